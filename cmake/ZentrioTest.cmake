@@ -25,3 +25,20 @@ function(zentrio_test name)
         set_tests_properties(${name} PROPERTIES LABELS gl)
     endif()
 endfunction()
+
+# zentrio_test_folder(<prefix> LIBS ...): every test_*.cpp in the calling folder becomes the test
+# program <prefix>_<name>. Files named test_gl_*.cpp need a display or a GL context (label gl).
+# Files named test_qt_*.cpp bring their own main() (a QApplication on the offscreen platform).
+function(zentrio_test_folder prefix)
+    cmake_parse_arguments(F "" "" "LIBS;EXTRA_SOURCES" ${ARGN})
+    file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+    foreach(src ${_tests})
+        get_filename_component(stem ${src} NAME_WE)
+        string(REGEX REPLACE "^test_" "" stem ${stem})
+        set(flags)
+        if(stem MATCHES "^gl_")
+            list(APPEND flags GL)
+        endif()
+        zentrio_test(${prefix}_${stem} SOURCES ${src} ${F_EXTRA_SOURCES} LIBS ${F_LIBS} ${flags})
+    endforeach()
+endfunction()
