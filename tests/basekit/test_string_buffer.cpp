@@ -19,6 +19,7 @@ TEST(StringBuffer, AppendsPiecesInOrder) {
         for (const char* piece : c.pieces) buffer.Append(piece, flag = !flag);  // the flag changes nothing
         EXPECT_EQ(std::string(buffer.GetBuffer()), c.text);
         EXPECT_EQ(buffer.GetLength(), c.text.size());
+        buffer.DestroyBuffer();  // a handed-out text is otherwise the caller's to free
     }
 }
 
@@ -31,6 +32,7 @@ TEST(StringBuffer, GrowsPastManyReallocations) {
         expected += piece;
     }
     EXPECT_EQ(std::string(buffer.GetBuffer()), expected);
+    buffer.DestroyBuffer();
 }
 
 TEST(StringBuffer, DestroyBufferEmptiesForTheNextLine) {
