@@ -51,6 +51,8 @@ bool CHttpFile::Send(const std::string& url, const char* verb, const std::string
     std::string received;
     char errorText[CURL_ERROR_SIZE] = "";
     curl_slist* headerList = HeaderList(headers);
+    // The body goes at once: no "Expect: 100-continue" round trip before a large upload.
+    headerList = curl_slist_append(headerList, "Expect:");
     std::string method = verb ? verb : "GET";
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     // The server's name comes from the settings: only plain and secure HTTP are spoken, no redirect.
@@ -66,7 +68,7 @@ bool CHttpFile::Send(const std::string& url, const char* verb, const std::string
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    if (headerList) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
     if (method == "POST") {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
