@@ -63,7 +63,7 @@ void CAlignmentStore::ComputeStatistics() {
 
     // Columns are counted in blocks: one count array per column of the block, filled row by row, so
     // both the cells and the counts are read in order.
-    const int kBlock = 32;
+    const int kBlock = 256;
     std::vector<uint32_t> counts(static_cast<size_t>(kBlock) * 256);
     const float n = static_cast<float>(rows);
     for (int c0 = 0; c0 < cols; c0 += kBlock) {
