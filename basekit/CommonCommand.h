@@ -12,7 +12,9 @@
 #include "basekit/ProcessListener.h"
 
 // A subclass reads the output in ReadOutput, typically with a COutputLineReader on the handle and the
-// stop flag. One Execute at a time per object; Terminate may come from any thread.
+// stop flag; ReadOutput runs while the program runs, so a subclass that reads nothing can use it to
+// report timed progress before Execute waits for the end. One Execute at a time per object;
+// Terminate may come from any thread.
 class CCommonCommand {
 public:
     CCommonCommand() = default;
