@@ -23,7 +23,6 @@ int CellIndex(float offset, float cell, int n) {
 }  // namespace
 
 void CCellGrid::Build(const float* xyz, int count, float cutoff, int maxCells) {
-    m_xyz = xyz;
     if (count < 0) count = 0;
     m_cutoff2 = cutoff * cutoff;
     if (!(cutoff >= 0.0f)) m_cutoff2 = -1.0f;  // a negative or NaN cut-off pairs nothing
@@ -68,10 +67,11 @@ void CCellGrid::Build(const float* xyz, int count, float cutoff, int maxCells) {
         ++m_cellStart[c + 1];
     }
     for (int c = 0; c < cells; ++c) m_cellStart[c + 1] += m_cellStart[c];
-    std::vector<int>& fill = m_cellOf;  // reused: each point's cell becomes its slot
-    std::vector<int> next(m_cellStart.begin(), m_cellStart.end() - 1);
+    m_next.assign(m_cellStart.begin(), m_cellStart.end() - 1);
+    m_sorted.resize(3 * static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        int c = fill[i];
-        m_order[next[c]++] = i;
+        int slot = m_next[m_cellOf[i]]++;
+        m_order[slot] = i;
+        for (int k = 0; k < 3; ++k) m_sorted[3 * static_cast<size_t>(slot) + k] = xyz[3 * i + k];
     }
 }

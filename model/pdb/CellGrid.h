@@ -30,22 +30,24 @@ public:
     static const int FORWARD[13][3];
 
 private:
-    const float* m_xyz = nullptr;
     float m_cutoff2 = 0.0f;
     float m_cell = 1.0f;
     int m_nx = 1, m_ny = 1, m_nz = 1;
     std::vector<int> m_cellStart;  // cells + 1 entries: where each cell's points begin in m_order
     std::vector<int> m_order;      // point indices ordered by cell, in index order inside a cell
     std::vector<int> m_cellOf;     // each point's cell
+    std::vector<float> m_sorted;   // coordinates in m_order's order, for local memory access
+    std::vector<int> m_next;       // fill positions while sorting
 };
 
 template <class Visit>
 void CCellGrid::ForEachPair(Visit&& visit) const {
-    const float* p = m_xyz;
-    auto tryPair = [&](int a, int b) {
-        float dx = p[3 * a] - p[3 * b], dy = p[3 * a + 1] - p[3 * b + 1], dz = p[3 * a + 2] - p[3 * b + 2];
+    // s and t are positions in the cell order; the points' own indices go to visit.
+    const float* p = m_sorted.data();
+    auto tryPair = [&](int s, int t) {
+        float dx = p[3 * s] - p[3 * t], dy = p[3 * s + 1] - p[3 * t + 1], dz = p[3 * s + 2] - p[3 * t + 2];
         float d2 = dx * dx + dy * dy + dz * dz;
-        if (d2 <= m_cutoff2) visit(a, b, d2);  // false for NaN as well
+        if (d2 <= m_cutoff2) visit(m_order[s], m_order[t], d2);  // false for NaN as well
     };
     for (int iz = 0; iz < m_nz; ++iz)
         for (int iy = 0; iy < m_ny; ++iy)
@@ -54,14 +56,14 @@ void CCellGrid::ForEachPair(Visit&& visit) const {
                 int begin = m_cellStart[cell], end = m_cellStart[cell + 1];
                 if (begin == end) continue;
                 for (int s = begin; s < end; ++s)
-                    for (int t = s + 1; t < end; ++t) tryPair(m_order[s], m_order[t]);
+                    for (int t = s + 1; t < end; ++t) tryPair(s, t);
                 for (const int* d : FORWARD) {
                     int jx = ix + d[0], jy = iy + d[1], jz = iz + d[2];
                     if (jx < 0 || jy < 0 || jx >= m_nx || jy >= m_ny || jz >= m_nz) continue;
                     int other = (jz * m_ny + jy) * m_nx + jx;
                     int obegin = m_cellStart[other], oend = m_cellStart[other + 1];
                     for (int s = begin; s < end; ++s)
-                        for (int t = obegin; t < oend; ++t) tryPair(m_order[s], m_order[t]);
+                        for (int t = obegin; t < oend; ++t) tryPair(s, t);
                 }
             }
 }
