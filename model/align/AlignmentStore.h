@@ -1,0 +1,213 @@
+// An editable multiple sequence alignment: a grid of 32-bit cell words, one row per sequence with an
+// ID, plus the editing, conformity, column-statistics and score operations that work on it.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CChain;
+class CResidue;
+class CAbstractPrimaryColorScheme;
+class CAbstractSecondaryColorScheme;
+class CAlignmentEditSettings;
+
+// Cell word layout: bits 0-7 the character, 16-19 the mark state, 20-23 the kind.
+class CAlignmentStore {
+public:
+    static constexpr int m_AMINOACID_COUNT = 20;
+
+    static constexpr int CHARACTER_MASK = 0xFF;
+    static constexpr int MARK_MASK = 0xF0000;
+    static constexpr int KIND_MASK = 0xF00000;
+    static constexpr int MARK_KIND_MASK = 0xFF0000;
+
+    // Mark states (as given to SelectUnitArea) and their place in the word.
+    static constexpr int MARK_STATE_NONE = 0;
+    static constexpr int MARK_STATE_NORMAL = 1;
+    static constexpr int MARK_STATE_SELECTED = 3;
+    static constexpr int MARK_STATE_GAP = 4;
+    static constexpr int MARK_SHIFT = 16;
+
+    // Kinds.
+    static constexpr int KIND_GAP = 0x100000;
+    static constexpr int KIND_FACING_GAP = 0x200000;
+    static constexpr int KIND_ALIGNED = 0x400000;
+    static constexpr int KIND_FLANK = 0x500000;
+    static constexpr int KIND_OTHER = 0x600000;
+
+    // The gap every operation of the store writes, and the word read outside the grid.
+    static constexpr int GAP_SYMBOL = 0x10002D;
+    static constexpr int BARE_GAP_SYMBOL = 0x100000;
+    // A gap cell whose mark state is "member of a gap selection".
+    static constexpr int MARKED_GAP = 0x140000;
+
+    CAlignmentStore();
+    ~CAlignmentStore();
+    CAlignmentStore(const CAlignmentStore&) = delete;
+    CAlignmentStore& operator=(const CAlignmentStore&) = delete;
+
+    // ---- grid access
+    int GetRowsNum() const { return static_cast<int>(m_rows.size()); }
+    int GetColsNum() const { return m_columnCount; }
+    // Cuts the store to its first n rows (0 <= n <= rows; other values are ignored).
+    void SetRowCount(int n);
+    bool IsColAndRowValid(int column, int row) const;
+    int GetSymbol(int column, int row) const;
+    char GetCharacter(int column, int row, int* kind = nullptr) const;
+    int GetSymbolType(int column, int row) const;
+    static int GetSymbolType(int symbol) { return symbol & KIND_MASK; }
+    bool IsElementSatisfyCondition(int column, int row, int mask, int value) const;
+    // Copies of the first n rows' words over the full width; empty when n exceeds the row count or
+    // the store has no columns.
+    void FillResiduesArray(std::vector<std::vector<int>>& array, int n) const;
+    // Number of cells a row has received (0 out of range).
+    int GetRowLength(int row) const;
+
+    // ---- filling (the readers' protocol)
+    void BeginNewSymbolLine();
+    void SetCurrentSequenceID(const char* id);
+    void SetSequenceID(const char* id, int row);
+    void AddSymbol(int symbol);
+    void AddCharacter(char character, int kind);
+    void SetSymbol(int column, int row, int symbol);
+    void SetCharacter(int column, int row, char character, int kind);
+    const char* GetSequenceIDPointer(int row) const;
+    int GetSequenceIndex(const char* id) const;
+    int GetStartPositionIndex() const { return m_startPositionIndex; }
+    void SetStartPositionIndex(int n) {
+        if (n >= 0) m_startPositionIndex = n;
+    }
+
+    // ---- whole store
+    void Clear();
+    void AssignFrom(const CAlignmentStore* other);
+    void SetChain(CChain* chain) { m_pChain = chain; }
+    CChain* GetChain() const { return m_pChain; }
+    void SetProperies(CAlignmentEditSettings* settings) { m_pSettings = settings; }
+    CAlignmentEditSettings* GetProperies() const { return m_pSettings; }
+    bool GetGapInsertionMode() const;
+    void SetName(const char* name) { m_name = name ? name : ""; }
+    const char* GetName() const { return m_name.c_str(); }
+    // Recomputes the column statistics and the consensus, then updates the primary colour scheme.
+    void Update();
+    void UpdateColorSchemes();
+    void RecalculateCAlignment() {}
+
+    // ---- colour-scheme slots (the schemes are not owned)
+    void SetPrimaryColorScheme(CAbstractPrimaryColorScheme* scheme) { m_pPrimaryScheme = scheme; }
+    CAbstractPrimaryColorScheme* GetPrimaryColorScheme() const { return m_pPrimaryScheme; }
+    void AddSecondaryColorScheme(CAbstractSecondaryColorScheme* scheme);
+    int RemoveSecondaryColorScheme(CAbstractSecondaryColorScheme* scheme);
+    int RemoveAllSecondaryColorSchemes();
+    int GetSecondaryColorSchemesCount() const { return static_cast<int>(m_secondarySchemes.size()); }
+    CAbstractSecondaryColorScheme* GetSecondaryColorScheme(int index) const;
+
+    // ---- selection and editing
+    void SetGapOperationStart(int column, int row);
+    void SetGapSelectionEnd(int column, int row);
+    void SelectSubChainFromPointLastMousePoint();
+    bool SelectUnitArea(int firstColumn, int firstRow, int lastColumn, int lastRow, int mode, int state,
+                        bool gapsOnly);
+    bool FindColumnBounds(int column, int row, int& first, int& last, int mask, int value, bool negate) const;
+    void MoveSelectedSubChainToPosition(int column, int row);
+    void StartDisplacement(int column, int row);
+    void SetChainFragmentationPointEnd(int column, int row);
+    void EndDisplacement(int column, int row);
+    void RemoveSelectedGaps();
+    void RemoveGappedColumns();
+    int GetSelectedCount() const { return m_selectedCount; }
+    int GetDisplacementDistance() const { return m_displacementDistance; }
+
+    // ---- conformity with a chain
+    int SetConformity(int row) {
+        m_conformityRow = row;
+        return 1;
+    }
+    int GetConformity(int& row) const {
+        row = m_conformityRow;
+        return 1;
+    }
+    int CheckConformity(int row, bool lenient);
+    int CheckConformity(bool lenient) { return CheckConformity(m_conformityRow, lenient); }
+    int GetCheckedRow() const { return m_checkedRow; }
+    int GetConformityStart() const { return m_conformityStart; }
+    int GetMatchedCount() const { return m_matchedCount; }
+    int Alignment2ChainIndex(int column) const;
+    int GetSymbolPropertyMask(int column, int row) const;
+    void UpdateSymbolsProperties(int flag);
+
+    // ---- column statistics
+    float GetFreq(int column, char character) const;
+    char GetClustal(int column) const;
+    char GetMaxCharacter(int column) const { return GetClustal(column); }
+
+    // ---- scores of row 0 against row 1
+    float GetBlosum62Score() const;
+    float GetPAM259Score() const;
+    float GetHelixPropensityScore() const;
+    float GetStrandPropensityScore() const;
+    float GetTurnPropensityScore() const;
+    float GetHydrophobicPropertyScore() const;
+    float GetPolarPropertyScore() const;
+    float GetSmallPropertyScore() const;
+    float GetPositivePropertyScore() const;
+    float GetNegativePropertyScore() const;
+    float GetChargePropertyScore() const;
+    float GetAromaticPropertyScore() const;
+    float GetAliphaticPropertyScore() const;
+    float GetTinyPropertyScore() const;
+    float GetProlinePropertyScore() const;
+
+protected:
+    static char GetResidueCharacter(const CResidue* residue);
+    float GetPropertyScore(const std::map<char, int>& property) const;
+
+private:
+    struct SRow {
+        std::vector<int> cells;          // may be shorter than the column count: missing cells are gaps
+        std::vector<int> residueIndices; // index of the chain residue held by each cell
+        int length = 0;                  // cells the row has received
+        std::optional<std::string> id;
+    };
+
+    static bool IsGapWord(int word) { return (word & KIND_MASK) == KIND_GAP; }
+    SRow* EnsureRow(int row);
+    void EnsureCells(SRow& row, int size);
+    // Gives every row cells over the full width, so the editing operations can address any cell.
+    void MaterializeRows();
+    int WordAt(const SRow& row, int column) const;
+    bool IsGapColumn(int column) const;
+    int LastNonGapColumn() const;
+    void SetMark(int column, int row, int state);
+    template <class Term> float SumOverRowPair(Term term) const;
+    void ComputeStatistics();
+
+    CChain* m_pChain = nullptr;
+    CAlignmentEditSettings* m_pSettings = nullptr;
+    int m_conformityRow = -1;
+    int m_checkedRow = -1;
+    std::vector<SRow> m_rows;
+    int m_columnCount = 0;
+    int m_conformityStart = -1;
+    int m_matchedCount = 0;
+    int m_splitPoint = -1;
+    bool m_leftMoveLock = false;
+    int m_gapStartColumn = -1, m_gapStartRow = -1;
+    int m_gapEndColumn = -1, m_gapEndRow = -1;
+    int m_displacementColumn = 0, m_displacementRow = 0, m_displacementDistance = 0;
+    int m_selectedCount = 0;
+    int m_startPositionIndex = 0;
+    CAbstractPrimaryColorScheme* m_pPrimaryScheme = nullptr;
+    std::vector<CAbstractSecondaryColorScheme*> m_secondarySchemes;
+    std::string m_name;
+
+    // Column statistics: the entries of column c are [m_statOffsets[c], m_statOffsets[c + 1]) of
+    // m_statChars / m_statFreqs, one per distinct character. Empty until the first Update.
+    bool m_hasStatistics = false;
+    std::vector<int> m_statOffsets;
+    std::vector<unsigned char> m_statChars;
+    std::vector<float> m_statFreqs;
+    std::vector<char> m_consensus;
+};
