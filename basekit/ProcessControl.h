@@ -9,7 +9,7 @@
 
 class CProcessControl {
 public:
-    // Status values: a task that runs or has succeeded reports RUNNING_OR_DONE, a failed one FAILED.
+    // Status values: a task that runs or has succeeded reports STATUS_OK (2), a failed one STATUS_FAILED (1).
     static const int STATUS_FAILED = 1;
     static const int STATUS_OK = 2;
 

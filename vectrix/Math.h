@@ -6,9 +6,9 @@
 class CMath {
 public:
     // Results of the frustum intersection tests.
-    static const int OUTSIDE = 0;
-    static const int INTERSECT = 1;
-    static const int INSIDE = 2;
+    static constexpr int OUTSIDE = 0;
+    static constexpr int INTERSECT = 1;
+    static constexpr int INSIDE = 2;
 
     static constexpr float PI = 3.14159265358979323846f;
 

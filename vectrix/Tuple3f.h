@@ -39,6 +39,9 @@ public:
     bool operator==(const CTuple3f& t) const { return x == t.x && y == t.y && z == t.z; }
     bool operator!=(const CTuple3f& t) const { return !(*this == t); }
 
+    CTuple3f operator+(const CTuple3f& t) const { return CTuple3f(x + t.x, y + t.y, z + t.z); }
+    CTuple3f operator-(const CTuple3f& t) const { return CTuple3f(x - t.x, y - t.y, z - t.z); }
+
     CTuple3f& operator+=(const CTuple3f& t) { Add(t); return *this; }
     CTuple3f& operator-=(const CTuple3f& t) { Sub(t); return *this; }
     CTuple3f& operator*=(float s) { Scale(s); return *this; }

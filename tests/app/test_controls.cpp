@@ -1,0 +1,222 @@
+// The dialog base and the shared controls: numeric field rules, owner notifications, keys and menus.
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/BaseDialog.h"
+#include "app/NotifyButton.h"
+#include "app/NotifyCombo.h"
+#include "app/NotifyEdit.h"
+#include "app/NumericEdit.h"
+
+namespace {
+
+// A dialog that records what its controls and panels send it.
+class CRecordingDialog : public CBaseDialog {
+public:
+    CRecordingDialog() : CBaseDialog("Recorder", false, false, 0, nullptr) {}
+    struct Note {
+        QWidget* from;
+        int id;
+        int code;
+    };
+    std::vector<Note> m_notes;
+    std::vector<int> m_commands;
+    int m_nNumericMessages = 0;
+
+protected:
+    bool OnNotify(QWidget* from, int id, int code) override {
+        m_notes.push_back({from, id, code});
+        return true;
+    }
+    bool OnCommand(int id) override {
+        m_commands.push_back(id);
+        return true;
+    }
+    bool OnUserMessage(int message, QWidget*) override {
+        if (message == WM_NUMERIC_EDIT_CHANGED) ++m_nNumericMessages;
+        return true;
+    }
+};
+
+void SendKey(QWidget* target, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent event(type, key, modifiers);
+    QApplication::sendEvent(target, &event);
+}
+
+void PressAndRelease(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    SendKey(target, QEvent::KeyPress, key, modifiers);
+    SendKey(target, QEvent::KeyRelease, key, modifiers);
+}
+
+}  // namespace
+
+TEST(NumericEdit, TypedTextIsCleanedAndKeptInRange) {
+    struct Case {
+        double min, max;
+        int accepted;
+        const char* typed;
+        const char* shown;
+        int value;
+    };
+    const Case cases[] = {
+        {0, 1e300, 0, "0042", "42", 42},
+        {0, 1e300, 0, "0", "0", 0},
+        {0, 1e300, 0, "-5", "5", 5},
+        {0, 1e300, 0, "1a2", "12", 12},
+        {0, 1e300, 0, "99999999999999", "2147483647", 2147483647},
+        {1, 5000, 100, "6000", "100", 100},
+        {1, 5000, 9000, "6000", "5000", 5000},
+        {1, 5000, 9000, "0", "1", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CRecordingDialog owner;
+        CNumericEdit field("Delay:", &owner, false, WS_TABSTOP);
+        field.SetMinValue(c.min);
+        field.SetMaxValue(c.max);
+        field.SetIntValue(c.accepted);
+        field.GetEdit()->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(field.GetEdit()->text().toStdString(), c.shown);
+        EXPECT_EQ(field.GetIntValue(), c.value);
+    }
+}
+
+TEST(NumericEdit, FloatSpinStepsByOneTenthAndStopsAtTheMaximum) {
+    CRecordingDialog owner;
+    CNumericEdit field(nullptr, &owner, true, WS_TABSTOP);
+    EXPECT_EQ(field.m_nEditColumn, 0);
+    field.SetMaxValue(1.2);
+    field.SetFloatValue(1.0f);
+    field.GetSpinUp()->click();
+    EXPECT_EQ(field.GetEdit()->text(), QString("1.10"));
+    field.GetSpinUp()->click();
+    field.GetSpinUp()->click();
+    EXPECT_EQ(field.GetEdit()->text(), QString("1.20"));
+    field.GetSpinDown()->click();
+    EXPECT_EQ(field.GetEdit()->text(), QString("1.10"));
+    EXPECT_TRUE(field.IsModified());
+    field.AcceptValue();
+    EXPECT_FALSE(field.IsModified());
+}
+
+TEST(NumericEdit, NotifiesItsParentAfterValidationButNotDuringConstruction) {
+    CRecordingDialog owner;
+    CNumericEdit field("Size:", &owner, false, WS_TABSTOP);
+    EXPECT_EQ(owner.m_nNumericMessages, 0);
+    field.GetEdit()->setText("7");
+    EXPECT_GE(owner.m_nNumericMessages, 1);
+    EXPECT_EQ(field.GetIntValue(), 7);
+    int before = owner.m_nNumericMessages;
+    field.GetSpinUp()->click();
+    EXPECT_GT(owner.m_nNumericMessages, before);
+    EXPECT_EQ(field.GetIntValue(), 8);
+}
+
+TEST(NumericEdit, LaysOutLabelEditAndArrows) {
+    CRecordingDialog owner;
+    CNumericEdit field("Delay:", &owner, false, WS_TABSTOP);
+    field.MoveAndLayout(QRect(0, 0, 200, 20));
+    EXPECT_EQ(field.GetEdit()->geometry(), QRect(153, 0, 200 - 15 - 153, 20));
+    EXPECT_EQ(field.GetSpinUp()->parentWidget()->geometry(), QRect(185, 0, 15, 20));
+}
+
+TEST(BaseDialog, ChildPanelIsShownAndForwardsOkAndCancelToItsParent) {
+    CRecordingDialog owner;
+    CBaseDialog panel("", false, true, WS_TABSTOP, &owner);
+    EXPECT_FALSE(panel.isHidden());
+    EXPECT_TRUE(panel.GetStyle() & WS_TABSTOP);
+    auto* edit = new CNotifyEdit(&panel);
+    edit->SetOwner(&owner);
+    edit->SetDlgCtrlID(77);
+
+    // Enter: the press is the panel's OK (forwarded), the release notifies the owner.
+    PressAndRelease(edit, Qt::Key_Return);
+    ASSERT_EQ(owner.m_commands, std::vector<int>{IDOK});
+    ASSERT_FALSE(owner.m_notes.empty());
+    EXPECT_EQ(owner.m_notes.back().code, NOTIFY_CODE_ENTER);
+    EXPECT_EQ(owner.m_notes.back().id, 77);
+    EXPECT_EQ(owner.m_notes.back().from, edit);
+
+    // Esc: exactly one cancel reaches the enclosing dialog.
+    owner.m_commands.clear();
+    PressAndRelease(edit, Qt::Key_Escape);
+    EXPECT_EQ(owner.m_commands, std::vector<int>{IDCANCEL});
+}
+
+TEST(BaseDialog, ModalDialogEndsWithOkOrCancel) {
+    for (int key : {Qt::Key_Escape, Qt::Key_Return}) {
+        CBaseDialog dialog("Modal", true, false, WS_SYSMENU, nullptr);
+        QMetaObject::invokeMethod(&dialog, [&dialog, key] { PressAndRelease(&dialog, key); }, Qt::QueuedConnection);
+        EXPECT_EQ(dialog.DoModal(), key == Qt::Key_Escape ? IDCANCEL : IDOK);
+    }
+}
+
+TEST(NotifyEdit, ReportsChangesAndHonoursTheReadOnlyMenuMode) {
+    CRecordingDialog owner;
+    CNotifyEdit edit(&owner);
+    edit.setText("abc");
+    ASSERT_FALSE(owner.m_notes.empty());
+    EXPECT_EQ(owner.m_notes.back().code, NOTIFY_CODE_CHANGE);
+
+    std::unique_ptr<QMenu> full(edit.CreateContextMenu());
+    QStringList texts;
+    for (QAction* action : full->actions()) texts << (action->isSeparator() ? QString("-") : action->text());
+    EXPECT_EQ(texts, (QStringList{"&Undo", "-", "Cu&t", "&Copy", "&Paste"}));
+
+    edit.SetMenuMode(CNotifyEdit::MENU_MODE_READONLY);
+    std::unique_ptr<QMenu> readOnly(edit.CreateContextMenu());
+    ASSERT_EQ(readOnly->actions().size(), 1);
+    EXPECT_EQ(readOnly->actions()[0]->text(), QString("&Copy"));
+
+    QApplication::clipboard()->setText("XYZ");
+    edit.setText("");
+    PressAndRelease(&edit, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(edit.text(), QString(""));
+    edit.SetMenuMode(0);
+    PressAndRelease(&edit, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(edit.text(), QString("XYZ"));
+
+    // Ctrl+A, Ctrl+C copy; Shift+Delete cuts.
+    QApplication::clipboard()->clear();
+    PressAndRelease(&edit, Qt::Key_A, Qt::ControlModifier);
+    PressAndRelease(&edit, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QString("XYZ"));
+    PressAndRelease(&edit, Qt::Key_A, Qt::ControlModifier);
+    PressAndRelease(&edit, Qt::Key_Delete, Qt::ShiftModifier);
+    EXPECT_EQ(edit.text(), QString(""));
+}
+
+TEST(NotifyControls, ButtonAndComboReportToTheirOwner) {
+    CRecordingDialog owner;
+    CRecordingDialog frameOwner;
+    CNotifyButton button("Go", &owner);
+    button.SetDlgCtrlID(5);
+    button.click();
+    ASSERT_EQ(owner.m_notes.size(), 1u);
+    EXPECT_EQ(owner.m_notes[0].code, NOTIFY_CODE_CLICK);
+    EXPECT_EQ(owner.m_notes[0].id, 5);
+
+    // An explicit owner wins over the parent.
+    button.SetOwner(&frameOwner);
+    button.click();
+    EXPECT_EQ(owner.m_notes.size(), 1u);
+    EXPECT_EQ(frameOwner.m_notes.size(), 1u);
+
+    CNotifyCombo combo(&owner);
+    combo.addItems({"All", "1UBQ"});
+    combo.SetDlgCtrlID(61471);
+    emit combo.activated(1);
+    EXPECT_EQ(owner.m_notes.back().code, NOTIFY_CODE_SELCHANGE);
+    EXPECT_EQ(owner.m_notes.back().id, 61471);
+
+    // Without owner and parent nothing is sent (and nothing breaks).
+    CNotifyButton lonely;
+    lonely.click();
+}

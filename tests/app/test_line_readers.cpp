@@ -1,0 +1,246 @@
+// Line sources over files, HTTP responses and memory, and the file line sink.
+#include <QTemporaryDir>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/FileDataReader.h"
+#include "app/FileDataWriter.h"
+#include "app/HttpDataReader.h"
+#include "app/HttpFile.h"
+#include "app/TextDataReader.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteFile(const std::string& path, const std::string& content) {
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+std::vector<std::string> AllLines(CDataSource& source) {
+    std::vector<std::string> lines;
+    std::string line;
+    while (source.ReadLine(line)) lines.push_back(line);
+    return lines;
+}
+
+// A one-connection HTTP server on 127.0.0.1: answers the first request with a canned reply (or holds
+// the connection open without answering) and keeps the request it received.
+class CLocalHttpServer {
+public:
+    explicit CLocalHttpServer(std::string reply, bool answer = true) : m_reply(std::move(reply)), m_bAnswer(answer) {
+        m_listen = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t size = sizeof address;
+        getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &size);
+        m_port = ntohs(address.sin_port);
+        listen(m_listen, 1);
+        m_thread = std::thread([this] { Serve(); });
+    }
+    ~CLocalHttpServer() {
+        m_bDone = true;
+        shutdown(m_listen, SHUT_RDWR);
+        close(m_listen);
+        m_thread.join();
+    }
+    std::string Url(const char* path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+    std::string Request() const { return m_request; }
+
+private:
+    void Serve() {
+        int connection = accept(m_listen, nullptr, nullptr);
+        if (connection < 0) return;
+        char buffer[4096];
+        size_t headerEnd = std::string::npos;
+        size_t wanted = 0;
+        while (true) {
+            ssize_t n = recv(connection, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            m_request.append(buffer, static_cast<size_t>(n));
+            if (headerEnd == std::string::npos && (headerEnd = m_request.find("\r\n\r\n")) != std::string::npos) {
+                size_t at = m_request.find("Content-Length: ");
+                wanted = headerEnd + 4 + (at != std::string::npos ? std::stoul(m_request.substr(at + 16)) : 0);
+            }
+            if (headerEnd != std::string::npos && m_request.size() >= wanted) break;
+        }
+        if (m_bAnswer) {
+            send(connection, m_reply.data(), m_reply.size(), MSG_NOSIGNAL);
+        } else {
+            while (!m_bDone) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        close(connection);
+    }
+
+    std::string m_reply;
+    bool m_bAnswer;
+    int m_listen = -1;
+    int m_port = 0;
+    std::thread m_thread;
+    std::string m_request;
+    std::atomic<bool> m_bDone{false};
+};
+
+}  // namespace
+
+TEST(LineReaders, EveryReaderDeliversWholeLinesWithoutLineEnds) {
+    const std::string longLine(100000, 'x');
+    const std::string content = "A\r\nB\n\n" + longLine + "\r\nC";
+    const std::vector<std::string> expected = {"A", "B", "", longLine, "C"};
+
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("lines.txt").toStdString();
+    WriteFile(path, content);
+    CFileDataReader file;
+    ASSERT_TRUE(file.Open(path.c_str()));
+    CTextDataReader text;
+    text.Open(content.c_str());
+    CHttpFile response;
+    response.SetResponse(200, content);
+    CHttpDataReader http;
+    http.SetFile(&response);
+
+    for (CDataSource* source : std::initializer_list<CDataSource*>{&file, &text, &http}) {
+        EXPECT_TRUE(source->IsOpen());
+        EXPECT_EQ(AllLines(*source), expected);
+        std::string line;
+        EXPECT_EQ(source->ReadLine(line), 0);
+    }
+}
+
+TEST(LineReaders, FixedBufferFormCutsALongLineAndGoesOnWithTheNext) {
+    const std::string content = std::string(300, 'y') + "\nnext\n";
+    CTextDataReader text;
+    text.Open(content.c_str());
+    char buffer[202];
+    ASSERT_EQ(text.ReadLine(buffer, sizeof buffer), 1);
+    EXPECT_EQ(std::string(buffer), std::string(201, 'y'));
+    ASSERT_EQ(text.ReadLine(buffer, sizeof buffer), 1);
+    EXPECT_STREQ(buffer, "next");
+}
+
+TEST(LineReaders, MemoryReaderClosesItselfOnlyAfterALastLineWithoutLineEnd) {
+    CTextDataReader text;
+    text.Open("A\nB");
+    EXPECT_EQ(AllLines(text), (std::vector<std::string>{"A", "B"}));
+    EXPECT_FALSE(text.IsOpen());
+
+    text.Open("A\r\nB\n\nC\n");
+    EXPECT_EQ(AllLines(text), (std::vector<std::string>{"A", "B", "", "C"}));
+    EXPECT_TRUE(text.IsOpen());
+
+    text.Open(nullptr);
+    EXPECT_FALSE(text.IsOpen());
+    CFileDataReader file;
+    EXPECT_FALSE(file.Open("/nonexistent/dir/file.pdb"));
+    EXPECT_FALSE(file.IsOpen());
+    std::string line;
+    EXPECT_EQ(file.ReadLine(line), 0);
+}
+
+TEST(LineReaders, FileReaderReadsARealEntryLineForLine) {
+    const std::string path = ZENTRIO_TESTDATA "/pdb/1ubq.pdb";
+    std::ifstream in(path);
+    std::vector<std::string> expected;
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && line.back() == '\r') line.pop_back();
+        expected.push_back(line);
+    }
+    CFileDataReader reader;
+    ASSERT_TRUE(reader.Open(path.c_str()));
+    std::vector<std::string> lines = AllLines(reader);
+    ASSERT_GT(lines.size(), 600u);
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(lines.front().rfind("HEADER", 0), 0u);
+}
+
+TEST(FileDataWriter, WritesLinesAndReportsAFullDisk) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("out.aln").toStdString();
+    WriteFile(path, "old content that must go\n");
+    CFileDataWriter writer;
+    ASSERT_TRUE(writer.Open(path.c_str()));
+    writer.WriteLine("a");
+    writer.WriteLine("");
+    writer.WriteLine(nullptr);
+    writer.WriteLine("b");
+    writer.Close();
+    EXPECT_FALSE(writer.HasFailed());
+    EXPECT_EQ(ReadFile(path), "a\n\nb\n");
+
+    EXPECT_FALSE(writer.Open((dir.path() + "/missing/out.aln").toStdString().c_str()));
+    writer.WriteLine("nowhere");
+
+    ASSERT_TRUE(writer.Open("/dev/full"));
+    for (int i = 0; i < 10000; ++i) writer.WriteLine("SDOT      1  DOT                 1.000   2.000   3.000");
+    writer.Close();
+    EXPECT_TRUE(writer.HasFailed());
+}
+
+TEST(HttpFile, ReadsAResponseFromALocalServerLineByLine) {
+    CLocalHttpServer server("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\nline1\r\n\r\nline3");
+    CHttpFile response;
+    ASSERT_TRUE(response.Send(server.Url("/cgi-bin/getfile?r1.pdb&text/plain&print_size=1"), "POST",
+                              "Content-Type: multipart/form-data\r\n", "field=value"))
+        << response.GetErrorText();
+    EXPECT_EQ(response.GetStatusCode(), 200);
+    CHttpDataReader reader;
+    reader.SetFile(&response);
+    EXPECT_EQ(AllLines(reader), (std::vector<std::string>{"line1", "", "line3"}));
+    std::string request = server.Request();
+    EXPECT_EQ(request.rfind("POST /cgi-bin/getfile?r1.pdb&text/plain&print_size=1 HTTP/1.1\r\n", 0), 0u);
+    EXPECT_NE(request.find("Content-Type: multipart/form-data\r\n"), std::string::npos);
+    EXPECT_EQ(request.substr(request.size() - 11), "field=value");
+}
+
+TEST(HttpFile, ReportsAFailedConnectionAndHonoursTheStopFlag) {
+    // A port that was free a moment ago and has no listener.
+    int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t size = sizeof address;
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size);
+    int port = ntohs(address.sin_port);
+    close(probe);
+    CHttpFile refused;
+    EXPECT_FALSE(refused.Send("http://127.0.0.1:" + std::to_string(port) + "/", "GET", "", ""));
+    EXPECT_FALSE(refused.GetErrorText().empty());
+    EXPECT_FALSE(refused.IsOpen());
+
+    CHttpFile other;
+    EXPECT_FALSE(other.Send("file:///etc/passwd", "GET", "", ""));
+
+    CLocalHttpServer silent("", false);
+    std::atomic<bool> stop{false};
+    std::thread canceller([&stop] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        stop = true;
+    });
+    CHttpFile stopped;
+    EXPECT_FALSE(stopped.Send(silent.Url("/"), "GET", "", "", &stop));
+    canceller.join();
+}

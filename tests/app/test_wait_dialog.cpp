@@ -1,0 +1,267 @@
+// The task runner: a worker thread under the modal wait dialog, progress, Cancel, and the rules
+// that keep the two threads apart.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "app/ProgressCtrlEx.h"
+#include "app/TaskMessageBox.h"
+#include "app/WaitDialog.h"
+#include "basekit/ProcessControl.h"
+
+namespace {
+
+// A task whose body is given by the test; it records the thread it ran on.
+class CTestTask : public CProcessControl {
+public:
+    std::function<void(CTestTask&)> m_body;
+    std::atomic<bool> m_bRan{false};
+    std::thread::id m_thread;
+
+    int Process() override {
+        m_thread = std::this_thread::get_id();
+        m_bRan = true;
+        SetProcessStatus(STATUS_OK);
+        SetErrorMsg(nullptr);
+        if (m_body) m_body(*this);
+        return 0;
+    }
+    void Report(const char* text, int percent) { Progress(text, percent); }
+    void Fail(const char* text) {
+        SetProcessStatus(STATUS_FAILED);
+        SetErrorMsg(text);
+    }
+};
+
+// Runs fn on the user-interface thread after ms milliseconds (inside the modal loop).
+void After(int ms, std::function<void()> fn) { QTimer::singleShot(ms, qApp, std::move(fn)); }
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace
+
+TEST(WaitDialog, TaskThatEndsAtOnceClosesTheDialogByItself) {
+    CWaitDialog dialog(nullptr);
+    CTestTask task;
+    task.m_body = [](CTestTask& t) {
+        t.Report("Load data", 150);
+        t.Report("Load data", -3);
+        t.Report("Load data", 42);
+    };
+    dialog.SetProcess(&task);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(task.m_bRan);
+    EXPECT_NE(task.m_thread, std::this_thread::get_id());
+    EXPECT_FALSE(dialog.IsRunning());
+    EXPECT_EQ(dialog.GetLastPercent(), 42);
+    EXPECT_EQ(dialog.GetText(), QString("Load data"));
+    EXPECT_EQ(task.GetProcessStatus(), int(CProcessControl::STATUS_OK));
+
+    // A run without a task ends at once too.
+    CWaitDialog empty(nullptr);
+    EXPECT_EQ(empty.DoModal(), IDCANCEL);
+}
+
+TEST(WaitDialog, CancelKeysAndCloseBoxOnlyAskTheTaskToStop) {
+    enum Action { CANCEL_BUTTON, ESCAPE, ENTER, CLOSE_BOX };
+    for (Action action : {CANCEL_BUTTON, ESCAPE, ENTER, CLOSE_BOX}) {
+        SCOPED_TRACE(action);
+        CWaitDialog dialog(nullptr);
+        CTestTask task;
+        std::atomic<bool> noticed{false};
+        std::atomic<bool> mayReturn{false};
+        task.m_body = [&](CTestTask& t) {
+            while (!t.IsStopped()) SleepMs(1);
+            noticed = true;
+            // Cleaning up after the stop takes a while; the dialog must wait for it.
+            while (!mayReturn) SleepMs(1);
+            t.Fail("Cancelled");
+        };
+        bool openAfterAction = false;
+        After(30, [&] {
+            switch (action) {
+            case CANCEL_BUTTON:
+                dialog.GetCancelButton()->click();
+                break;
+            case ESCAPE:
+            case ENTER: {
+                QKeyEvent press(QEvent::KeyPress, action == ESCAPE ? Qt::Key_Escape : Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(&dialog, &press);
+                break;
+            }
+            case CLOSE_BOX:
+                dialog.close();
+                break;
+            }
+            while (!noticed) SleepMs(1);
+            QApplication::processEvents();
+            openAfterAction = dialog.isVisible() && dialog.IsRunning();
+            mayReturn = true;
+        });
+        dialog.SetProcess(&task);
+        dialog.DoModal();
+        EXPECT_TRUE(openAfterAction);
+        EXPECT_EQ(task.GetProcessStatus(), int(CProcessControl::STATUS_FAILED));
+        EXPECT_STREQ(task.GetErrorMessage(), "Cancelled");
+    }
+}
+
+TEST(WaitDialog, SecondRunStartsAtTheLastPercentWithTheLoadingText) {
+    CWaitDialog dialog(nullptr);
+    CTestTask first;
+    first.m_body = [](CTestTask& t) { t.Report("Reading chains", 37); };
+    dialog.SetProcess(&first);
+    dialog.DoModal();
+    ASSERT_EQ(dialog.GetLastPercent(), 37);
+
+    CTestTask second;
+    std::atomic<bool> release{false};
+    second.m_body = [&](CTestTask&) {
+        while (!release) SleepMs(1);
+    };
+    int barAtStart = -1;
+    QString textAtStart;
+    After(0, [&] {
+        barAtStart = dialog.GetProgressCtrl()->value();
+        textAtStart = dialog.GetText();
+        release = true;
+    });
+    dialog.SetProcess(&second);
+    dialog.DoModal();
+    EXPECT_EQ(barAtStart, 37);
+    EXPECT_EQ(textAtStart, QString("Loading..."));
+}
+
+TEST(WaitDialog, NoSecondTaskStartsWhileOneRuns) {
+    CWaitDialog dialog(nullptr);
+    CWaitDialog other(nullptr);
+    CTestTask task;
+    CTestTask intruder;
+    std::atomic<bool> release{false};
+    task.m_body = [&](CTestTask&) {
+        while (!release) SleepMs(1);
+    };
+    int nested = 0;
+    int reentered = 0;
+    After(10, [&] {
+        // A panel's handler reached during the run: neither dialog runs a second task.
+        other.SetProcess(&intruder);
+        nested = other.DoModal();
+        dialog.SetProcess(&intruder);
+        reentered = dialog.DoModal();
+        release = true;
+    });
+    dialog.SetProcess(&task);
+    dialog.DoModal();
+    EXPECT_EQ(nested, CWaitDialog::RUN_REFUSED);
+    EXPECT_EQ(reentered, CWaitDialog::RUN_REFUSED);
+    EXPECT_FALSE(intruder.m_bRan);
+    EXPECT_TRUE(task.m_bRan);
+    EXPECT_EQ(task.GetProcessListener(), static_cast<CProcessListener*>(&dialog));
+}
+
+TEST(WaitDialog, ProgressFloodDoesNotStallTheInterface) {
+    CWaitDialog dialog(nullptr);
+    CTestTask task;
+    std::atomic<int> ticks{0};
+    std::atomic<long> reports{0};
+    long reportsAtLastTick = 0;
+    long shownAtLastTick = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        // What the dialog shows must keep up with what the task reports, not trail a backlog.
+        reportsAtLastTick = reports.load();
+        shownAtLastTick = dialog.GetText().mid(5).toLong();
+        ++ticks;
+    });
+    ticker.start(1);
+    task.m_body = [&](CTestTask& t) {
+        // Reports as fast as it can until the interface thread has served its timer several times.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        char text[32];
+        while (ticks < 20 && std::chrono::steady_clock::now() < limit) {
+            long n = ++reports;
+            std::snprintf(text, sizeof text, "Step %ld", n);
+            t.Report(text, static_cast<int>(n % 101));
+        }
+    };
+    dialog.SetProcess(&task);
+    dialog.DoModal();
+    ticker.stop();
+    ASSERT_GE(ticks.load(), 20);
+    EXPECT_GE(shownAtLastTick * 2, reportsAtLastTick);
+    EXPECT_EQ(dialog.GetText(), QString("Step %1").arg(reports.load()));
+}
+
+TEST(WaitDialog, ExceptionLeavingATaskEndsTheRunWithItsText) {
+    CWaitDialog dialog(nullptr);
+    CTestTask task;
+    task.m_body = [](CTestTask&) { throw std::runtime_error("disk full"); };
+    dialog.SetProcess(&task);
+    dialog.DoModal();
+    EXPECT_EQ(dialog.GetWorkerError(), "disk full");
+    // The next run starts clean.
+    task.m_body = nullptr;
+    dialog.DoModal();
+    EXPECT_EQ(dialog.GetWorkerError(), "");
+}
+
+TEST(WaitDialog, MessageBoxAskedByATaskShowsOnTheInterfaceThread) {
+    CWaitDialog dialog(nullptr);
+    CTestTask task;
+    std::atomic<bool> returned{false};
+    task.m_body = [&](CTestTask&) {
+        TaskMessageBox("Error potentials computing");
+        returned = true;
+    };
+    QString seenText;
+    bool seenOnGuiThread = false;
+    bool taskWaited = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        poll.stop();
+        seenText = box->text();
+        seenOnGuiThread = box->thread() == QThread::currentThread() && QThread::currentThread() == qApp->thread();
+        taskWaited = !returned;
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start(5);
+    dialog.SetProcess(&task);
+    dialog.DoModal();
+    EXPECT_EQ(seenText, QString("Error potentials computing"));
+    EXPECT_TRUE(seenOnGuiThread);
+    EXPECT_TRUE(taskWaited);
+    EXPECT_TRUE(returned);
+}
+
+TEST(ProgressCtrlEx, FillsThePositionsShareOfTheWidthInBlue) {
+    CProgressCtrlEx bar;
+    bar.resize(200, 25);
+    bar.setValue(37);
+    QImage image = bar.grab().toImage();
+    ASSERT_EQ(image.width(), 200);
+    EXPECT_EQ(CProgressCtrlEx::FilledWidth(200, 37), 74);
+    EXPECT_EQ(QColor(image.pixel(73, 24)), QColor(0, 0, 255));
+    EXPECT_EQ(QColor(image.pixel(74, 24)), QColor(255, 255, 255));
+    // The percentage is drawn in orange near the top centre.
+    bool orange = false;
+    for (int y = 0; y < 25 && !orange; ++y)
+        for (int x = 80; x < 120 && !orange; ++x) orange = QColor(image.pixel(x, y)).red() > 200 && QColor(image.pixel(x, y)).blue() < 80;
+    EXPECT_TRUE(orange);
+}

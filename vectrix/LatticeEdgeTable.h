@@ -1,0 +1,113 @@
+// Per-edge data of a lattice stored only for the edges that carry a surface vertex, read as
+// table[x][y][z] for the edge leaving lattice point (x, y, z) along one axis.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
+
+// Which lattice edges carry a vertex, and the number of the vertex of each such edge. Edges are
+// numbered 3 * point + axis with point = (x * (H + 1) + y) * (D + 1) + z, so vertices are numbered
+// x outermost, then y, then z, and at each point the x, y and z edge. A bit per edge and a running
+// count per 64 edges: about 0.6 bytes per lattice point.
+class CLatticeEdgeIndex {
+public:
+    void Reset(int W, int H, int D) {
+        m_nW = W;
+        m_nH = H;
+        m_nD = D;
+        size_t edges = PointCount() * 3;
+        m_Bits.assign((edges + 63) / 64, 0);
+        m_Counts.clear();
+        m_Counts.shrink_to_fit();
+    }
+    void Clear() {
+        m_nW = m_nH = m_nD = 0;
+        std::vector<uint64_t>().swap(m_Bits);
+        std::vector<uint32_t>().swap(m_Counts);
+    }
+    size_t PointCount() const { return static_cast<size_t>(m_nW + 1) * (m_nH + 1) * (m_nD + 1); }
+    size_t Point(int x, int y, int z) const {
+        return (static_cast<size_t>(x) * (m_nH + 1) + y) * (m_nD + 1) + z;
+    }
+    int GetHeight() const { return m_nH; }
+    int GetDepth() const { return m_nD; }
+
+    // Marks an edge; edges are marked in increasing order, then Finish builds the counts.
+    void Mark(size_t edge) { m_Bits[edge >> 6] |= uint64_t(1) << (edge & 63); }
+    void Finish() {
+        m_Counts.resize(m_Bits.size());
+        uint32_t n = 0;
+        for (size_t i = 0; i < m_Bits.size(); ++i) {
+            m_Counts[i] = n;
+            n += static_cast<uint32_t>(__builtin_popcountll(m_Bits[i]));
+        }
+    }
+
+    bool Has(size_t edge) const { return edge >> 6 < m_Bits.size() && (m_Bits[edge >> 6] >> (edge & 63) & 1); }
+    // Number of the vertex on a marked edge (valid after Finish).
+    uint32_t Rank(size_t edge) const {
+        uint64_t below = m_Bits[edge >> 6] & ((uint64_t(1) << (edge & 63)) - 1);
+        return m_Counts[edge >> 6] + static_cast<uint32_t>(__builtin_popcountll(below));
+    }
+
+    size_t MemoryBytes() const { return m_Bits.capacity() * 8 + m_Counts.capacity() * 4; }
+
+private:
+    int m_nW = 0, m_nH = 0, m_nD = 0;
+    std::vector<uint64_t> m_Bits;
+    std::vector<uint32_t> m_Counts;
+};
+
+// table[x][y][z]: the value of the edge leaving (x, y, z) along the table's axis. An edge without
+// a vertex reads as a zero value (zero length for vectors); writing to it is discarded.
+template <class T>
+class CLatticeEdgeTable {
+public:
+    using Value = std::remove_const_t<T>;
+
+    CLatticeEdgeTable(const CLatticeEdgeIndex& index, std::vector<Value>& data, int axis)
+        : m_Index(index), m_Data(data), m_nAxis(axis) {}
+    CLatticeEdgeTable(const CLatticeEdgeTable&) = delete;
+    CLatticeEdgeTable& operator=(const CLatticeEdgeTable&) = delete;
+
+    class CColumn {
+    public:
+        T& operator[](int z) const { return m_Table.At(m_nBase + static_cast<size_t>(z)); }
+
+    private:
+        friend class CLatticeEdgeTable;
+        CColumn(const CLatticeEdgeTable& t, size_t base) : m_Table(t), m_nBase(base) {}
+        const CLatticeEdgeTable& m_Table;
+        size_t m_nBase;
+    };
+    class CPlane {
+    public:
+        CColumn operator[](int y) const {
+            return CColumn(m_Table, (m_nBase + static_cast<size_t>(y)) * (m_Table.m_Index.GetDepth() + 1));
+        }
+
+    private:
+        friend class CLatticeEdgeTable;
+        CPlane(const CLatticeEdgeTable& t, size_t base) : m_Table(t), m_nBase(base) {}
+        const CLatticeEdgeTable& m_Table;
+        size_t m_nBase;
+    };
+
+    CPlane operator[](int x) const { return CPlane(*this, static_cast<size_t>(x) * (m_Index.GetHeight() + 1)); }
+
+    // The value at a lattice point number (see CLatticeEdgeIndex).
+    T& At(size_t point) const {
+        size_t edge = point * 3 + m_nAxis;
+        if (m_Index.Has(edge)) return m_Data[m_Index.Rank(edge)];
+        m_Empty = Value();
+        return m_Empty;
+    }
+
+private:
+    const CLatticeEdgeIndex& m_Index;
+    std::vector<Value>& m_Data;
+    int m_nAxis;
+    mutable Value m_Empty;
+};
