@@ -116,12 +116,6 @@ TEST(ProgramDocument, RenderingContextReachesOnlyTheSelection) {
     ctx.ApplyChanges();
     m->SetProperties(&ctx);
 
-    picked->Select();
-    ctx.SetGroup(CPropertyManager::PROTEIN_BACKBONE_GROUP, CPropertyManager::PROTEIN_BACKBONE_COMPLETE,
-                 CPropertyManager::ATOM_MODEL_CPK, 1, CPropertyManager::OFF);
-    ASSERT_NE(ctx.GetChangedGroupMask(), 0);
-    doc.ApplyRenderingContext(&ctx);
-
     auto styleOf = [&](CNode* node) {
         CRenderingContext probe;
         CRenderingContextEntity* pg = probe.CreateEntity(
@@ -134,9 +128,17 @@ TEST(ProgramDocument, RenderingContextReachesOnlyTheSelection) {
         probe.Flush();
         probe.SetExtractMode(true);
         node->ExtractContext(&probe);
-        probe.SetExtractMode(false);
-        return pg->GetExtractStyleMask();
+        return pg->GetExtractStyleMask();  // the union of the styles met under node
     };
+    const int otherBefore = styleOf(other);
+    picked->Select();
+    ctx.SetGroup(CPropertyManager::PROTEIN_BACKBONE_GROUP, CPropertyManager::PROTEIN_BACKBONE_COMPLETE,
+                 CPropertyManager::ATOM_MODEL_CPK, 1, CPropertyManager::OFF);
+    ASSERT_NE(ctx.GetChangedGroupMask(), 0);
+    doc.ApplyRenderingContext(&ctx);
+    picked->Deselect();  // extraction stops at selected nodes
+
     EXPECT_EQ(styleOf(picked), CPropertyManager::ATOM_MODEL_CPK);
-    EXPECT_EQ(styleOf(other), CPropertyManager::ATOM_MODEL_WIRE);
+    EXPECT_EQ(styleOf(other), otherBefore);
+    EXPECT_NE(otherBefore, CPropertyManager::ATOM_MODEL_CPK);
 }
