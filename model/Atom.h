@@ -37,8 +37,8 @@ public:
     int m_element;           // index into the element table
     float m_x, m_y, m_z;     // Å
     float m_x0, m_y0, m_z0;  // as read
-    CResidue* m_residue = nullptr;
     float m_value;
+    CResidue* m_residue = nullptr;
     std::unique_ptr<CVector_CBond> m_bonds;
 
 private:
