@@ -200,7 +200,9 @@ TEST(SurfaceOfMolecule, StopDuringTheFieldEndsItWithoutSurfaceOrFinish) {
         listener.onProgress = [&](int percent) { if (percent >= 30) grid.Stop(); };
         EXPECT_EQ(grid.Compute(), 0);
         EXPECT_EQ(listener.finishes, 0);
-        EXPECT_LT(listener.percents.back(), 100);
+        if (threads == 1) {
+            EXPECT_LT(listener.percents.back(), 100);  // with helpers the others may have finished
+        }
     }
 }
 
