@@ -24,6 +24,9 @@ void CLoadPDBData::DeleteMolecules(CVector_CNode& molecules) {
 }
 
 int CLoadPDBData::Process() {
+    // The reader clears its own stop flag when it starts; so does this task, so that IsStopped tells
+    // about this run only.
+    ResetStop();
     ClearMolecules();
     if (!m_pSource) return 0;
     SetProcessStatus(STATUS_OK);
