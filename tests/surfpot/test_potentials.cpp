@@ -322,3 +322,19 @@ TEST(VzkPotentials, AtomFileGivesAHydrogenItsHeavyAtomsValueOnlyWhenBonded)
         << text;
     EXPECT_NE(text.find("\nTER\nEND\n"), std::string::npos);
 }
+
+TEST(VzkPotentials, EqualDistancesKeepTheOrderOfTheCellWalk)
+{
+    vzktest::CStateFixture f;
+    CVzkState& s = f.state;
+    s.mol.Clear();
+    const Vec3d atoms[] = {{0, 0, 5}, {0, 0, -5}, {3, 4, 0}, {4, 3, 0}};
+    for (const Vec3d& a : atoms)
+        s.mol.xyz[s.mol.AddAtom()] = a;
+    s.sdot = {{0, 0, 0}, {0, 0, 0}};
+    s.nSdot = 1;
+    neighatlistsdot(s, 12.0f);
+    ASSERT_EQ(s.nnbPairL[1], 4);
+    // all at 5 A: the lower z layer first, and within one cell the higher atom number first
+    EXPECT_EQ(std::vector<int>(s.nbpairList.begin() + 1, s.nbpairList.begin() + 5), (std::vector<int>{2, 4, 3, 1}));
+}
