@@ -100,8 +100,9 @@ public:
     }
 
     // Sphere and cylinder templates in display lists (same triangles, compiled once per segment
-    // count) instead of tessellating every atom every frame.
-    bool m_bUseTemplates = true;
+    // count) instead of tessellating every atom every frame. Off: on Mesa's software renderer the
+    // replay of one small list per atom measured about twice as slow as tessellating.
+    bool m_bUseTemplates = false;
     float m_fDetailNear = 0.0f;
     float m_fDetailFar = 300.0f;
     CFrameStats m_Stats;

@@ -258,3 +258,23 @@ TEST_F(Renderer, RealEntryInEveryStyleDrawsItsAtomsAndTheFastFrameOnlyLines) {
         EXPECT_GT(renderer.m_Stats.m_nLineVertices, m->CountAtoms());
     }
 }
+
+TEST_F(Renderer, DisplayListTemplatesDrawTheSamePicture) {
+    scene.Load("1ubq.pdb");
+    scene.SetStyle(BALL);
+    renderer.SetMolecules(scene.List());
+    renderer.ResetCamera(scene.List()->Get(0));
+    renderer.Camera().RotateY(40);
+    renderer.RebuildLines();
+    renderer.m_bUseTemplates = false;
+    renderer.DrawFrame(false);
+    std::vector<unsigned char> tessellated = gl.Picture();
+    renderer.m_bUseTemplates = true;
+    renderer.DrawFrame(false);
+    std::vector<unsigned char> listed = gl.Picture();
+    renderer.ReleaseGL();
+    int differing = 0;
+    for (size_t i = 0; i < listed.size(); ++i)
+        differing += std::abs(listed[i] - tessellated[i]) > 2;
+    EXPECT_LT(differing, static_cast<int>(listed.size() / 1000));  // rounding at a few edge pixels only
+}
