@@ -64,7 +64,7 @@ void CRelationManager::CreateChainRelations(CChain* chain, float distance, int m
             float radius = atom->GetCovRadius();
             m_radius.push_back(radius);
             if (radius > maxRadius) maxRadius = radius;
-            m_altLoc.push_back(m_altLocOf ? m_altLocOf(atom, m_altLocContext) : ' ');
+            m_altLoc.push_back(atom->m_altLoc);
         }
     }
     int count = static_cast<int>(m_atoms.size());

@@ -93,6 +93,8 @@ TEST(PDBParser, ResidueAndChainBoundaries) {
         AtomLine("ATOM", 6, " N", "CYS", 'L', 52, 5, 0, 0, ' ', 'B'),   // name change alone
         "ATOM      7  N   A   L  53       6.000   0.000   0.000",         // left-justified name: UNK
         AtomLine("ATOM", 8, " N", "VAL", 'L', 54, 7, 0, 0),
+        AtomLine("ATOM", 81, " CB", "VAL", 'L', 54, 7, 1, 0, 'A'),    // alternate locations: both kept
+        AtomLine("ATOM", 82, " CB", "VAL", 'L', 54, 7, 1.2f, 0, 'B'),
         "TER",
         AtomLine("ATOM", 9, " N", "ILE", 'H', 99, 8, 0, 0),             // chain H comes back
         AtomLine("HETATM", 10, "O", "HOH", 'H', 100, 9, 0, 0),          // water: chain of its own
@@ -121,6 +123,14 @@ TEST(PDBParser, ResidueAndChainBoundaries) {
         }
     }
     EXPECT_EQ(h->GetResidue(0)->CountAtoms(), 2);
+    EXPECT_EQ(h->GetResidue(1)->m_insertionCode, 'A');
+    EXPECT_EQ(h->GetResidue(0)->m_insertionCode, ' ');
+    CResidue* val = l->GetResidue(3);
+    ASSERT_EQ(val->CountAtoms(), 3);
+    EXPECT_EQ(val->GetAtom(0)->m_altLoc, ' ');
+    EXPECT_EQ(val->GetAtom(1)->m_altLoc, 'A');
+    EXPECT_EQ(val->GetAtom(2)->m_altLoc, 'B');
+    EXPECT_STREQ(val->GetAtom(1)->m_name, val->GetAtom(2)->m_name);
     EXPECT_TRUE(w->GetResidue(0)->GetAtom(0)->m_atomFlags & CNode::SOLVENT_MASK);
 }
 
