@@ -1,6 +1,7 @@
 // The covalent bond builder: within each chain, every pair of atoms closer than 0.6 x the sum of
 // their element radii is bonded (never two hydrogens, never two different alternate locations),
-// found through cell lists so that the work and the memory stay linear in the number of atoms.
+// found through cell lists so that the work and the memory stay linear in the number of atoms
+// (an atom takes at most 16 bonds, which only atoms piled on one place of a broken file reach).
 #pragma once
 
 #include <vector>
