@@ -37,7 +37,7 @@ public:
     bool IsChild() const { return (m_dwStyle & WS_CHILD) != 0; }
     bool IsModal() const { return m_bModal; }
 
-public slots:
+public Q_SLOTS:
     // Esc and the close box arrive here: they do what OnCancel does. OK buttons wired to accept do OnOK.
     void reject() override { OnCancel(); }
     void accept() override { OnOK(); }

@@ -20,10 +20,15 @@ public:
         size_t edges = PointCount() * 3;
         m_Bits.assign((edges + 63) / 64, 0);
         m_Counts.clear();
-        m_Counts.shrink_to_fit();
     }
+    // No edge, memory kept.
     void Clear() {
         m_nW = m_nH = m_nD = 0;
+        m_Bits.clear();
+        m_Counts.clear();
+    }
+    void Release() {
+        Clear();
         std::vector<uint64_t>().swap(m_Bits);
         std::vector<uint32_t>().swap(m_Counts);
     }
@@ -45,6 +50,15 @@ public:
         }
     }
 
+    // Number of marked edges (valid after Finish).
+    size_t Count() const { return m_Bits.empty() ? 0 : m_Counts.back() + __builtin_popcountll(m_Bits.back()); }
+    // Calls f(edge) for every marked edge in increasing order.
+    template <class F>
+    void ForEachMarked(F f) const {
+        for (size_t w = 0; w < m_Bits.size(); ++w)
+            for (uint64_t bits = m_Bits[w]; bits; bits &= bits - 1) f(w * 64 + __builtin_ctzll(bits));
+    }
+
     bool Has(size_t edge) const { return edge >> 6 < m_Bits.size() && (m_Bits[edge >> 6] >> (edge & 63) & 1); }
     // Number of the vertex on a marked edge (valid after Finish).
     uint32_t Rank(size_t edge) const {
@@ -52,7 +66,6 @@ public:
         return m_Counts[edge >> 6] + static_cast<uint32_t>(__builtin_popcountll(below));
     }
 
-    size_t MemoryBytes() const { return m_Bits.capacity() * 8 + m_Counts.capacity() * 4; }
 
 private:
     int m_nW = 0, m_nH = 0, m_nD = 0;

@@ -27,10 +27,22 @@ void CMarchingCubes::Stop() {
 
 void CMarchingCubes::Clear() {
     m_Index.Clear();
+    m_Points.clear();
+    m_Normals.clear();
+    m_Colors.clear();
+    m_Triangles.clear();
+}
+
+void CMarchingCubes::Release() {
+    m_Index.Release();
     std::vector<CPoint3f>().swap(m_Points);
     std::vector<CVector3f>().swap(m_Normals);
     std::vector<CTuple3f>().swap(m_Colors);
     std::vector<uint32_t>().swap(m_Triangles);
+    std::vector<float>().swap(m_Values);
+    std::vector<float*>().swap(m_Rows);
+    std::vector<float**>().swap(m_Planes);
+    m_nLattice[0] = m_nLattice[1] = m_nLattice[2] = 0;
 }
 
 int CMarchingCubes::Compute() {
@@ -40,21 +52,30 @@ int CMarchingCubes::Compute() {
     const int W = m_nWidth, H = m_nHeight, D = m_nDepth;
     if (!functional || W <= 0 || H <= 0 || D <= 0) return 0;
     try {
-        // The lattice values, one block, addressed through the caller's values[x][y][z] form.
+        // The lattice values, one block, addressed through the caller's values[x][y][z] form; kept
+        // from the last computation when the cell counts are the same.
         const size_t nx = size_t(W) + 1, ny = size_t(H) + 1, nz = size_t(D) + 1;
-        std::vector<float> values(nx * ny * nz, 0.0f);
-        std::vector<float*> rows(nx * ny);
-        std::vector<float**> planes(nx);
-        for (size_t x = 0; x < nx; ++x) {
-            planes[x] = &rows[x * ny];
-            for (size_t y = 0; y < ny; ++y) rows[x * ny + y] = &values[(x * ny + y) * nz];
+        if (m_nLattice[0] != W || m_nLattice[1] != H || m_nLattice[2] != D) {
+            Release();
+            m_Values.assign(nx * ny * nz, 0.0f);
+            m_Rows.resize(nx * ny);
+            m_Planes.resize(nx);
+            for (size_t x = 0; x < nx; ++x) {
+                m_Planes[x] = &m_Rows[x * ny];
+                for (size_t y = 0; y < ny; ++y) m_Rows[x * ny + y] = &m_Values[(x * ny + y) * nz];
+            }
+            m_nLattice[0] = W;
+            m_nLattice[1] = H;
+            m_nLattice[2] = D;
+        } else {
+            std::fill(m_Values.begin(), m_Values.end(), 0.0f);
         }
-        functional->GetValues(W, H, D, planes.data());
+        functional->GetValues(W, H, D, m_Planes.data());
         if (Stopped()) return 0;
         const float level = functional->GetLevelValue();
 
         m_Index.Reset(W, H, D);
-        if (!BuildVertices(values, level) || !BuildTriangles(values, level)) {
+        if (!BuildVertices(m_Values.data(), level) || !BuildTriangles(m_Values.data(), level)) {
             Clear();
             return 0;
         }
@@ -64,14 +85,44 @@ int CMarchingCubes::Compute() {
         }
         return static_cast<int>(m_Triangles.size() * 3);
     } catch (const std::bad_alloc&) {
-        Clear();
+        Release();
         return 0;
     }
 }
 
-bool CMarchingCubes::BuildVertices(const std::vector<float>& values, float level) {
+bool CMarchingCubes::BuildVertices(const float* values, float level) {
     const int W = m_nWidth, H = m_nHeight, D = m_nDepth;
     const size_t sx = size_t(H + 1) * (D + 1), sy = size_t(D + 1);
+
+    // First the crossed edges only: one bit each, in edge order, row by row along z.
+    for (int x = 0; x <= W; ++x) {
+        if (Stopped()) return false;
+        for (int y = 0; y <= H; ++y) {
+            const size_t row = x * sx + y * sy;
+            const float* v = &values[row];
+            const float* vx = x < W ? v + sx : v;  // at the last plane the edge does not exist:
+            const float* vy = y < H ? v + sy : v;  // comparing a value with itself never crosses
+            for (int z = 0; z <= D; ++z) {
+                const bool in = v[z] < level;
+                const bool cx = (vx[z] < level) != in, cy = (vy[z] < level) != in;
+                const bool cz = z < D && (v[z + 1] < level) != in;
+                if (cx | cy | cz) {
+                    const size_t edge = (row + z) * 3;
+                    if (cx) m_Index.Mark(edge);
+                    if (cy) m_Index.Mark(edge + 1);
+                    if (cz) m_Index.Mark(edge + 2);
+                }
+            }
+        }
+    }
+    m_Index.Finish();
+    if (Stopped()) return false;
+
+    // Then one vertex per marked edge, in edge order, which is the numbering of the index.
+    const size_t count = m_Index.Count();
+    m_Points.reserve(count);
+    m_Normals.reserve(count);
+    m_Colors.assign(count, CTuple3f(1.0f, 1.0f, 1.0f));
     const float step[3] = {std::fabs(m_Max.x - m_Min.x) / W, std::fabs(m_Max.y - m_Min.y) / H,
                            std::fabs(m_Max.z - m_Min.z) / D};
     const int last[3] = {W, H, D};
@@ -90,69 +141,67 @@ bool CMarchingCubes::BuildVertices(const std::vector<float>& values, float level
         return CVector3f(g[0], g[1], g[2]);
     };
 
-    size_t at = 0;
-    for (int x = 0; x <= W; ++x) {
-        if (Stopped()) return false;
-        for (int y = 0; y <= H; ++y) {
-            for (int z = 0; z <= D; ++z, ++at) {
-                const float v0 = values[at];
-                const bool in0 = v0 < level;
-                const int p[3] = {x, y, z};
-                for (int a = 0; a < 3; ++a) {
-                    if (p[a] == last[a]) continue;
-                    const size_t at1 = at + stride[a];
-                    const float v1 = values[at1];
-                    if ((v1 < level) == in0) continue;
-                    float t = (level - v0) / (v1 - v0);
-                    if (!std::isfinite(t)) t = 0.5f;
-                    t = std::clamp(t, 0.0f, 1.0f);
-                    CPoint3f point(m_Min.x + x * step[0], m_Min.y + y * step[1], m_Min.z + z * step[2]);
-                    point[a] += t * step[a];
-                    int p1[3] = {x, y, z};
-                    ++p1[a];
-                    CVector3f normal = gradient(p, at) * (1.0f - t) + gradient(p1, at1) * t;
-                    normal.Normalize();
-                    if (!(normal.Length() > 0.5f)) {
-                        // No usable gradient: point along the edge towards the higher value.
-                        normal.Set(0, 0, 0);
-                        normal[a] = in0 ? 1.0f : -1.0f;
-                    }
-                    m_Index.Mark(at * 3 + a);
-                    m_Points.push_back(point);
-                    m_Normals.push_back(normal);
-                }
-            }
+    m_Index.ForEachMarked([&](size_t edge) {
+        const size_t at = edge / 3;
+        const int a = static_cast<int>(edge % 3);
+        const int p[3] = {static_cast<int>(at / sx), static_cast<int>(at % sx / sy), static_cast<int>(at % sy)};
+        const size_t at1 = at + stride[a];
+        const float v0 = values[at], v1 = values[at1];
+        float t = (level - v0) / (v1 - v0);
+        if (!std::isfinite(t)) t = 0.5f;
+        t = std::clamp(t, 0.0f, 1.0f);
+        CPoint3f point(m_Min.x + p[0] * step[0], m_Min.y + p[1] * step[1], m_Min.z + p[2] * step[2]);
+        point[a] += t * step[a];
+        int p1[3] = {p[0], p[1], p[2]};
+        ++p1[a];
+        CVector3f normal = gradient(p, at) * (1.0f - t) + gradient(p1, at1) * t;
+        normal.Normalize();
+        if (!(normal.Length() > 0.5f)) {
+            // No usable gradient: point along the edge towards the higher value.
+            normal.Set(0, 0, 0);
+            normal[a] = v0 < level ? 1.0f : -1.0f;
         }
-    }
-    m_Index.Finish();
-    m_Colors.assign(m_Points.size(), CTuple3f(1.0f, 1.0f, 1.0f));
+        m_Points.push_back(point);
+        m_Normals.push_back(normal);
+    });
     return true;
 }
 
-bool CMarchingCubes::BuildTriangles(const std::vector<float>& values, float level) {
+bool CMarchingCubes::BuildTriangles(const float* values, float level) {
     const int W = m_nWidth, H = m_nHeight, D = m_nDepth;
     const size_t sx = size_t(H + 1) * (D + 1), sy = size_t(D + 1);
     const CCubeCases& cases = CCubeCases::Get();
 
-    // Lattice offset of each cube corner, and edge number offset of each cube edge.
-    size_t cornerOffset[8];
-    for (int c = 0; c < 8; ++c) cornerOffset[c] = (c & 1) * sx + (c >> 1 & 1) * sy + (c >> 2 & 1);
+    // Edge number offset of each cube edge from the cube's first corner.
     size_t edgeOffset[12];
     for (int e = 0; e < 12; ++e) {
         size_t start = CCubeCases::EdgeOffset(e, 0) * sx + CCubeCases::EdgeOffset(e, 1) * sy + CCubeCases::EdgeOffset(e, 2);
         edgeOffset[e] = start * 3 + CCubeCases::EdgeAxis(e);
     }
+    // A closed surface has about two triangles per vertex.
+    m_Triangles.reserve(6 * m_Points.size());
 
     for (int x = 0; x < W; ++x) {
         if (Stopped()) return false;
         for (int y = 0; y < H; ++y) {
-            size_t at = x * sx + y * sy;
-            for (int z = 0; z < D; ++z, ++at) {
-                int pattern = 0;
-                for (int c = 0; c < 8; ++c) pattern |= (values[at + cornerOffset[c]] < level) << c;
+            const size_t row = x * sx + y * sy;
+            const float* v00 = &values[row];
+            const float* v10 = v00 + sx;
+            const float* v01 = v00 + sy;
+            const float* v11 = v10 + sy;
+            // The four corners of a cube face at one z, as bits 0 to 3 (corner c = dx | dy << 1).
+            auto face = [&](int z) {
+                return (v00[z] < level) | (v10[z] < level) << 1 | (v01[z] < level) << 2 | (v11[z] < level) << 3;
+            };
+            int lower = face(0);
+            for (int z = 0; z < D; ++z) {
+                const int upper = face(z + 1);
+                const int pattern = lower | upper << 4;
+                lower = upper;
                 if (pattern == 0 || pattern == 255) continue;
                 const CCubeCases::SCase& cs = cases[pattern];
-                for (int i = 0; i < 3 * cs.nTriangles; ++i) m_Triangles.push_back(m_Index.Rank(at * 3 + edgeOffset[cs.edges[i]]));
+                const size_t base = (row + z) * 3;
+                for (int i = 0; i < 3 * cs.nTriangles; ++i) m_Triangles.push_back(m_Index.Rank(base + edgeOffset[cs.edges[i]]));
             }
         }
     }

@@ -35,6 +35,8 @@ public:
     // triangle), 0 when nothing crosses, nothing is set up or the computation was stopped.
     // Points below the level are inside; normals point to rising values (outside), and triangles
     // wind clockwise seen from outside. Replaces the edge tables of the previous computation.
+    // The lattice (4 bytes a point) and the tables keep their memory for the next computation,
+    // so that a rebuild with the same cell counts only recomputes values.
     int Compute();
     // Ends a running Compute (and the field's GetValues) from another thread; Compute then returns
     // 0 and keeps no surface. A Stop before Compute begins is forgotten when it begins.
@@ -58,15 +60,24 @@ public:
     int GetEdgeVertexCount() const { return static_cast<int>(m_Points.size()); }
 
 private:
+    // Empties the surface, keeping the memory for the next computation.
     void Clear();
+    // Gives all memory back.
+    void Release();
     bool Stopped() const { return m_bStop.load(std::memory_order_relaxed); }
-    bool BuildVertices(const std::vector<float>& values, float level);
-    bool BuildTriangles(const std::vector<float>& values, float level);
+    bool BuildVertices(const float* values, float level);
+    bool BuildTriangles(const float* values, float level);
 
     std::atomic<CFunctional*> m_pFunctional{nullptr};
     std::atomic<bool> m_bStop{false};
     int m_nWidth = 0, m_nHeight = 0, m_nDepth = 0;
     CPoint3f m_Min, m_Max;
+
+    // The lattice values handed to the field, with the pointer tables of its [x][y][z] form.
+    std::vector<float> m_Values;
+    std::vector<float*> m_Rows;
+    std::vector<float**> m_Planes;
+    int m_nLattice[3] = {0, 0, 0};  // cell counts the lattice was made for
 
     CLatticeEdgeIndex m_Index;
     std::vector<CPoint3f> m_Points;    // per crossed edge, in lattice order

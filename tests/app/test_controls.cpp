@@ -212,7 +212,7 @@ TEST(NotifyControls, ButtonAndComboReportToTheirOwner) {
     CNotifyCombo combo(&owner);
     combo.addItems({"All", "1UBQ"});
     combo.SetDlgCtrlID(61471);
-    emit combo.activated(1);
+    Q_EMIT combo.activated(1);
     EXPECT_EQ(owner.m_notes.back().code, NOTIFY_CODE_SELCHANGE);
     EXPECT_EQ(owner.m_notes.back().id, 61471);
 

@@ -325,3 +325,22 @@ TEST(MarchingCubes, StopFromAnotherThreadEndsCompute) {
         EXPECT_GT(mc.Compute(), 0);
     }
 }
+
+// Grids are kept between runs: a reused grid, also after other cell counts, gives exactly what a
+// new grid gives.
+TEST(MarchingCubes, ReusedGridMatchesANewOne) {
+    SBox box = Cube(3);
+    CSphereField field(box, CPoint3f(0.3f, -0.1f, 0.2f), 2.2f);
+    CMarchingCubes reused;
+    const int sizes[][3] = {{9, 10, 11}, {11, 10, 9}, {11, 10, 9}, {6, 6, 6}, {9, 10, 11}};
+    for (const auto& n : sizes) {
+        SCOPED_TRACE(testing::Message() << n[0] << "x" << n[1] << "x" << n[2]);
+        CMarchingCubes fresh;
+        SMesh a = Extract(reused, field, box, n[0], n[1], n[2]);
+        SMesh b = Extract(fresh, field, box, n[0], n[1], n[2]);
+        ASSERT_GT(a.vertices.size(), 0u);
+        EXPECT_EQ(a.vertices, b.vertices);
+        EXPECT_EQ(a.normals, b.normals);
+        EXPECT_EQ(reused.GetEdgeVertexCount(), fresh.GetEdgeVertexCount());
+    }
+}

@@ -1,0 +1,136 @@
+// Secondary-structure features and sheets: residue marking and strand arrow heads.
+#include "model/Feature.h"
+
+#include "model/Chain.h"
+#include "model/Molecule.h"
+#include "model/Residue.h"
+#include "model/Sheet.h"
+
+int CFeature::UNKNOWN_FEATURE = 1;
+int CFeature::HELIX_FEATURE = 2;
+int CFeature::SHEET_FEATURE = 4;
+int CFeature::TURN_FEATURE = 8;
+int CFeature::LAST_FEATURE = 16;
+
+int CHelixFeature::RIGHT_HANDED_ALPHA = 1;
+int CHelixFeature::RIGHT_HANDED_OMEGA = 2;
+int CHelixFeature::RIGHT_HANDED_PI = 3;
+int CHelixFeature::RIGHT_HANDED_GAMMA = 4;
+int CHelixFeature::RIGHT_HANDED_310 = 5;
+int CHelixFeature::LEFT_HANDED_ALPHA = 6;
+int CHelixFeature::LEFT_HANDED_OMEGA = 7;
+int CHelixFeature::LEFT_HANDED_GAMMA = 8;
+int CHelixFeature::RIBBON_HELIX_27 = 9;
+int CHelixFeature::POLYPROLINE = 10;
+
+int CSheetFeature::PARALLEL_STRAND = 1;
+int CSheetFeature::ANTIPARALLEL_STRAND = -1;
+int CSheetFeature::FIRST_STRAND = 0;
+
+namespace {
+std::string Limited(const char* text, std::size_t limit) {
+    std::string s = text ? text : "";
+    if (s.size() > limit)
+        s.resize(limit);
+    return s;
+}
+} // namespace
+
+CFeature::CFeature(const char* id, int serial, int type, char chainId, int firstNumber, int lastNumber)
+    : m_id(Limited(id, 4)), m_serial(serial), m_residues(std::make_unique<CVector_CNode>()), m_type(type),
+      m_chainId(chainId), m_lastNumber(lastNumber), m_firstNumber(firstNumber) {}
+
+CFeature::CFeature(CChain*) : m_residues(std::make_unique<CVector_CNode>()) {}
+
+CFeature::~CFeature() = default;
+
+void CFeature::init(CMolecule* molecule) {
+    if (!molecule || m_chainId == 0)
+        return;
+    m_chain = nullptr;
+    for (int i = 0; i < molecule->CountChains(); ++i) {
+        CChain* chain = molecule->GetChain(i);
+        if (chain && chain->m_id == m_chainId) {
+            m_chain = chain;
+            break;
+        }
+    }
+    if (!m_chain)
+        return;
+    for (int i = 0; i < m_chain->CountResidues(); ++i) {
+        CResidue* residue = m_chain->GetResidue(i);
+        if (!residue)
+            continue;
+        if (residue->m_number == m_firstNumber)
+            m_firstResidue = residue;
+        if (residue->m_number == m_lastNumber)
+            m_lastResidue = residue;
+        if (m_firstNumber <= residue->m_number && residue->m_number <= m_lastNumber) {
+            residue->m_feature = m_type;
+            residue->m_featureObject = this;
+            m_residues->Add(residue);
+        }
+    }
+    m_length = m_residues->Size();
+}
+
+CHelixFeature::CHelixFeature(const char* id, int serial, char chainId, int firstNumber, int lastNumber,
+                             int helixClass, int length, const char* comment)
+    : CFeature(id, serial, HELIX_FEATURE, chainId, firstNumber, lastNumber), m_class(helixClass),
+      m_comment(Limited(comment, 30)) {
+    m_length = length;
+}
+
+CTurnFeature::CTurnFeature(const char* id, int serial, char chainId, int firstNumber, int lastNumber,
+                           const char* comment)
+    : CFeature(id, serial, TURN_FEATURE, chainId, firstNumber, lastNumber), m_comment(comment ? comment : "") {}
+
+CSheetFeature::CSheetFeature(const char* sheetId, int strand, int firstNumber, int lastNumber, char chainId,
+                             const char* regAtom, int regNumber, char regChainId, const char* prevAtom,
+                             int prevNumber, char prevChainId, int sense)
+    : CFeature(sheetId, strand, SHEET_FEATURE, chainId, firstNumber, lastNumber), m_sense(sense),
+      m_regAtom(Limited(regAtom, 5)), m_regNumber(regNumber), m_regChainId(regChainId),
+      m_prevAtom(Limited(prevAtom, 5)), m_prevNumber(prevNumber), m_prevChainId(prevChainId) {}
+
+void CSheetFeature::SetDirection(int direction) {
+    CResidue* head = direction == 0 ? m_lastResidue : m_firstResidue;
+    if (head)
+        head->m_feature = m_type | LAST_FEATURE;
+}
+
+CSheet::CSheet(const char* id, char chainId)
+    : m_strands(std::make_unique<CVector_CFeature>()), m_id(id ? id : ""), m_chainId(chainId) {}
+
+CSheet::~CSheet() {
+    for (int i = 0; i < m_strands->Size(); ++i)
+        delete m_strands->Get(i);
+}
+
+void CSheet::AddStrand(CSheetFeature* strand) {
+    if (strand)
+        m_strands->Add(strand);
+}
+
+void CSheet::init(CMolecule* molecule) {
+    if (!molecule)
+        return;
+    for (int i = 0; i < m_strands->Size(); ++i) {
+        auto* strand = static_cast<CSheetFeature*>(m_strands->Get(i));
+        if (!strand)
+            continue;
+        strand->m_sheet = this;
+        strand->init(molecule);
+    }
+}
+
+void CSheet::initDirection() {
+    int direction = 1;
+    for (int i = 0; i < m_strands->Size(); ++i) {
+        auto* strand = static_cast<CSheetFeature*>(m_strands->Get(i));
+        if (!strand)
+            continue;
+        if (strand->m_sense == CSheetFeature::ANTIPARALLEL_STRAND)
+            direction = direction ? 0 : 1;
+        strand->SetDirection(direction);
+    }
+}

@@ -1,0 +1,146 @@
+// The base of every node of a structure tree (molecule, chain, residue, atom): parent and
+// children, bounding box, the display record, value arrays, selection with per-node counters,
+// two-phase hide/show, and display properties applied from and extracted into a context.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "model/PropertyManager.h"
+#include "model/Vector.h"
+#include "vectrix/Tuple3f.h"
+
+class CNode;
+class CRenderingContext;
+class CRenderingContextEntity;
+
+// The display record of one node: group, flags, and the show mode, style and colour scheme
+// last applied to it.
+class CNodeProperty {
+public:
+    CNodeProperty() = default;
+    virtual ~CNodeProperty() = default;
+    CNodeProperty(const CNodeProperty&) = delete;
+    CNodeProperty& operator=(const CNodeProperty&) = delete;
+
+    int m_group = 0;
+    int m_flags = 0;
+    int m_showMode = 0;
+    int m_style = 0;
+    int m_scheme = 0;
+    CNode* m_owner = nullptr;
+};
+
+class CAtomNodeProperty : public CNodeProperty {};
+class CResidueNodeProperty : public CNodeProperty {};
+
+// A float array kept on a node under a key mask (per-vertex surface potentials of a molecule).
+class CMaskedValues {
+public:
+    CMaskedValues() = default;
+    CMaskedValues(const CMaskedValues&) = delete;
+    CMaskedValues& operator=(const CMaskedValues&) = delete;
+
+    void Clear() {
+        m_values.reset();
+        m_mask = 0;
+        m_count = 0;
+        m_min = 0.0f;
+        m_max = 0.0f;
+    }
+
+    std::unique_ptr<float[]> m_values;
+    int m_mask = 0;
+    int m_count = 0;
+    float m_min = 0.0f;
+    float m_max = 0.0f;
+};
+
+class CNode {
+public:
+    // Atom-kind bits of an atom's flag word.
+    static int CA_ATOM_MASK;
+    static int HETEROGEN_MASK;
+    static int SOLVENT_MASK;
+
+    // The longest text GetSelectionInfo gives (the text is cut there).
+    static constexpr std::size_t SELECTION_INFO_LENGTH = 199;
+
+    CNode();
+    virtual ~CNode();
+    CNode(const CNode&) = delete;
+    CNode& operator=(const CNode&) = delete;
+
+    // Tree access.
+    virtual CNode* GetParent() const { return m_parent; }
+    virtual int CountChildren() const { return m_children ? m_children->Size() : 0; }
+    virtual CNode* GetChild(int index) const { return m_children ? m_children->Get(index) : nullptr; }
+
+    // Selection. A node is selected when it was selected itself or all its children are;
+    // partially selected when it or anything below it is selected.
+    virtual void Select();
+    virtual void Deselect();
+    virtual int IsSelected() const;
+    virtual int IsPartialSelected() const;
+    virtual void InverseSelection();
+    virtual void OneChildSelected();
+    virtual void OneChildDeselected();
+    virtual void GetSelectedObjects(CVector_CNode* list);
+    virtual void GetSelectedParents(CVector_CNode* list);
+
+    // Display properties.
+    virtual void UpdateProperties(CRenderingContext* context, int changedGroups);
+    virtual void ProcessShowMode(CRenderingContextEntity* group);
+    virtual void SetProperties(CRenderingContext* context);
+    virtual void ExtractContext(CRenderingContext* context);
+    virtual int HasGroup(int mask) const;
+
+    // Two-phase hide and show: Hide and Show mark this node only; ApplyChanges and CancelChanges
+    // settle or drop the marks of the whole subtree.
+    virtual int IsHidden() const;
+    virtual void Hide();
+    virtual void Show();
+    virtual void ApplyChanges();
+    virtual void CancelChanges();
+    virtual int IsVisible() const;
+    virtual void SetUnvisible();
+    virtual void SetVisible();
+
+    // A one-line description, at most SELECTION_INFO_LENGTH characters.
+    virtual std::string GetSelectionInfo() const = 0;
+    virtual void CalculateBounds();
+
+    virtual float* GetValuesByMask(int mask, int& count) const;
+    virtual CMaskedValues* CreateMaskedValues(int mask, int count);
+    virtual float GetMinValueByMask(int mask, int& found) const;
+    virtual float GetMaxValueByMask(int mask, int& found) const;
+
+    // Whether the node is hidden once its pending marks are settled: a pending hide, or hidden
+    // without a pending show.
+    int IsHiddenAfterApply() const;
+
+    // Box helpers shared by the node kinds: copy or widen by another node's box, and derive the
+    // centre and size (diagonal) from the box.
+    void CopyBox(const CNode& other);
+    void WidenBox(const CNode& other);
+    void SetCenterAndSize();
+
+    float m_minX = 0.0f, m_maxX = 0.0f, m_minY = 0.0f, m_maxY = 0.0f, m_minZ = 0.0f, m_maxZ = 0.0f; // Å
+    CPoint3f m_center;
+    float m_size = 0.0f;           // box diagonal; an atom's radius for atoms
+    CPoint3f m_auxPoint;           // backbone sphere of the view: centre ...
+    float m_auxValue = -1.0f;      // ... and radius, -1 for none
+    CNodeProperty* m_property = nullptr;  // the node's own record (a member of the node kind)
+    CNode* m_parent = nullptr;
+    std::unique_ptr<CVector_CMaskedValues> m_maskedValues;
+    CVector_CNode* m_children = nullptr;  // the node kind's own child list, owned there
+    int m_selectedChildren = 0;
+
+protected:
+    // Cuts a formatted description to the pinned length.
+    static std::string LimitInfo(std::string text);
+
+private:
+    void ApplyContext(CRenderingContext* context);
+    CMaskedValues* FindMaskedValues(int mask) const;
+};

@@ -1,0 +1,15 @@
+// Reading the structure file: ATOM records of the first model into a molecule (both passes).
+#pragma once
+
+#include "VzkState.h"
+
+#include <string>
+
+// An atom record is a hydrogen when columns 77-78 name H or D, or (no element given) when its name,
+// leading digits skipped, begins with H.
+bool IsHydrogenRecord(const std::string& record);
+
+// First pass: atoms, residues, variants, chains and molecules into state.mol; writes the log dump.
+void readpdb05(CVzkState& state, const std::string& file);
+// Second pass: atoms and residues into state.work (variants taken from the first pass).
+void readpdb06(CVzkState& state, const std::string& file);

@@ -1,0 +1,90 @@
+// Run-log items, fixed-column output and fixed-column input of the calculator.
+#include "VzkLog.h"
+#include "VzkStop.h"
+#include "VzkText.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+TEST(VzkLog, ItemsFollowTheirRules)
+{
+    struct Case {
+        double value;
+        const char* text;
+    } reals[] = {{12.0, "  12."},        {-0.5, " -0.5"},         {144.0, "  144."},
+                 {1.23456789012, "  1.23456789"}, {-2.0e-7, " -2.00000000E-07"}, {0.0, "  0."}};
+    for (const auto& c : reals)
+        EXPECT_EQ(CVzkLog::RealItem(c.value), c.text) << c.value;
+    EXPECT_EQ(CVzkLog::RealItem(12.0f), "  12.");
+    EXPECT_EQ(CVzkLog::RealItem(static_cast<float>(0.1f)), "  0.100000001");
+
+    std::ostringstream s;
+    CVzkLog log;
+    log.SetStream(&s);
+    log.Line("dirHOME = ", std::string("."), " ndirlett=", 1);
+    log.Line();
+    log.Line("rcut2:", 144.0f);
+    EXPECT_EQ(s.str(), " dirHOME = . ndirlett= 1\n \n rcut2:  144.\n");
+}
+
+TEST(VzkLog, AnItemThatWouldReachColumn80StartsANewLine)
+{
+    std::ostringstream s;
+    CVzkLog log;
+    log.SetStream(&s);
+    const std::string a(70, 'a'), b(8, 'b'), c(9, 'c');
+    log.Line(a, b);  // 1 + 70 + 8 = 79: stays on one line
+    log.Line(a, c);  // 80 would be reached: c starts a new line
+    log.Line(std::string(100, 'x'));  // a long item alone is written whole
+    EXPECT_EQ(s.str(), " " + a + b + "\n " + a + "\n " + c + "\n " + std::string(100, 'x') + "\n");
+}
+
+TEST(VzkText, FixedColumnFields)
+{
+    struct Case {
+        double value;
+        int w, d;
+        const char* text;
+    } cases[] = {
+        {-0.0004, 8, 3, "   0.000"},  // no minus sign on a value that rounds to zero
+        {-99.99, 7, 3, "-99.990"},    // fills the field
+        {0.15, 7, 4, " 0.1500"},
+        {0.5, 4, 3, ".500"},          // the zero before the point goes only when needed
+        {-0.5, 5, 3, "-.500"},
+        {12345.6, 7, 3, "*******"},   // does not fit
+        {-1000.0, 8, 3, "********"},
+        {27.34, 8, 3, "  27.340"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatFixed(c.value, c.w, c.d), c.text) << c.value;
+    EXPECT_EQ(FormatInt(99999, 5), "99999");
+    EXPECT_EQ(FormatInt(100000, 5), "*****");
+    EXPECT_EQ(FormatText("abcdef", 4), "abcd");
+    EXPECT_EQ(FormatText("ab", 4), "  ab");
+}
+
+TEST(VzkText, FixedColumnInput)
+{
+    std::string dot = "SDOT      1  DOT" + std::string(14, ' ') + "    1500   -2.25      10";
+    std::istringstream in(dot + "\r\nshort\n" + std::string(100, 'x') + "\n");
+    std::string rec;
+    ASSERT_TRUE(ReadRecord(in, rec));
+    EXPECT_EQ(rec.size(), 80u);
+    EXPECT_DOUBLE_EQ(ReadFixedReal(rec, 31, 38, 3, "t"), 1.5);     // no point: three implied decimals
+    EXPECT_DOUBLE_EQ(ReadFixedReal(rec, 39, 46, 3, "t"), -2.25);
+    EXPECT_DOUBLE_EQ(ReadFixedReal(rec, 47, 54, 3, "t"), 0.01);
+    EXPECT_DOUBLE_EQ(ReadFixedReal(rec, 60, 70, 3, "t"), 0.0);     // blank field
+    ASSERT_TRUE(ReadRecord(in, rec));
+    EXPECT_EQ(rec, "short" + std::string(75, ' '));
+    ASSERT_TRUE(ReadRecord(in, rec));
+    EXPECT_EQ(rec, std::string(80, 'x'));
+    EXPECT_FALSE(ReadRecord(in, rec));
+    try {
+        ReadFixedInt("  12a", 1, 5, "the test record");
+        FAIL() << "a field that is not a number must end the run";
+    } catch (const CVzkStop& stop) {
+        EXPECT_EQ(stop.m_exitCode, 1);
+        EXPECT_NE(stop.m_diagnostic.find("the test record"), std::string::npos);
+    }
+}
