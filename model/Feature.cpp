@@ -47,13 +47,20 @@ CFeature::~CFeature() = default;
 void CFeature::init(CMolecule* molecule) {
     if (!molecule || m_chainId == 0)
         return;
+    // The chain built from ATOM records with the letter: a HETATM group with the same letter that
+    // comes first in the file must not take the protein's features. A chain of HETATM records
+    // only when no other has the letter.
     m_chain = nullptr;
     for (int i = 0; i < molecule->CountChains(); ++i) {
         CChain* chain = molecule->GetChain(i);
-        if (chain && chain->m_id == m_chainId) {
+        if (!chain || chain->m_id != m_chainId)
+            continue;
+        if (chain->m_hetero == 0) {
             m_chain = chain;
             break;
         }
+        if (!m_chain)
+            m_chain = chain;
     }
     if (!m_chain)
         return;
@@ -94,7 +101,9 @@ CSheetFeature::CSheetFeature(const char* sheetId, int strand, int firstNumber, i
 
 void CSheetFeature::SetDirection(int direction) {
     CResidue* head = direction == 0 ? m_lastResidue : m_firstResidue;
-    if (head)
+    // A helix applied after the strand owns the residue: its mark and its feature link stay
+    // together, so the arrow bit never lands on a residue drawn as helix.
+    if (head && head->m_featureObject == this)
         head->m_feature = m_type | LAST_FEATURE;
 }
 

@@ -1,11 +1,4 @@
-// Secondary-structure axes: the end points of every amino-acid residue's piece of the smoothed
-// chain axis.
+// Forwards to the implementation that lives with the PDB reader that drives it.
 #pragma once
 
-class CMolecule;
-
-class CSSManager {
-public:
-    CSSManager() = delete;
-    static void CalculateAxes(CMolecule* molecule);
-};
+#include "model/pdb/SSManager.h"

@@ -74,7 +74,8 @@ private:
 };
 
 // table[x][y][z]: the value of the edge leaving (x, y, z) along the table's axis. An edge without
-// a vertex reads as a zero value (zero length for vectors); writing to it is discarded.
+// a vertex reads as a zero value (zero length for vectors); writing to it is discarded. Read-only
+// tables may be read from several threads at once; a writable one from one thread at a time.
 template <class T>
 class CLatticeEdgeTable {
 public:
@@ -114,8 +115,13 @@ public:
     T& At(size_t point) const {
         size_t edge = point * 3 + m_nAxis;
         if (m_Index.Has(edge)) return m_Data[m_Index.Rank(edge)];
-        m_Empty = Value();
-        return m_Empty;
+        if constexpr (std::is_const_v<T>) {
+            static const Value zero{};
+            return zero;
+        } else {
+            m_Empty = Value();  // a writable stand-in, zeroed again at every read
+            return m_Empty;
+        }
     }
 
 private:

@@ -39,7 +39,7 @@ void CMarchingCubes::Release() {
     std::vector<CVector3f>().swap(m_Normals);
     std::vector<CTuple3f>().swap(m_Colors);
     std::vector<uint32_t>().swap(m_Triangles);
-    std::vector<float>().swap(m_Values);
+    m_Values.Release();
     std::vector<float*>().swap(m_Rows);
     std::vector<float**>().swap(m_Planes);
     m_nLattice[0] = m_nLattice[1] = m_nLattice[2] = 0;
@@ -57,25 +57,25 @@ int CMarchingCubes::Compute() {
         const size_t nx = size_t(W) + 1, ny = size_t(H) + 1, nz = size_t(D) + 1;
         if (m_nLattice[0] != W || m_nLattice[1] != H || m_nLattice[2] != D) {
             Release();
-            m_Values.assign(nx * ny * nz, 0.0f);
+            if (!m_Values.Allocate(nx * ny * nz)) return 0;
             m_Rows.resize(nx * ny);
             m_Planes.resize(nx);
             for (size_t x = 0; x < nx; ++x) {
                 m_Planes[x] = &m_Rows[x * ny];
-                for (size_t y = 0; y < ny; ++y) m_Rows[x * ny + y] = &m_Values[(x * ny + y) * nz];
+                for (size_t y = 0; y < ny; ++y) m_Rows[x * ny + y] = m_Values.Data() + (x * ny + y) * nz;
             }
             m_nLattice[0] = W;
             m_nLattice[1] = H;
             m_nLattice[2] = D;
         } else {
-            std::fill(m_Values.begin(), m_Values.end(), 0.0f);
+            m_Values.Zero();
         }
         functional->GetValues(W, H, D, m_Planes.data());
         if (Stopped()) return 0;
         const float level = functional->GetLevelValue();
 
         m_Index.Reset(W, H, D);
-        if (!BuildVertices(m_Values.data(), level) || !BuildTriangles(m_Values.data(), level)) {
+        if (!BuildVertices(m_Values.Data(), level) || !BuildTriangles(m_Values.Data(), level)) {
             Clear();
             return 0;
         }

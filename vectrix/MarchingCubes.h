@@ -8,6 +8,7 @@
 
 #include "vectrix/Functional.h"
 #include "vectrix/LatticeEdgeTable.h"
+#include "vectrix/LatticeValues.h"
 #include "vectrix/Tuple3f.h"
 
 class CMarchingCubes {
@@ -74,7 +75,7 @@ private:
     CPoint3f m_Min, m_Max;
 
     // The lattice values handed to the field, with the pointer tables of its [x][y][z] form.
-    std::vector<float> m_Values;
+    CLatticeValues m_Values;
     std::vector<float*> m_Rows;
     std::vector<float**> m_Planes;
     int m_nLattice[3] = {0, 0, 0};  // cell counts the lattice was made for

@@ -62,11 +62,12 @@ void readmolpdb_vzk(CVzkState& state)
     log.Line("readMolPDB: start of assign_htg:");
     for (int i = 1; i <= state.work.natom; ++i)
         state.work.recName[i] = "ATOM  ";
+    CVzkHydrogenTable htab;
     std::vector<int> htgLink;
-    assign_htg(state, htgLink);
+    assign_htg(state, htab, htgLink);
     log.Line("readMolPDB: start  add_hatom:");
     CVzkAtoms completed;
-    add_hatom(state, htgLink, completed);
+    add_hatom(state, htab, htgLink, completed);
 
     // transfer: each topology atom takes the coordinates of the atom of the same name in its residue
     CVzkMolecule& m = state.mol;

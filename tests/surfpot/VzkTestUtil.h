@@ -3,11 +3,15 @@
 
 #include "VzkState.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace vzktest {
 
@@ -78,6 +82,41 @@ inline std::string AtomRecord(int serial, const std::string& name13, const std::
     std::snprintf(buf, sizeof buf, "ATOM  %5d %-4s%c%-3s %c%4d    %8.3f%8.3f%8.3f  1.00  0.00          %2s", serial,
                   name13.c_str(), alt, res.c_str(), chain, resNo, x, y, z, element.c_str());
     return buf;
+}
+
+}  // namespace vzktest
+
+namespace vzktest {
+
+// Writes n SDOT records on a shell 3 A outside the structure's ATOM records (a golden-angle spiral
+// of directions from the centre), in the layout the application writes; returns the file name.
+inline std::string WriteShellDots(const std::string& pdb, int n, const CTempDir& dir, const std::string& name)
+{
+    std::istringstream in(ReadText(pdb));
+    std::string line;
+    std::vector<std::array<double, 3>> xyz;
+    while (std::getline(in, line))
+        if (line.compare(0, 4, "ATOM") == 0)
+            xyz.push_back({std::stod(line.substr(30, 8)), std::stod(line.substr(38, 8)), std::stod(line.substr(46, 8))});
+    std::array<double, 3> c{0, 0, 0};
+    for (const auto& p : xyz)
+        for (int k = 0; k < 3; ++k)
+            c[k] += p[k] / xyz.size();
+    std::string out = dir.File(name), text;
+    for (int i = 0; i < n; ++i) {
+        const double z = 1 - 2 * (i + 0.5) / n, r = std::sqrt(1 - z * z), ph = i * M_PI * (3 - std::sqrt(5.0));
+        const std::array<double, 3> d{r * std::cos(ph), r * std::sin(ph), z};
+        double best = -1e30;
+        for (const auto& p : xyz)
+            best = std::max(best, (p[0] - c[0]) * d[0] + (p[1] - c[1]) * d[1] + (p[2] - c[2]) * d[2]);
+        const double t = best + 3.0;
+        char buf[100];
+        std::snprintf(buf, sizeof buf, "SDOT %6d  DOT               %7.3f %7.3f %7.3f\r\n", i + 1, c[0] + t * d[0],
+                      c[1] + t * d[1], c[2] + t * d[2]);
+        text += buf;
+    }
+    WriteText(out, text);
+    return out;
 }
 
 }  // namespace vzktest

@@ -150,7 +150,7 @@ TEST(MarchingCubes, TriangleCountGrowsAsTheSquareOfTheResolution) {
     CSphereField field(box, CPoint3f(0.1f, -0.2f, 0.3f), 4.0f);
     CMarchingCubes mc;
     double previous = 0;
-    for (int n : {20, 40, 80}) {
+    for (int n : {25, 50, 100}) {  // 100 cells: a lattice large enough for the huge-page block
         double triangles = Extract(mc, field, box, n, n, n).vertices.size() / 9.0;
         if (previous > 0) {
             EXPECT_GT(triangles / previous, 3.5) << n;

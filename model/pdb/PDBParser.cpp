@@ -1,0 +1,448 @@
+// Reads a PDB coordinate file into molecule trees.
+#include "model/pdb/PDBParser.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "basekit/ProcessListener.h"
+#include "model/Atom.h"
+#include "model/Chain.h"
+#include "model/DataSource.h"
+#include "model/ElementTable.h"
+#include "model/Feature.h"
+#include "model/Molecule.h"
+#include "model/Residue.h"
+#include "model/Sheet.h"
+#include "model/pdb/PDBColumns.h"
+#include "model/pdb/RelationManager.h"
+
+using namespace pdbcolumns;
+
+struct CPDBParser::CHelixRecord {
+    std::string id, comment;
+    int serial, first, last, helixClass, length;
+    char chain;
+};
+
+struct CPDBParser::CTurnRecord {
+    std::string id, comment;
+    int serial, first, last;
+    char chain;
+};
+
+struct CPDBParser::CStrandRecord {
+    std::string sheetId, regAtom, prevAtom;
+    int strand, first, last, regResidue, prevResidue, sense;
+    char chain, regChain, prevChain;
+};
+
+struct CPDBParser::CSheetRecord {
+    std::string id;
+    char chain;
+    std::vector<CStrandRecord> strands;
+};
+
+// Values local to one Parse.
+struct CPDBParser::CParseState {
+    std::string headerName, headerId;
+    int modelCounter = 0;
+    int lastPercent = -1;
+    int atomCount = 0;
+    std::vector<std::string> headerLines, trailerLines;
+    std::vector<std::unique_ptr<char[]>> ownLines;
+    bool inModel = true, headerFlag = true, trailerFlag = false;
+};
+
+namespace {
+
+const int UNKNOWN_ELEMENT = 103;
+const int HYDROGEN = 0;
+const char* const LOAD_TEXT = "Load data";
+
+bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+std::unique_ptr<char[]> CopyOf(const std::string& text) {
+    std::unique_ptr<char[]> copy(new char[text.size() + 1]);
+    std::memcpy(copy.get(), text.c_str(), text.size() + 1);
+    return copy;
+}
+
+}  // namespace
+
+CPDBParser::CPDBParser() : m_molecules(new CVector_CNode()) {}
+
+CPDBParser::~CPDBParser() {
+    // The molecules of the list belong to the caller; one still under construction is ours.
+    m_molecules->RemoveAllElements();
+}
+
+int CPDBParser::startwith(const char* text, const char* prefix) { return StartsWith(text, prefix); }
+
+int CPDBParser::ReadValue(unsigned start, unsigned length, const char* line) {
+    return line ? ReadInt(line, std::strlen(line), start, length) : 0;
+}
+
+float CPDBParser::ReadFloatValue(unsigned start, unsigned length, int, const char* line) {
+    return line ? ReadFloat(line, std::strlen(line), start, length) : 0.0f;
+}
+
+void CPDBParser::CleanUp() {
+    m_current.reset();
+    for (int i = 0; i < m_molecules->Size(); ++i) delete static_cast<CMolecule*>(m_molecules->Get(i));
+    m_molecules->RemoveAllElements();
+    m_ownLines.clear();
+}
+
+void CPDBParser::Parse() {
+    m_stop.store(false);
+    m_molecules->RemoveAllElements();
+    m_ownLines.clear();
+    m_helices.clear();
+    m_turns.clear();
+    m_sheets.clear();
+    m_altLocs.clear();
+    m_current.reset();
+    m_currentChain = nullptr;
+    m_currentResidue = nullptr;
+    m_currentSheet = -1;
+    m_bytesRead = 0;
+    std::time_t start = std::time(nullptr);
+
+    CParseState state;
+    try {
+        ParseLines(state);
+        FinishMolecules(state);
+    } catch (...) {
+        CleanUp();
+        m_helices.clear();
+        m_turns.clear();
+        m_sheets.clear();
+        m_altLocs.clear();
+        throw;
+    }
+    m_helices.clear();
+    m_turns.clear();
+    m_sheets.clear();
+    m_altLocs.clear();
+    if (m_stop.load()) CleanUp();
+
+    std::time_t end = std::time(nullptr);
+    std::printf("end time : %ld\nstart time: %ld\ntime for parse: %ld\n", static_cast<long>(end),
+                static_cast<long>(start), static_cast<long>(end - start));
+}
+
+void CPDBParser::StartMolecule(CParseState& state, bool identified) {
+    if (!m_current) m_current.reset(new CMolecule());
+    if (!identified) return;
+    if (!IsBlank(state.headerId)) m_current->SetID(state.headerId.c_str());
+    m_current->SetName(state.headerName.c_str());
+}
+
+void CPDBParser::EndMolecule(CParseState& state) {
+    if (m_current) {
+        m_ownLines.push_back(std::move(state.ownLines));
+        m_molecules->Add(m_current.release());
+    }
+    state.ownLines.clear();
+    m_currentChain = nullptr;
+    m_currentResidue = nullptr;
+    m_currentSheet = -1;
+}
+
+void CPDBParser::ParseLines(CParseState& state) {
+    if (!m_source) return;
+    std::string line;
+    while (!m_stop.load() && m_source->ReadLine(line)) {
+        m_bytesRead += static_cast<long long>(line.size());
+        // One record a line: the tail of an over-long line is dropped, never read as a record.
+        if (line.size() > static_cast<size_t>(MAX_LINE)) line.resize(MAX_LINE);
+        m_lineText.swap(line);
+        m_line = m_lineText.c_str();
+        m_lineLength = m_lineText.size();
+
+        if (StartsWith(m_line, "HEADER")) {
+            state.headerName = m_lineLength > 50 ? ReadText(m_line, m_lineLength, 7, 42)
+                                                 : (m_lineLength > 7 ? m_lineText.substr(7) : std::string());
+            state.headerId = m_lineLength > 66 ? ReadText(m_line, m_lineLength, 62, 4) : std::string();
+        } else if (StartsWith(m_line, "ATOM")) {
+            if (!state.inModel) continue;
+            state.headerFlag = state.trailerFlag = false;
+            if (!m_current) StartMolecule(state, true);
+            ProcessAtomRecord(0);
+            ++state.atomCount;
+        } else if (StartsWith(m_line, "HETATM")) {
+            if (!state.inModel) continue;
+            state.headerFlag = state.trailerFlag = false;
+            ProcessAtomRecord(CNode::HETEROGEN_MASK);
+            ++state.atomCount;
+        } else if (StartsWith(m_line, "ENDMDL")) {
+            state.trailerFlag = true;
+            if (!state.inModel) {
+                state.inModel = true;
+                continue;
+            }
+            state.ownLines.push_back(CopyOf(m_lineText));
+            EndMolecule(state);
+            continue;
+        } else if (StartsWith(m_line, "MODEL")) {
+            ++state.modelCounter;
+            if (m_allModels) {
+                std::string n = "_" + std::to_string(state.modelCounter);
+                if (state.headerId.size() >= 4) state.headerId = state.headerId.substr(0, 4) + n;
+                if (state.headerName.size() >= 42) state.headerName = state.headerName.substr(0, 42) + n;
+            } else if (state.modelCounter != m_modelNumber) {
+                state.inModel = false;
+                continue;
+            } else {
+                state.inModel = true;
+            }
+            StartMolecule(state, true);
+            m_current->m_isNMR = true;
+            state.headerFlag = state.trailerFlag = false;
+        } else if (StartsWith(m_line, "HELIX") || StartsWith(m_line, "SHEET") || StartsWith(m_line, "TURN")) {
+            if (!state.inModel) continue;
+            state.headerFlag = true;
+            if (m_line[0] == 'H')
+                ProcessHelixRecord();
+            else if (m_line[0] == 'S')
+                ProcessSheetRecord();
+            else
+                ProcessTurnRecord();
+        }
+
+        ReportProgress(state);
+        if (!state.inModel) continue;
+        if (state.headerFlag)
+            state.headerLines.push_back(m_lineText);
+        else if (state.trailerFlag)
+            state.trailerLines.push_back(m_lineText);
+        else
+            state.ownLines.push_back(CopyOf(m_lineText));
+    }
+}
+
+void CPDBParser::ReportProgress(CParseState& state) {
+    if (!m_listener) return;
+    // Without a total size (or with a wrong one) the percentage stays within 0 .. 100.
+    int percent = 0;
+    if (m_totalSize > 0) {
+        double p = static_cast<double>(m_bytesRead) / static_cast<double>(m_totalSize) * 100.0;
+        percent = p >= 100.0 ? 100 : static_cast<int>(p);
+    }
+    if (percent != state.lastPercent) {
+        m_listener->OnProgress(LOAD_TEXT, percent);
+        state.lastPercent = percent;
+    }
+}
+
+void CPDBParser::FinishMolecules(CParseState& state) {
+    std::printf("acount: %d\n", state.atomCount);
+    EndMolecule(state);
+
+    int maxChainAtoms = 0;
+    for (int i = 0; i < m_molecules->Size() && !m_stop.load(); ++i) {
+        CMolecule* molecule = static_cast<CMolecule*>(m_molecules->Get(i));
+        AddFeatures(molecule);
+        molecule->init();
+        if (molecule->m_maxChainAtoms > maxChainAtoms) maxChainAtoms = molecule->m_maxChainAtoms;
+    }
+
+    CRelationManager builder(maxChainAtoms);
+    builder.SetAltLocSource(
+        [](const CAtom* atom, const void* context) {
+            const auto& altLocs = *static_cast<const std::unordered_map<const CAtom*, char>*>(context);
+            auto it = altLocs.find(atom);
+            return it == altLocs.end() ? ' ' : it->second;
+        },
+        &m_altLocs);
+    for (int i = 0; i < m_molecules->Size() && !m_stop.load(); ++i) {
+        CMolecule* molecule = static_cast<CMolecule*>(m_molecules->Get(i));
+        molecule->CreateRelationList(&builder);
+        CopyDataText(molecule, state.headerLines, m_ownLines[static_cast<size_t>(i)], state.trailerLines);
+    }
+    m_ownLines.clear();
+}
+
+void CPDBParser::AddFeatures(CMolecule* molecule) {
+    for (const CSheetRecord& s : m_sheets) {
+        CSheet* sheet = new CSheet(s.id.c_str(), s.chain);
+        molecule->AddSheet(sheet);
+        for (const CStrandRecord& r : s.strands)
+            sheet->AddStrand(new CSheetFeature(r.sheetId.c_str(), r.strand, r.first, r.last, r.chain,
+                                               r.regAtom.c_str(), r.regResidue, r.regChain, r.prevAtom.c_str(),
+                                               r.prevResidue, r.prevChain, r.sense));
+    }
+    for (const CHelixRecord& h : m_helices)
+        molecule->AddHelix(new CHelixFeature(h.id.c_str(), h.serial, h.chain, h.first, h.last, h.helixClass,
+                                             h.length, h.comment.c_str()));
+    for (const CTurnRecord& t : m_turns)
+        molecule->AddTurn(new CTurnFeature(t.id.c_str(), t.serial, t.chain, t.first, t.last, t.comment.c_str()));
+}
+
+void CPDBParser::CopyDataText(CMolecule* molecule, const std::vector<std::string>& header, COwnLines& own,
+                              const std::vector<std::string>& trailer) {
+    size_t total = header.size() + own.size() + trailer.size();
+    auto lines = std::make_unique<CVector_char>(static_cast<unsigned>(total > 0 ? total : 1));
+    for (const std::string& text : header) lines->Add(CopyOf(text).release());
+    for (auto& text : own) lines->Add(text.release());
+    for (const std::string& text : trailer) lines->Add(CopyOf(text).release());
+    own.clear();
+    // The molecule takes the list over; any list it held before is ours to free.
+    std::unique_ptr<CVector_char> previous(molecule->m_data.release());
+    if (previous)
+        for (int i = 0; i < previous->Size(); ++i) delete[] previous->Get(i);
+    molecule->SetData(lines.release());
+}
+
+int CPDBParser::AtomElement(const std::string& name) const {
+    // Columns 77-78: the element symbol, right-justified, when the file carries it.
+    char symbol[3] = {0, 0, 0};
+    int n = 0;
+    for (size_t col = 76; col <= 77; ++col) {
+        char c = CharAt(m_line, m_lineLength, col);
+        if (c != ' ') symbol[n++] = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    if (n > 0) {
+        int element = CElementsManager::GetElementNo(symbol);
+        if (element >= 0 && element != UNKNOWN_ELEMENT) return element;
+    }
+    // Otherwise from the name: a one-letter symbol stands in column 14, a two-letter one in 13-14.
+    if (!name.empty() && std::isdigit(static_cast<unsigned char>(name[0])))
+        return CElementsManager::GetAtomRefNo(name.c_str() + 1, 1);
+    bool column13Blank = CharAt(m_line, m_lineLength, 12) == ' ';
+    int element = CElementsManager::GetAtomRefNo(name.c_str(), column13Blank ? 1 : 0);
+    // Four-character hydrogen names (HG12, HD21) fill columns 13-16: hydrogens, not mercury.
+    if (element == UNKNOWN_ELEMENT && !column13Blank && !name.empty() && name[0] == 'H') return HYDROGEN;
+    return element;
+}
+
+void CPDBParser::ProcessAtomRecord(int heteroMask) {
+    if (!m_current) m_current.reset(new CMolecule());
+
+    float charge = 0.0f, hydrophobicity = 0.0f;
+    int extensions = 0;
+    if (m_lineLength >= 88) {
+        charge = ReadFloat(m_line, m_lineLength, 81, 7);
+        extensions |= CMolecule::CHARGE_EXTENSION;
+    }
+    if (m_lineLength >= 96) {
+        hydrophobicity = ReadFloat(m_line, m_lineLength, 89, 7);
+        extensions |= CMolecule::HYDROPHOBICITY_EXTENSION;
+    }
+    m_current->m_extensions |= extensions;
+
+    int serial = ReadInt(m_line, m_lineLength, 6, 5);
+    std::string name = ReadPacked(m_line, m_lineLength, 12, 4);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    char* interned = m_current->AddAtomName(name.c_str());
+
+    int caMask = (CharAt(m_line, m_lineLength, 12) == ' ' && name == "CA" && heteroMask == 0) ? CNode::CA_ATOM_MASK : 0;
+
+    ProcessChain(heteroMask);
+    ProcessResidue();
+
+    float x = ReadFloat(m_line, m_lineLength, 30, 8);
+    float y = ReadFloat(m_line, m_lineLength, 38, 8);
+    float z = ReadFloat(m_line, m_lineLength, 46, 8);
+    int element = AtomElement(name);
+
+    int flags = heteroMask | caMask | (m_currentResidue->IsSolvent() ? CNode::SOLVENT_MASK : 0);
+    ProcessAtom(serial, interned, element, x, y, z, charge, hydrophobicity, flags);
+}
+
+void CPDBParser::ProcessAtom(int serial, char* name, int element, float x, float y, float z, float charge,
+                             float hydrophobicity, int flags) {
+    CAtom* atom = new CAtom(serial, name, element, x, y, z, 0.0f, flags);
+    atom->m_charge = charge;
+    atom->m_hydrophobicity = hydrophobicity;
+    atom->SetResidue(m_currentResidue);
+    m_currentResidue->AddAtomA(atom);
+    char altLoc = CharAt(m_line, m_lineLength, 16);
+    if (altLoc != ' ') m_altLocs[atom] = altLoc;
+    if (CElement* e = CElementsManager::GetElement(element)) m_current->AddElementName(e->m_symbol);
+}
+
+void CPDBParser::ProcessChain(int heteroMask) {
+    char id = CharAt(m_line, m_lineLength, 21);
+    if (m_currentChain && m_currentChain->m_id == id && m_currentChain->m_hetero == heteroMask) return;
+    // A chain letter that comes back later continues its chain of the same kind.
+    m_currentChain = m_current->GetChain(id, heteroMask);
+    if (!m_currentChain) {
+        m_currentChain = new CChain(id, heteroMask);
+        m_current->AddChain(m_currentChain);
+        m_currentChain->SetMolecule(m_current.get());
+    }
+}
+
+void CPDBParser::ProcessResidue() {
+    // Columns 23-27: the number, and in column 27 the insertion code (a digit there is part of it).
+    int number = ReadInt(m_line, m_lineLength, 22, 5);
+    char insertion = CharAt(m_line, m_lineLength, 26);
+    if (std::isdigit(static_cast<unsigned char>(insertion))) insertion = ' ';
+    std::string name = CharAt(m_line, m_lineLength, 19) == ' ' ? std::string("UNK")
+                                                               : ReadPacked(m_line, m_lineLength, 17, 4);
+    // A residue is one number, insertion code and name of one chain: 52 and 52A are two residues,
+    // and a chain change always starts a new residue in the new chain.
+    if (m_currentResidue && m_currentResidue->m_chain == m_currentChain && m_currentResidue->m_number == number &&
+        m_currentInsertionCode == insertion && name == m_currentResidue->m_name)
+        return;
+    char* interned = m_current->AddResidueName(name.c_str());
+    CResidue* residue = new CResidue(number, interned);
+    residue->m_resNo = CElementsManager::GetResNo(interned);
+    m_currentChain->AddResidue(residue);
+    residue->SetChain(m_currentChain);
+    m_currentResidue = residue;
+    m_currentInsertionCode = insertion;
+}
+
+void CPDBParser::ProcessHelixRecord() {
+    CHelixRecord h;
+    h.serial = ReadInt(m_line, m_lineLength, 7, 4);
+    if (h.serial == 0) {
+        std::printf("Error parsing HELIX\n");
+        return;
+    }
+    h.id = ReadText(m_line, m_lineLength, 11, 4);
+    h.chain = CharAt(m_line, m_lineLength, 19);
+    h.first = ReadInt(m_line, m_lineLength, 21, 5);
+    h.last = ReadInt(m_line, m_lineLength, 33, 5);
+    h.helixClass = ReadInt(m_line, m_lineLength, 38, 3);
+    h.comment = ReadText(m_line, m_lineLength, 40, 30);
+    h.length = ReadInt(m_line, m_lineLength, 71, 6);
+    m_helices.push_back(std::move(h));
+}
+
+void CPDBParser::ProcessTurnRecord() {
+    CTurnRecord t;
+    t.serial = ReadInt(m_line, m_lineLength, 7, 4);
+    t.id = ReadText(m_line, m_lineLength, 11, 4);
+    t.chain = CharAt(m_line, m_lineLength, 19);
+    t.first = ReadInt(m_line, m_lineLength, 20, 5);
+    t.last = ReadInt(m_line, m_lineLength, 31, 5);
+    t.comment = ReadText(m_line, m_lineLength, 40, 30);
+    m_turns.push_back(std::move(t));
+}
+
+void CPDBParser::ProcessSheetRecord() {
+    CStrandRecord s;
+    s.strand = ReadInt(m_line, m_lineLength, 7, 4);
+    s.sheetId = ReadText(m_line, m_lineLength, 11, 4);
+    s.chain = CharAt(m_line, m_lineLength, 21);
+    s.first = ReadInt(m_line, m_lineLength, 22, 5);
+    s.last = ReadInt(m_line, m_lineLength, 33, 5);
+    s.sense = ReadInt(m_line, m_lineLength, 38, 3);
+    s.regAtom = ReadText(m_line, m_lineLength, 41, 5);
+    s.regChain = CharAt(m_line, m_lineLength, 49);
+    s.regResidue = ReadInt(m_line, m_lineLength, 50, 5);
+    s.prevAtom = ReadText(m_line, m_lineLength, 56, 5);
+    s.prevChain = CharAt(m_line, m_lineLength, 64);
+    s.prevResidue = ReadInt(m_line, m_lineLength, 65, 5);
+    // Every SHEET record of a model joins one sheet, named after its first record.
+    if (m_currentSheet < 0) {
+        m_sheets.push_back(CSheetRecord{s.sheetId, s.chain, {}});
+        m_currentSheet = static_cast<int>(m_sheets.size()) - 1;
+    }
+    m_sheets[static_cast<size_t>(m_currentSheet)].strands.push_back(std::move(s));
+}

@@ -1,0 +1,115 @@
+// Reads a PDB coordinate file, line by line from a line source, into molecule trees: chains,
+// residues and atoms, the HELIX, SHEET and TURN features, covalent and backbone hydrogen bonds,
+// secondary-structure axes and the file's text. Two columns beyond the standard 80 carry a charge
+// (82-88) and a hydrophobicity (90-96) per atom. Multi-model files give one chosen model or one
+// molecule per model.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "model/Vector.h"
+
+class CAtom;
+class CChain;
+class CDataSource;
+class CMolecule;
+class CProcessListener;
+class CResidue;
+
+class CPDBParser {
+public:
+    CPDBParser();
+    // The molecules of the last Parse are not deleted: they belong to whoever took them.
+    virtual ~CPDBParser();
+    CPDBParser(const CPDBParser&) = delete;
+    CPDBParser& operator=(const CPDBParser&) = delete;
+
+    void SetSource(CDataSource* source) { m_source = source; }
+    // Size of the input in bytes: the base of the progress percentage (none: progress stays 0).
+    void SetSize(int size) { m_totalSize = size; }
+    void SetProcessListener(CProcessListener* listener) { m_listener = listener; }
+    // True: every model becomes a molecule of its own. False: only model SetNMRModel is read.
+    void SetAllNMRMode(bool all) { m_allModels = all; }
+    void SetNMRModel(int model) { m_modelNumber = model; }
+
+    // Reads the whole source; the molecules are then in GetMolecules. A Stop from another thread
+    // ends it at the next line and leaves no molecule. Throws what allocation throws, after
+    // deleting every molecule it built.
+    void Parse();
+    // The finished molecules as plain pointers; the caller copies them out and owns them.
+    CVector_CNode* GetMolecules() { return m_molecules.get(); }
+    // The molecule under construction; null outside Parse.
+    CMolecule* GetMolecule() { return m_current.get(); }
+    void Stop() { m_stop.store(true); }
+    // Deletes the molecule under construction and every molecule of the list.
+    void CleanUp();
+
+    // Line helpers shared with the program's other fixed-column readers.
+    // 1 when text is at least as long as prefix and begins with it.
+    static int startwith(const char* text, const char* prefix);
+    // An integer from columns start + 1 .. start + length (start is 0-based): digits accumulate,
+    // a '-' anywhere negates, everything else is skipped; columns past the line's end are blanks.
+    static int ReadValue(unsigned start, unsigned length, const char* line);
+    // A decimal from the same kind of range; the number of decimals comes from the text (precision
+    // is not used). 0 when the line ends before start.
+    static float ReadFloatValue(unsigned start, unsigned length, int precision, const char* line);
+
+    // Longest line read; the rest of a longer line is dropped, never read as a record of its own.
+    static const int MAX_LINE = 201;
+
+private:
+    struct CHelixRecord;
+    struct CTurnRecord;
+    struct CStrandRecord;
+    struct CSheetRecord;
+    struct CParseState;
+
+    void ParseLines(CParseState& state);
+    void FinishMolecules(CParseState& state);
+    void ProcessAtomRecord(int heteroMask);
+    void ProcessAtom(int serial, char* name, int element, float x, float y, float z, float charge,
+                     float hydrophobicity, int flags);
+    void ProcessChain(int heteroMask);
+    void ProcessResidue();
+    void ProcessHelixRecord();
+    void ProcessSheetRecord();
+    void ProcessTurnRecord();
+    void AddFeatures(CMolecule* molecule);
+    using COwnLines = std::vector<std::unique_ptr<char[]>>;
+    // The molecule's text: copies of the header lines, its own lines (handed over, not copied
+    // again) and copies of the trailer lines.
+    void CopyDataText(CMolecule* molecule, const std::vector<std::string>& header, COwnLines& own,
+                      const std::vector<std::string>& trailer);
+    // The element of the current atom record.
+    int AtomElement(const std::string& name) const;
+    void ReportProgress(CParseState& state);
+    void StartMolecule(CParseState& state, bool identified);
+    void EndMolecule(CParseState& state);
+
+    CProcessListener* m_listener = nullptr;
+    CDataSource* m_source = nullptr;
+    int m_totalSize = 0;
+    long long m_bytesRead = 0;
+    std::unique_ptr<CMolecule> m_current;
+    std::unique_ptr<CVector_CNode> m_molecules;
+    std::vector<COwnLines> m_ownLines;  // per finished molecule, in list order
+    std::vector<CHelixRecord> m_helices;
+    std::vector<CTurnRecord> m_turns;
+    std::vector<CSheetRecord> m_sheets;
+    std::string m_lineText;   // the current line, at most MAX_LINE characters
+    const char* m_line = "";  // its characters
+    size_t m_lineLength = 0;
+    CChain* m_currentChain = nullptr;
+    CResidue* m_currentResidue = nullptr;
+    char m_currentInsertionCode = ' ';
+    int m_modelNumber = 1;
+    bool m_allModels = false;
+    int m_currentSheet = -1;  // index into m_sheets, -1 for none
+    // Alternate-location indicators of the atoms that have one; bonds never join two different ones.
+    std::unordered_map<const CAtom*, char> m_altLocs;
+    std::atomic<bool> m_stop{false};
+};

@@ -1,0 +1,327 @@
+// The PDB reader: column rules, records, residue and chain boundaries, elements, models, features,
+// kept text, progress and stopping.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include "basekit/ProcessListener.h"
+#include "model/Atom.h"
+#include "model/Chain.h"
+#include "model/Feature.h"
+#include "model/Residue.h"
+#include "model/Sheet.h"
+#include "test_pdb_files.h"
+
+using namespace pdbtest;
+
+namespace {
+
+std::string Lines(std::initializer_list<std::string> lines) {
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    return text;
+}
+
+std::string DataLine(const CMolecule& m, int i) { return m.GetData() ? m.GetData()->Get(i) : ""; }
+
+TEST(PDBParserColumns, NumbersTextsAndPrefixes) {
+    struct { unsigned start, length; const char* line; int value; } ints[] = {
+        {0, 4, "-1 2", -12}, {0, 4, "1 2", 12}, {0, 5, "  52A", 52}, {3, 5, "ab", 0}, {0, 2, "", 0}};
+    for (auto& c : ints) EXPECT_EQ(CPDBParser::ReadValue(c.start, c.length, c.line), c.value) << c.line;
+    struct { unsigned start, length; const char* line; float value; } floats[] = {
+        {0, 6, "  1.50", 1.5f}, {0, 7, "-12.345", -12.345f}, {10, 4, "short", 0.0f},
+        {0, 8, "  7", 7.0f}, {2, 8, "xx-0.5", -0.5f}};
+    for (auto& c : floats) EXPECT_FLOAT_EQ(CPDBParser::ReadFloatValue(c.start, c.length, 3, c.line), c.value) << c.line;
+    EXPECT_EQ(CPDBParser::startwith("ATOM", "ATOMS"), 0);
+    EXPECT_EQ(CPDBParser::startwith("ATOMS", "ATOM"), 1);
+    EXPECT_EQ(CPDBParser::startwith("", ""), 1);
+}
+
+TEST(PDBParser, ShortUnpaddedAndOverlongLines) {
+    // Lines cut right after z, with CR LF ends; an over-long line whose tail looks like a record.
+    std::string longLine = AtomLine("ATOM", 3, " N  ", "GLY", 'A', 2, 3, 0, 0);
+    longLine += std::string(201 - longLine.size(), ' ') + AtomLine("HETATM", 99, "ZN", "ZN", 'Z', 9, 0, 0, 0);
+    std::string text = AtomLine("ATOM", 1, " CA", "ALA", 'A', 1, 1, 2, 3).substr(0, 54) + "\r\n" +
+                       AtomLine("ATOM", 2, " C", "ALA", 'A', 1, 2, 2, 3).substr(0, 54) + "\r\n" + longLine + "\n";
+    Molecules m = Load(text);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0]->CountAtoms(), 3);
+    EXPECT_EQ(m[0]->CountChains(), 1);
+    CAtom* ca = m[0]->GetChain(0)->GetResidue(0)->GetAtom(0);
+    EXPECT_STREQ(ca->m_name, "CA");
+    EXPECT_FLOAT_EQ(ca->m_z, 3.0f);
+    // The cut line still reaches past column 96: both extension columns are read (as blanks).
+    EXPECT_EQ(m[0]->m_extensions, CMolecule::CHARGE_EXTENSION | CMolecule::HYDROPHOBICITY_EXTENSION);
+    // The kept text holds the line cut to 201 characters.
+    EXPECT_EQ(std::strlen(m[0]->GetData()->Get(2)), 201u);
+}
+
+TEST(PDBParser, HeaderIdentityAndExtensionColumns) {
+    std::string header = "HEADER    HYDROLASE                               01-JAN-00   1ABC              ";
+    std::string atom = AtomLine("ATOM", 1, " CA", "ALA", 'A', 1, 0, 0, 0);
+    atom.resize(80, ' ');
+    std::string a87 = atom + std::string(7, ' ');
+    std::string a88 = atom + "  -0.350";
+    std::string a96 = a88 + "    1.25";
+    struct { std::string text; int extensions; float charge, hph; const char* id; const char* name; } cases[] = {
+        {Lines({a87}), 0, 0.0f, 0.0f, nullptr, ""},
+        {Lines({a88}), CMolecule::CHARGE_EXTENSION, -0.35f, 0.0f, nullptr, ""},
+        {Lines({header, a96}), 3, -0.35f, 1.25f, "1ABC", "   HYDROLASE                              "},
+        {Lines({"HETATM    1 ZN    ZN A   1       0.000   0.000   0.000"}), 0, 0.0f, 0.0f, nullptr, nullptr},
+    };
+    for (auto& c : cases) {
+        Molecules m = Load(c.text);
+        ASSERT_EQ(m.size(), 1u);
+        EXPECT_EQ(m[0]->m_extensions, c.extensions);
+        CAtom* a = m[0]->GetChain(0)->GetResidue(0)->GetAtom(0);
+        EXPECT_FLOAT_EQ(a->m_charge, c.charge);
+        EXPECT_FLOAT_EQ(a->m_hydrophobicity, c.hph);
+        if (c.id) EXPECT_STREQ(m[0]->GetID(), c.id); else EXPECT_EQ(m[0]->GetID(), nullptr);
+        if (c.name) EXPECT_STREQ(m[0]->GetName(), c.name); else EXPECT_EQ(m[0]->GetName(), nullptr);
+    }
+}
+
+TEST(PDBParser, ResidueAndChainBoundaries) {
+    std::string text = Lines({
+        AtomLine("ATOM", 1, " N", "SER", 'H', 52, 0, 0, 0),
+        AtomLine("ATOM", 2, " CA", "SER", 'H', 52, 1, 0, 0),
+        AtomLine("ATOM", 3, " N", "TYR", 'H', 52, 2, 0, 0, ' ', 'A'),   // insertion code: new residue
+        AtomLine("ATOM", 4, " N", "GLY", 'H', 52, 3, 0, 0, ' ', 'B'),
+        AtomLine("ATOM", 5, " N", "ALA", 'L', 52, 4, 0, 0, ' ', 'B'),   // same number, next chain
+        AtomLine("ATOM", 6, " N", "CYS", 'L', 52, 5, 0, 0, ' ', 'B'),   // name change alone
+        "ATOM      7  N   A   L  53       6.000   0.000   0.000",         // left-justified name: UNK
+        AtomLine("ATOM", 8, " N", "VAL", 'L', 54, 7, 0, 0),
+        "TER",
+        AtomLine("ATOM", 9, " N", "ILE", 'H', 99, 8, 0, 0),             // chain H comes back
+        AtomLine("HETATM", 10, "O", "HOH", 'H', 100, 9, 0, 0),          // water: chain of its own
+    });
+    Molecules m = Load(text);
+    ASSERT_EQ(m.size(), 1u);
+    ASSERT_EQ(m[0]->CountChains(), 3);
+    CChain* h = m[0]->GetChain(0);
+    CChain* l = m[0]->GetChain(1);
+    CChain* w = m[0]->GetChain(2);
+    EXPECT_EQ(h->m_id, 'H');
+    EXPECT_EQ(l->m_id, 'L');
+    EXPECT_EQ(w->m_hetero, CNode::HETEROGEN_MASK);
+    struct { CChain* chain; std::vector<std::pair<int, const char*>> residues; } expect[] = {
+        {h, {{52, "SER"}, {52, "TYR"}, {52, "GLY"}, {99, "ILE"}}},
+        {l, {{52, "ALA"}, {52, "CYS"}, {53, "UNK"}, {54, "VAL"}}},
+        {w, {{100, "HOH"}}},
+    };
+    for (auto& e : expect) {
+        ASSERT_EQ(e.chain->CountResidues(), static_cast<int>(e.residues.size()));
+        for (size_t i = 0; i < e.residues.size(); ++i) {
+            CResidue* r = e.chain->GetResidue(static_cast<int>(i));
+            EXPECT_EQ(r->m_number, e.residues[i].first);
+            EXPECT_STREQ(r->m_name, e.residues[i].second);
+            EXPECT_EQ(r->m_chain, e.chain);
+        }
+    }
+    EXPECT_EQ(h->GetResidue(0)->CountAtoms(), 2);
+    EXPECT_TRUE(w->GetResidue(0)->GetAtom(0)->m_atomFlags & CNode::SOLVENT_MASK);
+}
+
+TEST(PDBParser, ElementsFromNamesAndSymbolColumn) {
+    struct { const char* record; const char* name; const char* element; int expected; bool caMask; } cases[] = {
+        {"ATOM", " CA", "", 5, true},     // alpha carbon
+        {"HETATM", "CA", "", 19, false},  // calcium
+        {"ATOM", " FE", "", 8, false},    // one-letter symbol in column 14: fluorine
+        {"HETATM", "FE", "", 25, false},  // two letters from column 13: iron
+        {"ATOM", "1HG1", "", 0, false},   // digit first: hydrogen
+        {"ATOM", "HG12", "", 0, false},   // four-character hydrogen name: not mercury
+        {"HETATM", "HG", "", 79, false},  // mercury
+        {"ATOM", " SE", "SE", 33, false}, // the symbol column wins over the name
+        {"ATOM", "HG12", " H", 0, false},
+        {"ATOM", " XX", "", 103, false},
+        {"ATOM", " N1", "Q", 6, false},   // unknown symbol: from the name
+    };
+    for (auto& c : cases) {
+        Molecules m = Load(AtomLine(c.record, 1, c.name, "MET", 'A', 1, 0, 0, 0, ' ', ' ', c.element) + "\n");
+        ASSERT_EQ(m.size(), 1u);
+        CAtom* a = m[0]->GetChain(0)->GetResidue(0)->GetAtom(0);
+        EXPECT_EQ(a->m_element, c.expected) << c.record << " '" << c.name << "'";
+        EXPECT_EQ((a->m_atomFlags & CNode::CA_ATOM_MASK) != 0, c.caMask) << c.name;
+    }
+}
+
+const char* const kModels =
+    "HEADER    STRUCTURAL PROTEIN                      01-JAN-00   1XYZ              \n"
+    "REMARK 1\n"
+    "MODEL        1\n"
+    "ATOM      1  CA  GLY A   1       0.000   0.000   0.000\n"
+    "ENDMDL\n"
+    "REMARK between 1 and 2\n"
+    "MODEL        2\n"
+    "ATOM      1  CA  GLY A   1       1.000   0.000   0.000\n"
+    "TER\n"
+    "ENDMDL\n"
+    "MODEL        3\n"
+    "ATOM      1  CA  GLY A   1       2.000   0.000   0.000\n"
+    "ENDMDL\n"
+    "CONECT    1    1\n"
+    "END\n";
+
+TEST(PDBParser, ChosenModelAndAllModels) {
+    Molecules two = Load(kModels, false, 2);
+    ASSERT_EQ(two.size(), 1u);
+    EXPECT_TRUE(two[0]->m_isNMR);
+    EXPECT_STREQ(two[0]->GetID(), "1XYZ");
+    EXPECT_FLOAT_EQ(two[0]->GetChain(0)->GetResidue(0)->GetAtom(0)->m_x, 1.0f);
+    std::vector<std::string> expected = {
+        "HEADER    STRUCTURAL PROTEIN                      01-JAN-00   1XYZ              ", "REMARK 1",
+        "REMARK between 1 and 2",  // still header: no record of a read model came before it
+        "MODEL        2", "ATOM      1  CA  GLY A   1       1.000   0.000   0.000", "TER", "ENDMDL",
+        "CONECT    1    1", "END"};
+    ASSERT_EQ(two[0]->GetData()->Size(), static_cast<int>(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(DataLine(*two[0], static_cast<int>(i)), expected[i]);
+
+    Molecules all = Load(kModels, true);
+    ASSERT_EQ(all.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(std::string(all[i]->GetID()), "1XYZ_" + std::to_string(i + 1));
+        EXPECT_FLOAT_EQ(all[i]->GetChain(0)->GetResidue(0)->GetAtom(0)->m_x, static_cast<float>(i));
+    }
+    EXPECT_TRUE(Load(kModels, false, 5).empty());
+    EXPECT_TRUE(Load("REMARK only\n").empty());
+    EXPECT_TRUE(Load("").empty());
+}
+
+// Residues 1-30 of chain A, a HETATM cap with chain letter A first in the file.
+std::string FeatureFile(std::initializer_list<std::string> records) {
+    std::string text;
+    for (const std::string& r : records) text += r + "\n";
+    text += AtomLine("HETATM", 1, " C1", "ACE", 'A', 0, -3, 0, 0) + "\n";
+    int serial = 2;
+    for (int i = 1; i <= 30; ++i) {
+        float x = 3.8f * i;
+        text += AtomLine("ATOM", serial++, " N", "ALA", 'A', i, x - 1.0f, 0.5f, 0) + "\n";
+        text += AtomLine("ATOM", serial++, " CA", "ALA", 'A', i, x, (i % 2) ? 1.0f : -1.0f, 0) + "\n";
+        text += AtomLine("ATOM", serial++, " C", "ALA", 'A', i, x + 1.0f, 0.5f, 0) + "\n";
+        text += AtomLine("ATOM", serial++, " O", "ALA", 'A', i, x + 1.0f, 1.7f, 0) + "\n";
+    }
+    return text;
+}
+
+int Mark(CMolecule& m, int number) {
+    CChain* chain = m.GetChain('A', 0);
+    for (int i = 0; i < chain->CountResidues(); ++i)
+        if (chain->GetResidue(i)->m_number == number) return chain->GetResidue(i)->m_feature;
+    return -1;
+}
+
+TEST(PDBParser, FeaturesMarkTheProteinChain) {
+    Molecules m = Load(FeatureFile({
+        "HELIX    1   1 ALA A   10  ALA A   20  1                                  11",
+        "HELIX    0   2 ALA A   25  ALA A   26  1                                   2",  // rejected
+        "HELIX    3   3 ALA B    1  ALA B    5  1                                   5",  // no chain B
+        "SHEET    1   A 3 ALA A  18  ALA A  21  0",
+        "SHEET    2   B 3 ALA A   2  ALA A   4 -1",
+        "SHEET    3   B 3 ALA A  27  ALA A  29 -1",
+        "TURN     1 T1  ALA A   6  ALA A   8",
+    }));
+    ASSERT_EQ(m.size(), 1u);
+    CMolecule& mol = *m[0];
+    ASSERT_EQ(mol.m_helices->Size(), 2);
+    ASSERT_EQ(mol.m_sheets->Size(), 1);  // both sheet IDs in one sheet named after the first record
+    CSheet* sheet = mol.m_sheets->Get(0);
+    EXPECT_EQ(sheet->m_id, "  A ");
+    EXPECT_EQ(sheet->m_strands->Size(), 3);
+    CFeature* helix = mol.m_helices->Get(0);
+    EXPECT_EQ(helix->m_chain, mol.GetChain('A', 0));  // not the ACE cap's chain that came first
+    EXPECT_EQ(helix->m_length, 11);
+    EXPECT_EQ(mol.m_helices->Get(1)->m_residues->Size(), 0);
+    EXPECT_EQ(mol.m_helices->Get(1)->m_chain, nullptr);
+
+    const int H = CFeature::HELIX_FEATURE, S = CFeature::SHEET_FEATURE, T = CFeature::TURN_FEATURE,
+              U = CFeature::UNKNOWN_FEATURE, L = CFeature::LAST_FEATURE;
+    // Strand 1 (18-21) meets the helix (10-20): 18-20 stay helix, and its arrow head (its first
+    // residue, direction 1) would fall on 18, a helix residue, so no arrow bit is set there.
+    // Strand 2 (antiparallel) marks its last residue, strand 3 its first.
+    struct { int number, mark; } marks[] = {{1, U}, {2, S}, {4, S | L}, {6, T}, {8, T}, {9, U}, {10, H},
+                                            {18, H}, {20, H}, {21, S}, {22, U}, {27, S | L}, {29, S}};
+    for (auto& c : marks) EXPECT_EQ(Mark(mol, c.number), c.mark) << "residue " << c.number;
+    CChain* a = mol.GetChain('A', 0);
+    for (int i = 0; i < a->CountResidues(); ++i) {
+        CResidue* r = a->GetResidue(i);
+        // The mark and the feature link always agree.
+        if (r->m_featureObject) EXPECT_EQ(r->m_feature & ~L, r->m_featureObject->m_type) << r->m_number;
+        else EXPECT_EQ(r->m_feature, U);
+    }
+}
+
+class CRecordingListener : public CProcessListener {
+public:
+    int OnProgress(const char* text, int percent) override {
+        EXPECT_STREQ(text, "Load data");
+        EXPECT_GE(percent, 0);
+        EXPECT_LE(percent, 100);
+        if (percent < last) ++backwards;
+        last = percent;
+        ++calls;
+        return 0;
+    }
+    int calls = 0, last = 0, backwards = 0;
+};
+
+TEST(PDBParser, ProgressStaysWithinBoundsWhateverTheSize) {
+    std::string text = ReadTestFile("1ubq.pdb");
+    for (int size : {static_cast<int>(text.size()), 0, -5, 1000}) {
+        CMemoryDataSource source(text);
+        CRecordingListener listener;
+        CPDBParser parser;
+        parser.SetSource(&source);
+        parser.SetSize(size);
+        parser.SetProcessListener(&listener);
+        parser.Parse();
+        EXPECT_GT(listener.calls, 0) << size;
+        EXPECT_EQ(listener.backwards, 0);
+        if (size == static_cast<int>(text.size())) {
+            EXPECT_GE(listener.last, 95);  // line ends are not counted
+        }
+        Molecules owned;
+        for (int i = 0; i < parser.GetMolecules()->Size(); ++i)
+            owned.emplace_back(static_cast<CMolecule*>(parser.GetMolecules()->Get(i)));
+        EXPECT_EQ(owned.size(), 1u);
+    }
+}
+
+// A listener that, once the parse is under way, asks the parser to stop from another thread.
+class CStoppingListener : public CProcessListener {
+public:
+    explicit CStoppingListener(CPDBParser& parser) : m_parser(parser) {}
+    int OnProgress(const char*, int percent) override {
+        if (percent >= 30 && !m_stopped.exchange(true)) std::thread([this] { m_parser.Stop(); }).join();
+        return 0;
+    }
+
+private:
+    CPDBParser& m_parser;
+    std::atomic<bool> m_stopped{false};
+};
+
+TEST(PDBParser, StopLeavesNoMolecule) {
+    std::string text = ReadTestFile("1d3z.pdb.gz");
+    CMemoryDataSource source(text);
+    CPDBParser parser;
+    CStoppingListener listener(parser);
+    parser.SetSource(&source);
+    parser.SetSize(static_cast<int>(text.size()));
+    parser.SetAllNMRMode(true);
+    parser.SetProcessListener(&listener);
+    parser.Parse();
+    EXPECT_EQ(parser.GetMolecules()->Size(), 0);
+    EXPECT_EQ(parser.GetMolecule(), nullptr);
+    // The same parser reads the file completely afterwards.
+    source.Rewind();
+    parser.SetProcessListener(nullptr);
+    parser.Parse();
+    Molecules owned;
+    for (int i = 0; i < parser.GetMolecules()->Size(); ++i)
+        owned.emplace_back(static_cast<CMolecule*>(parser.GetMolecules()->Get(i)));
+    EXPECT_EQ(owned.size(), 10u);
+}
+
+}  // namespace
