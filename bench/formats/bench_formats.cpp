@@ -99,7 +99,7 @@ void WritePairwiseFiles() {
                 q += store.GetCharacter(c, r);
                 s += store.GetCharacter(c, r + half);
             }
-            std::fprintf(local, "\n\nq %s\ns %s\n", q.c_str(), s.c_str());
+            std::fprintf(local, "\n\nq %s\ns %s\n\n", q.c_str(), s.c_str());
         }
     std::fprintf(local, "\n");
     std::fclose(local);

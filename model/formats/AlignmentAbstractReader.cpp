@@ -103,6 +103,12 @@ int CAlignmentAbstractReader::BeginRead(int noStoreResult) {
 }
 
 bool CAlignmentAbstractReader::AppendSymbols(const char* begin, const char* end) {
+    const int row = m_pStore->GetRowsNum() - 1;
+    if (row < 0) return AppendSymbolsOneByOne(begin, end);
+    return SetSymbols(m_pStore->GetRowLength(row), row, begin, end);
+}
+
+bool CAlignmentAbstractReader::AppendSymbolsOneByOne(const char* begin, const char* end) {
     for (const char* p = begin; p < end; ++p) {
         if (IsStopped()) return false;
         AddSymbolToSequenceLine(static_cast<unsigned char>(*p));
@@ -111,7 +117,12 @@ bool CAlignmentAbstractReader::AppendSymbols(const char* begin, const char* end)
 }
 
 bool CAlignmentAbstractReader::SetSymbols(int column, int row, const char* begin, const char* end) {
-    for (const char* p = begin; p < end; ++p, ++column) {
+    if (begin >= end) return !IsStopped();
+    // The cell farthest out first, so that the row grows once per line rather than once per symbol.
+    const int last = column + static_cast<int>(end - begin) - 1;
+    if (IsStopped()) return false;
+    SetSymbolToSequenceLine(last, row, static_cast<unsigned char>(end[-1]));
+    for (const char* p = begin; p < end - 1; ++p, ++column) {
         if (IsStopped()) return false;
         SetSymbolToSequenceLine(column, row, static_cast<unsigned char>(*p));
     }

@@ -65,6 +65,7 @@ protected:
     int BeginRead(int noStoreResult = 1);
     // Appends the characters [begin, end) to the current row; false when a stop came first.
     bool AppendSymbols(const char* begin, const char* end);
+    bool AppendSymbolsOneByOne(const char* begin, const char* end);
     // Puts the characters [begin, end) into row from column on; false when a stop came first.
     bool SetSymbols(int column, int row, const char* begin, const char* end);
     // Puts texts[k] into row firstRow + k from column on. Returns the common length of the texts, or
