@@ -12,7 +12,13 @@ void InitCurlOnce() {
 }
 
 size_t AppendBody(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
+    // No exception may cross libcurl's C frames: a body that does not fit in memory ends the
+    // transfer with a write error instead.
+    try {
+        static_cast<std::string*>(target)->append(data, size * count);
+    } catch (...) {
+        return 0;
+    }
     return size * count;
 }
 

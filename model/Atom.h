@@ -38,6 +38,7 @@ public:
     float m_x, m_y, m_z;     // Å
     float m_x0, m_y0, m_z0;  // as read
     float m_value;
+    char m_altLoc = ' ';     // alternate-location indicator of the file (column 17), blank for none
     CResidue* m_residue = nullptr;
     std::unique_ptr<CVector_CBond> m_bonds;
 

@@ -14,7 +14,8 @@ public:
     static constexpr int SELECTED_NODE = 0x1000;
 
     // Alignment marks on residues and chains.
-    static constexpr int ALIGNMENT_INSERT = 0x20;
+    // A bit of its own: 0x20 is the pending-show mark of the two-phase hiding.
+    static constexpr int ALIGNMENT_INSERT = 0x8000;
     static constexpr int ALIGNMENT_BLOCK = 0x80;
     static constexpr int ALIGNMENT_GAP = 0x100;
     static constexpr int ALIGNMENT_DELETE = 0x400;

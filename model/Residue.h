@@ -42,6 +42,7 @@ public:
     int m_resNo = 0;
     char* m_name;            // interned in the molecule's residue-name table
     char m_code;             // lower-case one-letter code, 0 for non-standard names
+    char m_insertionCode = ' ';  // insertion code of the file (column 27): 52 and 52A are two residues
     int m_feature;           // CFeature type bits
     CPoint3f m_axisStart;
     CPoint3f m_axisEnd;

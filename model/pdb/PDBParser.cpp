@@ -102,7 +102,6 @@ void CPDBParser::Parse() {
     m_helices.clear();
     m_turns.clear();
     m_sheets.clear();
-    m_altLocs.clear();
     m_current.reset();
     m_currentChain = nullptr;
     m_currentResidue = nullptr;
@@ -119,13 +118,11 @@ void CPDBParser::Parse() {
         m_helices.clear();
         m_turns.clear();
         m_sheets.clear();
-        m_altLocs.clear();
-        throw;
+            throw;
     }
     m_helices.clear();
     m_turns.clear();
     m_sheets.clear();
-    m_altLocs.clear();
     if (m_stop.load()) CleanUp();
 
     std::time_t end = std::time(nullptr);
@@ -250,13 +247,6 @@ void CPDBParser::FinishMolecules(CParseState& state) {
     }
 
     CRelationManager builder(maxChainAtoms);
-    builder.SetAltLocSource(
-        [](const CAtom* atom, const void* context) {
-            const auto& altLocs = *static_cast<const std::unordered_map<const CAtom*, char>*>(context);
-            auto it = altLocs.find(atom);
-            return it == altLocs.end() ? ' ' : it->second;
-        },
-        &m_altLocs);
     for (int i = 0; i < m_molecules->Size() && !m_stop.load(); ++i) {
         CMolecule* molecule = static_cast<CMolecule*>(m_molecules->Get(i));
         molecule->CreateRelationList(&builder);
@@ -359,8 +349,7 @@ void CPDBParser::ProcessAtom(int serial, char* name, int element, float x, float
     atom->m_hydrophobicity = hydrophobicity;
     atom->SetResidue(m_currentResidue);
     m_currentResidue->AddAtomA(atom);
-    char altLoc = CharAt(m_line, m_lineLength, 16);
-    if (altLoc != ' ') m_altLocs[atom] = altLoc;
+    atom->m_altLoc = CharAt(m_line, m_lineLength, 16);
     if (CElement* e = CElementsManager::GetElement(element)) m_current->AddElementName(e->m_symbol);
 }
 
@@ -386,15 +375,15 @@ void CPDBParser::ProcessResidue() {
     // A residue is one number, insertion code and name of one chain: 52 and 52A are two residues,
     // and a chain change always starts a new residue in the new chain.
     if (m_currentResidue && m_currentResidue->m_chain == m_currentChain && m_currentResidue->m_number == number &&
-        m_currentInsertionCode == insertion && name == m_currentResidue->m_name)
+        m_currentResidue->m_insertionCode == insertion && name == m_currentResidue->m_name)
         return;
     char* interned = m_current->AddResidueName(name.c_str());
     CResidue* residue = new CResidue(number, interned);
     residue->m_resNo = CElementsManager::GetResNo(interned);
     m_currentChain->AddResidue(residue);
     residue->SetChain(m_currentChain);
+    residue->m_insertionCode = insertion;
     m_currentResidue = residue;
-    m_currentInsertionCode = insertion;
 }
 
 void CPDBParser::ProcessHelixRecord() {

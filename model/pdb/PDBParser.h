@@ -8,7 +8,6 @@
 #include <atomic>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "model/Vector.h"
@@ -105,11 +104,8 @@ private:
     size_t m_lineLength = 0;
     CChain* m_currentChain = nullptr;
     CResidue* m_currentResidue = nullptr;
-    char m_currentInsertionCode = ' ';
     int m_modelNumber = 1;
     bool m_allModels = false;
     int m_currentSheet = -1;  // index into m_sheets, -1 for none
-    // Alternate-location indicators of the atoms that have one; bonds never join two different ones.
-    std::unordered_map<const CAtom*, char> m_altLocs;
     std::atomic<bool> m_stop{false};
 };

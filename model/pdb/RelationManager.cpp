@@ -14,6 +14,9 @@ namespace {
 const float BOND_FACTOR = 0.6f;
 const float CELL_FACTOR = 1.2f;
 const int HYDROGEN = 0;  // element index
+// No real atom has this many covalent partners; atoms piled on one place (a broken file with all
+// coordinates zero) would otherwise bond every pair, quadratic in time and memory.
+const int MAX_BONDS_PER_ATOM = 16;
 
 }  // namespace
 
@@ -64,7 +67,7 @@ void CRelationManager::CreateChainRelations(CChain* chain, float distance, int m
             float radius = atom->GetCovRadius();
             m_radius.push_back(radius);
             if (radius > maxRadius) maxRadius = radius;
-            m_altLoc.push_back(m_altLocOf ? m_altLocOf(atom, m_altLocContext) : ' ');
+            m_altLoc.push_back(atom->m_altLoc);
         }
     }
     int count = static_cast<int>(m_atoms.size());
@@ -85,6 +88,7 @@ void CRelationManager::CreateChainRelations(CChain* chain, float distance, int m
             float t = BOND_FACTOR * (m_radius[static_cast<size_t>(i)] + m_radius[static_cast<size_t>(j)]);
             if (!(d2 < t * t)) return;
         }
+        if (a->CountBonds() >= MAX_BONDS_PER_ATOM || b->CountBonds() >= MAX_BONDS_PER_ATOM) return;
         Bond(a, b);
     });
 }

@@ -1,6 +1,7 @@
 // The covalent bond builder: within each chain, every pair of atoms closer than 0.6 x the sum of
 // their element radii is bonded (never two hydrogens, never two different alternate locations),
-// found through cell lists so that the work and the memory stay linear in the number of atoms.
+// found through cell lists so that the work and the memory stay linear in the number of atoms
+// (an atom takes at most 16 bonds, which only atoms piled on one place of a broken file reach).
 #pragma once
 
 #include <vector>
@@ -29,11 +30,6 @@ public:
     static class CBond* Bond(CAtom* a, CAtom* b);
     static bool AreBonded(const CAtom* a, const CAtom* b);
 
-    // The alternate-location indicator of an atom (a blank for none); atoms of two different
-    // non-blank indicators are never bonded. Unset, every atom reads as a blank.
-    using AltLocOf = char (*)(const CAtom* atom, const void* context);
-    void SetAltLocSource(AltLocOf source, const void* context) { m_altLocOf = source; m_altLocContext = context; }
-
 private:
     void CreateChainRelations(CChain* chain, float distance, int maxCells);
 
@@ -43,6 +39,4 @@ private:
     std::vector<float> m_radius;   // their element radii
     std::vector<char> m_altLoc;    // their alternate-location indicators
     CCellGrid m_grid;
-    AltLocOf m_altLocOf = nullptr;
-    const void* m_altLocContext = nullptr;
 };

@@ -150,6 +150,25 @@ TEST(BaseDialog, ChildPanelIsShownAndForwardsOkAndCancelToItsParent) {
     EXPECT_EQ(owner.m_commands, std::vector<int>{IDCANCEL});
 }
 
+TEST(NumericEdit, TabIntoTheFieldMovesTheFocusOnce) {
+    CRecordingDialog owner;
+    auto* before = new CNotifyEdit(&owner);
+    auto* field = new CNumericEdit("Delay:", &owner, false, WS_TABSTOP);
+    auto* after = new CNotifyEdit(&owner);
+    field->MoveAndLayout(QRect(0, 30, 200, 20));
+    after->move(0, 60);
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    before->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), before);
+    SendKey(before, QEvent::KeyPress, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), field->GetEdit());
+    SendKey(field->GetEdit(), QEvent::KeyRelease, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), field->GetEdit());
+    SendKey(field->GetEdit(), QEvent::KeyPress, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+}
+
 TEST(BaseDialog, ModalDialogEndsWithOkOrCancel) {
     for (int key : {Qt::Key_Escape, Qt::Key_Return}) {
         CBaseDialog dialog("Modal", true, false, WS_SYSMENU, nullptr);

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "file_helpers.h"
 #include "app/FileDataReader.h"
 #include "app/FileDataWriter.h"
 #include "app/HttpDataReader.h"
@@ -25,17 +26,6 @@
 #include "app/TextDataReader.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void WriteFile(const std::string& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-}
 
 std::vector<std::string> AllLines(CDataSource& source) {
     std::vector<std::string> lines;

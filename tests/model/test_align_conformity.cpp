@@ -135,8 +135,7 @@ TEST(AlignmentConformity, ResidueMarksFollowTheEditedAlignment) {
 // The pending-show bit of the two-phase hiding and the insert mark must be different bits: marking
 // the residues next to gaps must not make hidden residues reappear.
 TEST(AlignmentConformity, InsertMarkLeavesThePendingShowBitAlone) {
-    if (CPropertyManager::ALIGNMENT_INSERT == CPropertyManager::TEMP_RESTORED)
-        GTEST_SKIP() << "CPropertyManager::ALIGNMENT_INSERT still shares its bit with TEMP_RESTORED";
+    static_assert(CPropertyManager::ALIGNMENT_INSERT != CPropertyManager::TEMP_RESTORED);
     auto chain = ChainOf("ACG");
     CAlignmentStore store;
     FillStore(store, {"ACG", "A-CG"});

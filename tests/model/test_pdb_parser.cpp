@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -93,6 +94,8 @@ TEST(PDBParser, ResidueAndChainBoundaries) {
         AtomLine("ATOM", 6, " N", "CYS", 'L', 52, 5, 0, 0, ' ', 'B'),   // name change alone
         "ATOM      7  N   A   L  53       6.000   0.000   0.000",         // left-justified name: UNK
         AtomLine("ATOM", 8, " N", "VAL", 'L', 54, 7, 0, 0),
+        AtomLine("ATOM", 81, " CB", "VAL", 'L', 54, 7, 1, 0, 'A'),    // alternate locations: both kept
+        AtomLine("ATOM", 82, " CB", "VAL", 'L', 54, 7, 1.2f, 0, 'B'),
         "TER",
         AtomLine("ATOM", 9, " N", "ILE", 'H', 99, 8, 0, 0),             // chain H comes back
         AtomLine("HETATM", 10, "O", "HOH", 'H', 100, 9, 0, 0),          // water: chain of its own
@@ -121,6 +124,14 @@ TEST(PDBParser, ResidueAndChainBoundaries) {
         }
     }
     EXPECT_EQ(h->GetResidue(0)->CountAtoms(), 2);
+    EXPECT_EQ(h->GetResidue(1)->m_insertionCode, 'A');
+    EXPECT_EQ(h->GetResidue(0)->m_insertionCode, ' ');
+    CResidue* val = l->GetResidue(3);
+    ASSERT_EQ(val->CountAtoms(), 3);
+    EXPECT_EQ(val->GetAtom(0)->m_altLoc, ' ');
+    EXPECT_EQ(val->GetAtom(1)->m_altLoc, 'A');
+    EXPECT_EQ(val->GetAtom(2)->m_altLoc, 'B');
+    EXPECT_STREQ(val->GetAtom(1)->m_name, val->GetAtom(2)->m_name);
     EXPECT_TRUE(w->GetResidue(0)->GetAtom(0)->m_atomFlags & CNode::SOLVENT_MASK);
 }
 
@@ -322,6 +333,43 @@ TEST(PDBParser, StopLeavesNoMolecule) {
     for (int i = 0; i < parser.GetMolecules()->Size(); ++i)
         owned.emplace_back(static_cast<CMolecule*>(parser.GetMolecules()->Get(i)));
     EXPECT_EQ(owned.size(), 10u);
+}
+
+// Real lines cut at many columns, and bytes that are no text at all: every atom record still gives
+// one atom, nothing reads past a line, and no value is NaN.
+TEST(PDBParser, CutAndGarbageLinesAreReadSafely) {
+    std::string text = ReadTestFile("1ubq.pdb");
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; start < text.size(); start = end + 1) {
+        end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+    }
+    for (size_t cut : {0u, 4u, 6u, 12u, 17u, 22u, 27u, 35u, 50u, 70u}) {
+        std::string cutText;
+        int records = 0;
+        for (const std::string& l : lines) {
+            cutText += l.substr(0, cut) + "\n";
+            records += (cut >= 4 && l.compare(0, 4, "ATOM") == 0) || (cut >= 6 && l.compare(0, 6, "HETATM") == 0);
+        }
+        Molecules m = Load(cutText);
+        int atoms = m.empty() ? 0 : m[0]->CountAtoms();
+        EXPECT_EQ(atoms, records) << "cut at " << cut;
+        // Cut before the coordinates, every atom sits at the origin: bonds stay linear in atoms.
+        if (!m.empty()) {
+            EXPECT_LE(m[0]->CountBonds(), 20 * atoms);
+        }
+        for (auto& mol : m)
+            for (int c = 0; c < mol->CountChains(); ++c)
+                for (int r = 0; r < mol->GetChain(c)->CountResidues(); ++r) {
+                    CResidue* res = mol->GetChain(c)->GetResidue(r);
+                    EXPECT_TRUE(std::isfinite(res->m_axisStart.x) && std::isfinite(res->m_axisEnd.z));
+                }
+    }
+    std::string garbage;
+    for (int i = 0; i < 20000; ++i) garbage += static_cast<char>((i * 7919) % 256);
+    Load(garbage);
+    Load("ATOM\nHETATM\nHELIX\nSHEET\nTURN\nMODEL\nENDMDL\nHEADER\n");
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+// The task that reads PDB text from any line source into molecules: the common end of every
+// structure load, local or remote.
+#pragma once
+
+#include "basekit/ProcessControl.h"
+#include "model/Vector.h"
+#include "model/pdb/PDBParser.h"
+
+class CDataSource;
+
+class CLoadPDBData : public CProcessControl {
+public:
+    CLoadPDBData() = default;
+
+    void SetSource(CDataSource* source) { m_pSource = source; }
+    // Size of the text in bytes, the base of the progress percentage.
+    void SetSize(int bytes) { m_nSize = bytes; }
+    // allModels: every model becomes a molecule; otherwise only model number model (1 = the first).
+    void SetNMRMode(bool allModels, int model);
+
+    // Parses the source; the molecules wait in GetMolecules. A parse that throws fails with
+    // "Error loading data" and keeps the molecules collected before.
+    int Process() override;
+    void SetProcessListener(CProcessListener* listener) override;
+    void Stop() override;
+
+    // The molecules of the last run; whoever moves them out owns them.
+    CVector_CNode* GetMolecules() { return &m_molecules; }
+    // Empties the vector without deleting anything.
+    void ClearMolecules() { m_molecules.SetSize(0); }
+    // Deletes every molecule of a vector and empties it (what a failed or cancelled load made).
+    static void DeleteMolecules(CVector_CNode& molecules);
+
+private:
+    CPDBParser m_parser;
+    CVector_CNode m_molecules;
+    int m_nSize = 0;
+    CDataSource* m_pSource = nullptr;
+};
