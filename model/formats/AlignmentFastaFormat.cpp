@@ -11,11 +11,18 @@ int CAlignmentFastaReader::InternalRead() {
     const int state = BeginRead();
     if (state >= 0) return state;
     OnProgress("Reading FASTA format...", "");
-    std::string line;
+    std::string line, symbols;
     bool inRecord = false;
+    // A record's symbols are collected and handed over whole, so that its row grows only once.
+    auto endRecord = [&]() {
+        const bool placed = AppendSymbols(symbols.data(), symbols.data() + symbols.size());
+        symbols.clear();
+        return placed;
+    };
     while (ReadLine(line)) {
         if (IsStopped()) return 0;
         if (!line.empty() && line[0] == '>') {
+            if (inRecord && !endRecord()) return 0;
             std::string id = line.substr(1);
             AlignmentText::StripBlanks(id);
             BeginNewSequenceLine();
@@ -23,9 +30,10 @@ int CAlignmentFastaReader::InternalRead() {
             inRecord = true;
         } else if (inRecord) {
             // Lines before the first '>' line are ignored.
-            if (!AppendSymbols(line.data(), line.data() + line.size())) return 0;
+            symbols += line;
         }
     }
+    if (inRecord && !endRecord()) return 0;
     return IsStopped() ? 0 : 1;
 }
 
