@@ -75,7 +75,7 @@ void BM_FullLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_FullLoad)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Seconds PyMOL needs for cmd.load of the file (all states), best of three, measured inside PyMOL.
+// Seconds PyMOL needs for cmd.load of the file (all states), best of five, measured inside PyMOL.
 double PymolLoadSeconds(const CEntry& entry) {
     char dir[] = "/tmp/zentrio_pdb_benchXXXXXX";
     if (!mkdtemp(dir)) return -1;
@@ -88,7 +88,7 @@ double PymolLoadSeconds(const CEntry& entry) {
     if (FILE* f = std::fopen(script.c_str(), "w")) {
         std::fprintf(f,
                      "import time\nfrom pymol import cmd\nbest = 1e9\n"
-                     "for i in range(3):\n    cmd.reinitialize()\n    t = time.perf_counter()\n"
+                     "for i in range(5):\n    cmd.reinitialize()\n    t = time.perf_counter()\n"
                      "    cmd.load('%s', 'm')\n    best = min(best, time.perf_counter() - t)\n"
                      "open('%s', 'w').write(str(best))\n",
                      pdb.c_str(), out.c_str());
@@ -115,10 +115,10 @@ int main(int argc, char** argv) {
     for (CEntry& e : g_entries) e.text = ReadEntry(e.file);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("\nSame files, same run (best of three, load only):\n");
+    std::printf("\nSame files, same run (best of five, load only; molecules deleted outside the timing):\n");
     for (CEntry& e : g_entries) {
         double ours = 1e9;
-        for (int i = 0; i < 3; ++i) ours = std::min(ours, LoadOnce(e));
+        for (int i = 0; i < 5; ++i) ours = std::min(ours, LoadOnce(e));
         double pymol = PymolLoadSeconds(e);
         if (pymol > 0)
             std::printf("%-12s ours %8.2f ms   pymol %8.2f ms   ratio %.2f\n", e.file, ours * 1e3, pymol * 1e3,

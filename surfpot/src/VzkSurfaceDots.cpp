@@ -6,9 +6,10 @@
 #include "VzkText.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <fstream>
-#include <numeric>
 
 void readsurfdotxyz(CVzkState& state, const std::string& file)
 {
@@ -97,23 +98,30 @@ void neighatlistsdot(CVzkState& state, float rcut)
         log.Line("ERROR!:nonbondList: ncell3MAX is low !!");
         throw CVzkStop::Condition({" surf. XYZ (-sc file) is large, increase param ncellMAX"});
     }
-    std::vector<int> headAt(static_cast<size_t>(ncell) + 1, 0), linkListAt(natom + 1, 0);
-    for (int i = 1; i <= natom; ++i) {
-        linkListAt[i] = headAt[cellOfAtom[i]];
-        headAt[cellOfAtom[i]] = i;
-    }
-    // coordinates relative to the box minimum, as the distances are formed from them
-    std::vector<std::array<float, 3>> rel(natom + 1);
+    // atoms of each cell stored together, highest atom number first (the order of a chain built by
+    // putting each atom at the head of its cell), with their coordinates relative to the box minimum
+    std::vector<int> cellStart(static_cast<size_t>(ncell) + 2, 0);
     for (int i = 1; i <= natom; ++i)
+        ++cellStart[cellOfAtom[i] + 1];
+    for (size_t c = 1; c < cellStart.size(); ++c)
+        cellStart[c] += cellStart[c - 1];
+    std::vector<int> fill(cellStart.begin(), cellStart.end() - 1), cellAtom(natom);
+    std::vector<std::array<float, 3>> rel(natom);
+    for (int i = natom; i >= 1; --i) {
+        const int slot = fill[cellOfAtom[i]]++;
+        cellAtom[slot] = i;
         for (int k = 0; k < 3; ++k)
-            rel[i][k] = at[i][k] - lo[k];
+            rel[slot][k] = at[i][k] - lo[k];
+    }
     const long long reach = static_cast<long long>(rcut / edge) + 1;
     state.startnbPairL.assign(nSdot + 1, 0);
     state.nnbPairL.assign(nSdot + 1, 0);
     state.nbpairList.assign(1, 0);
     state.nbpairListD2.assign(1, 0.0f);
-    std::vector<int> runAtom, order;
+    std::vector<int> runAtom;
     std::vector<float> runD2;
+    std::vector<uint64_t> keys;
+    std::vector<float> gap2[3];
     long long count = 0;
     for (int d = 1; d <= nSdot; ++d) {
         state.startnbPairL[d] = static_cast<int>(count + 1);
@@ -129,30 +137,62 @@ void neighatlistsdot(CVzkState& state, float rcut)
             dr[k] = state.sdot[d][k] - lo[k];
         runAtom.clear();
         runD2.clear();
-        for (long long iz = from[2]; iz <= to[2]; ++iz)
+        // squared gap between the dot and each cell layer; cells wholly beyond the cut-off hold no pair
+        for (int k = 0; k < 3; ++k) {
+            gap2[k].clear();
+            for (long long ic = from[k]; ic <= to[k]; ++ic) {
+                const float cellLo = static_cast<float>(ic - 1) * edge, cellHi = static_cast<float>(ic) * edge;
+                const float g = dr[k] < cellLo ? cellLo - dr[k] : dr[k] > cellHi ? dr[k] - cellHi : 0.0f;
+                gap2[k].push_back(g * g);
+            }
+        }
+        for (long long iz = from[2]; iz <= to[2]; ++iz) {
+            const float gz = gap2[2][iz - from[2]];
+            if (gz >= rc2)
+                continue;
             for (long long iy = from[1]; iy <= to[1]; ++iy) {
+                const float gyz = gz + gap2[1][iy - from[1]];
+                if (gyz >= rc2)
+                    continue;
                 const long long row = (iz - 1) * n[0] * n[1] + (iy - 1) * n[0];
                 for (long long ix = from[0]; ix <= to[0]; ++ix) {
-                    for (int a = headAt[row + ix]; a != 0; a = linkListAt[a]) {
-                        const float dx = dr[0] - rel[a][0], dy = dr[1] - rel[a][1], dz = dr[2] - rel[a][2];
+                    if (gyz + gap2[0][ix - from[0]] >= rc2)
+                        continue;
+                    for (int slot = cellStart[row + ix], end = cellStart[row + ix + 1]; slot < end; ++slot) {
+                        const float dx = dr[0] - rel[slot][0], dy = dr[1] - rel[slot][1], dz = dr[2] - rel[slot][2];
                         const float d2 = dx * dx + dy * dy + dz * dz;
                         if (d2 < rc2) {
-                            runAtom.push_back(a);
+                            runAtom.push_back(cellAtom[slot]);
                             runD2.push_back(d2);
                         }
                     }
                 }
             }
+        }
         if (count + static_cast<long long>(runAtom.size()) > state.limits.nnbpLMX) {
             log.Line("ERROR:neighAtListSDot: nnbpLMX is low!!");
             log.Line("increase param: nnbpLMX:", count + static_cast<long long>(runAtom.size()));
             throw CVzkStop::Condition({" surf. XYZ (-sc file) is large, increase param ncellMAX"});
         }
-        // a stable sort keeps equal distances in the order the cell walk found them
-        order.resize(runAtom.size());
-        std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return runD2[x] < runD2[y]; });
-        for (int k : order) {
+        // ascending squared distance; equal distances keep the order the cell walk found them in
+        // (the key holds the distance's bits above the position, and non-negative floats order as their bits)
+        keys.resize(runAtom.size());
+        for (size_t k = 0; k < runAtom.size(); ++k) {
+            uint32_t bits;
+            std::memcpy(&bits, &runD2[k], sizeof bits);
+            keys[k] = (static_cast<uint64_t>(bits) << 32) | k;
+        }
+        std::sort(keys.begin(), keys.end());
+        if (state.nbpairList.capacity() < state.nbpairList.size() + runAtom.size() && d > 1) {
+            // grow once to the expected total rather than doubling a list of many millions
+            const long long need = count + static_cast<long long>(runAtom.size()) + 1;
+            long long expect = std::min<long long>(state.limits.nnbpLMX + 1, need * nSdot / d * 11 / 10 + 1024);
+            expect = std::max<long long>({expect, need, static_cast<long long>(state.nbpairList.capacity()) * 3 / 2});
+            state.nbpairList.reserve(static_cast<size_t>(expect));
+            state.nbpairListD2.reserve(static_cast<size_t>(expect));
+        }
+        for (uint64_t key : keys) {
+            const size_t k = static_cast<size_t>(key & 0xffffffffu);
             state.nbpairList.push_back(runAtom[k]);
             state.nbpairListD2.push_back(runD2[k]);
         }

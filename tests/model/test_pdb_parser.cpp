@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <thread>
 
 #include "basekit/ProcessListener.h"
@@ -370,6 +371,32 @@ TEST(PDBParser, CutAndGarbageLinesAreReadSafely) {
     for (int i = 0; i < 20000; ++i) garbage += static_cast<char>((i * 7919) % 256);
     Load(garbage);
     Load("ATOM\nHETATM\nHELIX\nSHEET\nTURN\nMODEL\nENDMDL\nHEADER\n");
+}
+
+// A source whose memory runs out half-way: the failure reaches the caller (the loading task turns
+// it into its error text) and the parser keeps no half-built molecule.
+class CFailingSource : public CDataSource {
+public:
+    explicit CFailingSource(std::string text) : m_source(std::move(text)) {}
+    int ReadLine(std::string& line) override {
+        if (++m_lines == 400) throw std::bad_alloc();
+        return m_source.ReadLine(line);
+    }
+    int IsOpen() override { return 1; }
+
+private:
+    CMemoryDataSource m_source;
+    int m_lines = 0;
+};
+
+TEST(PDBParser, FailedAllocationIsReportedAndLeavesNothing) {
+    CFailingSource source(ReadTestFile("1tos.pdb"));
+    CPDBParser parser;
+    parser.SetSource(&source);
+    parser.SetAllNMRMode(true);
+    EXPECT_THROW(parser.Parse(), std::bad_alloc);
+    EXPECT_EQ(parser.GetMolecules()->Size(), 0);
+    EXPECT_EQ(parser.GetMolecule(), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,105 @@
+// Frame time of the 3D view on Mesa's software renderer at 1024x768: the dragging frame (line
+// arrays only) and the full lit frame in CPK and ball-and-stick, for 4JSV (22,194 atoms) and five
+// copies of it side by side (110,970 atoms); sphere and cylinder templates in display lists or
+// tessellated per atom. Peer: peer_pymol_spheres.py draws the same spheres in PyMOL.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "model/colour/DefaultColors.h"
+#include "tests/view/OffscreenGL.h"
+#include "tests/view/ViewTestScene.h"
+#include "view/SceneRenderer.h"
+
+namespace {
+
+constexpr int W = 1024, H = 768;
+
+int ElementColor(int flags, int, CNode* node, float* rgb) {
+    if (flags & CPropertyManager::SELECTED_NODE) {
+        rgb[0] = 1, rgb[1] = 0, rgb[2] = 1;
+        return 1;
+    }
+    auto* atom = dynamic_cast<CAtom*>(node);
+    if (!atom || atom->m_element < 0 || atom->m_element >= CDefaultColors::ELEMENT_COLORS)
+        return 0;
+    CDefaultColors::ToFloat(CDefaultColors::m_elementRGB[atom->m_element], rgb);
+    return 1;
+}
+
+struct CBenchScene {
+    viewtest::CTestScene scene;
+    int atoms = 0;
+    explicit CBenchScene(int copies) {
+        for (int c = 0; c < copies; ++c)
+            scene.Load("4JSV.pdb.gz");
+        // Copies side by side along x, each shifted by its box width.
+        for (int c = 1; c < copies; ++c) {
+            auto* m = static_cast<CMolecule*>(scene.List()->Get(c));
+            float shift = c * (m->m_maxX - m->m_minX + 5.0f);
+            for (int i = 0; i < m->CountChains(); ++i)
+                for (int r = 0; r < m->GetChain(i)->CountResidues(); ++r)
+                    for (int a = 0; a < m->GetChain(i)->GetResidue(r)->CountAtoms(); ++a)
+                        m->GetChain(i)->GetResidue(r)->GetAtom(a)->m_x += shift;
+            m->CalculateBounds();
+        }
+        for (int c = 0; c < scene.List()->Size(); ++c)
+            atoms += static_cast<CMolecule*>(scene.List()->Get(c))->CountAtoms();
+    }
+};
+
+CBenchScene& Scene(int copies) {
+    static std::unique_ptr<CBenchScene> scenes[6];
+    if (!scenes[copies])
+        scenes[copies] = std::make_unique<CBenchScene>(copies);
+    return *scenes[copies];
+}
+
+// args: copies of 4JSV, style, dragging (1) or full frame (0), templates (1) or not (0)
+void BM_Frame(benchmark::State& state) {
+    const int copies = static_cast<int>(state.range(0));
+    const int style = static_cast<int>(state.range(1));
+    const bool dragging = state.range(2) != 0;
+    COffscreenGL gl(W, H);
+    if (!gl.IsReady()) {
+        state.SkipWithError("no offscreen OpenGL context");
+        return;
+    }
+    CBenchScene& bench = Scene(copies);
+    bench.scene.SetStyle(style);
+    CSceneRenderer renderer;
+    renderer.m_bUseTemplates = state.range(3) != 0;
+    renderer.Settings().m_ColorSource = ElementColor;
+    renderer.InitializeGL();
+    renderer.Resize(W, H);
+    renderer.SetMolecules(bench.scene.List());
+    renderer.ResetCamera(bench.scene.List()->Get(bench.scene.List()->Size() - 1));
+    renderer.FitToWindow();
+    renderer.RebuildLines();
+    renderer.DrawFrame(dragging);  // warm-up: templates compiled, caches filled
+    for (auto _ : state) {
+        renderer.Camera().RotateY(3.0f);
+        renderer.DrawFrame(dragging);
+    }
+    state.counters["atoms"] = bench.atoms;
+    state.counters["spheres"] = renderer.m_Stats.m_nSpheres;
+    state.counters["cylinders"] = renderer.m_Stats.m_nCylinders;
+    renderer.ReleaseGL();
+}
+
+constexpr int CPK = CPropertyManager::ATOM_MODEL_CPK, BALL = CPropertyManager::ATOM_MODEL_BALL_STICK;
+
+} // namespace
+
+BENCHMARK(BM_Frame)
+    ->ArgNames({"copies", "style", "drag", "templates"})
+    ->Args({1, CPK, 1, 1})
+    ->Args({5, CPK, 1, 1})
+    ->Args({1, CPK, 0, 1})
+    ->Args({1, CPK, 0, 0})
+    ->Args({1, BALL, 0, 1})
+    ->Args({1, BALL, 0, 0})
+    ->Args({5, CPK, 0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);

@@ -1,0 +1,67 @@
+// Column-major 4x4 matrix arithmetic matching OpenGL's fixed-function matrix operations.
+#include "view/GLMatrix.h"
+
+#include <cmath>
+
+void CGLMatrix::SetIdentity() {
+    m.fill(0.0f);
+    m[0] = m[5] = m[10] = m[15] = 1.0f;
+}
+
+void CGLMatrix::Set(const float* values) {
+    for (int i = 0; i < 16; ++i)
+        m[i] = values[i];
+}
+
+void CGLMatrix::Multiply(const CGLMatrix& o) {
+    std::array<float, 16> r{};
+    for (int c = 0; c < 4; ++c)
+        for (int row = 0; row < 4; ++row) {
+            float s = 0.0f;
+            for (int k = 0; k < 4; ++k)
+                s += m[4 * k + row] * o.m[4 * c + k];
+            r[4 * c + row] = s;
+        }
+    m = r;
+}
+
+void CGLMatrix::Translate(float x, float y, float z) {
+    for (int row = 0; row < 4; ++row)
+        m[12 + row] += m[row] * x + m[4 + row] * y + m[8 + row] * z;
+}
+
+void CGLMatrix::Rotate(float angle, float x, float y, float z) {
+    float l = std::sqrt(x * x + y * y + z * z);
+    if (l <= 0.0f)
+        return;
+    x /= l;
+    y /= l;
+    z /= l;
+    float a = angle * 3.14159265358979323846f / 180.0f;
+    float c = std::cos(a), s = std::sin(a), t = 1.0f - c;
+    CGLMatrix r;
+    r.m[0] = t * x * x + c;
+    r.m[1] = t * x * y + s * z;
+    r.m[2] = t * x * z - s * y;
+    r.m[4] = t * x * y - s * z;
+    r.m[5] = t * y * y + c;
+    r.m[6] = t * y * z + s * x;
+    r.m[8] = t * x * z + s * y;
+    r.m[9] = t * y * z - s * x;
+    r.m[10] = t * z * z + c;
+    Multiply(r);
+}
+
+CMatrix3f CGLMatrix::GetRotation() const {
+    CMatrix3f r;
+    for (int j = 0; j < 3; ++j)
+        r.SetColumn(j, CVector3f(m[4 * j], m[4 * j + 1], m[4 * j + 2]));
+    return r;
+}
+
+CVector3f CGLMatrix::GetTranslation() const { return CVector3f(m[12], m[13], m[14]); }
+
+CPoint3f CGLMatrix::Transform(const CTuple3f& p) const {
+    return CPoint3f(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                    m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
+}
