@@ -56,6 +56,9 @@ public:
     const CBondLineArrays& Lines() const { return m_Lines; }
     // Rebuilds the line arrays from the tree (selection, visibility, colours, star size).
     void RebuildLines();
+    // The document's rebuild: nothing unless its changed flag is set; otherwise the geometry is
+    // rebuilt and the flag cleared. True when the host must repaint.
+    bool RebuildScene(bool& changed);
 
     // Camera requests of the document.
     CSceneBox GetSceneBox() const { return CSceneBox::FromMolecules(m_pMolecules); }
