@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """Compares a vZKex run with pdb2pqr (--ff=AMBER) and APBS on the same structure and dots.
 
-Usage: compare_peers.py ATOMS_AQH PQR POTENTIALS APBS_DX
+Usage: compare_peers.py ATOMS_AQH PQR POTENTIALS APBS_DX [PDB]
   ATOMS_AQH   the -ap file of vZKex      PQR      pdb2pqr's output for the same PDB file
   POTENTIALS  the -sp file of vZKex      APBS_DX  APBS's potential map (write pot dx) of that PQR
+  PDB         the structure given to both; with it residues are matched by number and name (pdb2pqr may
+              write the chains in another order and without their identifiers), otherwise by position
 Prints hydrogen counts, per-residue charge differences and the agreement of the potential signs.
 """
 import sys
@@ -85,6 +87,35 @@ def main():
         qo[a[0]] += a[3]
     for a in peer:
         qp[a[0]] += a[3]
+    if len(sys.argv) > 5:
+        # residue index of vZKex -> (number, name) from the ATOM records in file order
+        keys, last = [], None
+        for l in open(sys.argv[5]):
+            if l.startswith("ENDMDL"):
+                break
+            if l.startswith("ATOM") and l[21:27] != last:
+                last = l[21:27]
+                keys.append((l[22:27].strip(), l[17:20]))
+        pq = defaultdict(list)
+        # pdb2pqr residue index -> number, in its own order
+        order, last = [], None
+        for l in open(sys.argv[2]):
+            if l.startswith("ATOM"):
+                f = l.split()
+                if f[3] in ("HOH", "WAT"):
+                    continue
+                k = (f[-6], f[3])
+                if k != last:
+                    order.append(k)
+                    last = k
+        for i, k in enumerate(order):
+            pq[(k[0], k[1][:2])].append(qp[i + 1])
+        oq = defaultdict(list)
+        for i, k in enumerate(keys):
+            oq[(k[0], k[1][:2])].append(qo[i + 1])
+        worst = max((max(abs(a - b) for a, b in zip(sorted(oq[k]), sorted(pq.get(k, [0.0] * len(oq[k]))))), k)
+                    for k in oq)
+        print(f"residues matched by number and name: {len(oq)} keys; largest charge difference {worst[0]:.4f} at {worst[1]}")
     worst = max((abs(qo[r] - qp[r]), r) for r in qo)
     print(f"residues: {len(qo)}; largest per-residue charge difference {worst[0]:.4f} (residue {worst[1]});"
           f" total charge ours {sum(qo.values()):.3f}, pdb2pqr {sum(qp.values()):.3f}")

@@ -155,14 +155,19 @@ void RunSlabs(int count, int workers, const std::function<void(int, bool)>& work
 
 }  // namespace
 
+void CSmoothSurfaceField::MarkOutside(int W, int H, int D, float*** values) {
+    if (W < 1 || H < 1 || D < 1 || !values) return;
+    for (int i = 0; i <= W; ++i)
+        for (int j = 0; j <= H; ++j) std::fill(values[i][j], values[i][j] + D + 1, OUTSIDE_VALUE);
+}
+
 CSmoothSurfaceField::Result CSmoothSurfaceField::Fill(int W, int H, int D, float*** values,
                                                       const std::atomic<bool>& stop,
                                                       const std::function<void(int)>& progress) const {
     if (W < 1 || H < 1 || D < 1 || !values) return FIELD_REJECTED;
     float origin[3], step[3];
     if (!GetLattice(W, H, D, origin, step)) {
-        for (int i = 0; i <= W; ++i)
-            for (int j = 0; j <= H; ++j) std::fill(values[i][j], values[i][j] + D + 1, OUTSIDE_VALUE);
+        MarkOutside(W, H, D, values);
         return FIELD_REJECTED;
     }
     for (int i = 0; i <= W; ++i)

@@ -61,6 +61,9 @@ public:
     // Lattice origin and steps for W x H x D cells; false when they are not finite and positive.
     bool GetLattice(int W, int H, int D, float* origin, float* step) const;
 
+    // Writes OUTSIDE_VALUE over the whole lattice (nothing when it is not addressable).
+    static void MarkOutside(int W, int H, int D, float*** values);
+
     // Fills values[i][j][k], 0 <= i <= W, 0 <= j <= H, 0 <= k <= D (the caller's array).
     // progress (may be empty) hears whole percents of the residues done as they change, on the
     // calling thread. stop is polled by every loop, also inside a residue.

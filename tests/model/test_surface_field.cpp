@@ -218,7 +218,9 @@ TEST(SurfaceField, ProgressCountsResiduesAndStopEndsTheFill) {
         Lattice h(30, 30, 30);
         EXPECT_EQ(f.Fill(30, 30, 30, h.values(), stop, [&](int p) { last = p; if (p >= 30) stop = true; }),
                   CSmoothSurfaceField::FIELD_STOPPED);
-        EXPECT_LT(last, 100);
+        if (threads == 1) {
+            EXPECT_LT(last, 100);  // with helpers the others may already have finished
+        }
         for (float v : h.data) ASSERT_GE(v, 0.0f);
     }
 }

@@ -289,3 +289,52 @@ TEST(VzkPotentials, SolvationDataThatWouldDivideByZeroOrIndexOutsideAreRejected)
         }
     }
 }
+
+TEST(VzkPotentials, AtomFileGivesAHydrogenItsHeavyAtomsValueOnlyWhenBonded)
+{
+    vzktest::CTempDir dir;
+    vzktest::CStateFixture f;
+    CVzkState& s = f.state;
+    CVzkMolecule& m = s.mol;
+    m.Clear();
+    m.charge.assign(1, 0.f);
+    const char* names[] = {"CB  ", "HB1 ", "HB2 "};
+    for (const char* n : names) {
+        int i = m.AddAtom();
+        m.atomName[i] = n;
+        m.resName[i] = "ALA ";
+        m.chain[i] = 'A';
+        m.resIndex[i] = 1;
+        m.charge.push_back(0.06f);
+    }
+    // HB1 is bonded to CB; HB2 has no neighbour at all
+    m.startPairL12 = {0, 1, 2, 3};
+    m.nPairL12 = {0, 1, 1, 0};
+    m.pair12List = {0, 2, 1};
+    s.atomgsol = {0.f, 1.089f, 0.f, 0.f};
+    writepdb_aqh(s, dir.File("a.pdb"));
+    const std::string text = vzktest::ReadText(dir.File("a.pdb"));
+    EXPECT_NE(text.find("HB1 ALA A   1       0.000   0.000   0.000                            0.0600  0.1089\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("HB2 ALA A   1       0.000   0.000   0.000                            0.0600  0.0000\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nTER\nEND\n"), std::string::npos);
+}
+
+TEST(VzkPotentials, EqualDistancesKeepTheOrderOfTheCellWalk)
+{
+    vzktest::CStateFixture f;
+    CVzkState& s = f.state;
+    s.mol.Clear();
+    const Vec3d atoms[] = {{0, 0, 5}, {0, 0, -5}, {3, 4, 0}, {4, 3, 0}};
+    for (const Vec3d& a : atoms)
+        s.mol.xyz[s.mol.AddAtom()] = a;
+    s.sdot = {{0, 0, 0}, {0, 0, 0}};
+    s.nSdot = 1;
+    neighatlistsdot(s, 12.0f);
+    ASSERT_EQ(s.nnbPairL[1], 4);
+    // all at 5 A: the lower z layer first, and within one cell the higher atom number first
+    EXPECT_EQ(std::vector<int>(s.nbpairList.begin() + 1, s.nbpairList.begin() + 5), (std::vector<int>{2, 4, 3, 1}));
+}

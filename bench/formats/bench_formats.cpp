@@ -1,0 +1,209 @@
+// Reading and writing a 10,000-row x 2,000-column alignment (about 20 MB) in every format, each next to
+// the peer measured in the same run on the same file: Biopython's Bio.AlignIO.read for reading, and
+// clustalw -CONVERT (which reads FASTA and writes the format) for writing. Formats a peer lacks are
+// set against the peer's FASTA figure. Counters: peer_s (the peer's wall time), ratio (ours / peer),
+// MB (file size), peak_rss_MB.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "model/align/AlignmentStore.h"
+#include "model/formats/AlignmentAbstractWriter.h"
+#include "model/formats/AlignmentFile.h"
+
+namespace {
+
+int Rows() { return std::getenv("ZENTRIO_BENCH_ROWS") ? std::atoi(std::getenv("ZENTRIO_BENCH_ROWS")) : 10000; }
+constexpr int kCols = 2000;
+
+std::string Dir() {
+    static std::string dir = [] {
+        char pattern[] = "/tmp/zentrio_bench_formats_XXXXXX";
+        return std::string(mkdtemp(pattern));
+    }();
+    return dir;
+}
+
+std::string PathOf(const std::string& format) { return Dir() + "/big." + format; }
+
+double FileMB(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? info.st_size / 1e6 : 0.0;
+}
+
+double PeakRssMB() {
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+// A protein-like alignment: mostly one residue per column, with substitutions and gaps.
+CAlignmentStore& BigStore() {
+    static std::unique_ptr<CAlignmentStore> store = [] {
+        const char residues[] = "ARNDCQEGHILKMFPSTWYV";
+        std::mt19937 random(7);
+        std::vector<char> columnResidue(kCols);
+        for (char& c : columnResidue) c = residues[random() % 20];
+        auto s = std::make_unique<CAlignmentStore>();
+        for (int r = 0; r < Rows(); ++r) {
+            s->BeginNewSymbolLine();
+            s->SetCurrentSequenceID(("seq" + std::to_string(r + 1)).c_str());
+            for (int c = 0; c < kCols; ++c) {
+                const unsigned roll = random() % 100;
+                if (roll < 10)
+                    s->AddCharacter('-', CAlignmentStore::KIND_GAP);
+                else if (roll < 30)
+                    s->AddCharacter(residues[random() % 20], CAlignmentStore::KIND_ALIGNED);
+                else
+                    s->AddCharacter(columnResidue[static_cast<size_t>(c)], CAlignmentStore::KIND_ALIGNED);
+            }
+        }
+        return s;
+    }();
+    return *store;
+}
+
+// The reading formats that no writer makes are written here as their readers take them.
+void WritePairwiseFiles() {
+    CAlignmentStore& store = BigStore();
+    std::FILE* ce = std::fopen(PathOf("ce").c_str(), "w");
+    for (int r = 0; r < store.GetRowsNum(); ++r) std::fprintf(ce, "Chain %d: %s\n", r + 1, store.GetSequenceIDPointer(r));
+    std::fprintf(ce, "Alignment length = %d\n", store.GetColsNum());
+    for (int a = 0; a < store.GetColsNum(); a += 70) {
+        std::fprintf(ce, "\n");
+        for (int r = 0; r < store.GetRowsNum(); ++r) {
+            std::string symbols;
+            for (int c = a; c < std::min(a + 70, store.GetColsNum()); ++c) symbols += store.GetCharacter(c, r);
+            std::fprintf(ce, "Chain %d: %5d %s\n", r + 1, a + 1, symbols.c_str());
+        }
+    }
+    std::fclose(ce);
+    // Local alignments are pairwise: two rows as long as the whole alignment laid end to end.
+    std::FILE* local = std::fopen(PathOf("local").c_str(), "w");
+    std::fprintf(local, ">query\nsubject 1 aa\n");
+    const int half = store.GetRowsNum() / 2;
+    for (int r = 0; r < half; ++r)
+        for (int a = 0; a < store.GetColsNum(); a += 60) {
+            std::string q, s;
+            for (int c = a; c < std::min(a + 60, store.GetColsNum()); ++c) {
+                q += store.GetCharacter(c, r);
+                s += store.GetCharacter(c, r + half);
+            }
+            std::fprintf(local, "\n\nq %s\ns %s\n\n", q.c_str(), s.c_str());
+        }
+    std::fprintf(local, "\n");
+    std::fclose(local);
+}
+
+void EnsureFiles() {
+    static bool done = [] {
+        for (const std::string& format : CAlignmentAbstractWriter::GetFormatNames()) {
+            std::string error;
+            if (!CAlignmentFile::Write(format.c_str(), PathOf(format).c_str(), BigStore(), &error))
+                std::fprintf(stderr, "cannot write %s: %s\n", format.c_str(), error.c_str());
+        }
+        WritePairwiseFiles();
+        return true;
+    }();
+    (void)done;
+}
+
+double WallSeconds(const std::string& command) {
+    const auto start = std::chrono::steady_clock::now();
+    const int status = std::system((command + " >/dev/null 2>&1").c_str());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return status == 0 ? seconds : -1.0;
+}
+
+// Biopython's reading time of our file in that format (its own format name), once per run.
+double BiopythonSeconds(const std::string& format) {
+    static std::map<std::string, double> seconds;
+    static const std::map<std::string, std::string> names = {
+        {"fasta", "fasta"}, {"clustal", "clustal"}, {"msf", "msf"}, {"pir", "pir"}};
+    auto name = names.find(format);
+    const std::string peer = name == names.end() ? "fasta" : format;
+    if (!seconds.count(peer)) {
+        const std::string script = "import time,sys; from Bio import AlignIO; t=time.time(); AlignIO.read(sys.argv[1], sys.argv[2]); "
+                                   "open(sys.argv[3],'w').write(str(time.time()-t))";
+        const std::string out = Dir() + "/peer_time";
+        const std::string command = "/usr/bin/python3 -c \"" + script + "\" " + PathOf(peer) + " " +
+                                    names.at(peer) + " " + out;
+        double value = -1.0;
+        if (WallSeconds(command) >= 0) {
+            std::FILE* f = std::fopen(out.c_str(), "r");
+            if (f && std::fscanf(f, "%lf", &value) != 1) value = -1.0;
+            if (f) std::fclose(f);
+        }
+        seconds[peer] = value;
+    }
+    return seconds[peer];
+}
+
+// clustalw converting the FASTA file into the format, once per run.
+double ClustalwSeconds(const std::string& format) {
+    static std::map<std::string, double> seconds;
+    static const std::map<std::string, std::string> outputs = {
+        {"fasta", "FASTA"}, {"clustal", "CLUSTAL"}, {"msf", "GCG"}, {"pir", "PIR"}};
+    auto output = outputs.find(format);
+    const std::string peer = output == outputs.end() ? "fasta" : format;
+    if (!seconds.count(peer))
+        seconds[peer] = WallSeconds("clustalw -INFILE=" + PathOf("fasta") + " -CONVERT -OUTPUT=" + outputs.at(peer) +
+                                    " -OUTFILE=" + Dir() + "/clustalw_out -QUIET");
+    return seconds[peer];
+}
+
+void Report(benchmark::State& state, const std::string& path, double peer, double ours) {
+    state.counters["MB"] = FileMB(path);
+    state.counters["peer_s"] = peer;
+    state.counters["ratio"] = peer > 0 ? ours / peer : -1.0;
+    state.counters["peak_rss_MB"] = PeakRssMB();
+}
+
+void BM_Read(benchmark::State& state, std::string format) {
+    EnsureFiles();
+    double total = 0;
+    for (auto _ : state) {
+        CAlignmentStore store;
+        const auto start = std::chrono::steady_clock::now();
+        std::string error;
+        if (!CAlignmentFile::Read(format.c_str(), PathOf(format).c_str(), store, &error)) state.SkipWithError(error.c_str());
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(store.GetRowsNum());
+    }
+    Report(state, PathOf(format), BiopythonSeconds(format), total / static_cast<double>(state.iterations()));
+}
+
+void BM_Write(benchmark::State& state, std::string format) {
+    EnsureFiles();
+    const std::string path = Dir() + "/written." + format;
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        std::string error;
+        if (!CAlignmentFile::Write(format.c_str(), path.c_str(), BigStore(), &error)) state.SkipWithError(error.c_str());
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    Report(state, path, ClustalwSeconds(format), total / static_cast<double>(state.iterations()));
+}
+
+const int registered = [] {
+    for (const char* format : {"fasta", "clustal", "msf", "pir", "pfam", "postal", "quorvane", "blc", "simple", "ce", "local"})
+        benchmark::RegisterBenchmark((std::string("Read/") + format).c_str(), BM_Read, std::string(format))
+            ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+    for (const char* format : {"fasta", "clustal", "msf", "pir", "pfam", "postal", "quorvane", "blc", "simple"})
+        benchmark::RegisterBenchmark((std::string("Write/") + format).c_str(), BM_Write, std::string(format))
+            ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+    return 0;
+}();
+
+}  // namespace

@@ -1,0 +1,205 @@
+// Read protocol, symbol placement and the format registry shared by the alignment readers.
+#include "model/formats/AlignmentAbstractReader.h"
+
+#include <cstring>
+
+#include "model/DataSource.h"
+#include "model/align/AlignmentStore.h"
+#include "model/formats/AlignmentFormatTable.h"
+
+std::vector<CAlignmentAbstractReader*>* CAlignmentAbstractReader::m_vReaders = nullptr;
+
+CAlignmentAbstractReader::CAlignmentAbstractReader() : m_delimiters(" \n\t\r\f") {}
+
+CAlignmentAbstractReader::~CAlignmentAbstractReader() = default;
+
+void CAlignmentAbstractReader::SetSize(int n) { m_iSize = n < 1 ? 1 : n; }
+
+void CAlignmentAbstractReader::SetSource(CDataSource* source) { m_pSource = source; }
+
+void CAlignmentAbstractReader::SetData(CAlignmentStore* store) { m_pStore = store; }
+
+void CAlignmentAbstractReader::Read() {
+    m_bStop.store(false);
+    if (InternalRead())
+        CreateAlignmentElements();
+    else if (m_pStore)
+        m_pStore->Clear();
+}
+
+void CAlignmentAbstractReader::Stop() { m_bStop.store(true); }
+
+std::string CAlignmentAbstractReader::GetNameString() {
+    char buffer[64] = {};
+    GetName(buffer, sizeof(buffer) - 1);
+    return buffer;
+}
+
+int CAlignmentAbstractReader::InternalRead() { return 1; }
+
+bool CAlignmentAbstractReader::IsGapSymbol(char c) { return c == '~' || c == '.' || c == '-'; }
+
+void CAlignmentAbstractReader::AddSymbolToSequenceLine(int c) {
+    const char ch = static_cast<char>(c & 0xFF);
+    m_pStore->AddCharacter(ch, IsGapSymbol(ch) ? CAlignmentStore::KIND_GAP : CAlignmentStore::KIND_ALIGNED);
+}
+
+void CAlignmentAbstractReader::SetSymbolToSequenceLine(int column, int row, int c) {
+    const char ch = static_cast<char>(c & 0xFF);
+    m_pStore->SetCharacter(column, row, ch,
+                           IsGapSymbol(ch) ? CAlignmentStore::KIND_GAP : CAlignmentStore::KIND_ALIGNED);
+}
+
+void CAlignmentAbstractReader::BeginNewSequenceLine() { m_pStore->BeginNewSymbolLine(); }
+
+int CAlignmentAbstractReader::StartsWith(const char* text, const char* prefix) {
+    if (!text || !prefix) return 0;
+    const size_t n = std::strlen(prefix);
+    return std::strncmp(text, prefix, n) == 0 ? 1 : 0;
+}
+
+char* CAlignmentAbstractReader::StripWhiteSpace(char* text) {
+    if (!text) return nullptr;
+    size_t length = std::strlen(text);
+    size_t first = 0;
+    while (first < length && text[first] == ' ') ++first;
+    while (length > first && text[length - 1] == ' ') --length;
+    std::memmove(text, text + first, length - first);
+    text[length - first] = '\0';
+    return text;
+}
+
+void CAlignmentAbstractReader::OnProgress(const char*, const char*) {}
+
+void CAlignmentAbstractReader::CreateAlignmentElements() {
+    if (m_pStore) m_pStore->Update();
+}
+
+bool CAlignmentAbstractReader::IsDelimiter(char c, const char* set) {
+    return set && c != '\0' && std::strchr(set, c) != nullptr;
+}
+
+char* CAlignmentAbstractReader::GetNextPosition(char* text, const char* set, bool skip) {
+    if (!text || !set) return nullptr;
+    while (*text && !IsDelimiter(*text, set)) ++text;
+    if (skip)
+        while (*text && IsDelimiter(*text, set)) ++text;
+    return *text ? text : nullptr;
+}
+
+char* CAlignmentAbstractReader::GetNextPosition(char* text, char c) {
+    if (!text) return nullptr;
+    char* at = std::strchr(text, c);
+    if (!at || c == '\0') return nullptr;
+    while (*at == c) ++at;
+    return at;
+}
+
+int CAlignmentAbstractReader::BeginRead(int noStoreResult) {
+    CAlignmentAbstractReader::InternalRead();
+    if (!m_pStore) return noStoreResult;
+    if (!m_pSource) return 0;
+    return -1;
+}
+
+bool CAlignmentAbstractReader::AppendSymbols(const char* begin, const char* end) {
+    const int row = m_pStore->GetRowsNum() - 1;
+    if (row < 0) return AppendSymbolsOneByOne(begin, end);
+    return SetSymbols(m_pStore->GetRowLength(row), row, begin, end);
+}
+
+bool CAlignmentAbstractReader::AppendSymbolsOneByOne(const char* begin, const char* end) {
+    for (const char* p = begin; p < end; ++p) {
+        if (IsStopped()) return false;
+        AddSymbolToSequenceLine(static_cast<unsigned char>(*p));
+    }
+    return true;
+}
+
+bool CAlignmentAbstractReader::SetSymbols(int column, int row, const char* begin, const char* end) {
+    if (begin >= end) return !IsStopped();
+    // The cell farthest out first, so that the row grows once per line rather than once per symbol.
+    const int last = column + static_cast<int>(end - begin) - 1;
+    if (IsStopped()) return false;
+    SetSymbolToSequenceLine(last, row, static_cast<unsigned char>(end[-1]));
+    for (const char* p = begin; p < end - 1; ++p, ++column) {
+        if (IsStopped()) return false;
+        SetSymbolToSequenceLine(column, row, static_cast<unsigned char>(*p));
+    }
+    return true;
+}
+
+int CAlignmentAbstractReader::SetBlockSymbols(int column, int firstRow, const std::vector<std::string>& texts) {
+    if (texts.empty()) return 0;
+    const size_t length = texts.front().size();
+    for (const std::string& text : texts)
+        if (text.size() != length) return -1;
+    for (size_t k = 0; k < texts.size(); ++k)
+        if (!SetSymbols(column, firstRow + static_cast<int>(k), texts[k].data(), texts[k].data() + length)) return -1;
+    return static_cast<int>(length);
+}
+
+void CAlignmentAbstractReader::CopyName(const char* name, char* buffer, int size) {
+    if (!buffer || size <= 0) return;
+    std::strncpy(buffer, name, static_cast<size_t>(size));
+}
+
+bool CAlignmentAbstractReader::ReadLine(std::string& line) { return m_pSource->ReadLine(line) != 0; }
+
+// ---- registry
+
+void CAlignmentAbstractReader::InitStatic() {
+    if (m_vReaders) return;
+    m_vReaders = new std::vector<CAlignmentAbstractReader*>();
+    for (const SAlignmentReaderEntry& entry : AlignmentReaderEntries()) m_vReaders->push_back(entry.create().release());
+}
+
+void CAlignmentAbstractReader::DestroyStatic() {
+    if (!m_vReaders) return;
+    for (CAlignmentAbstractReader* reader : *m_vReaders) delete reader;
+    delete m_vReaders;
+    m_vReaders = nullptr;
+}
+
+CAlignmentAbstractReader* CAlignmentAbstractReader::GetAlignmentReader(const char* name) {
+    if (!name || !m_vReaders) return nullptr;
+    const std::string wanted = AlignmentText::Lower(name);
+    for (CAlignmentAbstractReader* reader : *m_vReaders)
+        if (reader->GetNameString() == wanted) return reader;
+    return nullptr;
+}
+
+std::unique_ptr<CAlignmentAbstractReader> CAlignmentAbstractReader::CreateAlignmentReader(const char* name) {
+    if (!name) return nullptr;
+    const std::string wanted = AlignmentText::Lower(name);
+    for (const SAlignmentReaderEntry& entry : AlignmentReaderEntries())
+        if (wanted == entry.name) return entry.create();
+    return nullptr;
+}
+
+std::vector<std::string> CAlignmentAbstractReader::GetFormatNames() {
+    std::vector<std::string> names;
+    for (const SAlignmentReaderEntry& entry : AlignmentReaderEntries()) names.push_back(entry.name);
+    return names;
+}
+
+namespace AlignmentText {
+
+void StripBlanks(std::string& text) {
+    size_t last = text.find_last_not_of(' ');
+    if (last == std::string::npos) {
+        text.clear();
+        return;
+    }
+    text.erase(last + 1);
+    text.erase(0, text.find_first_not_of(' '));
+}
+
+std::string Lower(const char* text) {
+    std::string lower(text ? text : "");
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+}  // namespace AlignmentText

@@ -1,0 +1,97 @@
+// The base of every alignment file reader: the read protocol, cancellation, line-cutting helpers,
+// the calls that put symbols into the store, and the registry that maps a format name to a reader.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDataSource;
+class CAlignmentStore;
+
+class CAlignmentAbstractReader {
+public:
+    CAlignmentAbstractReader();
+    virtual ~CAlignmentAbstractReader();
+    CAlignmentAbstractReader(const CAlignmentAbstractReader&) = delete;
+    CAlignmentAbstractReader& operator=(const CAlignmentAbstractReader&) = delete;
+
+    // Copies the format's lower-case name into buffer as strncpy does with size as the limit.
+    virtual void GetName(char* buffer, int size) = 0;
+    virtual void SetSize(int n);
+    virtual void SetSource(CDataSource* source);
+    virtual void SetData(CAlignmentStore* store);
+    // Clears the stop flag and parses the whole source. On success the store is updated; on failure
+    // or stop it is emptied (rows it held before included).
+    virtual void Read();
+    // May be called from another thread while Read runs.
+    virtual void Stop();
+
+    // The format name as a string (a convenience over GetName).
+    std::string GetNameString();
+
+    // ---- registry: one shared reader per format
+    static void InitStatic();
+    static void DestroyStatic();
+    // The registered reader whose name equals the lower-cased name; null when none (or no registry).
+    static CAlignmentAbstractReader* GetAlignmentReader(const char* name);
+    // A new reader of the named format (lower-cased), owned by the caller; null when unknown. Each
+    // caller gets its own object, so reads on different threads never share one.
+    static std::unique_ptr<CAlignmentAbstractReader> CreateAlignmentReader(const char* name);
+    // The registered format names, in registration order.
+    static std::vector<std::string> GetFormatNames();
+
+    static std::vector<CAlignmentAbstractReader*>* m_vReaders;
+
+protected:
+    // The format's parse: 1 for success, 0 for failure. The base reads nothing and returns 1.
+    virtual int InternalRead();
+    virtual bool IsGapSymbol(char c);
+    virtual void AddSymbolToSequenceLine(int c);
+    virtual void SetSymbolToSequenceLine(int column, int row, int c);
+    virtual void BeginNewSequenceLine();
+    virtual int StartsWith(const char* text, const char* prefix);
+    virtual char* StripWhiteSpace(char* text);
+    virtual void OnProgress(const char* text, const char* line);
+
+    void CreateAlignmentElements();
+    static bool IsDelimiter(char c, const char* set);
+    static char* GetNextPosition(char* text, const char* set, bool skip);
+    static char* GetNextPosition(char* text, char c);
+
+    // Common start of every format's parse: runs the base InternalRead, then returns -1 when a store
+    // and a source are set (go on), noStoreResult without a store, 0 without a source.
+    int BeginRead(int noStoreResult = 1);
+    // Appends the characters [begin, end) to the current row; false when a stop came first.
+    bool AppendSymbols(const char* begin, const char* end);
+    bool AppendSymbolsOneByOne(const char* begin, const char* end);
+    // Puts the characters [begin, end) into row from column on; false when a stop came first.
+    bool SetSymbols(int column, int row, const char* begin, const char* end);
+    // Puts texts[k] into row firstRow + k from column on. Returns the common length of the texts, or
+    // -1 when their lengths differ or a stop came first.
+    int SetBlockSymbols(int column, int firstRow, const std::vector<std::string>& texts);
+    // strncpy-like copy of a format name (the rest of a shorter buffer is zero-filled).
+    static void CopyName(const char* name, char* buffer, int size);
+
+    // The next whole line (however long) into line; false at the end of input.
+    bool ReadLine(std::string& line);
+    bool IsStopped() const { return m_bStop.load(std::memory_order_relaxed); }
+
+    // Blank, line feed, tab, carriage return, form feed.
+    std::string m_delimiters;
+    std::atomic<bool> m_bStop{false};
+    int m_iSize = 0;
+    CDataSource* m_pSource = nullptr;
+    CAlignmentStore* m_pStore = nullptr;
+};
+
+// Helpers on std::string lines shared by the formats.
+namespace AlignmentText {
+// The five word delimiters of the readers.
+inline bool IsDelimiter(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f'; }
+// Removes blanks (code 32 only) at both ends.
+void StripBlanks(std::string& text);
+// Lower-cases A-Z only.
+std::string Lower(const char* text);
+}  // namespace AlignmentText

@@ -1,0 +1,149 @@
+// CLUSTAL: a "CLUSTAL ..." (or MUSCLE-style) header, then interleaved blocks of lines "ID symbols",
+// each block closed by an empty line or a conservation line (blanks, '*', ':' and '.').
+#include "model/formats/AlignmentClustalFormat.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "model/align/AlignmentStore.h"
+
+namespace {
+
+// Headers written by the tools that produce this format.
+bool IsClustalHeader(const std::string& line) {
+    for (const char* word : {"CLUSTAL", "MUSCLE", "PROBCONS", "MSAPROBS", "Kalign"})
+        if (line.compare(0, std::char_traits<char>::length(word), word) == 0) return true;
+    return false;
+}
+
+bool IsBlankLine(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
+
+// A line under a block marking conserved columns: blanks and the marks '*', ':' and '.' only. Its
+// marks start under the symbols, so it never starts with a sequence ID.
+bool IsConservationLine(const std::string& line) {
+    return line.find_first_not_of(" \t*:.") == std::string::npos;
+}
+
+bool IsNumber(const std::string& text, size_t first, size_t last) {
+    if (first >= last) return false;
+    for (size_t p = first; p < last; ++p)
+        if (text[p] < '0' || text[p] > '9') return false;
+    return true;
+}
+
+// Cuts a sequence line into its ID and its symbols. The symbols are the words after the ID joined
+// without blanks; a last word of digits is the residue count some tools add, not a symbol.
+bool SplitSequenceLine(const std::string& line, std::string& id, std::string& symbols) {
+    size_t p = line.find_first_not_of(' ');
+    const size_t idEnd = line.find_first_of(" \t", p);
+    if (idEnd == std::string::npos) return false;
+    id.assign(line, p, idEnd - p);
+    std::vector<std::pair<size_t, size_t>> words;
+    p = idEnd;
+    for (;;) {
+        p = line.find_first_not_of(" \t", p);
+        if (p == std::string::npos) break;
+        size_t end = line.find_first_of(" \t", p);
+        if (end == std::string::npos) end = line.size();
+        words.emplace_back(p, end);
+        p = end;
+    }
+    if (words.empty()) return false;
+    if (words.size() > 1 && IsNumber(line, words.back().first, words.back().second)) words.pop_back();
+    symbols.clear();
+    for (const auto& word : words) symbols.append(line, word.first, word.second - word.first);
+    return true;
+}
+
+}  // namespace
+
+void CAlignmentClustalReader::GetName(char* buffer, int size) { CopyName("clustal", buffer, size); }
+
+int CAlignmentClustalReader::InternalRead() {
+    const int state = BeginRead();
+    if (state >= 0) return state;
+    OnProgress("Reading CLUSTAL format...", "");
+    std::string line, id, symbols;
+    do {
+        if (IsStopped() || !ReadLine(line)) return 0;
+    } while (line.empty());
+    if (!IsClustalHeader(line)) return 0;
+
+    std::unordered_map<std::string, int> rowOfId;
+    const int firstRow = m_pStore->GetRowsNum();
+    int rows = 0;           // N, fixed by the first block
+    bool firstBlock = true;
+    long long counter = 0;  // sequence lines so far, modulo N at block ends
+    int blockStart = 0, blockWidth = 0, linesInBlock = 0;
+    bool atBlockStart = true;
+    for (;;) {
+        if (IsStopped()) return 0;
+        if (!ReadLine(line)) {
+            if (atBlockStart) return rows > 0 && counter % rows == 0 ? 1 : 0;
+            return firstBlock || linesInBlock == rows ? 1 : 0;
+        }
+        if (atBlockStart) {
+            if (IsBlankLine(line)) continue;
+            if (IsConservationLine(line)) {
+                // Marks before any sequence line have no block to belong to.
+                if (rows == 0) return 0;
+                continue;
+            }
+            atBlockStart = false;
+            linesInBlock = 0;
+            blockWidth = -1;
+        } else if (line.empty() || IsConservationLine(line)) {
+            // The block is over; a conservation line also says that every row was in it.
+            if (firstBlock) rows = m_pStore->GetRowsNum() - firstRow;
+            firstBlock = false;
+            if (rows == 0) return 0;
+            const bool conservation = !line.empty();
+            if (conservation && counter % rows != 0) return 0;
+            counter %= rows;
+            blockStart += std::max(blockWidth, 0);
+            atBlockStart = true;
+            continue;
+        }
+        if (!SplitSequenceLine(line, id, symbols)) return 0;
+        if (blockWidth < 0) blockWidth = static_cast<int>(symbols.size());
+        if (static_cast<int>(symbols.size()) != blockWidth) return 0;
+        int row;
+        if (firstBlock) {
+            if (!rowOfId.emplace(id, m_pStore->GetRowsNum()).second) return 0;
+            row = m_pStore->GetRowsNum();
+            m_pStore->SetSequenceID(id.c_str(), row);
+        } else {
+            if (linesInBlock >= rows) return 0;
+            row = firstRow + static_cast<int>(counter % rows);
+            const char* expected = m_pStore->GetSequenceIDPointer(row);
+            if (!expected || id != expected) return 0;
+        }
+        if (!SetSymbols(blockStart, row, symbols.data(), symbols.data() + symbols.size())) return 0;
+        ++counter;
+        ++linesInBlock;
+    }
+}
+
+CAlignmentClustalWriter::CAlignmentClustalWriter() { SetName("clustal"); }
+
+int CAlignmentClustalWriter::InternalWrite() {
+    if (!IsStateValid()) return 0;
+    BeginWrite(ID_WORD);
+    WriteLine("CLUSTAL multiple sequence alignment");
+    WriteLine("");
+    // Lines of 80 characters: the ID column, two blanks, then the block.
+    const int width = std::max(78 - m_maxIdLength, 1);
+    std::string line;
+    for (int a = 0; a < m_columns; a += width) {
+        for (int r = 0; r < m_rows; ++r) {
+            if (IsStopped()) return 0;
+            line = m_ids[static_cast<size_t>(r)];
+            AppendFill(line, r);
+            line += "  ";
+            AppendCells(line, r, a, std::min(a + width, m_columns));
+            WriteLine(line);
+        }
+        WriteLine("");
+    }
+    return 1;
+}

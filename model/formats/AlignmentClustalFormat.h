@@ -1,0 +1,23 @@
+// Reads and writes the Clustal format: interleaved blocks of named lines, conservation lines.
+#pragma once
+
+#include "model/formats/AlignmentAbstractReader.h"
+#include "model/formats/AlignmentAbstractWriter.h"
+
+class CAlignmentClustalReader : public CAlignmentAbstractReader {
+public:
+    ~CAlignmentClustalReader() override = default;
+    void GetName(char* buffer, int size) override;
+
+protected:
+    int InternalRead() override;
+};
+
+class CAlignmentClustalWriter : public CAlignmentAbstractWriter {
+public:
+    CAlignmentClustalWriter();
+    ~CAlignmentClustalWriter() override = default;
+
+protected:
+    int InternalWrite() override;
+};

@@ -1,0 +1,59 @@
+// FASTA: every '>' line opens a row named by the rest of the line; the following lines are its symbols.
+#include "model/formats/AlignmentFastaFormat.h"
+
+#include <algorithm>
+
+#include "model/align/AlignmentStore.h"
+
+void CAlignmentFastaReader::GetName(char* buffer, int size) { CopyName("fasta", buffer, size); }
+
+int CAlignmentFastaReader::InternalRead() {
+    const int state = BeginRead();
+    if (state >= 0) return state;
+    OnProgress("Reading FASTA format...", "");
+    std::string line, symbols;
+    bool inRecord = false;
+    // A record's symbols are collected and handed over whole, so that its row grows only once.
+    auto endRecord = [&]() {
+        const bool placed = AppendSymbols(symbols.data(), symbols.data() + symbols.size());
+        symbols.clear();
+        return placed;
+    };
+    while (ReadLine(line)) {
+        if (IsStopped()) return 0;
+        if (!line.empty() && line[0] == '>') {
+            if (inRecord && !endRecord()) return 0;
+            std::string id = line.substr(1);
+            AlignmentText::StripBlanks(id);
+            BeginNewSequenceLine();
+            m_pStore->SetCurrentSequenceID(id.c_str());
+            inRecord = true;
+        } else if (inRecord) {
+            // Lines before the first '>' line are ignored.
+            symbols += line;
+        }
+    }
+    if (inRecord && !endRecord()) return 0;
+    return IsStopped() ? 0 : 1;
+}
+
+CAlignmentFastaWriter::CAlignmentFastaWriter() { SetName("fasta"); }
+
+int CAlignmentFastaWriter::InternalWrite() {
+    if (!IsStateValid()) return 0;
+    BeginWrite(ID_LINE);
+    std::string line;
+    for (int r = 0; r < m_rows; ++r) {
+        if (IsStopped()) return 0;
+        WriteLine(">" + m_ids[static_cast<size_t>(r)]);
+        if (m_columns == 0) WriteLine("");
+        for (int a = 0; a < m_columns; a += 80) {
+            if (IsStopped()) return 0;
+            line.clear();
+            AppendCells(line, r, a, std::min(a + 80, m_columns));
+            WriteLine(line);
+        }
+        OnProgress("Writing FASTA format...", 1);
+    }
+    return 1;
+}

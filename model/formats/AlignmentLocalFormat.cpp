@@ -1,0 +1,41 @@
+// LOCAL: a '>' query line and a subject line name one or two rows; then blocks of two skipped lines,
+// one line per row ("word symbols") and one more line.
+#include "model/formats/AlignmentLocalFormat.h"
+
+#include "model/align/AlignmentStore.h"
+
+void CAlignmentLocalReader::GetName(char* buffer, int size) { CopyName("local", buffer, size); }
+
+int CAlignmentLocalReader::InternalRead() {
+    const int state = BeginRead();
+    if (state >= 0) return state;
+    OnProgress("Reading Local format...", "");
+    std::string line;
+    const int firstRow = m_pStore->GetRowsNum();
+    int rows = 0;
+    if (IsStopped() || !ReadLine(line)) return 0;
+    if (!line.empty() && line[0] == '>') m_pStore->SetSequenceID(line.c_str() + 1, firstRow + rows++);
+    if (IsStopped() || !ReadLine(line)) return 0;
+    m_pStore->SetSequenceID(line.substr(0, line.find(' ')).c_str(), firstRow + rows++);
+    std::vector<std::string> block(static_cast<size_t>(rows));
+    int blockStart = 0;
+    for (;;) {
+        for (int skip = 0; skip < 2; ++skip) {
+            if (IsStopped()) return 0;
+            if (!ReadLine(line)) return blockStart > 0 ? 1 : 0;
+        }
+        for (int k = 0; k < rows; ++k) {
+            if (IsStopped() || !ReadLine(line)) return 0;
+            // The first word and the delimiters after it are skipped; the rest are the symbols.
+            size_t p = 0;
+            while (p < line.size() && !AlignmentText::IsDelimiter(line[p])) ++p;
+            while (p < line.size() && AlignmentText::IsDelimiter(line[p])) ++p;
+            if (p >= line.size()) return 0;
+            block[static_cast<size_t>(k)] = line.substr(p);
+        }
+        const int width = SetBlockSymbols(blockStart, firstRow, block);
+        if (width < 0) return 0;
+        blockStart += width;
+        if (IsStopped() || !ReadLine(line)) return 0;
+    }
+}

@@ -1,0 +1,13 @@
+// Reads the local pairwise alignment text: two header lines, then blocks of one or two rows.
+#pragma once
+
+#include "model/formats/AlignmentAbstractReader.h"
+
+class CAlignmentLocalReader : public CAlignmentAbstractReader {
+public:
+    ~CAlignmentLocalReader() override = default;
+    void GetName(char* buffer, int size) override;
+
+protected:
+    int InternalRead() override;
+};

@@ -1,0 +1,135 @@
+// MSF: a header whose "Name:" lines name the rows, "//", then blocks in which every line starts with
+// a row name (in any order) followed by symbols in groups of ten. Position rulers above blocks are
+// skipped.
+#include "model/formats/AlignmentMsfFormat.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "model/align/AlignmentStore.h"
+
+namespace {
+
+// A ruler above a block: blanks and column numbers only.
+bool IsRulerLine(const std::string& line) {
+    return line.find_first_not_of(" \t0123456789") == std::string::npos &&
+           line.find_first_of("0123456789") != std::string::npos;
+}
+
+}  // namespace
+
+void CAlignmentMsfReader::GetName(char* buffer, int size) { CopyName("msf", buffer, size); }
+
+int CAlignmentMsfReader::InternalRead() {
+    const int state = BeginRead();
+    if (state >= 0) return state;
+    OnProgress("Reading MSF format...", "");
+    std::string line;
+    std::unordered_map<std::string, int> rowOfName;
+    int rows = 0;
+    // Header: everything before the first "Name: " line is ignored; after the names comes "//".
+    for (;;) {
+        if (IsStopped() || !ReadLine(line)) return 0;
+        const size_t name = line.find("Name: ");
+        if (name == std::string::npos) {
+            if (rows == 0 || line.empty()) continue;
+            const size_t first = line.find_first_not_of(' ');
+            if (first != std::string::npos && line.compare(first, 2, "//") == 0) break;
+            return 0;
+        }
+        size_t start = name + 6, end = start;
+        while (end < line.size() && !AlignmentText::IsDelimiter(line[end])) ++end;
+        std::string id = line.substr(start, end - start);
+        AlignmentText::StripBlanks(id);
+        const int row = m_pStore->GetRowsNum();
+        m_pStore->SetSequenceID(id.c_str(), row);
+        rowOfName.emplace(id, row);
+        ++rows;
+    }
+    int blockStart = 0, completeBlocks = 0;
+    for (;;) {
+        // Empty lines and rulers before a block.
+        do {
+            if (IsStopped()) return 0;
+            if (!ReadLine(line)) return completeBlocks > 0 ? 1 : 0;
+        } while (line.empty() || IsRulerLine(line));
+        int width = 0;
+        for (int k = 0; k < rows; ++k) {
+            if (k > 0) {
+                if (IsStopped()) return 0;
+                if (!ReadLine(line)) return completeBlocks > 0 ? 1 : 0;
+            }
+            size_t p = 0;
+            while (p < line.size() && line[p] == ' ') ++p;
+            size_t end = p;
+            while (end < line.size() && !AlignmentText::IsDelimiter(line[end])) ++end;
+            auto found = rowOfName.find(line.substr(p, end - p));
+            if (found == rowOfName.end()) return 0;
+            const int row = found->second;
+            int column = blockStart;
+            for (p = end; p < line.size(); ++p) {
+                if (AlignmentText::IsDelimiter(line[p])) continue;
+                if (IsStopped()) return 0;
+                SetSymbolToSequenceLine(column++, row, static_cast<unsigned char>(line[p]));
+            }
+            if (column == blockStart) return 0;
+            width = column - blockStart;
+        }
+        blockStart += width;
+        ++completeBlocks;
+    }
+}
+
+CAlignmentMsfWriter::CAlignmentMsfWriter() { SetName("msf"); }
+
+int CAlignmentMsfWriter::InternalWrite() {
+    if (!IsStateValid()) return 0;
+    BeginWrite(ID_WORD);
+    // Readers of the format want to know the kind of sequence: nucleotides when every residue is one.
+    bool nucleotides = true;
+    for (int r = 0; r < m_rows && nucleotides; ++r)
+        for (int c = 0; c < m_columns && nucleotides; ++c) {
+            const int word = m_pStore->GetSymbol(c, r);
+            if ((word & CAlignmentStore::KIND_MASK) == CAlignmentStore::KIND_GAP) continue;
+            switch (word & CAlignmentStore::CHARACTER_MASK) {
+                case 'A': case 'C': case 'G': case 'T': case 'U': case 'N':
+                case 'a': case 'c': case 'g': case 't': case 'u': case 'n': break;
+                default: nucleotides = false;
+            }
+        }
+    const std::string columns = std::to_string(m_columns);
+    WriteLine("PileUp");
+    WriteLine("");
+    WriteLine("   MSF: " + columns + "   Type: " + (nucleotides ? "N" : "P") + "   Check: 0   ..");
+    WriteLine("");
+    WriteLine("");
+    std::string line;
+    for (int r = 0; r < m_rows; ++r) {
+        if (IsStopped()) return 0;
+        line = " Name: " + m_ids[static_cast<size_t>(r)];
+        AppendFill(line, r);
+        line += "  Len:  " + columns + "  Check:  0  Weight:  1.0";
+        WriteLine(line);
+    }
+    WriteLine("");
+    WriteLine("");
+    WriteLine("//");
+    WriteLine("");
+    for (int a = 0; a < m_columns; a += 50) {
+        const int b = std::min(a + 50, m_columns);
+        for (int r = 0; r < m_rows; ++r) {
+            if (IsStopped()) return 0;
+            line = m_ids[static_cast<size_t>(r)];
+            AppendFill(line, r);
+            line += "  ";
+            for (int g = a; g < b; g += 10) {
+                if (g > a) line += ' ';
+                AppendCells(line, r, g, std::min(g + 10, b));
+            }
+            WriteLine(line);
+        }
+        WriteLine("");
+        OnProgress("Writing MSF format...", 1);
+    }
+    return 1;
+}

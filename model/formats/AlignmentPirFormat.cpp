@@ -1,0 +1,101 @@
+// PIR (NBRF): ">P1;name", a description line, then symbols up to '*'. Blank lines, '#' lines and
+// annotation lines such as "C;comment" between records are skipped.
+#include "model/formats/AlignmentPirFormat.h"
+
+#include <algorithm>
+
+#include "model/align/AlignmentStore.h"
+
+namespace {
+
+// Lines that carry no record: empty or blank lines, '#' comments and NBRF annotation lines ("C;...").
+bool IsSkippedLine(const std::string& line) {
+    if (line.find_first_not_of(" \t") == std::string::npos) return true;
+    if (line[0] == '#') return true;
+    return line.size() >= 2 && line[1] == ';' && ((line[0] >= 'A' && line[0] <= 'Z') || (line[0] >= 'a' && line[0] <= 'z'));
+}
+
+}  // namespace
+
+void CAlignmentPirReader::GetName(char* buffer, int size) { CopyName("pir", buffer, size); }
+
+int CAlignmentPirReader::InternalRead() {
+    const int state = BeginRead(0);
+    if (state >= 0) return state;
+    OnProgress("Reading PIR format...", "");
+    std::string line;
+    bool haveLine = false;  // line holds a header read while finishing the previous record
+    for (;;) {
+        if (!haveLine) {
+            do {
+                if (IsStopped()) return 0;
+                if (!ReadLine(line)) return 1;
+            } while (IsSkippedLine(line));
+        }
+        haveLine = false;
+        if (IsStopped() || line[0] != '>') return 0;
+        const size_t semicolon = line.find(';');
+        if (semicolon == std::string::npos) return 0;
+        // The name follows the ';' (or the first blank after it, when there is one).
+        const size_t blank = line.find(' ', semicolon + 1);
+        const std::string id = line.substr(blank == std::string::npos ? semicolon + 1 : blank + 1);
+        BeginNewSequenceLine();
+        m_pStore->SetCurrentSequenceID(id.c_str());
+        if (!ReadLine(line)) return 1;  // the description line
+        if (!ReadLine(line)) return 1;
+        if (line.empty()) continue;     // a record without symbols
+        for (;;) {
+            if (IsStopped()) return 0;
+            if (!line.empty() && line[0] == '>') {
+                // A record without its '*': the next header starts here.
+                haveLine = true;
+                break;
+            }
+            const size_t star = line.find('*');
+            const size_t end = star == std::string::npos ? line.size() : star;
+            for (size_t p = 0; p < end; ++p) {
+                if (line[p] == ' ') continue;
+                if (IsStopped()) return 0;
+                AddSymbolToSequenceLine(static_cast<unsigned char>(line[p]));
+            }
+            if (star != std::string::npos) break;
+            // The end of input inside a record ends the record.
+            if (!ReadLine(line)) return 1;
+        }
+    }
+}
+
+CAlignmentPirWriter::CAlignmentPirWriter() { SetName("pir"); }
+
+int CAlignmentPirWriter::InternalWrite() {
+    if (!IsStateValid()) return 0;
+    BeginWrite(ID_WORD);
+    // Groups of ten per line: the smallest k >= 1 with 11k - 1 >= 78 - M.
+    int groups = 1;
+    while (11 * groups - 1 < 78 - m_maxIdLength) ++groups;
+    std::string line;
+    for (int r = 0; r < m_rows; ++r) {
+        if (IsStopped()) return 0;
+        WriteLine(">P1;" + m_ids[static_cast<size_t>(r)]);
+        WriteLine("");
+        line.clear();
+        int inLine = 0;
+        for (int a = 0; a < m_columns; a += 10) {
+            if (IsStopped()) return 0;
+            const int b = std::min(a + 10, m_columns);
+            AppendCells(line, r, a, b);
+            if (b - a < 10) break;
+            line += ' ';
+            if (++inLine == groups) {
+                WriteLine(line);
+                line.clear();
+                inLine = 0;
+            }
+        }
+        line += '*';
+        WriteLine(line);
+        WriteLine("");
+        OnProgress("Writing PIR format...", 1);
+    }
+    return 1;
+}

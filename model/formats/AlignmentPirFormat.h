@@ -1,0 +1,23 @@
+// Reads and writes the PIR (NBRF) format: '>P1;' header, description line, symbols ending in '*'.
+#pragma once
+
+#include "model/formats/AlignmentAbstractReader.h"
+#include "model/formats/AlignmentAbstractWriter.h"
+
+class CAlignmentPirReader : public CAlignmentAbstractReader {
+public:
+    ~CAlignmentPirReader() override = default;
+    void GetName(char* buffer, int size) override;
+
+protected:
+    int InternalRead() override;
+};
+
+class CAlignmentPirWriter : public CAlignmentAbstractWriter {
+public:
+    CAlignmentPirWriter();
+    ~CAlignmentPirWriter() override = default;
+
+protected:
+    int InternalWrite() override;
+};

@@ -1,0 +1,57 @@
+// QUORVANE: one line per row, "0." in a field of four, the ID, blanks, a run of dots ending in "...",
+// blanks and the symbols. The blanks before the symbols keep leading '.' gaps apart from the dots.
+#include "model/formats/AlignmentQuorvaneFormat.h"
+
+#include <cstring>
+
+#include "model/align/AlignmentStore.h"
+
+void CAlignmentQuorvaneReader::GetName(char* buffer, int size) { CopyName("quorvane", buffer, size); }
+
+int CAlignmentQuorvaneReader::InternalRead() {
+    const int state = BeginRead();
+    if (state >= 0) return state;
+    OnProgress("Reading QUORVANE format", "");
+    std::string line;
+    while (ReadLine(line)) {
+        if (IsStopped()) return 0;
+        const size_t firstDot = line.find('.');
+        if (firstDot == std::string::npos) continue;
+        size_t idStart = firstDot;
+        while (idStart < line.size() && line[idStart] == '.') ++idStart;
+        const size_t marker = line.find("...", idStart);
+        if (marker == std::string::npos) return 0;
+        size_t symbols = marker;
+        while (symbols < line.size() && line[symbols] == '.') ++symbols;
+        std::string id = line.substr(idStart, marker - idStart);
+        AlignmentText::StripBlanks(id);
+        size_t first = symbols, last = line.size();
+        while (first < last && line[first] == ' ') ++first;
+        while (last > first && line[last - 1] == ' ') --last;
+        BeginNewSequenceLine();
+        m_pStore->SetCurrentSequenceID(id.c_str());
+        if (!AppendSymbols(line.data() + first, line.data() + last)) return 0;
+    }
+    return IsStopped() ? 0 : 1;
+}
+
+CAlignmentQuorvaneWriter::CAlignmentQuorvaneWriter() { SetName("quorvane"); }
+
+int CAlignmentQuorvaneWriter::InternalWrite() {
+    if (!IsStateValid()) return 0;
+    BeginWrite(ID_WORD);
+    std::string line;
+    for (int r = 0; r < m_rows; ++r) {
+        if (IsStopped()) return 0;
+        // The number field: "0." made up to four characters.
+        line = "0.  ";
+        line += m_ids[static_cast<size_t>(r)];
+        line += "  ";
+        AppendFill(line, r, '.');
+        line += "...  ";
+        AppendCells(line, r, 0, m_columns);
+        WriteLine(line);
+        OnProgress("Writing QUORVANE format", 1);
+    }
+    return 1;
+}

@@ -1,0 +1,92 @@
+// What the writers produce is read by the tools of the field: clustalo, hmmbuild (HMMER) and
+// Biopython, each run on our file and required to find every row.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "model/formats/AlignmentFile.h"
+#include "test_format_util.h"
+
+namespace {
+
+bool Have(const char* program) {
+    return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+int Shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+
+class Interop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zentrio_interop_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        // Protein rows with IDs that hold blanks, '|', '.' and ':', a row without ID, every gap character.
+        const char* ids[] = {"sp|P00221|FER1_SPIOL Ferredoxin-1", "FER.CAPAN.1", nullptr, "chain:A", "Q93XJ9_SOLTU"};
+        const char* rows[] = {"MAAYKVTLVTPTGNVEFQCPDDVYILDAAEEEGIDLPYSCRAGSCSSCAGKLKTGSLNQDDQSFLDDDQIDEGWVLTCAAYPVSDVTIETHKEEELTA",
+                              "MAS.ISGTMISTSFLPRKPAVTSLKAISNVGEALFGLKSGRNGRITCMASYKVKLITPEGPIEFECPDDVYILDQAEEEGHDLPYSCRAG~~~~",
+                              "MATTPALYGTAVSTSFLRTQPMPMSVTTTKAFSNGFLGLKTSLKRGDLAVAMASYKVKLVTPDGTQEFECPSDVYILDHAEEVGIDLPYSCRAGSCS",
+                              "---AYKVKLITPDGPIEFDCPDDVYILDQAEEAGHDLPYSCRAGSCSSCAGKIAGGAVDQTDGNFLDDDQLEEGWVLTCVAYPQSDVTIETHKEAEL",
+                              "MASVSATMISTSFMPRKPAVTSLKPIPNVGEALFGLKSANGGKVTCMASYKVKLITPDGPIEFDCPDNVYILDQAEEAGHDLPYSCRAGSCSSCAG"};
+        for (int r = 0; r < 5; ++r) {
+            m_store.BeginNewSymbolLine();
+            if (ids[r]) m_store.SetCurrentSequenceID(ids[r]);
+            for (const char* p = rows[r]; *p; ++p)
+                m_store.AddCharacter(*p, *p == '-' || *p == '.' || *p == '~' ? CAlignmentStore::KIND_GAP
+                                                                             : CAlignmentStore::KIND_ALIGNED);
+        }
+    }
+    void TearDown() override { Shell("rm -rf " + m_dir); }
+    std::string Write(const char* format) {
+        const std::string path = m_dir + "/out." + format;
+        std::string error;
+        EXPECT_TRUE(CAlignmentFile::Write(format, path.c_str(), m_store, &error)) << error;
+        return path;
+    }
+    // Biopython finds five rows of the alignment's width.
+    void ExpectBiopythonReads(const std::string& path, const char* format) {
+        const std::string script = "import sys; from Bio import AlignIO; a = AlignIO.read(sys.argv[1], sys.argv[2]); "
+                                   "assert len(a) == 5 and a.get_alignment_length() == 98, (len(a), a.get_alignment_length())";
+        EXPECT_EQ(Shell("/usr/bin/python3 -c \"" + script + "\" " + path + " " + format), 0) << format << " " << path;
+    }
+    std::string m_dir;
+    CAlignmentStore m_store;
+};
+
+TEST_F(Interop, BiopythonReadsOurFiles) {
+    if (Shell("/usr/bin/python3 -c 'import Bio'") != 0) GTEST_SKIP() << "python3-biopython is not installed";
+    for (const char* format : {"clustal", "msf", "fasta", "pir"}) ExpectBiopythonReads(Write(format), format);
+}
+
+TEST_F(Interop, ClustaloReadsOurFiles) {
+    if (!Have("clustalo")) GTEST_SKIP() << "clustalo is not installed";
+    struct {
+        const char* ours;
+        const char* theirs;
+    } formats[] = {{"clustal", "clu"}, {"msf", "msf"}, {"fasta", "fa"}};
+    for (const auto& f : formats) {
+        const std::string in = Write(f.ours), out = m_dir + "/clustalo.fa";
+        ASSERT_EQ(Shell("clustalo --force --infmt=" + std::string(f.theirs) + " -i " + in + " -o " + out), 0) << f.ours;
+        std::ifstream result(out);
+        int records = 0;
+        for (std::string line; std::getline(result, line);) records += !line.empty() && line[0] == '>';
+        EXPECT_EQ(records, 5) << f.ours;
+    }
+}
+
+TEST_F(Interop, HmmbuildReadsOurFiles) {
+    if (!Have("hmmbuild")) GTEST_SKIP() << "hmmer is not installed";
+    struct {
+        const char* ours;
+        const char* theirs;
+    } formats[] = {{"clustal", "clustal"}, {"fasta", "afa"}};
+    for (const auto& f : formats)
+        EXPECT_EQ(Shell("hmmbuild --amino --informat " + std::string(f.theirs) + " " + m_dir + "/out.hmm " + Write(f.ours)), 0)
+            << f.ours;
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// Each reader on the layouts its format is made of: what rows come out, and which inputs fail.
+#include <gtest/gtest.h>
+
+#include "test_format_util.h"
+
+namespace {
+
+struct SReadCase {
+    const char* name;
+    const char* format;
+    std::vector<std::string> lines;
+    std::vector<std::string> rows;  // "id=symbols"; empty: the read fails (store left empty)
+};
+
+void PrintTo(const SReadCase& c, std::ostream* os) { *os << c.name; }
+
+class ReaderLayouts : public ::testing::TestWithParam<SReadCase> {};
+
+TEST_P(ReaderLayouts, GivesRows) {
+    const SReadCase& c = GetParam();
+    CAlignmentStore store;
+    ReadText(c.format, Lines(c.lines), store);
+    EXPECT_EQ(RowsOf(store), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ReaderLayouts,
+    ::testing::Values(
+        SReadCase{"FastaRecords", "fasta", {">a", "AC-", "GT", ">b", "A.G~T"}, {"a=AC-GT", "b=A.G~T"}},
+        SReadCase{"FastaDescriptionIsId", "fasta", {"> x y ", "AC"}, {"x y=AC"}},
+        SReadCase{"FastaLinesBeforeFirstRecord", "fasta", {"AC", ">a", "GG"}, {"a=GG"}},
+        SReadCase{"FastaEmptySource", "fasta", {}, {}},
+        SReadCase{"PirRecords", "pir", {">P1;abc", "description", "AC DE", "F*G", "", ">P1;xyz", "", "AA*"},
+                  {"abc=ACDEF", "xyz=AA"}},
+        SReadCase{"PirEmptyFirstSequenceLine", "pir", {">P1;abc", "desc", "", "AA*"}, {}},
+        SReadCase{"PirLastLineStar", "pir", {">P1;abc", "desc", "ACD*"}, {"abc=ACD"}},
+        SReadCase{"PirNameAfterBlank", "pir", {">P1;ab cd", "desc", "A*"}, {"cd=A"}},
+        SReadCase{"PirHeaderWithoutSemicolon", "pir", {">abc", "desc", "A*"}, {}},
+        SReadCase{"PirLeadingBlankAndComments", "pir", {"", "C;made by hand", ">P1;a", "d", "AC*", "C;x", ">P1;b", "d", "GT*"},
+                  {"a=AC", "b=GT"}},
+        SReadCase{"PirTextBetweenRecords", "pir", {">P1;a", "d", "AC*", "junk", ">P1;b", "d", "GT*"}, {}},
+        SReadCase{"PfamRows", "pfam", {"seq1 AC-GT", "seq2\tAC GT "}, {"seq1=AC-GT", "seq2=AC GT "}},
+        SReadCase{"PfamLineStartingWithBlank", "pfam", {" seq1 AC"}, {}},
+        SReadCase{"PfamIdWithoutSymbols", "pfam", {"seq1"}, {}},
+        SReadCase{"PfamStockholmBlocksAndEnd", "pfam",
+                  {"# STOCKHOLM 1.0", "#=GF ID x", "a AC", "b GT", "", "a -D", "b .E", "//", "garbage"},
+                  {"a=AC-D", "b=GT.E"}},
+        SReadCase{"PostalSkipsAnnotation", "postal", {"seq1 ACD-E", "#=GC seq1_acc", "s2   AC.GE", "#=GC s2_acc"},
+                  {"seq1=ACD-E", "s2=AC.GE"}},
+        SReadCase{"QuorvaneRows", "quorvane", {"0.  abc  .....  AC-GT", "0.abc...  ..AC", "title"},
+                  {"abc=AC-GT", "abc=..AC"}},
+        SReadCase{"QuorvaneDotWithoutMarker", "quorvane", {"version 1.0"}, {}},
+        SReadCase{"ClustalBlocks", "clustal",
+                  {"CLUSTAL W (1.83) multiple sequence alignment", "", "a   AC-G", "b   A-TG", "", "a   TT", "b   GA", ""},
+                  {"a=AC-GTT", "b=A-TGGA"}},
+        SReadCase{"ClustalConservationLines", "clustal",
+                  {"CLUSTAL W (1.83)", "", "a   AC-G", "b   A-TG", "    *  *", "a   TT", "b   GA", "     *"},
+                  {"a=AC-GTT", "b=A-TGGA"}},
+        SReadCase{"ClustalBlankConservationLine", "clustal",
+                  {"CLUSTAL O(1.2.4)", "", "", "a   AC-G", "b   A-TG", "        ", "", "a   TT", "b   GA", "      "},
+                  {"a=AC-GTT", "b=A-TGGA"}},
+        SReadCase{"ClustalIdsWithDotsColonsBars", "clustal",
+                  {"CLUSTAL", "", "seq1.1      AC.G", "sp|P1|X:A   A-TG", "            *  *"},
+                  {"seq1.1=AC.G", "sp|P1|X:A=A-TG"}},
+        SReadCase{"ClustalResidueCounts", "clustal",
+                  {"CLUSTAL 2.1", "", "a   AC-G 3", "b   A-TG\t3", "", "a   TT 5", "b   GA 5"},
+                  {"a=AC-GTT", "b=A-TGGA"}},
+        SReadCase{"MuscleHeader", "clustal", {"MUSCLE (3.8) multiple sequence alignment", "", "a   AC", "b   GT"},
+                  {"a=AC", "b=GT"}},
+        SReadCase{"ClustalWithoutHeader", "clustal", {"a   AC", "b   GT"}, {}},
+        SReadCase{"ClustalRepeatedId", "clustal", {"CLUSTAL", "", "a   AC", "a   GT"}, {}},
+        SReadCase{"ClustalIdsOutOfOrder", "clustal", {"CLUSTAL", "", "a   AC", "b   GT", "", "b   AC", "a   GT"}, {}},
+        SReadCase{"ClustalUnequalLengths", "clustal", {"CLUSTAL", "", "a   AC", "b   GTT"}, {}},
+        SReadCase{"ClustalIncompleteLastBlock", "clustal", {"CLUSTAL", "", "a   AC", "b   GT", "", "a   TT"}, {}},
+        SReadCase{"MsfByName", "msf",
+                  {"PileUp", "", "   MSF: 7   Type: P   Check: 0   ..", "", " Name: a  Len: 7", " Name: b  Len: 7", "//", "",
+                   "b  GGGGG GG", "a  AAAAA AA"},
+                  {"a=AAAAAAA", "b=GGGGGGG"}},
+        SReadCase{"MsfUnknownName", "msf", {"x", "", "MSF: 1", " Name: a", " Name: b", "//", "", "a  A", "c  G"}, {}},
+        SReadCase{"MsfSecondBlockCut", "msf",
+                  {"x", "", "MSF: 4", " Name: a", " Name: b", "//", "", "a  AA", "b  GG", "", "a  CC"},
+                  {"a=AACC", "b=GG"}},
+        SReadCase{"MsfRulerAndNoPileUpLine", "msf",
+                  {"  MSF: 4  Type: P  ..", " Name: a Len: 4", " Name: b Len: 4", "//", "", "    1   4", "a  AA~C", "b  GG.C"},
+                  {"a=AA~C", "b=GG.C"}},
+        SReadCase{"MsfWithoutSlashes", "msf", {"x", "", "MSF: 1", " Name: a", "junk"}, {}},
+        SReadCase{"BlcColumns", "blc", {">a", ">b", "* iteration 1", "AC", "-D", "*"}, {"a=A-", "b=CD"}},
+        SReadCase{"BlcStarOffset", "blc", {">a", ">b", "  * iteration", "  AC", "*"}, {}},
+        SReadCase{"BlcStarOffsetClosed", "blc", {">a", ">b", "  * iteration", "  AC", "  *"}, {"a=A", "b=C"}},
+        SReadCase{"BlcTooManyCharacters", "blc", {">a", ">b", "*", "ACG", "*"}, {}},
+        SReadCase{"BlcNoClosingStar", "blc", {">a", "*", "A"}, {}},
+        SReadCase{"CEBlocks", "ce",
+                  {"Chain 1: 1abc:A", "Chain 2: 2xyz", "Alignment length = 4", "", "Chain 1:    1 AC-D",
+                   "Chain 2:    5 ACED"},
+                  {"1abc=AC-D", "2xyz=ACED"}},
+        SReadCase{"CEUnequalBlock", "ce", {"Chain 1: a", "Chain 2: b", "x", "Chain 1: 1 AC", "Chain 2: 1 A"}, {}},
+        SReadCase{"LocalBlocks", "local", {">query", "subject 120 aa", "x", "y", "q ACDE", "s AC-E", "z"},
+                  {"query=ACDE", "subject=AC-E"}},
+        SReadCase{"LocalNumberIsSymbols", "local", {">query", "subject", "x", "y", "q 1 AC", "s 1 AC", "z"},
+                  {"query=1 AC", "subject=1 AC"}},
+        SReadCase{"LocalNothingRead", "local", {">query", "subject"}, {}},
+        SReadCase{"SimpleBlocks", "simple", {"ACGT", "AC", "", "GG", "TT"}, {"=ACGTGG", "=AC--TT"}}),
+    [](const ::testing::TestParamInfo<SReadCase>& info) { return std::string(info.param.name); });
+
+TEST(ReaderKinds, GapCharactersAreGapCells) {
+    CAlignmentStore store;
+    ASSERT_TRUE(ReadText("fasta", ">a\nA.G~T-\n", store));
+    const int expected[] = {0x400000, 0x100000, 0x400000, 0x100000, 0x400000, 0x100000};
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(store.GetSymbolType(c, 0), expected[c]) << c;
+    EXPECT_EQ(store.GetCharacter(3, 0), '~');  // a gap keeps its own character
+}
+
+TEST(ReaderProtocol, FailedReadEmptiesStoreHeldRows) {
+    CAlignmentStore store;
+    ASSERT_TRUE(ReadText("fasta", ">a\nAC\n", store));
+    EXPECT_FALSE(ReadText("clustal", "not clustal\n", store));
+    EXPECT_EQ(store.GetRowsNum(), 0);
+}
+
+TEST(ReaderProtocol, RowsAreAddedAfterThoseHeld) {
+    CAlignmentStore store;
+    ASSERT_TRUE(ReadText("fasta", ">a\nAC\n", store));
+    ASSERT_TRUE(ReadText("clustal", "CLUSTAL\n\nb  GT\nc  TT\n", store));
+    EXPECT_EQ(RowsOf(store), (std::vector<std::string>{"a=AC", "b=GT", "c=TT"}));
+}
+
+TEST(ReaderProtocol, WithoutSourceFailsWithoutStoreDoesNothing) {
+    auto reader = CAlignmentAbstractReader::CreateAlignmentReader("fasta");
+    CAlignmentStore store;
+    ASSERT_TRUE(ReadText("fasta", ">a\nAC\n", store));
+    reader->SetData(&store);
+    reader->Read();
+    EXPECT_EQ(store.GetRowsNum(), 0);
+    CStringSource source(">a\nAC\n");
+    reader->SetData(nullptr);
+    reader->SetSource(&source);
+    reader->Read();  // nothing to fill: no crash
+}
+
+// A source that asks the reader to stop while it is being read, as Cancel does from another thread.
+class CStoppingSource : public CDataSource {
+public:
+    CStoppingSource(CAlignmentAbstractReader& reader, std::string line) : m_reader(reader), m_line(std::move(line)) {}
+    using CDataSource::ReadLine;
+    int ReadLine(std::string& line) override {
+        if (++m_count == 3) m_reader.Stop();
+        if (m_count > 1000) return 0;
+        line = m_count == 1 && m_header ? "CLUSTAL" : m_line;
+        return 1;
+    }
+    int IsOpen() override { return 1; }
+    bool m_header = false;
+
+private:
+    CAlignmentAbstractReader& m_reader;
+    std::string m_line;
+    int m_count = 0;
+};
+
+TEST(ReaderProtocol, StopDuringReadEmptiesStore) {
+    for (const char* format : {"fasta", "pfam", "postal", "quorvane", "pir", "clustal", "simple"}) {
+        auto reader = CAlignmentAbstractReader::CreateAlignmentReader(format);
+        const std::string line = std::string(format) == "pir" ? ">P1;a" : std::string(format) == "fasta" ? ">a" : "0.a... AC";
+        CStoppingSource source(*reader, std::string(format) == "clustal" || std::string(format) == "pfam" ||
+                                                std::string(format) == "postal"
+                                            ? "a AC"
+                                            : line);
+        source.m_header = std::string(format) == "clustal";
+        CAlignmentStore store;
+        reader->SetSource(&source);
+        reader->SetData(&store);
+        reader->Read();
+        EXPECT_EQ(store.GetRowsNum(), 0) << format;
+    }
+}
+
+TEST(ReaderProtocol, StopBeforeReadDoesNotStopIt) {
+    auto reader = CAlignmentAbstractReader::CreateAlignmentReader("fasta");
+    CStringSource source(">a\nAC\n");
+    CAlignmentStore store;
+    reader->SetSource(&source);
+    reader->SetData(&store);
+    reader->Stop();
+    reader->Read();
+    EXPECT_EQ(store.GetRowsNum(), 1);
+}
+
+TEST(ReaderLines, LongPfamRowIsReadWhole) {
+    const std::string symbols(70000, 'A');
+    CAlignmentStore store;
+    ASSERT_TRUE(ReadText("pfam", "long " + symbols + "\nshort AC\n", store));
+    EXPECT_EQ(store.GetColsNum(), 70000);
+    EXPECT_EQ(store.GetRowLength(0), 70000);
+    EXPECT_EQ(store.GetRowLength(1), 2);
+}
+
+}  // namespace

@@ -1,0 +1,296 @@
+// Each writer's layout, the round trip through the matching reader, the IDs it writes, and failures
+// of the file it writes to.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "model/formats/AlignmentFile.h"
+#include "test_format_util.h"
+
+namespace {
+
+void AddRow(CAlignmentStore& store, const char* id, const std::string& symbols) {
+    store.BeginNewSymbolLine();
+    if (id) store.SetCurrentSequenceID(id);
+    for (char ch : symbols)
+        store.AddCharacter(ch, ch == '-' || ch == '.' || ch == '~' ? CAlignmentStore::KIND_GAP : CAlignmentStore::KIND_ALIGNED);
+}
+
+// seq1 = ACD-E and s2 = AC.GE: N = 2, C = 5, M = 4.
+void FillExample(CAlignmentStore& store) {
+    AddRow(store, "seq1", "ACD-E");
+    AddRow(store, "s2", "AC.GE");
+}
+
+struct SLayout {
+    const char* format;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const SLayout& c, std::ostream* os) { *os << c.format; }
+
+class WriterLayouts : public ::testing::TestWithParam<SLayout> {};
+
+TEST_P(WriterLayouts, WritesExampleStore) {
+    CAlignmentStore store;
+    FillExample(store);
+    EXPECT_EQ(WriteLines(GetParam().format, store), GetParam().lines);
+}
+
+// Every gap cell is written as '-', whatever character it holds.
+INSTANTIATE_TEST_SUITE_P(
+    Formats, WriterLayouts,
+    ::testing::Values(
+        SLayout{"fasta", {">seq1", "ACD-E", ">s2", "AC-GE"}},
+        SLayout{"pfam", {"seq1 ACD-E", "s2 AC-GE"}},
+        SLayout{"postal", {"seq1 ACD-E", "#=GC seq1_acc", "s2   AC-GE", "#=GC s2_acc"}},
+        SLayout{"quorvane", {"0.  seq1  ...  ACD-E", "0.  s2  .....  AC-GE"}},
+        SLayout{"clustal", {"CLUSTAL multiple sequence alignment", "", "seq1  ACD-E", "s2    AC-GE", ""}},
+        SLayout{"msf",
+                {"PileUp", "", "   MSF: 5   Type: P   Check: 0   ..", "", "",
+                 " Name: seq1  Len:  5  Check:  0  Weight:  1.0", " Name: s2    Len:  5  Check:  0  Weight:  1.0", "", "",
+                 "//", "", "seq1  ACD-E", "s2    AC-GE", ""}},
+        SLayout{"blc", {">seq1", ">s2", "* iteration", "AA", "CC", "D-", "-G", "EE", "*"}},
+        SLayout{"simple", {"ACD-E", "AC-GE", ""}},
+        SLayout{"pir", {">P1;seq1", "", "ACD-E*", "", ">P1;s2", "", "AC-GE*", ""}}),
+    [](const ::testing::TestParamInfo<SLayout>& info) { return std::string(info.param.format); });
+
+TEST(WriterLayouts, PirGroupsOfTenPerLineDependOnIdLength) {
+    CAlignmentStore store;
+    AddRow(store, "abcd", std::string(25, 'A'));
+    EXPECT_EQ(WriteLines("pir", store),
+              (std::vector<std::string>{">P1;abcd", "", "AAAAAAAAAA AAAAAAAAAA AAAAA*", ""}));
+    CAlignmentStore seventy;
+    AddRow(seventy, "abcd", std::string(70, 'C'));
+    const auto lines = WriteLines("pir", seventy);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[2].size(), 77u);
+    EXPECT_EQ(lines[3], "*");
+    CAlignmentStore longId;
+    AddRow(longId, std::string(70, 'x').c_str(), std::string(25, 'A'));
+    EXPECT_EQ(WriteLines("pir", longId)[2], "AAAAAAAAAA ");
+}
+
+TEST(WriterLayouts, FastaLinesOfEighty) {
+    CAlignmentStore store;
+    AddRow(store, "a", std::string(160, 'A'));
+    EXPECT_EQ(WriteLines("fasta", store), (std::vector<std::string>{">a", std::string(80, 'A'), std::string(80, 'A')}));
+    CAlignmentStore empty;
+    empty.BeginNewSymbolLine();
+    empty.SetCurrentSequenceID("a");
+    // SetSequenceID gives the store one column; a store of IDs only is written with its one gap cell.
+    EXPECT_EQ(WriteLines("fasta", empty), (std::vector<std::string>{">a", "-"}));
+}
+
+TEST(WriterLayouts, ClustalBlockWidthFollowsLongestId) {
+    CAlignmentStore store;
+    AddRow(store, std::string(70, 'x').c_str(), std::string(20, 'A'));
+    const auto lines = WriteLines("clustal", store);
+    ASSERT_EQ(lines.size(), 2u + 3 * 2);
+    EXPECT_EQ(lines[2], std::string(70, 'x') + "  AAAAAAAA");
+    EXPECT_EQ(lines[6], std::string(70, 'x') + "  AAAA");
+}
+
+TEST(WriterLayouts, MsfBlocksOfFiftyInGroupsOfTen) {
+    CAlignmentStore store;
+    AddRow(store, "a", std::string(55, 'A'));
+    AddRow(store, "b", std::string(55, 'C'));
+    const auto lines = WriteLines("msf", store);
+    EXPECT_EQ(lines[2], "   MSF: 55   Type: N   Check: 0   ..");
+    ASSERT_EQ(lines.size(), 11u + 3 + 3);
+    EXPECT_EQ(lines[11], "a  AAAAAAAAAA AAAAAAAAAA AAAAAAAAAA AAAAAAAAAA AAAAAAAAAA");
+    EXPECT_EQ(lines[14], "a  AAAAA");
+}
+
+// A store with what real alignments bring: IDs with blanks and '|', '.', ':', a row without ID, two
+// IDs that share their first word, every gap character, a bare gap cell, rows of unequal length
+// and more columns than one block holds.
+void FillAwkward(CAlignmentStore& store) {
+    std::string a, b, c, d;
+    for (int i = 0; i < 13; ++i) {
+        a += "ACD.E~GHIK";
+        b += "LMN-PQRSTV";
+        d += "wyacdefghi";
+    }
+    AddRow(store, "sp|P1|A.1 first protein", a);
+    AddRow(store, nullptr, b.substr(0, 97));
+    AddRow(store, "chain:B", "MK");
+    store.SetSymbol(2, 2, CAlignmentStore::BARE_GAP_SYMBOL);
+    store.SetCharacter(3, 2, 'W', CAlignmentStore::KIND_ALIGNED);
+    AddRow(store, "sp|P1|A.1 other", d);
+}
+
+std::vector<std::string> Normalised(const CAlignmentStore& store, bool withIds) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < store.GetRowsNum(); ++r) {
+        const char* id = store.GetSequenceIDPointer(r);
+        std::string row = withIds ? std::string(id ? id : "") + "=" : "";
+        for (int c = 0; c < store.GetColsNum(); ++c) {
+            int kind = 0;
+            const char ch = store.GetCharacter(c, r, &kind);
+            row += kind == CAlignmentStore::KIND_GAP ? '-' : ch;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+class RoundTrip : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RoundTrip, ReaderGetsBackRowsAndSymbols) {
+    const std::string format = GetParam();
+    CAlignmentStore store, back;
+    FillAwkward(store);
+    const std::string text = Lines(WriteLines(format.c_str(), store));
+    ASSERT_TRUE(ReadText(format.c_str(), text, back)) << text;
+    // Formats whose IDs end at a blank write the first word, made unique; rows without ID get a name.
+    const bool wholeLineIds = format == "fasta" || format == "blc";
+    const std::vector<std::string> ids =
+        wholeLineIds ? std::vector<std::string>{"sp|P1|A.1 first protein", "seq2", "chain:B", "sp|P1|A.1 other"}
+                     : std::vector<std::string>{"sp|P1|A.1", "seq2", "chain:B", "sp|P1|A.1_4"};
+    std::vector<std::string> expected = Normalised(store, false);
+    if (format != "simple")
+        for (size_t r = 0; r < expected.size(); ++r) expected[r] = ids[r] + "=" + expected[r];
+    EXPECT_EQ(Normalised(back, format != "simple"), expected) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip,
+                         ::testing::Values("fasta", "pir", "pfam", "postal", "quorvane", "clustal", "msf", "blc",
+                                           "simple"));
+
+TEST(WriterRegistry, LookupByLowerCasedName) {
+    CAlignmentAbstractWriter::InitStatic();
+    CAlignmentAbstractWriter* fasta = CAlignmentAbstractWriter::GetAlignmentWriter("FASTA");
+    ASSERT_NE(fasta, nullptr);
+    EXPECT_STREQ(fasta->GetName(), "fasta");
+    EXPECT_EQ(CAlignmentAbstractWriter::GetAlignmentWriter("fasta"), fasta);
+    for (const char* name : {"ce", "local", "fa", ""}) EXPECT_EQ(CAlignmentAbstractWriter::GetAlignmentWriter(name), nullptr);
+    EXPECT_EQ(CAlignmentAbstractWriter::GetAlignmentWriter(nullptr), nullptr);
+    EXPECT_EQ(CAlignmentAbstractWriter::GetFormatNames(),
+              (std::vector<std::string>{"simple", "blc", "clustal", "fasta", "msf", "pfam", "pir", "postal", "quorvane"}));
+    CAlignmentAbstractWriter::DestroyStatic();
+    EXPECT_EQ(CAlignmentAbstractWriter::m_vWriters, nullptr);
+    EXPECT_EQ(CAlignmentAbstractWriter::GetAlignmentWriter("fasta"), nullptr);
+}
+
+TEST(WriterProtocol, MaxChainIdLength) {
+    auto writer = CAlignmentAbstractWriter::CreateAlignmentWriter("clustal");
+    CAlignmentStore store;
+    writer->SetAlignmentStore(&store);
+    EXPECT_EQ(writer->CalculateMaxChainIDLen(), 0);
+    AddRow(store, "a", "A");
+    AddRow(store, "abcd", "A");
+    AddRow(store, nullptr, "A");
+    EXPECT_EQ(writer->CalculateMaxChainIDLen(), 4);
+}
+
+TEST(WriterProtocol, WithoutStoreClosesAndWritesNothing) {
+    auto writer = CAlignmentAbstractWriter::CreateAlignmentWriter("msf");
+    CLineSink sink;
+    writer->SetDestination(&sink);
+    EXPECT_EQ(writer->Extract(), 0);
+    EXPECT_TRUE(sink.lines.empty());
+    EXPECT_EQ(sink.closed, 1);
+}
+
+// A sink that stops its writer after the first line, as Cancel does from another thread.
+class CStoppingSink : public CLineSink {
+public:
+    explicit CStoppingSink(CAlignmentAbstractWriter& writer) : m_writer(writer) {}
+    void WriteLine(const char* text) override {
+        CLineSink::WriteLine(text);
+        m_writer.Stop();
+    }
+
+private:
+    CAlignmentAbstractWriter& m_writer;
+};
+
+TEST(WriterProtocol, StopCutsWriteShortAndIsReported) {
+    for (const std::string& format : CAlignmentAbstractWriter::GetFormatNames()) {
+        auto writer = CAlignmentAbstractWriter::CreateAlignmentWriter(format.c_str());
+        CAlignmentStore store;
+        FillAwkward(store);
+        CLineSink full;
+        writer->SetDestination(&full);
+        writer->SetAlignmentStore(&store);
+        EXPECT_EQ(writer->Extract(), 1) << format;
+        EXPECT_TRUE(writer->IsAlignmentExtracted()) << format;
+        CStoppingSink stopping(*writer);
+        writer->SetDestination(&stopping);
+        EXPECT_EQ(writer->Extract(), 0) << format;
+        EXPECT_FALSE(writer->IsAlignmentExtracted()) << format;
+        EXPECT_LT(stopping.lines.size(), full.lines.size()) << format;
+        EXPECT_EQ(stopping.closed, 1) << format;
+    }
+}
+
+class WriterFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zentrio_formats_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override {
+        chmod(m_dir.c_str(), 0700);
+        std::remove((m_dir + "/out.aln").c_str());
+        rmdir((m_dir + "/sub").c_str());
+        rmdir(m_dir.c_str());
+    }
+    std::string m_dir;
+};
+
+TEST_F(WriterFiles, WritesAndReadsBack) {
+    CAlignmentStore store, back;
+    FillExample(store);
+    std::string error;
+    const std::string path = m_dir + "/out.aln";
+    ASSERT_TRUE(CAlignmentFile::Write("Clustal", path.c_str(), store, &error)) << error;
+    ASSERT_TRUE(CAlignmentFile::Read("clustal", path.c_str(), back, &error)) << error;
+    EXPECT_EQ(RowsOf(back), (std::vector<std::string>{"seq1=ACD-E", "s2=AC-GE"}));
+}
+
+TEST_F(WriterFiles, FullDiskIsAFailure) {
+    CAlignmentStore store;
+    FillAwkward(store);
+    std::string error;
+    EXPECT_FALSE(CAlignmentFile::Write("fasta", "/dev/full", store, &error));
+    EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;
+}
+
+TEST_F(WriterFiles, UnwritablePlaceIsAFailureAndKeepsOldFile) {
+    CAlignmentStore store;
+    FillExample(store);
+    std::string error;
+    EXPECT_FALSE(CAlignmentFile::Write("fasta", (m_dir + "/missing/out.fa").c_str(), store, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(CAlignmentFile::Write("fasta", "/proc/zentrio_cannot_exist", store, &error));
+    if (geteuid() != 0) {
+        // Without write permission on the directory (root is never refused, so only as a user).
+        const std::string path = m_dir + "/out.aln";
+        { std::ofstream(path) << "old\n"; }
+        chmod(m_dir.c_str(), 0500);
+        EXPECT_FALSE(CAlignmentFile::Write("fasta", path.c_str(), store, &error));
+        chmod(m_dir.c_str(), 0700);
+        std::ifstream in(path);
+        std::string line;
+        std::getline(in, line);
+        EXPECT_EQ(line, "old");
+    }
+}
+
+TEST_F(WriterFiles, UnknownFormatWritesNothing) {
+    CAlignmentStore store;
+    FillExample(store);
+    std::string error;
+    EXPECT_FALSE(CAlignmentFile::Write("ce", (m_dir + "/out.aln").c_str(), store, &error));
+    EXPECT_EQ(error, "Can't write format");
+    EXPECT_NE(access((m_dir + "/out.aln").c_str(), F_OK), 0);
+}
+
+}  // namespace
