@@ -1,5 +1,11 @@
 // Fills the marching-cubes lattice with the smooth surface field, residue by residue, each residue
 // only over the lattice points of its near box, optionally in parallel slabs along x.
+//
+// No far-field term is added outside a residue's near box: there each atom's term is below
+// (smooth + 3)^(-1/smooth) (about 0.003 against the level sum 1 with the defaults), and a
+// per-residue far-field term (atom count x exp((solvent + 1.7 - |p - centre|) / smooth)) moved the
+// surface vertices of ubiquitin by under 0.001 of a grid step at 40 to 100 cells, and changed no
+// crossed edge.
 #include "model/colour/SmoothSurfaceField.h"
 
 #include <algorithm>
@@ -222,8 +228,8 @@ CSmoothSurfaceField::Result CSmoothSurfaceField::Fill(int W, int H, int D, float
         slab.i1 = std::min(W, slab.i0 + planes - 1);
         FillSlab(slab, values, stop, done, caller ? tick : std::function<void()>());
     }, report);
+    report();  // the helpers' last residues; a stop asked for while hearing it still counts
     if (stop.load()) return FIELD_STOPPED;
-    report();  // the helpers' last residues
 
     // Sums to values. An untouched point (sum exactly 0) counts as EMPTY_SUM, far outside.
     const float emptyValue = -smooth * std::log(EMPTY_SUM);
