@@ -53,6 +53,7 @@ public:
     const CVector_CNode* GetMolecules() const { return m_pMolecules; }
     CViewSettings& Settings() { return m_Settings; }
     CViewCamera& Camera() { return m_Camera; }
+    const CViewCamera& Camera() const { return m_Camera; }
     const CBondLineArrays& Lines() const { return m_Lines; }
     // Rebuilds the line arrays from the tree (selection, visibility, colours, star size).
     void RebuildLines();
