@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 #include "app/Commands.h"
@@ -197,16 +198,26 @@ void CMainFrame::SetUpperPane(QWidget* widget) {
 QWidget* CMainFrame::GetUpperPane() const { return m_pSplitter->widget(0); }
 QWidget* CMainFrame::GetTableView() const { return m_pSplitter->widget(1); }
 
+void CMainFrame::ApplyInitialSplit() {
+    if (m_bSized || !isVisible())
+        return;
+    // First sizing: the table row gets its initial height, the view the rest.
+    int total = m_pSplitter->sizes().value(0) + m_pSplitter->sizes().value(1);
+    if (total > TABLE_ROW_HEIGHT + 2) {
+        m_pSplitter->setSizes({total - TABLE_ROW_HEIGHT, TABLE_ROW_HEIGHT});
+        m_bSized = true;
+    }
+}
+
 void CMainFrame::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (!m_bSized) {
-        // First sizing: the table row gets its initial height, the view the rest.
-        int total = m_pSplitter->sizes().value(0) + m_pSplitter->sizes().value(1);
-        if (total > TABLE_ROW_HEIGHT + 2) {
-            m_pSplitter->setSizes({total - TABLE_ROW_HEIGHT - 2, TABLE_ROW_HEIGHT});
-            m_bSized = true;
-        }
-    }
+    ApplyInitialSplit();
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The splitter has its real height only once the layout has run.
+    QTimer::singleShot(0, this, [this]() { ApplyInitialSplit(); });
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -44,12 +44,14 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QAction* MakeAction(int id);
     void BuildMenus();
     void BuildToolbar();
     void BuildPopupMenu();
+    void ApplyInitialSplit();
 
     CProteinApp* m_pApp;
     std::map<int, QAction*> m_actions;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -29,6 +30,7 @@
 #include "model/RenderingContext.h"
 #include "model/Residue.h"
 #include "model/align/Alignment.h"
+#include "view/ProteinView.h"
 #include "model/align/ResidueProperties.h"
 #include "model/ElementTable.h"
 #include "model/colour/ColorManager.h"
@@ -120,6 +122,12 @@ bool CProteinApp::InitInstance(const QStringList& arguments) {
     m_pDocument->SetColorManager(m_pColorManager.get());
     m_pDocument->OnNewDocument();
     m_pMainFrame = std::make_unique<CMainFrame>(this);
+    // The 3D view needs OpenGL, which the offscreen platform (widget tests) does not give.
+    if (QGuiApplication::platformName() != "offscreen") {
+        auto* view = new CProteinView(m_pDocument.get());
+        m_pMainFrame->SetUpperPane(view);
+        m_pDocument->SetView(view);
+    }
     m_pDocument->AddView(m_pMainFrame->GetUpperPane());
     m_pDocument->AddView(m_pMainFrame->GetTableView());
 
@@ -428,6 +436,7 @@ bool CProteinApp::IsCommandAvailable(int id) {
     case ID_DETAIL_VERY_LOW: case ID_DETAIL_LOW: case ID_DETAIL_NORMAL: case ID_DETAIL_HIGH: case ID_DETAIL_VERY_HIGH:
     case ID_VIEW_FULLSCREEN: case ID_HELP: case ID_APP_ABOUT:
     case ID_INVERSE_SELECTION: case ID_SELECT_ALL: case ID_DESELECT_ALL:
+    case ID_RESET_MODEL_POSITION: case ID_FIT_TO_WINDOW: case ID_RESET_ROTATION_CENTER: case ID_TRANSFORMATION_MODE:
     case ID_POPUP_SELECT_ALL: case ID_POPUP_DESELECT_ALL:
     case ID_POPUP_SELECT_ATOM: case ID_POPUP_SELECT_RESIDUE: case ID_POPUP_SELECT_CHAIN:
     case ID_POPUP_SELECT_STRUCTURE: case ID_POPUP_DESELECT_ATOM: case ID_POPUP_DESELECT_RESIDUE:
@@ -459,7 +468,9 @@ CCommandState CProteinApp::GetCommandState() const {
 
 CCommandUI CProteinApp::GetCommandUI(int id) const {
     CCommandUI ui = ::GetCommandUI(id, GetCommandState());
-    if (!IsCommandAvailable(id))
+    bool needsView = id == ID_RESET_MODEL_POSITION || id == ID_FIT_TO_WINDOW || id == ID_RESET_ROTATION_CENTER ||
+                     id == ID_TRANSFORMATION_MODE;
+    if (!IsCommandAvailable(id) || (needsView && !(m_pDocument && m_pDocument->GetView())))
         ui.enabled = false;
     return ui;
 }
@@ -504,6 +515,13 @@ void CProteinApp::OnCommand(int id) {
     case ID_SELECT_ALL: case ID_POPUP_SELECT_ALL: OnSelectAll(); break;
     case ID_DESELECT_ALL: case ID_POPUP_DESELECT_ALL: OnDeselectAll(); break;
     case ID_INVERSE_SELECTION: OnInverseSelection(); break;
+    case ID_RESET_MODEL_POSITION: m_pDocument->ResetModelPosition(); break;
+    case ID_FIT_TO_WINDOW: m_pDocument->FitToWindow(); break;
+    case ID_RESET_ROTATION_CENTER: m_pDocument->ResetRotationCenter(); break;
+    case ID_TRANSFORMATION_MODE:
+        m_bTransformationMode = !m_bTransformationMode;
+        m_pDocument->SetTransformationMode(m_bTransformationMode);
+        break;
     case ID_POPUP_SELECT_ATOM: onNode(true, 0); break;
     case ID_POPUP_SELECT_RESIDUE: onNode(true, 1); break;
     case ID_POPUP_SELECT_CHAIN: onNode(true, 2); break;

@@ -8,6 +8,7 @@
 #include "model/Node.h"
 #include "model/RenderingContext.h"
 #include "model/SelectionList.h"
+#include "view/ProteinView.h"
 
 CProteinDoc::CProteinDoc()
     : m_pSelectionLists(std::make_unique<CVector_CSelectionList>()),
@@ -60,6 +61,10 @@ void CProteinDoc::SetMolecules(CVector_CNode* molecules) {
     RemoveAllMolecules();
     AddMolecules(molecules);
     m_bChanged = true;
+    if (m_pView) {
+        m_pView->ResetScene();
+        m_pView->RebuildScene();
+    }
     UpdateAllViews();
 }
 
@@ -147,6 +152,8 @@ void CProteinDoc::ExtractNodeContext(CRenderingContext* context, CNode* node) {
 
 void CProteinDoc::UpdateScene() {
     m_bChanged = true;
+    if (m_pView)
+        m_pView->RebuildScene();
     UpdateAllViews();
 }
 
@@ -156,6 +163,8 @@ void CProteinDoc::OnSceneChanged(const void* sender) {
     if (!sender && m_pApp)
         m_pApp->OnSceneChanged(this);
     m_bChanged = true;
+    if (m_pView)
+        m_pView->RebuildScene();
     UpdateAllViews();
 }
 
@@ -286,17 +295,60 @@ void CProteinDoc::SetRotationCenterMode(bool on) {
 
 // ---- forwarded to the view ----
 
-void CProteinDoc::ResetModelPosition() { UpdateAllViews(); }
-void CProteinDoc::FitToWindow() { UpdateAllViews(); }
-void CProteinDoc::ResetRotationCenter() { UpdateAllViews(); }
-int CProteinDoc::IsLightEnabled(int) const { return 0; }
-float CProteinDoc::GetLightIntensity(int) const { return 0.0f; }
-void CProteinDoc::EnableLight(int, bool) {}
-void CProteinDoc::SetLightIntensity(int, float) {}
-void CProteinDoc::SetBackgroundColor(float, float, float, float) { UpdateAllViews(); }
-float* CProteinDoc::GetBackgroundColor() const { return new float[4]{0.0f, 0.0f, 0.0f, 0.0f}; }
-void CProteinDoc::SetCameraDistance(float) {}
-float CProteinDoc::GetCameraDistance() const { return 0.0f; }
+// Without a view (a program started without OpenGL) the getters give 0 and the setters do nothing.
+
+void CProteinDoc::ResetModelPosition() {
+    if (m_pView)
+        m_pView->ResetModelPosition();
+    UpdateAllViews();
+}
+
+void CProteinDoc::FitToWindow() {
+    if (m_pView)
+        m_pView->FitToWindow();
+    UpdateAllViews();
+}
+
+void CProteinDoc::ResetRotationCenter() {
+    if (m_pView)
+        m_pView->ResetRotationCenter();
+    UpdateAllViews();
+}
+
+int CProteinDoc::IsLightEnabled(int lightBit) const { return m_pView && m_pView->IsLightEnabled(lightBit) ? 1 : 0; }
+
+float CProteinDoc::GetLightIntensity(int lightBit) const {
+    return m_pView ? m_pView->GetLightIntensity(lightBit) : 0.0f;
+}
+
+void CProteinDoc::EnableLight(int lightBit, bool on) {
+    if (m_pView)
+        m_pView->EnableLight(lightBit, on ? 1 : 0);
+}
+
+void CProteinDoc::SetLightIntensity(int lightBit, float intensity) {
+    if (m_pView)
+        m_pView->SetLightIntensity(lightBit, intensity);
+}
+
+void CProteinDoc::SetBackgroundColor(float r, float g, float b, float a) {
+    if (m_pView)
+        m_pView->SetBackgroundColor(r, g, b, a);
+    UpdateAllViews();
+}
+
+float* CProteinDoc::GetBackgroundColor() const {
+    return m_pView ? m_pView->GetBackgroundColor() : new float[4]{0.0f, 0.0f, 0.0f, 0.0f};
+}
+
+void CProteinDoc::SetCameraDistance(float distance) {
+    if (m_pView)
+        m_pView->SetCameraDistance(distance);
+}
+
+float CProteinDoc::GetCameraDistance() const { return m_pView ? m_pView->GetCameraDistance() : 0.0f; }
+
+// Surfaces and the spin thread are not drawn by this view yet: nothing to forward.
 void CProteinDoc::SetSurfaces(CSurfaceSet*) {}
 void CProteinDoc::ColorSurfaces() {}
 float* CProteinDoc::GetSurfaceDots(int* count, int) {
