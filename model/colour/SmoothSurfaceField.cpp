@@ -222,8 +222,8 @@ CSmoothSurfaceField::Result CSmoothSurfaceField::Fill(int W, int H, int D, float
         slab.i1 = std::min(W, slab.i0 + planes - 1);
         FillSlab(slab, values, stop, done, caller ? tick : std::function<void()>());
     }, report);
+    report();  // the helpers' last residues; a stop asked for while hearing it still counts
     if (stop.load()) return FIELD_STOPPED;
-    report();  // the helpers' last residues
 
     // Sums to values. An untouched point (sum exactly 0) counts as EMPTY_SUM, far outside.
     const float emptyValue = -smooth * std::log(EMPTY_SUM);
