@@ -1,0 +1,173 @@
+// The application object: owns the scene (molecules and alignments), the tasks, the display-style
+// tables, the settings record and the main window; starts and stops the program, runs the commands
+// and keeps the windows consistent through the change broadcasts.
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/Commands.h"
+#include "app/DisplayPropertiesListener.h"
+#include "app/LoadLocalPDBData.h"
+#include "app/LoadPDBData.h"
+#include "model/Vector.h"
+#include "model/align/AlignmentStore.h"
+
+class CMainFrame;
+class CNode;
+class CProteinDoc;
+class CRenderingContext;
+class CSettings;
+class CWaitDialog;
+
+class CProteinApp : public QObject, public CDisplayPropertiesListener {
+    Q_OBJECT
+public:
+    static constexpr int RECENT_FILE_COUNT = 15;
+    static constexpr int STATUS_SUCCESS = 2;
+    static constexpr int STATUS_FAILURE = 1;
+    static constexpr int OPEN_REPLACE = 1;
+    static constexpr int OPEN_ADD = 2;
+
+    CProteinApp();
+    ~CProteinApp() override;
+
+    // The one running application object (null before construction and after destruction).
+    static CProteinApp* GetApp() { return s_pApp; }
+    static const char* GetAppTitle() { return "Quorvane Zentrio"; }
+
+    // Start-up: document, main frame, dialogs, settings, directories; then the file named on the
+    // command line (the first argument after the program name), opened as File > Open does.
+    bool InitInstance(const QStringList& arguments);
+
+    // ---- broadcasts ----
+    void OnModelChanged();
+    // The report of changed selection, visibility or alignment; sender is the reporting object.
+    virtual void OnSceneChanged(const void* sender);
+    virtual void ApplyViewOptions();
+    void OnDisplayPropertiesChanged() override;
+    void ClearScene();
+    void UpdateScene();
+    void UpdateTitle(const char* name, const char* title);
+    void UpdateSelectionStatus();
+    void UpdateDisplayOptionsDialog();
+    void UpdateOptionsDialog();
+    void ApplyRenderingContextToMolecules(CRenderingContext* context);
+    void SetDetailLevel(int level);
+    void SetLightIntensity(int lightBit, float intensity);
+    void EnableLight(int lightBit, bool on);
+    void SetSelectionMode();
+    void ClearSelectionMode();
+    int GetSelectionOperation() const;
+    void SetSelectionOperation(int operation);
+    void SaveSelection(const char* id);
+    void SetSelection(const char* id);
+    void AddSelection(const char* id);
+    void SetSpinDelay(int milliseconds);
+
+    // ---- display groups and presets ----
+    static std::unique_ptr<CRenderingContext> BuildRenderingContext();
+    // True when the table of display groups is built (it needs the colour manager's schemes).
+    static bool HasDisplayGroups();
+    void SetDefaultDisplayPreset();
+    void SetDefaultRenderingContext(CRenderingContext* context);
+    void SetAlignmentEditorDisplayPreset(CRenderingContext* context);
+    void SetAlignmentDisplayPreset(CRenderingContext* context);
+
+    // ---- local loads ----
+    CProteinDoc* OpenDocumentFile(const char* path);
+    void LoadLocalPDB(const char* path);
+    void OnFileOpen();
+    void OnFileAdd();
+    void OnOpenRecentFile(int id);
+    QStringList GetRecentFiles() const;
+
+    // ---- commands ----
+    void OnCommand(int id);
+    // Whether the command's handler exists in this build; commands without one stay disabled.
+    static bool IsCommandAvailable(int id);
+    CCommandUI GetCommandUI(int id) const;
+    CCommandState GetCommandState() const;
+    void OnSelectAll();
+    void OnDeselectAll();
+    void OnInverseSelection();
+    void OnAppAbout();
+    // The popup menu on the 3D view for a picked node (null allowed).
+    void ShowContextMenu(CNode* picked);
+    void UpdateContextMenu(CNode* picked);
+
+    // ---- settings ----
+    // config.dat in the user's configuration directory unless set otherwise (tests).
+    std::string GetConfigPath();
+    void SetConfigPath(const std::string& path) { m_pszConfigPath = path; }
+    void LoadSettings();
+    // Writes config.dat; false (and a message to the user) when the file could not be written.
+    bool SaveSettings();
+    void SetDefaultLights();
+    void SetDefaultViewOptions();
+    void SetDefaultColors();
+    void SetDefaultNetworkSettings();
+    // Where the last failed write went wrong; empty after a good one.
+    const std::string& GetSettingsError() const { return m_strSettingsError; }
+
+    // ---- access ----
+    CProteinDoc* GetDocument() const { return m_pDocument.get(); }
+    CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
+    CWaitDialog* GetWaitDialog() const { return m_pWaitDialog; }
+    CVector_CNode* GetMolecules() const { return m_pMolecules.get(); }
+    CVector_CAlignment* GetAlignments() const { return m_pAlignments.get(); }
+    CRenderingContext* GetRenderingContext() const { return m_pRenderingContext.get(); }
+    CSettings* GetSettings() const { return m_pSettings.get(); }
+
+    // Hooks for observers of the broadcasts (tests, later panels): called with the broadcast name.
+    std::function<void(const char*)> m_onBroadcast;
+
+    // State, as the commands and the rules read it.
+    std::unique_ptr<CRenderingContext> m_pRenderingContext;
+    std::unique_ptr<CRenderingContext> m_pMoleculeContext;
+    std::unique_ptr<CSettings> m_pSettings;
+    CAlignmentStore m_AlignmentStore;
+    CLoadPDBData m_LoadPDBData;
+    CLoadLocalPDBData m_LoadLocalPDBData;
+    std::unique_ptr<CVector_CNode> m_pMolecules;        // owns every loaded molecule
+    std::unique_ptr<CVector_CAlignment> m_pAlignments;  // owns every loaded alignment
+    std::string m_pszConfigPath;
+    bool m_bSelectionMode = false;
+    bool m_bRotationCenterMode = false;
+    bool m_bTransformationMode = false;
+    std::string m_szServer;
+    std::string m_szMarlindCGI;
+    std::string m_szGetDataCGI;
+    std::string m_szCECGI;
+    int m_nPort = 80;
+    CNode* m_pContextNode = nullptr;
+    std::string m_pszErrorMessage;
+    int m_nStatus = STATUS_SUCCESS;
+    bool m_bModelLoaded = false;
+    int m_nOpenMode = 0;
+    CNode* m_pInfoNode = nullptr;
+    std::string m_pszExeDir;   // read-only program files (with a trailing '/')
+    std::string m_pszTmpDir;   // the private work directory (with a trailing '/')
+    bool m_bAlignmentLoaded = false;
+    bool m_popupEnabled[10] = {true, true, true, true, true, true, true, true, true, true};
+
+private:
+    void LoadTail();
+    void ChangeSelection(void (CNode::*op)());
+    void AddToRecentFileList(const QString& path);
+    void UpdateRecentFilesMenu();
+    void Broadcast(const char* name);
+    void DeleteScene();
+    void SetupDirectories();
+
+    std::unique_ptr<CProteinDoc> m_pDocument;
+    std::unique_ptr<CMainFrame> m_pMainFrame;
+    CWaitDialog* m_pWaitDialog = nullptr;  // child of the main frame
+    std::string m_strSettingsError;
+
+    static CProteinApp* s_pApp;
+};

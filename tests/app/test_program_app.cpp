@@ -1,0 +1,268 @@
+// The application as a user starts it: the main window without and with a real PDB file, the
+// broadcasts of a load, File > Add, clearing the scene, the settings file at start-up, and the
+// enable and check rules of every command.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "app/Commands.h"
+#include "app/MainFrame.h"
+#include "app/ProteinApp.h"
+#include "app/ProteinDoc.h"
+#include "app/Settings.h"
+#include "program_fixtures.h"
+
+using namespace ZentrioCommands;
+
+namespace {
+
+// A started application with its own config.dat and recent-file store.
+class ProgramApp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QCoreApplication::setOrganizationName("ZentrioTests");
+        QCoreApplication::setApplicationName("program_app");
+        QSettings().clear();  // no recent files of an earlier run
+        ASSERT_TRUE(m_dir.isValid());
+        m_config = m_dir.filePath("config.dat").toStdString();
+    }
+    CProteinApp& Start(const QStringList& args = {"protein"}) {
+        m_app = std::make_unique<CProteinApp>();
+        m_app->SetConfigPath(m_config);
+        m_app->m_onBroadcast = [this](const char* name) { m_broadcasts.push_back(name); };
+        EXPECT_TRUE(m_app->InitInstance(args));
+        return *m_app;
+    }
+    QString Title() const { return m_app->GetMainFrame()->windowTitle(); }
+
+    QTemporaryDir m_dir;
+    std::string m_config;
+    std::unique_ptr<CProteinApp> m_app;
+    std::vector<std::string> m_broadcasts;
+};
+
+const std::string UBQ = PDB_DIR + "1ubq.pdb";
+const std::string DNA = PDB_DIR + "133d.pdb";
+
+// Commands whose handler exists now and that need no model.
+const int ALWAYS_ON[] = {ID_FILE_OPEN, ID_FILE_ADD, ID_APP_EXIT, ID_HELP, ID_APP_ABOUT};
+
+} // namespace
+
+TEST_F(ProgramApp, StartsEmptyWithModelCommandsDisabled) {
+    CProteinApp& app = Start();
+    EXPECT_EQ(Title(), "Quorvane Zentrio");
+    EXPECT_EQ(app.GetMolecules()->Size(), 0);
+    EXPECT_EQ(app.GetDocument()->GetMolecules()->Size(), 0);
+    CMainFrame* frame = app.GetMainFrame();
+    for (const CCommandInfo& info : GetCommandTable()) {
+        QAction* action = frame->GetAction(info.id);
+        ASSERT_NE(action, nullptr) << info.id;
+        bool expected = std::find(std::begin(ALWAYS_ON), std::end(ALWAYS_ON), info.id) != std::end(ALWAYS_ON);
+        EXPECT_EQ(action->isEnabled(), expected) << info.id;
+    }
+    EXPECT_TRUE(frame->GetAction(ID_DETAIL_NORMAL)->isChecked());
+    // Without config.dat the start writes one with the defaults.
+    CSettings written;
+    EXPECT_TRUE(written.ReadFile(m_config));
+    EXPECT_EQ(written.m_szCECGI, "/cgi-bin/programs/zentrio/cce.pl");
+    EXPECT_EQ(written.m_nPort, 80);
+}
+
+TEST_F(ProgramApp, FileOnTheCommandLineOpensAsFileOpen) {
+    CProteinApp& app = Start({"protein", QString::fromStdString(UBQ)});
+    // Clearing broadcasts the empty scene, the load runs under the wait dialog, then the broadcast.
+    std::vector<std::string> expected = {"OnModelChanged", "WaitDialog", "OnModelChanged"};
+    EXPECT_EQ(m_broadcasts, expected);
+    EXPECT_EQ(Title(), QString::fromStdString(UBQ + " - Quorvane Zentrio"));
+    ASSERT_EQ(app.GetMolecules()->Size(), 1);
+    EXPECT_EQ(app.GetDocument()->GetMolecules()->Size(), 1);
+    EXPECT_EQ(app.GetDocument()->GetLastMolecule(), app.GetMolecules()->Get(0));
+    EXPECT_STREQ(static_cast<CMolecule*>(app.GetMolecules()->Get(0))->GetID(), "1UBQ");
+    EXPECT_TRUE(app.m_bModelLoaded);
+    EXPECT_TRUE(app.GetMainFrame()->GetAction(ID_SELECT_ALL)->isEnabled());
+    EXPECT_TRUE(app.GetMainFrame()->GetAction(ID_DETAIL_HIGH)->isEnabled());
+    EXPECT_FALSE(app.GetMainFrame()->GetAction(ID_VIEW_DISPLAY)->isEnabled());  // no panel yet
+    EXPECT_EQ(app.GetRecentFiles().value(0), QString::fromStdString(UBQ));
+}
+
+TEST_F(ProgramApp, AddKeepsTheFirstMoleculesAndOpenReplacesThem) {
+    CProteinApp& app = Start({"protein", QString::fromStdString(UBQ)});
+    CNode* first = app.GetMolecules()->Get(0);
+    app.m_nOpenMode = CProteinApp::OPEN_ADD;
+    app.OpenDocumentFile(DNA.c_str());
+    ASSERT_EQ(app.GetMolecules()->Size(), 2);
+    EXPECT_EQ(app.GetMolecules()->Get(0), first);
+    EXPECT_EQ(app.GetDocument()->GetMolecules()->Size(), 2);
+    EXPECT_EQ(Title(), QString::fromStdString(DNA + " - Quorvane Zentrio"));
+
+    app.m_nOpenMode = CProteinApp::OPEN_REPLACE;
+    app.OpenDocumentFile(UBQ.c_str());
+    EXPECT_EQ(app.GetMolecules()->Size(), 1);
+    EXPECT_EQ(app.GetRecentFiles().mid(0, 2), QStringList({QString::fromStdString(UBQ), QString::fromStdString(DNA)}));
+}
+
+TEST_F(ProgramApp, ClearSceneEmptiesEverything) {
+    CProteinApp& app = Start({"protein", QString::fromStdString(UBQ)});
+    app.OnSelectAll();
+    app.SaveSelection("all");
+    ASSERT_EQ(app.GetDocument()->GetSelectionLists()->Size(), 1);
+    app.ClearScene();
+    EXPECT_EQ(app.GetMolecules()->Size(), 0);
+    EXPECT_EQ(app.GetDocument()->GetMolecules()->Size(), 0);
+    EXPECT_EQ(app.GetDocument()->GetLastMolecule(), nullptr);
+    EXPECT_EQ(app.GetDocument()->GetSelectionLists()->Size(), 0);
+    EXPECT_FALSE(app.m_bModelLoaded);
+    EXPECT_FALSE(app.GetMainFrame()->GetAction(ID_SELECT_ALL)->isEnabled());
+    // The title stays until the next load names it.
+    EXPECT_EQ(Title(), QString::fromStdString(UBQ + " - Quorvane Zentrio"));
+}
+
+TEST_F(ProgramApp, SelectionCommandsAndStatusText) {
+    CProteinApp& app = Start({"protein", QString::fromStdString(UBQ)});
+    CMainFrame* frame = app.GetMainFrame();
+    frame->GetAction(ID_SELECT_ALL)->trigger();
+    EXPECT_TRUE(app.GetDocument()->IsAllSelected());
+    EXPECT_FALSE(frame->GetAction(ID_SELECT_ALL)->isEnabled());
+    EXPECT_TRUE(frame->GetAction(ID_DESELECT_ALL)->isEnabled());
+    EXPECT_FALSE(frame->GetPaneText(2).isEmpty());
+    frame->GetAction(ID_INVERSE_SELECTION)->trigger();
+    EXPECT_EQ(frame->GetPaneText(2), "None selected object");
+    frame->GetAction(ID_DETAIL_VERY_HIGH)->trigger();
+    EXPECT_EQ(app.GetDocument()->m_nDetailLevel, 40);
+    EXPECT_TRUE(frame->GetAction(ID_DETAIL_VERY_HIGH)->isChecked());
+    EXPECT_FALSE(frame->GetAction(ID_DETAIL_NORMAL)->isChecked());
+}
+
+TEST_F(ProgramApp, MissingFileReportsAndKeepsTheSceneEmpty) {
+    CProteinApp& app = Start();
+    std::string shown;
+    // The error box comes after the wait dialog has closed: look for it until it is there.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&shown]() {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text().toStdString();
+            box->accept();
+        }
+    });
+    closer.start(20);
+    app.m_nOpenMode = CProteinApp::OPEN_REPLACE;
+    app.OpenDocumentFile((PDB_DIR + "no-such-file.pdb").c_str());
+    EXPECT_EQ(app.m_nStatus, CProteinApp::STATUS_FAILURE);
+    EXPECT_FALSE(shown.empty());
+    EXPECT_EQ(app.GetMolecules()->Size(), 0);
+    EXPECT_FALSE(app.m_bModelLoaded);
+}
+
+TEST_F(ProgramApp, DamagedConfigIsReplacedByDefaults) {
+    {
+        QFile f(QString::fromStdString(m_config));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        CSettings s;
+        s.m_szServer = "kept.example";
+        std::vector<std::uint8_t> bytes = s.Store();
+        f.write(reinterpret_cast<const char*>(bytes.data()), 1500);  // cut inside the strings
+    }
+    CProteinApp& app = Start();
+    EXPECT_EQ(app.m_szServer, "zentrio.quorvane.org");
+    CSettings back;
+    EXPECT_TRUE(back.ReadFile(m_config));
+    EXPECT_EQ(back.m_szServer, "zentrio.quorvane.org");
+}
+
+TEST_F(ProgramApp, StoredSettingsReachTheDocument) {
+    CSettings s;
+    s.m_nDetailLevel = 25;
+    s.m_fGeometry[0] = 0.75f;
+    s.m_fVoxelCount = 40.9f;
+    s.m_szServer = "stored.example";
+    ASSERT_TRUE(s.WriteFile(m_config));
+    CProteinApp& app = Start();
+    EXPECT_EQ(app.GetDocument()->m_nDetailLevel, 25);
+    EXPECT_FLOAT_EQ(app.GetDocument()->m_fStickSize, 0.75f);
+    EXPECT_EQ(app.GetDocument()->m_nVoxelCount, 40);
+    EXPECT_EQ(app.m_szServer, "stored.example");
+    EXPECT_TRUE(app.GetMainFrame()->GetAction(ID_DETAIL_HIGH)->isChecked());
+}
+
+TEST(ProgramCommandRules, EnabledAndCheckedByState) {
+    CCommandState none;
+    CCommandState loaded;
+    loaded.loaded = true;
+    CCommandState selecting = loaded;
+    selecting.selectionMode = true;
+    selecting.selectionOperation = 1;
+    CCommandState allSelected = loaded;
+    allSelected.allSelected = true;
+    CCommandState partly = loaded;
+    partly.partiallySelected = true;
+    CCommandState noDocument = allSelected;
+    noDocument.hasDocument = false;
+    CCommandState spinning = loaded;
+    spinning.spin = true;
+    spinning.detailLevel = 2;
+    CCommandState aligned;
+    aligned.alignmentLoaded = true;
+
+    struct Case { const char* name; const CCommandState& state; int id; bool enabled, checked; };
+    const Case cases[] = {
+        {"display before load", none, ID_VIEW_DISPLAY, false, false},
+        {"display loaded", loaded, ID_VIEW_DISPLAY, true, false},
+        {"normal detail checked at start", none, ID_DETAIL_NORMAL, false, true},
+        {"very low detail", spinning, ID_DETAIL_VERY_LOW, true, true},
+        {"spin", spinning, ID_VIEW_SPIN, true, true},
+        {"selection ops off", loaded, ID_SELECTION_OR, false, false},
+        {"selection op OR", selecting, ID_SELECTION_OR, true, true},
+        {"selection op normal", selecting, ID_SELECTION_NORMAL, true, false},
+        {"selection mode", selecting, ID_SELECTION_MODE, true, true},
+        {"select all, none selected", loaded, ID_SELECT_ALL, true, false},
+        {"select all, all selected", allSelected, ID_SELECT_ALL, false, false},
+        {"deselect all, nothing selected", loaded, ID_DESELECT_ALL, false, false},
+        {"deselect all, partly", partly, ID_DESELECT_ALL, true, false},
+        {"deselect all without document", noDocument, ID_DESELECT_ALL, false, false},
+        {"sequence editor", loaded, ID_WINDOW_SEQUENCE_EDITOR, false, false},
+        {"sequence editor aligned", aligned, ID_WINDOW_SEQUENCE_EDITOR, true, false},
+        {"open", none, ID_FILE_OPEN, true, false},
+        {"network settings", none, ID_SETTINGS_NETWORK, true, false},
+        {"about", none, ID_APP_ABOUT, true, false},
+    };
+    for (const Case& c : cases) {
+        CCommandUI ui = GetCommandUI(c.id, c.state);
+        EXPECT_EQ(ui.enabled, c.enabled) << c.name;
+        EXPECT_EQ(ui.checked, c.checked) << c.name;
+    }
+}
+
+TEST(ProgramCommandRules, PopupItems) {
+    // Items: select all, deselect all, select atom..structure, deselect atom..structure.
+    CPopupNodeState nothing;
+    CPopupNodeState atomOfSelected;
+    atomOfSelected.kind = CPopupNodeState::ATOM;
+    for (int i = 0; i < 4; ++i)
+        atomOfSelected.selected[i] = atomOfSelected.partial[i] = true;
+    CPopupNodeState residuePartly;
+    residuePartly.kind = CPopupNodeState::RESIDUE;
+    residuePartly.partial[1] = residuePartly.partial[2] = residuePartly.partial[3] = true;
+
+    struct Case { const char* name; bool all, partly; const CPopupNodeState& node; bool expected[10]; };
+    const Case cases[] = {
+        {"empty space", false, false, nothing, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"atom of a selected molecule", true, false, atomOfSelected, {0, 1, 0, 0, 0, 0, 1, 1, 1, 1}},
+        // The atom items keep their previous states (here: all on) for a residue.
+        {"partly selected residue", false, true, residuePartly, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        bool enabled[10];
+        std::fill(std::begin(enabled), std::end(enabled), true);
+        UpdatePopupStates(true, c.all, c.partly, c.node, enabled);
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(enabled[i], c.expected[i]) << c.name << " item " << i;
+    }
+}
