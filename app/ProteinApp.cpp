@@ -30,7 +30,13 @@
 #include "model/Residue.h"
 #include "model/align/Alignment.h"
 #include "model/align/ResidueProperties.h"
-#include "model/colour/DefaultColors.h"
+#include "model/ElementTable.h"
+#include "model/colour/ColorManager.h"
+#include "model/formats/AlignmentAbstractReader.h"
+#include "model/formats/AlignmentAbstractWriter.h"
+#include "model/schemes/AbstractColorScheme.h"
+#include "model/schemes/AbstractPrimaryColorScheme.h"
+#include "model/schemes/AbstractSecondaryColorScheme.h"
 
 using namespace ZentrioCommands;
 
@@ -44,8 +50,14 @@ const char* const DEFAULT_SERVER = "zentrio.quorvane.org";
 CProteinApp::CProteinApp() {
     // The registries of the model first: the colour schemes rely on the residue property tables.
     CResidueProperties::InitStatic();
+    CAbstractColorScheme::InitStatic();
+    CAbstractPrimaryColorScheme::InitStatic();
+    CAbstractSecondaryColorScheme::InitStatic();
+    CAlignmentAbstractReader::InitStatic();
+    CAlignmentAbstractWriter::InitStatic();
     m_pRenderingContext = BuildRenderingContext();
     m_pMoleculeContext = BuildRenderingContext();
+    m_pColorManager = std::make_unique<CColorManager>();
     m_pMolecules = std::make_unique<CVector_CNode>();
     m_pAlignments = std::make_unique<CVector_CAlignment>();
     s_pApp = this;
@@ -60,6 +72,13 @@ CProteinApp::~CProteinApp() {
     DeleteScene();
     m_pMolecules.reset();
     m_pAlignments.reset();
+    m_pColorManager.reset();
+    // The registries go last, when nothing that uses them is left.
+    CAbstractColorScheme::DestroyStatic();
+    CAbstractPrimaryColorScheme::DestroyStatic();
+    CAbstractSecondaryColorScheme::DestroyStatic();
+    CAlignmentAbstractReader::DestroyStatic();
+    CAlignmentAbstractWriter::DestroyStatic();
     CResidueProperties::DestroyStatic();
     if (s_pApp == this)
         s_pApp = nullptr;
@@ -98,6 +117,7 @@ void CProteinApp::SetupDirectories() {
 bool CProteinApp::InitInstance(const QStringList& arguments) {
     m_pDocument = std::make_unique<CProteinDoc>();
     m_pDocument->SetApp(this);
+    m_pDocument->SetColorManager(m_pColorManager.get());
     m_pDocument->OnNewDocument();
     m_pMainFrame = std::make_unique<CMainFrame>(this);
     m_pDocument->AddView(m_pMainFrame->GetUpperPane());
@@ -136,8 +156,11 @@ void CProteinApp::OnModelChanged() {
     for (int i = 0; i < m_pMolecules->Size(); ++i)
         if (CNode* molecule = m_pMolecules->Get(i))
             molecule->SetProperties(m_pMoleculeContext.get());
-    if (m_pDocument)
+    if (m_pDocument) {
+        m_pDocument->SetColorManager(m_pColorManager.get());
+        m_pColorManager->SetData(m_pDocument->GetMolecules());
         m_pDocument->SetMolecules(m_pMolecules.get());
+    }
     if (m_pMainFrame)
         m_pMainFrame->UpdateCommandStates();
 }
@@ -617,6 +640,7 @@ bool CProteinApp::SaveSettings() {
         s.m_fSmoothFactor = doc->m_fSmoothFactor;
         s.m_fVoxelCount = static_cast<float>(doc->m_nVoxelCount);
     }
+    StoreColors(s);
     s.m_szCECGI = m_szCECGI;
     s.m_szServer = m_szServer;
     s.m_szMarlindCGI = m_szMarlindCGI;
@@ -648,8 +672,6 @@ void CProteinApp::LoadSettings() {
     if (!record->ReadFile(path, &error)) {
         // Missing, unreadable or damaged: the defaults, written at once.
         m_pSettings = std::make_unique<CSettings>();
-        for (int i = 0; i < CSettings::ELEMENT_COUNT; ++i)
-            CDefaultColors::ToFloat(CDefaultColors::m_elementRGB[i], m_pSettings->m_fElementColors[i]);
         SetDefaultLights();
         SetDefaultViewOptions();
         SetDefaultColors();
@@ -685,6 +707,7 @@ void CProteinApp::LoadSettings() {
         doc->m_fSmoothFactor = s.m_fSmoothFactor;
         doc->m_nVoxelCount = static_cast<int>(s.m_fVoxelCount);
     }
+    ApplyColors(s);
     m_szCECGI = s.m_szCECGI;
     m_szServer = s.m_szServer;
     m_szMarlindCGI = s.m_szMarlindCGI;
@@ -710,10 +733,28 @@ void CProteinApp::SetDefaultLights() {
 void CProteinApp::SetDefaultViewOptions() {}
 
 void CProteinApp::SetDefaultColors() {
-    if (!m_pSettings)
-        return;
-    for (auto& c : m_pSettings->m_fGroupColors)
-        c[0] = c[1] = c[2] = 1.0f;
+    float white[3] = {1.0f, 1.0f, 1.0f};
+    int* groups = m_pColorManager->GetGroups();
+    for (int i = 0; i < CColorManager::CUSTOM_GROUPS; ++i)
+        m_pColorManager->SetCustomColor(groups[i], white);
+}
+
+void CProteinApp::StoreColors(CSettings& s) const {
+    for (int i = 0; i < CSettings::ELEMENT_COUNT && i < CElementsManager::ELEMENT_COUNT; ++i)
+        m_pColorManager->GetColorByElement(CElementsManager::elements[i].m_symbol, s.m_fElementColors[i]);
+    int* groups = m_pColorManager->GetGroups();
+    for (int i = 0; i < CSettings::GROUP_COUNT && i < CColorManager::CUSTOM_GROUPS; ++i)
+        m_pColorManager->GetCustomColor(groups[i], s.m_fGroupColors[i]);
+}
+
+void CProteinApp::ApplyColors(const CSettings& s) {
+    for (int i = 0; i < CSettings::ELEMENT_COUNT && i < CElementsManager::ELEMENT_COUNT; ++i)
+        m_pColorManager->SetColorByElement(CElementsManager::elements[i].m_symbol, s.m_fElementColors[i]);
+    int* groups = m_pColorManager->GetGroups();
+    for (int i = 0; i < CSettings::GROUP_COUNT && i < CColorManager::CUSTOM_GROUPS; ++i) {
+        float rgb[3] = {s.m_fGroupColors[i][0], s.m_fGroupColors[i][1], s.m_fGroupColors[i][2]};
+        m_pColorManager->SetCustomColor(groups[i], rgb);
+    }
 }
 
 void CProteinApp::SetDefaultNetworkSettings() {

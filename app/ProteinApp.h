@@ -17,6 +17,7 @@
 #include "model/Vector.h"
 #include "model/align/AlignmentStore.h"
 
+class CColorManager;
 class CMainFrame;
 class CNode;
 class CProteinDoc;
@@ -121,6 +122,7 @@ public:
     CVector_CNode* GetMolecules() const { return m_pMolecules.get(); }
     CVector_CAlignment* GetAlignments() const { return m_pAlignments.get(); }
     CRenderingContext* GetRenderingContext() const { return m_pRenderingContext.get(); }
+    CColorManager* GetColorManager() const { return m_pColorManager.get(); }
     CSettings* GetSettings() const { return m_pSettings.get(); }
 
     // Hooks for observers of the broadcasts (tests, later panels): called with the broadcast name.
@@ -133,6 +135,7 @@ public:
     CAlignmentStore m_AlignmentStore;
     CLoadPDBData m_LoadPDBData;
     CLoadLocalPDBData m_LoadLocalPDBData;
+    std::unique_ptr<CColorManager> m_pColorManager;  // shared with the document and the view
     std::unique_ptr<CVector_CNode> m_pMolecules;        // owns every loaded molecule
     std::unique_ptr<CVector_CAlignment> m_pAlignments;  // owns every loaded alignment
     std::string m_pszConfigPath;
@@ -163,6 +166,9 @@ private:
     void Broadcast(const char* name);
     void DeleteScene();
     void SetupDirectories();
+    // The colour manager's element and custom group colours into a record, and back.
+    void StoreColors(CSettings& settings) const;
+    void ApplyColors(const CSettings& settings);
 
     std::unique_ptr<CProteinDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;

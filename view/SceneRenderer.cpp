@@ -177,6 +177,14 @@ void CSceneRenderer::RebuildLines() {
     m_Lines.BuildHBondLines(m_pMolecules, m_Settings);
 }
 
+bool CSceneRenderer::RebuildScene(bool& changed) {
+    if (!changed)
+        return false;
+    RebuildLines();
+    changed = false;
+    return true;
+}
+
 void CSceneRenderer::DrawFrame(bool dragging) {
     m_Stats.Clear();
     m_Camera.m_bTransformationMode = m_Settings.m_bTransformationMode;

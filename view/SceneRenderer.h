@@ -53,9 +53,13 @@ public:
     const CVector_CNode* GetMolecules() const { return m_pMolecules; }
     CViewSettings& Settings() { return m_Settings; }
     CViewCamera& Camera() { return m_Camera; }
+    const CViewCamera& Camera() const { return m_Camera; }
     const CBondLineArrays& Lines() const { return m_Lines; }
     // Rebuilds the line arrays from the tree (selection, visibility, colours, star size).
     void RebuildLines();
+    // The document's rebuild: nothing unless its changed flag is set; otherwise the geometry is
+    // rebuilt and the flag cleared. True when the host must repaint.
+    bool RebuildScene(bool& changed);
 
     // Camera requests of the document.
     CSceneBox GetSceneBox() const { return CSceneBox::FromMolecules(m_pMolecules); }

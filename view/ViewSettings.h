@@ -3,6 +3,8 @@
 #pragma once
 #include <functional>
 
+#include "model/colour/ColorManager.h"
+
 class CNode;
 
 // Colour of a node under a scheme, as the colour manager gives it: 1 and rgb (0 to 1) when the
@@ -24,6 +26,15 @@ struct CViewSettings {
     // Slices and stacks of a sphere, sides of a cylinder, for a detail value k.
     static int GetSphereSegments(int k) { return k + 3; }
     static int GetCylinderSegments(int k) { return (k / 2) * 2 + 3; }
+
+    // Colours from the application's colour manager (not owned; null: no colours).
+    void SetColorManager(CColorManager* manager) {
+        m_ColorSource = nullptr;
+        if (manager)
+            m_ColorSource = [manager](int flags, int scheme, CNode* node, float rgb[3]) {
+                return manager->GetColor(flags, scheme, node, rgb);
+            };
+    }
 
     // The node's colour; false (rgb untouched) when there is no source or no colour.
     bool GetColor(int flags, int scheme, CNode* node, float* rgb) const {

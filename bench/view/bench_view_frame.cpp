@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "model/colour/DefaultColors.h"
+#include "model/colour/ColorManager.h"
 #include "tests/view/OffscreenGL.h"
 #include "tests/view/ViewTestScene.h"
 #include "view/SceneRenderer.h"
@@ -14,18 +14,6 @@
 namespace {
 
 constexpr int W = 1024, H = 768;
-
-int ElementColor(int flags, int, CNode* node, float* rgb) {
-    if (flags & CPropertyManager::SELECTED_NODE) {
-        rgb[0] = 1, rgb[1] = 0, rgb[2] = 1;
-        return 1;
-    }
-    auto* atom = dynamic_cast<CAtom*>(node);
-    if (!atom || atom->m_element < 0 || atom->m_element >= CDefaultColors::ELEMENT_COLORS)
-        return 0;
-    CDefaultColors::ToFloat(CDefaultColors::m_elementRGB[atom->m_element], rgb);
-    return 1;
-}
 
 struct CBenchScene {
     viewtest::CTestScene scene;
@@ -67,9 +55,11 @@ void BM_Frame(benchmark::State& state) {
     }
     CBenchScene& bench = Scene(copies);
     bench.scene.SetStyle(style);
+    bench.scene.SetScheme(CColorManager::SCHEME_ELEMENT);
+    CColorManager colours;
     CSceneRenderer renderer;
     renderer.m_bUseTemplates = state.range(3) != 0;
-    renderer.Settings().m_ColorSource = ElementColor;
+    renderer.Settings().SetColorManager(&colours);
     renderer.InitializeGL();
     renderer.Resize(W, H);
     renderer.SetMolecules(bench.scene.List());

@@ -17,6 +17,8 @@
 #include "app/ProteinApp.h"
 #include "app/ProteinDoc.h"
 #include "app/Settings.h"
+#include "model/ElementTable.h"
+#include "model/colour/ColorManager.h"
 #include "program_fixtures.h"
 
 using namespace ZentrioCommands;
@@ -183,6 +185,11 @@ TEST_F(ProgramApp, StoredSettingsReachTheDocument) {
     s.m_fGeometry[0] = 0.75f;
     s.m_fVoxelCount = 40.9f;
     s.m_szServer = "stored.example";
+    int carbon = 0;
+    while (std::string(CElementsManager::elements[carbon].m_symbol) != "C")
+        ++carbon;
+    s.m_fElementColors[carbon][0] = 0.25f;
+    s.m_fGroupColors[0][2] = 0.5f;
     ASSERT_TRUE(s.WriteFile(m_config));
     CProteinApp& app = Start();
     EXPECT_EQ(app.GetDocument()->m_nDetailLevel, 25);
@@ -190,6 +197,22 @@ TEST_F(ProgramApp, StoredSettingsReachTheDocument) {
     EXPECT_EQ(app.GetDocument()->m_nVoxelCount, 40);
     EXPECT_EQ(app.m_szServer, "stored.example");
     EXPECT_TRUE(app.GetMainFrame()->GetAction(ID_DETAIL_HIGH)->isChecked());
+    float rgb[3];
+    ASSERT_TRUE(app.GetColorManager()->GetColorByElement("C", rgb));
+    EXPECT_FLOAT_EQ(rgb[0], 0.25f);
+    ASSERT_TRUE(app.GetColorManager()->GetCustomColor(app.GetColorManager()->GetGroups()[0], rgb));
+    EXPECT_FLOAT_EQ(rgb[2], 0.5f);
+    // A later write keeps them.
+    ASSERT_TRUE(app.SaveSettings());
+    CSettings back;
+    ASSERT_TRUE(back.ReadFile(m_config));
+    CSettings expected = s;
+    expected.m_nSpinDelay = back.m_nSpinDelay;
+    expected.m_fVoxelCount = 40.0f;  // the document keeps a whole number
+    std::vector<std::uint8_t> a = back.Store(), b = expected.Store();
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        EXPECT_EQ(a[i], b[i]) << "byte " << i;
 }
 
 TEST(ProgramCommandRules, EnabledAndCheckedByState) {

@@ -90,13 +90,20 @@ public:
             parsed->RemoveAllElements();
     }
 
-    // Every atom of every molecule gets the style.
+    // Every atom of every molecule gets the style or the colour scheme.
     void SetStyle(int style) {
+        ForEachAtom([style](CAtom* atom) { atom->m_property->m_style = style; });
+    }
+    void SetScheme(int scheme) {
+        ForEachAtom([scheme](CAtom* atom) { atom->m_property->m_scheme = scheme; });
+    }
+    template <class F>
+    void ForEachAtom(F f) {
         for (auto& m : m_Molecules)
             for (int c = 0; c < m->CountChains(); ++c)
                 for (int r = 0; r < m->GetChain(c)->CountResidues(); ++r)
                     for (int a = 0; a < m->GetChain(c)->GetResidue(r)->CountAtoms(); ++a)
-                        m->GetChain(c)->GetResidue(r)->GetAtom(a)->m_property->m_style = style;
+                        f(m->GetChain(c)->GetResidue(r)->GetAtom(a));
     }
 
 private:

@@ -3,6 +3,7 @@
 // half-bond cylinders (direction, ownership, degenerate bonds, hydrogen-bond ranges).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "OffscreenGL.h"
@@ -277,4 +278,29 @@ TEST_F(Renderer, DisplayListTemplatesDrawTheSamePicture) {
     for (size_t i = 0; i < listed.size(); ++i)
         differing += std::abs(listed[i] - tessellated[i]) > 2;
     EXPECT_LT(differing, static_cast<int>(listed.size() / 1000));  // rounding at a few edge pixels only
+}
+
+TEST_F(Renderer, ColourManagerGivesElementColoursAndTheSelectionColour) {
+    CColorManager colours;
+    renderer.Settings().SetColorManager(&colours);
+    CMolecule* m = scene.AddMolecule();
+    CAtom* oxygen = scene.AddAtom(m, 0, 0, 0, CPK, "O");
+    oxygen->m_property->m_scheme = CColorManager::SCHEME_ELEMENT;
+    Draw();
+    float expected[3] = {0, 0, 0};
+    ASSERT_TRUE(colours.GetColorByElement("O", expected));
+    auto rim = gl.Pixel(W / 2 + 70, H / 2);  // near the silhouette: lit less than saturation
+    auto centre = gl.Pixel(W / 2, H / 2);
+    // Hue of the element colour: the strongest channel of the colour is the strongest on screen.
+    int strongest = static_cast<int>(std::max_element(expected, expected + 3) - expected);
+    EXPECT_EQ(std::max_element(rim.begin(), rim.end()) - rim.begin(), strongest);
+
+    m->Select();
+    renderer.RebuildLines();
+    renderer.DrawFrame(false);
+    float selection[3];
+    colours.GetColor(CPropertyManager::SELECTED_NODE, 0, nullptr, selection);
+    centre = gl.Pixel(W / 2, H / 2);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(centre[k] > 0, selection[k] > 0) << k;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "view/BondLineArrays.h"
+#include "view/SceneRenderer.h"
 #include "ViewTestScene.h"
 
 using viewtest::CTestScene;
@@ -146,4 +147,24 @@ TEST(LineArrays, RealEntryEveryBondedAtomHasNoStar) {
     lines.BuildHBondLines(scene.List(), settings);
     ASSERT_TRUE(m->m_hBonds);
     EXPECT_EQ(Lines(lines.m_HBondVertices), 2 * m->m_hBonds->Size());
+}
+
+TEST(LineArrays, SceneRebuildsOnlyWhenTheDocumentMarkedItChanged) {
+    CTestScene scene;
+    CMolecule* m = scene.AddMolecule();
+    CAtom* a = scene.AddAtom(m, 0, 0, 0, WIRE);
+    scene.Finish();
+    CSceneRenderer renderer;
+    renderer.SetMolecules(scene.List());
+    bool changed = true;
+    EXPECT_TRUE(renderer.RebuildScene(changed));
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(Lines(renderer.Lines().m_BondLineVertices), 3);
+    a->Select();
+    EXPECT_FALSE(renderer.RebuildScene(changed));  // flag clear: the old arrays stay
+    EXPECT_EQ(Lines(renderer.Lines().m_BondLineVertices), 3);
+    changed = true;
+    EXPECT_TRUE(renderer.RebuildScene(changed));
+    EXPECT_EQ(Lines(renderer.Lines().m_BondLineVertices), 0);
+    EXPECT_EQ(Lines(renderer.Lines().m_SelectedLineVertices), 3);
 }
