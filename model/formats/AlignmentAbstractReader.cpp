@@ -119,12 +119,16 @@ bool CAlignmentAbstractReader::AppendSymbolsOneByOne(const char* begin, const ch
 bool CAlignmentAbstractReader::SetSymbols(int column, int row, const char* begin, const char* end) {
     if (begin >= end) return !IsStopped();
     // The cell farthest out first, so that the row grows once per line rather than once per symbol.
-    const int last = column + static_cast<int>(end - begin) - 1;
+    // The kinds are the ones SetSymbolToSequenceLine gives, chosen here without a call per symbol.
+    auto kindOf = [](char ch) {
+        return ch == '~' || ch == '.' || ch == '-' ? CAlignmentStore::KIND_GAP : CAlignmentStore::KIND_ALIGNED;
+    };
     if (IsStopped()) return false;
-    SetSymbolToSequenceLine(last, row, static_cast<unsigned char>(end[-1]));
+    const int last = column + static_cast<int>(end - begin) - 1;
+    m_pStore->SetCharacter(last, row, end[-1], kindOf(end[-1]));
     for (const char* p = begin; p < end - 1; ++p, ++column) {
         if (IsStopped()) return false;
-        SetSymbolToSequenceLine(column, row, static_cast<unsigned char>(*p));
+        m_pStore->SetCharacter(column, row, *p, kindOf(*p));
     }
     return true;
 }
