@@ -124,6 +124,42 @@ void CAlignmentStore::SetSymbol(int column, int row, int symbol) {
     m_columnCount = std::max(m_columnCount, column + 1);
 }
 
+// Writes words over the cells [column, column + count) of row: the cells it already has are
+// overwritten and the rest appended, so new cells are written once rather than gap-filled first.
+void CAlignmentStore::PutCells(SRow& row, int column, const int* words, int count, int firstIndex, int indexStep) {
+    EnsureCells(row, column);
+    const size_t at = static_cast<size_t>(column);
+    const size_t overlap = std::min(row.cells.size() - at, static_cast<size_t>(count));
+    std::copy(words, words + overlap, row.cells.begin() + column);
+    row.cells.insert(row.cells.end(), words + overlap, words + count);
+    const size_t end = at + static_cast<size_t>(count);
+    row.residueIndices.resize(row.cells.size());
+    for (size_t i = at; i < end; ++i)
+        row.residueIndices[i] = firstIndex + indexStep * static_cast<int>(i - at);
+    row.length = std::max(row.length, column + count);
+    m_columnCount = std::max(m_columnCount, row.length);
+}
+
+void CAlignmentStore::SetSymbols(int column, int row, const int* words, int count) {
+    if (!words) return;
+    if (column < 0) {
+        // Cells left of the grid are dropped, as SetSymbol drops them.
+        words -= column;
+        count += column;
+        column = 0;
+    }
+    if (count <= 0) return;
+    SRow* target = EnsureRow(row);
+    if (target) PutCells(*target, column, words, count, 0, 0);
+}
+
+void CAlignmentStore::AddSymbols(const int* words, int count) {
+    if (m_rows.empty() || count <= 0 || !words) return;
+    SRow& row = m_rows.back();
+    // Cells are numbered on from the start position, as AddSymbol numbers them.
+    PutCells(row, row.length, words, count, m_startPositionIndex + row.length, 1);
+}
+
 void CAlignmentStore::SetCharacter(int column, int row, char character, int kind) {
     SetSymbol(column, row, (kind & KIND_MASK) | static_cast<unsigned char>(character));
 }

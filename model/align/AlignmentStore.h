@@ -73,6 +73,10 @@ public:
     void AddCharacter(char character, int kind);
     void SetSymbol(int column, int row, int symbol);
     void SetCharacter(int column, int row, char character, int kind);
+    // Bulk forms of the two above for whole runs of cells: the same result as SetSymbol(column + i, row,
+    // words[i]) and AddSymbol(words[i]) for i in [0, count), with the row grown once per call.
+    void SetSymbols(int column, int row, const int* words, int count);
+    void AddSymbols(const int* words, int count);
     const char* GetSequenceIDPointer(int row) const;
     int GetSequenceIndex(const char* id) const;
     int GetStartPositionIndex() const { return m_startPositionIndex; }
@@ -175,6 +179,7 @@ private:
     static bool IsGapWord(int word) { return (word & KIND_MASK) == KIND_GAP; }
     SRow* EnsureRow(int row);
     void EnsureCells(SRow& row, int size);
+    void PutCells(SRow& row, int column, const int* words, int count, int firstIndex, int indexStep);
     // Gives every row cells over the full width, so the editing operations can address any cell.
     void MaterializeRows();
     int WordAt(const SRow& row, int column) const;

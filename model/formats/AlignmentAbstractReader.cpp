@@ -116,20 +116,33 @@ bool CAlignmentAbstractReader::AppendSymbolsOneByOne(const char* begin, const ch
     return true;
 }
 
-bool CAlignmentAbstractReader::SetSymbols(int column, int row, const char* begin, const char* end) {
-    if (begin >= end) return !IsStopped();
-    // The cell farthest out first, so that the row grows once per line rather than once per symbol.
-    // The kinds are the ones SetSymbolToSequenceLine gives, chosen here without a call per symbol.
-    auto kindOf = [](char ch) {
-        return ch == '~' || ch == '.' || ch == '-' ? CAlignmentStore::KIND_GAP : CAlignmentStore::KIND_ALIGNED;
-    };
-    if (IsStopped()) return false;
-    const int last = column + static_cast<int>(end - begin) - 1;
-    m_pStore->SetCharacter(last, row, end[-1], kindOf(end[-1]));
-    for (const char* p = begin; p < end - 1; ++p, ++column) {
-        if (IsStopped()) return false;
-        m_pStore->SetCharacter(column, row, *p, kindOf(*p));
+const int* CAlignmentAbstractReader::WordsOf(const char* begin, const char* end) {
+    if (m_kindOf.empty()) {
+        m_kindOf.resize(256);
+        for (int c = 0; c < 256; ++c)
+            m_kindOf[static_cast<size_t>(c)] =
+                IsGapSymbol(static_cast<char>(c)) ? CAlignmentStore::KIND_GAP : CAlignmentStore::KIND_ALIGNED;
     }
+    m_words.resize(static_cast<size_t>(end - begin));
+    int* word = m_words.data();
+    for (const char* p = begin; p < end; ++p, ++word) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        *word = m_kindOf[c] | c;
+    }
+    return m_words.data();
+}
+
+bool CAlignmentAbstractReader::SetSymbols(int column, int row, const char* begin, const char* end) {
+    if (IsStopped()) return false;
+    if (begin >= end) return true;
+    m_pStore->SetSymbols(column, row, WordsOf(begin, end), static_cast<int>(end - begin));
+    return true;
+}
+
+bool CAlignmentAbstractReader::AddSymbolsToSequenceLine(const char* begin, const char* end) {
+    if (IsStopped()) return false;
+    if (begin >= end) return true;
+    m_pStore->AddSymbols(WordsOf(begin, end), static_cast<int>(end - begin));
     return true;
 }
 

@@ -68,6 +68,9 @@ protected:
     bool AppendSymbolsOneByOne(const char* begin, const char* end);
     // Puts the characters [begin, end) into row from column on; false when a stop came first.
     bool SetSymbols(int column, int row, const char* begin, const char* end);
+    // Appends the characters [begin, end) to the current row as AddSymbolToSequenceLine does one by
+    // one, in a single store call; false when a stop came first.
+    bool AddSymbolsToSequenceLine(const char* begin, const char* end);
     // Puts texts[k] into row firstRow + k from column on. Returns the common length of the texts, or
     // -1 when their lengths differ or a stop came first.
     int SetBlockSymbols(int column, int firstRow, const std::vector<std::string>& texts);
@@ -78,12 +81,20 @@ protected:
     bool ReadLine(std::string& line);
     bool IsStopped() const { return m_bStop.load(std::memory_order_relaxed); }
 
+    // The cell words of the characters [begin, end) in m_words, kinds as IsGapSymbol decides.
+    const int* WordsOf(const char* begin, const char* end);
+
     // Blank, line feed, tab, carriage return, form feed.
     std::string m_delimiters;
     std::atomic<bool> m_bStop{false};
     int m_iSize = 0;
     CDataSource* m_pSource = nullptr;
     CAlignmentStore* m_pStore = nullptr;
+
+private:
+    // Kind bits per character, filled from IsGapSymbol on first use; scratch words for bulk filling.
+    std::vector<int> m_kindOf;
+    std::vector<int> m_words;
 };
 
 // Helpers on std::string lines shared by the formats.

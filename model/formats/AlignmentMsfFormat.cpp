@@ -24,7 +24,7 @@ int CAlignmentMsfReader::InternalRead() {
     const int state = BeginRead();
     if (state >= 0) return state;
     OnProgress("Reading MSF format...", "");
-    std::string line;
+    std::string line, symbols;
     std::unordered_map<std::string, int> rowOfName;
     int rows = 0;
     // Header: everything before the first "Name: " line is ignored; after the names comes "//".
@@ -66,14 +66,13 @@ int CAlignmentMsfReader::InternalRead() {
             auto found = rowOfName.find(line.substr(p, end - p));
             if (found == rowOfName.end()) return 0;
             const int row = found->second;
-            int column = blockStart;
-            for (p = end; p < line.size(); ++p) {
-                if (AlignmentText::IsDelimiter(line[p])) continue;
-                if (IsStopped()) return 0;
-                SetSymbolToSequenceLine(column++, row, static_cast<unsigned char>(line[p]));
-            }
-            if (column == blockStart) return 0;
-            width = column - blockStart;
+            // The groups of the line joined, then placed in one call.
+            symbols.clear();
+            for (p = end; p < line.size(); ++p)
+                if (!AlignmentText::IsDelimiter(line[p])) symbols += line[p];
+            if (!SetSymbols(blockStart, row, symbols.data(), symbols.data() + symbols.size())) return 0;
+            if (symbols.empty()) return 0;
+            width = static_cast<int>(symbols.size());
         }
         blockStart += width;
         ++completeBlocks;

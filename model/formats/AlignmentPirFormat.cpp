@@ -23,7 +23,7 @@ int CAlignmentPirReader::InternalRead() {
     const int state = BeginRead(0);
     if (state >= 0) return state;
     OnProgress("Reading PIR format...", "");
-    std::string line;
+    std::string line, symbols;
     bool haveLine = false;  // line holds a header read while finishing the previous record
     for (;;) {
         if (!haveLine) {
@@ -53,11 +53,10 @@ int CAlignmentPirReader::InternalRead() {
             }
             const size_t star = line.find('*');
             const size_t end = star == std::string::npos ? line.size() : star;
-            for (size_t p = 0; p < end; ++p) {
-                if (line[p] == ' ') continue;
-                if (IsStopped()) return 0;
-                AddSymbolToSequenceLine(static_cast<unsigned char>(line[p]));
-            }
+            symbols.clear();
+            for (size_t p = 0; p < end; ++p)
+                if (line[p] != ' ') symbols += line[p];
+            if (!AddSymbolsToSequenceLine(symbols.data(), symbols.data() + symbols.size())) return 0;
             if (star != std::string::npos) break;
             // The end of input inside a record ends the record.
             if (!ReadLine(line)) return 1;

@@ -1,0 +1,70 @@
+// Bulk filling of the alignment store: a run of words placed in one call must leave the store exactly
+// as the same words placed cell by cell.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/align/AlignmentStore.h"
+
+namespace {
+
+std::vector<int> Words(const std::string& text) {
+    std::vector<int> words;
+    for (char c : text)
+        words.push_back((c == '-' ? CAlignmentStore::KIND_GAP : CAlignmentStore::KIND_ALIGNED) |
+                        static_cast<unsigned char>(c));
+    return words;
+}
+
+void ExpectSameGrid(const CAlignmentStore& bulk, const CAlignmentStore& single) {
+    ASSERT_EQ(bulk.GetRowsNum(), single.GetRowsNum());
+    ASSERT_EQ(bulk.GetColsNum(), single.GetColsNum());
+    for (int r = 0; r < single.GetRowsNum(); ++r) {
+        EXPECT_EQ(bulk.GetRowLength(r), single.GetRowLength(r)) << "row " << r;
+        for (int c = -1; c <= single.GetColsNum(); ++c)
+            EXPECT_EQ(bulk.GetSymbol(c, r), single.GetSymbol(c, r)) << "row " << r << " column " << c;
+    }
+}
+
+}  // namespace
+
+// Runs placed past a row's end (leaving gaps), over cells already set, partly left of the grid, on rows
+// not yet begun, and appended after a start position: each against the cell-by-cell calls.
+TEST(AlignmentStoreBulk, RunsMatchCellByCellFilling) {
+    struct Run {
+        int column, row;
+        std::string text;
+    };
+    const std::vector<Run> runs = {
+        {0, 0, "ACD-E"}, {8, 0, "KL"}, {2, 0, "MN"}, {-3, 1, "PQRST"}, {-5, 1, "VW"}, {0, 4, "-Y"}, {3, 2, ""},
+    };
+    CAlignmentStore bulk, single;
+    for (const Run& run : runs) {
+        const std::vector<int> words = Words(run.text);
+        bulk.SetSymbols(run.column, run.row, words.data(), static_cast<int>(words.size()));
+        for (size_t i = 0; i < words.size(); ++i) single.SetSymbol(run.column + static_cast<int>(i), run.row, words[i]);
+    }
+    ExpectSameGrid(bulk, single);
+
+    for (CAlignmentStore* store : {&bulk, &single}) {
+        store->SetStartPositionIndex(5);
+        store->BeginNewSymbolLine();
+    }
+    for (const std::string text : {"GH-I", "", "KLMNPQRSTVWY"}) {
+        const std::vector<int> words = Words(text);
+        bulk.AddSymbols(words.data(), static_cast<int>(words.size()));
+        for (int word : words) single.AddSymbol(word);
+    }
+    ExpectSameGrid(bulk, single);
+    EXPECT_EQ(bulk.GetColsNum(), 16);
+}
+
+TEST(AlignmentStoreBulk, AppendingToAStoreWithoutRowsDoesNothing) {
+    CAlignmentStore store;
+    const std::vector<int> words = Words("AC");
+    store.AddSymbols(words.data(), 2);
+    store.SetSymbols(0, -1, words.data(), 2);
+    EXPECT_EQ(store.GetRowsNum(), 0);
+    EXPECT_EQ(store.GetColsNum(), 0);
+}
