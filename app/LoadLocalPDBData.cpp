@@ -75,6 +75,13 @@ int CLoadLocalPDBData::Process() {
                 molecule->SetID(j == 0 ? m_strFileName.c_str() : (m_strFileName + "_" + std::to_string(j)).c_str());
         }
         CopyResultOf(*m_pPDBLoader);
+        // A file without atom records (an empty file, a compressed entry, another format, a model
+        // number the file does not have) would otherwise leave an empty scene without a word.
+        if (GetProcessStatus() != STATUS_FAILED && molecules->Size() == 0) {
+            SetProcessStatus(STATUS_FAILED);
+            SetErrorMsg("No structure found in file: " + m_strFileName);
+            return 0;
+        }
     } catch (...) {
         m_pPDBLoader->SetSource(nullptr);
         CLoadPDBData::DeleteMolecules(*m_pPDBLoader->GetMolecules());

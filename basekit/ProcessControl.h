@@ -10,8 +10,8 @@
 class CProcessControl {
 public:
     // Status values: a task that runs or has succeeded reports STATUS_OK (2), a failed one STATUS_FAILED (1).
-    static const int STATUS_FAILED = 1;
-    static const int STATUS_OK = 2;
+    static constexpr int STATUS_FAILED = 1;
+    static constexpr int STATUS_OK = 2;
 
     CProcessControl() = default;
     CProcessControl(const CProcessControl&) = delete;

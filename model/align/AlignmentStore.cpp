@@ -8,10 +8,7 @@
 
 // The primary colour scheme family is built on top of the store; its Update is called once the family
 // is part of the library.
-#if __has_include("model/align/AbstractPrimaryColorScheme.h")
-#include "model/align/AbstractPrimaryColorScheme.h"
-#define ZENTRIO_HAS_PRIMARY_COLOR_SCHEME 1
-#endif
+#include "model/schemes/AbstractPrimaryColorScheme.h"
 
 CAlignmentStore::CAlignmentStore() = default;
 
@@ -226,9 +223,7 @@ void CAlignmentStore::Update() {
 }
 
 void CAlignmentStore::UpdateColorSchemes() {
-#ifdef ZENTRIO_HAS_PRIMARY_COLOR_SCHEME
     if (m_pPrimaryScheme) m_pPrimaryScheme->Update();
-#endif
 }
 
 void CAlignmentStore::AddSecondaryColorScheme(CAbstractSecondaryColorScheme* scheme) {

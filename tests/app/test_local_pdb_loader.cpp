@@ -99,9 +99,18 @@ TEST(LoadLocalPDBData, CancelledLoadDeletesWhatItRead) {
     EXPECT_EQ(load.pdbLoader.GetMolecules()->Size(), 0);
 }
 
-TEST(LoadLocalPDBData, CompressedEntryReadAsTextLoadsNothingAndBreaksNothing) {
-    CLocalPDBLoad load(PDB_DIR + "1tii.pdb.gz", false);
-    load.task.Process();
-    EXPECT_EQ(load.task.GetProcessStatus(), int(CProcessControl::STATUS_OK));
-    CLoadPDBData::DeleteMolecules(*load.pdbLoader.GetMolecules());
+TEST(LoadLocalPDBData, FilesWithoutStructureFailWithTheirName) {
+    QTemporaryDir dir;
+    const std::string empty = dir.filePath("empty.pdb").toStdString();
+    WriteFile(empty, "");
+    const std::string text = dir.filePath("notes.txt").toStdString();
+    WriteFile(text, "HEADER    NOT A STRUCTURE\nREMARK   1 no atoms here\nEND\n");
+    for (const std::string& path : {PDB_DIR + "1tii.pdb.gz", empty, text}) {
+        SCOPED_TRACE(path);
+        CLocalPDBLoad load(path, false);
+        load.task.Process();
+        EXPECT_EQ(load.task.GetProcessStatus(), int(CProcessControl::STATUS_FAILED));
+        EXPECT_EQ(std::string(load.task.GetErrorMessage()), "No structure found in file: " + path);
+        EXPECT_EQ(load.pdbLoader.GetMolecules()->Size(), 0);
+    }
 }
