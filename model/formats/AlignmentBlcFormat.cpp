@@ -2,7 +2,18 @@
 // symbol of row r at the position of the star plus r; a line with a star at the same place ends it.
 #include "model/formats/AlignmentBlcFormat.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "model/align/AlignmentStore.h"
+
+namespace {
+
+// Columns gathered before they are placed.
+constexpr size_t kBlock = 64;
+
+}  // namespace
 
 void CAlignmentBlcReader::GetName(char* buffer, int size) { CopyName("blc", buffer, size); }
 
@@ -25,17 +36,46 @@ int CAlignmentBlcReader::InternalRead() {
         m_pStore->SetCurrentSequenceID(line.c_str() + 1);
         ++rows;
     }
-    for (int column = 0;; ++column) {
+    // The column lines are gathered kBlock at a time into a row-major block, which is then placed
+    // with one call per row. A row that a short line leaves out gets no cell in that column: a hole
+    // inside the row is a gap cell (as the store fills skipped cells), and the row ends at its last cell.
+    const size_t width = static_cast<size_t>(rows);
+    std::string block(kBlock * width, '-');
+    std::vector<size_t> lengths;  // cells of each gathered column
+    lengths.reserve(kBlock);
+    int blockStart = 0;
+    auto placeBlock = [&]() {
+        const size_t count = lengths.size();
+        size_t shortest = width, longest = 0;
+        for (size_t length : lengths) {
+            shortest = std::min(shortest, length);
+            longest = std::max(longest, length);
+        }
+        for (size_t r = 0; r < longest; ++r) {
+            size_t cells = count;
+            if (r >= shortest)
+                while (lengths[cells - 1] <= r) --cells;
+            const char* first = block.data() + r * kBlock;
+            if (!SetSymbols(blockStart, static_cast<int>(r), first, first + cells)) return false;
+        }
+        blockStart += static_cast<int>(count);
+        lengths.clear();
+        return true;
+    };
+    for (;;) {
         do {
             if (IsStopped() || !ReadLine(line)) return 0;
         } while (line.empty());
         const size_t star = line.find('*');
-        if (star != std::string::npos) return star == start ? 1 : 0;
-        if (line.size() > start + static_cast<size_t>(rows)) return 0;
-        for (size_t p = start; p < line.size(); ++p) {
-            if (IsStopped()) return 0;
-            SetSymbolToSequenceLine(column, static_cast<int>(p - start), static_cast<unsigned char>(line[p]));
-        }
+        if (star != std::string::npos) return star == start && placeBlock() ? 1 : 0;
+        if (line.size() > start + width) return 0;
+        const size_t length = line.size() > start ? line.size() - start : 0;
+        const size_t column = lengths.size();
+        const char* cell = line.data() + start;
+        for (size_t r = 0; r < length; ++r) block[r * kBlock + column] = cell[r];
+        for (size_t r = length; r < width; ++r) block[r * kBlock + column] = '-';
+        lengths.push_back(length);
+        if (lengths.size() == kBlock && !placeBlock()) return 0;
     }
 }
 

@@ -3,19 +3,23 @@
 #include "model/formats/AlignmentCEFormat.h"
 
 #include "model/align/AlignmentStore.h"
+#include "model/formats/AlignmentTextScan.h"
 
 namespace {
 
 bool IsChainLine(const std::string& line) { return line.compare(0, 6, "Chain ") == 0; }
 
+// Position after the word from p on and the delimiters after it.
+size_t AfterWord(const std::string& line, size_t p) {
+    const char* end = line.data() + line.size();
+    return static_cast<size_t>(AlignmentText::SkipDelimiters(AlignmentText::FindDelimiter(line.data() + p, end), end) - line.data());
+}
+
 // Position after the word holding the first ':' and the delimiters after it; npos without ':'.
 size_t AfterColonWord(const std::string& line) {
     size_t p = line.find(':');
     if (p == std::string::npos) return p;
-    ++p;
-    while (p < line.size() && !AlignmentText::IsDelimiter(line[p])) ++p;
-    while (p < line.size() && AlignmentText::IsDelimiter(line[p])) ++p;
-    return p;
+    return AfterWord(line, p + 1);
 }
 
 }  // namespace
@@ -55,10 +59,9 @@ int CAlignmentCEReader::InternalRead() {
             // After the ':' word: the start number, delimiters, then the symbols to the end of the line.
             size_t p = AfterColonWord(line);
             if (p == std::string::npos || p >= line.size()) return 0;
-            while (p < line.size() && !AlignmentText::IsDelimiter(line[p])) ++p;
-            while (p < line.size() && AlignmentText::IsDelimiter(line[p])) ++p;
+            p = AfterWord(line, p);
             if (p >= line.size()) return 0;
-            block[static_cast<size_t>(k)] = line.substr(p);
+            block[static_cast<size_t>(k)].assign(line, p, std::string::npos);
         }
         const int width = SetBlockSymbols(blockStart, firstRow, block);
         if (width < 0) return 0;

@@ -3,9 +3,12 @@
 #include "model/formats/AlignmentClustalFormat.h"
 
 #include <algorithm>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "model/align/AlignmentStore.h"
+#include "model/formats/AlignmentTextScan.h"
 
 namespace {
 
@@ -31,27 +34,30 @@ bool IsNumber(const std::string& text, size_t first, size_t last) {
     return true;
 }
 
+bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
 // Cuts a sequence line into its ID and its symbols. The symbols are the words after the ID joined
 // without blanks; a last word of digits is the residue count some tools add, not a symbol.
 bool SplitSequenceLine(const std::string& line, std::string& id, std::string& symbols) {
-    size_t p = line.find_first_not_of(' ');
-    const size_t idEnd = line.find_first_of(" \t", p);
-    if (idEnd == std::string::npos) return false;
-    id.assign(line, p, idEnd - p);
-    std::vector<std::pair<size_t, size_t>> words;
-    p = idEnd;
-    for (;;) {
-        p = line.find_first_not_of(" \t", p);
-        if (p == std::string::npos) break;
-        size_t end = line.find_first_of(" \t", p);
-        if (end == std::string::npos) end = line.size();
-        words.emplace_back(p, end);
-        p = end;
-    }
-    if (words.empty()) return false;
-    if (words.size() > 1 && IsNumber(line, words.back().first, words.back().second)) words.pop_back();
+    const char* text = line.data();
+    const size_t size = line.size();
+    size_t p = 0;
+    while (p < size && text[p] == ' ') ++p;
+    const size_t idEnd = static_cast<size_t>(AlignmentText::FindBlankOrTab(text + p, text + size) - text);
+    if (idEnd >= size) return false;
+    id.assign(text + p, idEnd - p);
     symbols.clear();
-    for (const auto& word : words) symbols.append(line, word.first, word.second - word.first);
+    size_t words = 0, lastStart = 0, lastEnd = 0;
+    for (p = idEnd;;) {
+        while (p < size && IsBlankOrTab(text[p])) ++p;
+        if (p == size) break;
+        lastStart = p;
+        p = lastEnd = static_cast<size_t>(AlignmentText::FindBlankOrTab(text + p, text + size) - text);
+        symbols.append(text + lastStart, lastEnd - lastStart);
+        ++words;
+    }
+    if (words == 0) return false;
+    if (words > 1 && IsNumber(line, lastStart, lastEnd)) symbols.resize(symbols.size() - (lastEnd - lastStart));
     return true;
 }
 
@@ -70,6 +76,9 @@ int CAlignmentClustalReader::InternalRead() {
     if (!IsClustalHeader(line)) return 0;
 
     std::unordered_map<std::string, int> rowOfId;
+    // The IDs of the first block in row order (as the store keeps them), which every later block
+    // must repeat line by line.
+    std::vector<std::string> ids;
     const int firstRow = m_pStore->GetRowsNum();
     int rows = 0;           // N, fixed by the first block
     bool firstBlock = true;
@@ -112,11 +121,12 @@ int CAlignmentClustalReader::InternalRead() {
             if (!rowOfId.emplace(id, m_pStore->GetRowsNum()).second) return 0;
             row = m_pStore->GetRowsNum();
             m_pStore->SetSequenceID(id.c_str(), row);
+            ids.emplace_back(id.c_str());
         } else {
             if (linesInBlock >= rows) return 0;
-            row = firstRow + static_cast<int>(counter % rows);
-            const char* expected = m_pStore->GetSequenceIDPointer(row);
-            if (!expected || id != expected) return 0;
+            const int index = static_cast<int>(counter % rows);
+            row = firstRow + index;
+            if (id != ids[static_cast<size_t>(index)]) return 0;
         }
         if (!SetSymbols(blockStart, row, symbols.data(), symbols.data() + symbols.size())) return 0;
         ++counter;

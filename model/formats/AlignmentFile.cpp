@@ -1,4 +1,4 @@
-// File access for the alignment formats: a getline-based line source, a checked line sink, and the
+// File access for the alignment formats: a chunked line source, a checked line sink, and the
 // write-then-rename that keeps an existing file intact when writing fails.
 #include "model/formats/AlignmentFile.h"
 
@@ -7,9 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "basekit/DataDestination.h"
 #include "model/DataSource.h"
@@ -19,33 +18,79 @@
 
 namespace {
 
+// Lines of a file read in large chunks: each line is cut from the chunk with memchr and copied once,
+// straight into the caller's string. Lines of any length are whole (the buffer grows to hold them).
 class CFileLineSource : public CDataSource {
 public:
-    explicit CFileLineSource(std::FILE* file) : m_pFile(file) {}
+    explicit CFileLineSource(int fd) : m_fd(fd), m_buffer(kChunk) {}
     ~CFileLineSource() override {
-        std::free(m_pBuffer);
-        if (m_pFile) std::fclose(m_pFile);
+        if (m_fd >= 0) ::close(m_fd);
     }
     using CDataSource::ReadLine;
     int ReadLine(std::string& line) override {
-        if (!m_pFile) return 0;
-        const ssize_t n = getline(&m_pBuffer, &m_nSize, m_pFile);
-        if (n < 0) {
-            if (std::ferror(m_pFile)) m_bFailed = true;
-            return 0;
+        if (m_fd < 0) return 0;
+        for (;;) {
+            const char* base = m_buffer.data();
+            if (m_scan < m_end) {
+                const void* found = std::memchr(base + m_scan, '\n', m_end - m_scan);
+                if (found) {
+                    const size_t at = static_cast<size_t>(static_cast<const char*>(found) - base);
+                    Deliver(line, at);
+                    m_begin = m_scan = at + 1;
+                    return 1;
+                }
+                m_scan = m_end;
+            }
+            if (m_atEnd) {
+                // A last line without a line feed is a line too.
+                if (m_begin == m_end) return 0;
+                Deliver(line, m_end);
+                m_begin = m_scan = m_end;
+                return 1;
+            }
+            Fill();
         }
-        size_t length = static_cast<size_t>(n);
-        while (length > 0 && (m_pBuffer[length - 1] == '\n' || m_pBuffer[length - 1] == '\r')) --length;
-        line.assign(m_pBuffer, length);
-        return 1;
     }
-    int IsOpen() override { return m_pFile != nullptr; }
+    int IsOpen() override { return m_fd >= 0; }
     bool HasFailed() const { return m_bFailed; }
 
 private:
-    std::FILE* m_pFile;
-    char* m_pBuffer = nullptr;
-    size_t m_nSize = 0;
+    static constexpr size_t kChunk = 1 << 20;
+    // The line [m_begin, end) without the carriage returns before its end.
+    void Deliver(std::string& line, size_t end) {
+        const char* base = m_buffer.data();
+        while (end > m_begin && base[end - 1] == '\r') --end;
+        line.assign(base + m_begin, end - m_begin);
+    }
+    // Reads the next chunk behind the unfinished line, which is first moved to the front (and the
+    // buffer doubled when that line fills it).
+    void Fill() {
+        if (m_begin > 0) {
+            std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
+            m_end -= m_begin;
+            m_scan -= m_begin;
+            m_begin = 0;
+        }
+        if (m_end == m_buffer.size()) m_buffer.resize(m_buffer.size() * 2);
+        for (;;) {
+            const ssize_t n = ::read(m_fd, m_buffer.data() + m_end, m_buffer.size() - m_end);
+            if (n > 0) {
+                m_end += static_cast<size_t>(n);
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else {
+                if (n < 0) m_bFailed = true;
+                m_atEnd = true;
+            }
+            return;
+        }
+    }
+    int m_fd;
+    std::vector<char> m_buffer;
+    size_t m_begin = 0;  // start of the next line
+    size_t m_scan = 0;   // where the search for its line feed goes on
+    size_t m_end = 0;    // end of the bytes read
+    bool m_atEnd = false;
     bool m_bFailed = false;
 };
 
@@ -107,12 +152,12 @@ bool CAlignmentFile::Read(const char* format, const char* path, CAlignmentStore&
         SetError(error, "No file name");
         return false;
     }
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         SetError(error, Describe(path, errno));
         return false;
     }
-    CFileLineSource source(file);
+    CFileLineSource source(fd);
     reader->SetSource(&source);
     reader->SetData(&store);
     reader->Read();

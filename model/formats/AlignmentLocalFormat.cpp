@@ -3,6 +3,7 @@
 #include "model/formats/AlignmentLocalFormat.h"
 
 #include "model/align/AlignmentStore.h"
+#include "model/formats/AlignmentTextScan.h"
 
 void CAlignmentLocalReader::GetName(char* buffer, int size) { CopyName("local", buffer, size); }
 
@@ -27,11 +28,10 @@ int CAlignmentLocalReader::InternalRead() {
         for (int k = 0; k < rows; ++k) {
             if (IsStopped() || !ReadLine(line)) return 0;
             // The first word and the delimiters after it are skipped; the rest are the symbols.
-            size_t p = 0;
-            while (p < line.size() && !AlignmentText::IsDelimiter(line[p])) ++p;
-            while (p < line.size() && AlignmentText::IsDelimiter(line[p])) ++p;
-            if (p >= line.size()) return 0;
-            block[static_cast<size_t>(k)] = line.substr(p);
+            const char* end = line.data() + line.size();
+            const char* p = AlignmentText::SkipDelimiters(AlignmentText::FindDelimiter(line.data(), end), end);
+            if (p == end) return 0;
+            block[static_cast<size_t>(k)].assign(p, end);
         }
         const int width = SetBlockSymbols(blockStart, firstRow, block);
         if (width < 0) return 0;

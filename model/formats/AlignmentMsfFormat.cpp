@@ -4,9 +4,13 @@
 #include "model/formats/AlignmentMsfFormat.h"
 
 #include <algorithm>
+#include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "model/align/AlignmentStore.h"
+#include "model/formats/AlignmentTextScan.h"
 
 namespace {
 
@@ -24,8 +28,11 @@ int CAlignmentMsfReader::InternalRead() {
     const int state = BeginRead();
     if (state >= 0) return state;
     OnProgress("Reading MSF format...", "");
-    std::string line, symbols;
+    std::string line, symbols, name;
     std::unordered_map<std::string, int> rowOfName;
+    // The header's names in order, each with the row a lookup of it gives: block lines mostly come
+    // in this order, so the k-th line is checked against the k-th name before the map is asked.
+    std::vector<std::pair<std::string, int>> names;
     int rows = 0;
     // Header: everything before the first "Name: " line is ignored; after the names comes "//".
     for (;;) {
@@ -43,7 +50,7 @@ int CAlignmentMsfReader::InternalRead() {
         AlignmentText::StripBlanks(id);
         const int row = m_pStore->GetRowsNum();
         m_pStore->SetSequenceID(id.c_str(), row);
-        rowOfName.emplace(id, row);
+        names.emplace_back(id, rowOfName.emplace(id, row).first->second);
         ++rows;
     }
     int blockStart = 0, completeBlocks = 0;
@@ -59,17 +66,25 @@ int CAlignmentMsfReader::InternalRead() {
                 if (IsStopped()) return 0;
                 if (!ReadLine(line)) return completeBlocks > 0 ? 1 : 0;
             }
-            size_t p = 0;
-            while (p < line.size() && line[p] == ' ') ++p;
-            size_t end = p;
-            while (end < line.size() && !AlignmentText::IsDelimiter(line[end])) ++end;
-            auto found = rowOfName.find(line.substr(p, end - p));
-            if (found == rowOfName.end()) return 0;
-            const int row = found->second;
+            const char* text = line.data();
+            const char* lineEnd = text + line.size();
+            const char* p = text;
+            while (p < lineEnd && *p == ' ') ++p;
+            const char* end = AlignmentText::FindDelimiter(p, lineEnd);
+            const size_t length = static_cast<size_t>(end - p);
+            const std::pair<std::string, int>& expected = names[static_cast<size_t>(k)];
+            int row;
+            if (expected.first.size() == length && expected.first.compare(0, length, p, length) == 0) {
+                row = expected.second;
+            } else {
+                name.assign(p, length);
+                auto found = rowOfName.find(name);
+                if (found == rowOfName.end()) return 0;
+                row = found->second;
+            }
             // The groups of the line joined, then placed in one call.
             symbols.clear();
-            for (p = end; p < line.size(); ++p)
-                if (!AlignmentText::IsDelimiter(line[p])) symbols += line[p];
+            AlignmentText::AppendWords(symbols, end, lineEnd);
             if (!SetSymbols(blockStart, row, symbols.data(), symbols.data() + symbols.size())) return 0;
             if (symbols.empty()) return 0;
             width = static_cast<int>(symbols.size());

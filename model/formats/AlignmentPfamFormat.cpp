@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "model/align/AlignmentStore.h"
+#include "model/formats/AlignmentTextScan.h"
 
 int CAlignmentOneLineRowReader::ReadRows(const char* progress, bool mergeRepeatedIds) {
     const int state = BeginRead(0);
@@ -18,14 +19,11 @@ int CAlignmentOneLineRowReader::ReadRows(const char* progress, bool mergeRepeate
         if (line.empty() || line[0] == '#') continue;
         if (line[0] == '/' && line.size() >= 2 && line[1] == '/') break;
         if (AlignmentText::IsDelimiter(line[0])) return 0;
-        size_t idEnd = 0;
-        while (idEnd < line.size() && !AlignmentText::IsDelimiter(line[idEnd])) ++idEnd;
-        size_t start = idEnd;
-        while (start < line.size() && AlignmentText::IsDelimiter(line[start])) ++start;
-        if (idEnd == line.size() || start == line.size()) return 0;
-        id.assign(line, 0, idEnd);
-        const char* first = line.data() + start;
         const char* last = line.data() + line.size();
+        const char* idEnd = AlignmentText::FindDelimiter(line.data(), last);
+        const char* first = AlignmentText::SkipDelimiters(idEnd, last);
+        if (idEnd == last || first == last) return 0;
+        id.assign(line, 0, static_cast<size_t>(idEnd - line.data()));
         if (mergeRepeatedIds) {
             auto found = rows.find(id);
             if (found != rows.end()) {

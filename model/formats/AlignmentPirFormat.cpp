@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "model/align/AlignmentStore.h"
+#include "model/formats/AlignmentTextScan.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ int CAlignmentPirReader::InternalRead() {
     const int state = BeginRead(0);
     if (state >= 0) return state;
     OnProgress("Reading PIR format...", "");
-    std::string line, symbols;
+    std::string line, symbols, id;
     bool haveLine = false;  // line holds a header read while finishing the previous record
     for (;;) {
         if (!haveLine) {
@@ -38,7 +39,7 @@ int CAlignmentPirReader::InternalRead() {
         if (semicolon == std::string::npos) return 0;
         // The name follows the ';' (or the first blank after it, when there is one).
         const size_t blank = line.find(' ', semicolon + 1);
-        const std::string id = line.substr(blank == std::string::npos ? semicolon + 1 : blank + 1);
+        id.assign(line, blank == std::string::npos ? semicolon + 1 : blank + 1);
         BeginNewSequenceLine();
         m_pStore->SetCurrentSequenceID(id.c_str());
         if (!ReadLine(line)) return 1;  // the description line
@@ -54,8 +55,7 @@ int CAlignmentPirReader::InternalRead() {
             const size_t star = line.find('*');
             const size_t end = star == std::string::npos ? line.size() : star;
             symbols.clear();
-            for (size_t p = 0; p < end; ++p)
-                if (line[p] != ' ') symbols += line[p];
+            AlignmentText::AppendWithout(symbols, line.data(), line.data() + end, ' ');
             if (!AddSymbolsToSequenceLine(symbols.data(), symbols.data() + symbols.size())) return 0;
             if (star != std::string::npos) break;
             // The end of input inside a record ends the record.

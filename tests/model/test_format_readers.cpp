@@ -1,6 +1,11 @@
 // Each reader on the layouts its format is made of: what rows come out, and which inputs fail.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
+
+#include "model/formats/AlignmentFile.h"
 #include "test_format_util.h"
 
 namespace {
@@ -102,6 +107,21 @@ INSTANTIATE_TEST_SUITE_P(
         SReadCase{"SimpleBlocks", "simple", {"ACGT", "AC", "", "GG", "TT"}, {"=ACGTGG", "=AC--TT"}}),
     [](const ::testing::TestParamInfo<SReadCase>& info) { return std::string(info.param.name); });
 
+// Short column lines leave holes (gap cells) inside a row and end it early, also across the point
+// where a long alignment is placed in parts.
+TEST(ReaderLayouts, BlcShortColumnLinesOverManyColumns) {
+    std::vector<std::string> lines = {">a", ">b", ">c", "* iteration"};
+    for (int column = 0; column < 70; ++column)
+        lines.push_back(column == 3 ? "T" : column == 66 ? "TT" : column == 69 ? "T" : "ACG");
+    lines.push_back("*");
+    CAlignmentStore store;
+    ASSERT_TRUE(ReadText("blc", Lines(lines), store));
+    EXPECT_EQ(RowsOf(store), (std::vector<std::string>{"a=AAAT" + std::string(62, 'A') + "TAAT",
+                                                       "b=CCC-" + std::string(62, 'C') + "TCC",
+                                                       "c=GGG-" + std::string(62, 'G') + "-GG"}));
+    EXPECT_EQ(store.GetSymbolType(3, 1), CAlignmentStore::KIND_GAP);
+}
+
 TEST(ReaderKinds, GapCharactersAreGapCells) {
     CAlignmentStore store;
     ASSERT_TRUE(ReadText("fasta", ">a\nA.G~T-\n", store));
@@ -192,6 +212,36 @@ TEST(ReaderLines, LongPfamRowIsReadWhole) {
     EXPECT_EQ(store.GetColsNum(), 70000);
     EXPECT_EQ(store.GetRowLength(0), 70000);
     EXPECT_EQ(store.GetRowLength(1), 2);
+}
+
+// A file is read whole whatever its lines: one longer than any read-ahead, CR LF ends, lone carriage
+// returns inside a line, a last line without its line feed.
+TEST(ReaderLines, FileLinesOfAnyLengthAndEnding) {
+    char path[] = "/tmp/zentrio_lines_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    std::string longRow(3000000, 'A'), many;
+    for (size_t i = 0; i < longRow.size(); i += 7) longRow[i] = 'C';
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << ">long\r\n" << longRow << "\r\n>many\r\n";
+        for (int k = 0; k < 40000; ++k) {
+            const std::string line = std::string(60, "ACGT"[k % 4]);
+            out << line << (k % 2 ? "\n" : "\r\n");
+            many += line;
+        }
+        out << ">last\nA\rC\r\r";
+    }
+    CAlignmentStore store;
+    std::string error;
+    ASSERT_TRUE(CAlignmentFile::Read("fasta", path, store, &error)) << error;
+    std::remove(path);
+    ASSERT_EQ(store.GetRowsNum(), 3);
+    const std::vector<std::string> rows = RowsOf(store);
+    EXPECT_TRUE(rows[0] == "long=" + longRow);
+    EXPECT_TRUE(rows[1] == "many=" + many);
+    EXPECT_EQ(rows[2], "last=A\rC");
 }
 
 }  // namespace
