@@ -1,6 +1,8 @@
 // The alignment store's grid: cells, rows and their IDs, filling, copying, clearing and the colour-scheme
 // slots. Cells a row has not received read as the gap symbol, so every cell the store creates is a gap.
+// Rows are kept packed, one byte per cell, until an edit needs whole words (see SRow).
 #include "model/align/AlignmentStore.h"
+#include "model/align/AlignmentCellPool.h"
 #include "model/align/AlignmentEditSettings.h"
 
 #include <algorithm>
@@ -10,7 +12,23 @@
 // is part of the library.
 #include "model/schemes/AbstractPrimaryColorScheme.h"
 
-CAlignmentStore::CAlignmentStore() = default;
+namespace {
+
+struct SDefaultWords {
+    int word[256];
+    SDefaultWords() {
+        for (int c = 0; c < 256; ++c)
+            word[c] = ((c == '-' || c == '.' || c == '~') ? CAlignmentStore::KIND_GAP : CAlignmentStore::KIND_ALIGNED) | c;
+    }
+};
+const SDefaultWords kDefaultWords;
+
+constexpr int kShift = CAlignmentCellPool::SEGMENT_SHIFT;
+constexpr int kMask = CAlignmentCellPool::SEGMENT_MASK;
+
+} // namespace
+
+CAlignmentStore::CAlignmentStore() : m_pool(std::make_unique<CAlignmentCellPool>()) {}
 
 CAlignmentStore::~CAlignmentStore() { Clear(); }
 
@@ -23,8 +41,70 @@ bool CAlignmentStore::IsColAndRowValid(int column, int row) const {
     return column >= 0 && column < m_columnCount && row >= 0 && row < GetRowsNum();
 }
 
+int CAlignmentStore::DefaultWord(unsigned char character) { return kDefaultWords.word[character]; }
+
+unsigned char CAlignmentStore::PackedByte(const SRow& row, int column) {
+    return row.segments[static_cast<size_t>(column >> kShift)][column & kMask];
+}
+
 int CAlignmentStore::WordAt(const SRow& row, int column) const {
+    if (row.packed) return column < row.length ? kDefaultWords.word[PackedByte(row, column)] : GAP_SYMBOL;
     return column < static_cast<int>(row.cells.size()) ? row.cells[static_cast<size_t>(column)] : GAP_SYMBOL;
+}
+
+int CAlignmentStore::ResidueIndexAt(const SRow& row, int column) const {
+    if (row.packed) {
+        if (column >= row.length) return -1;
+        return column < row.sequentialEnd ? row.indexBase + column : 0;
+    }
+    return column < static_cast<int>(row.residueIndices.size()) ? row.residueIndices[static_cast<size_t>(column)] : -1;
+}
+
+void CAlignmentStore::Unpack(SRow& row) {
+    if (!row.packed) return;
+    row.cells.resize(static_cast<size_t>(row.length));
+    row.residueIndices.resize(static_cast<size_t>(row.length));
+    for (int c = 0; c < row.length; ++c) {
+        row.cells[static_cast<size_t>(c)] = kDefaultWords.word[PackedByte(row, c)];
+        row.residueIndices[static_cast<size_t>(c)] = c < row.sequentialEnd ? row.indexBase + c : 0;
+    }
+    row.segments.clear();
+    row.segments.shrink_to_fit();
+    row.packed = false;
+}
+
+bool CAlignmentStore::PutPackedCells(SRow& row, int column, const int* words, int count, int firstIndex,
+                                     int indexStep) {
+    if (!row.packed) return false;
+    // Residue indices: the new cells either continue the row's numbered run or are all 0 past it.
+    bool continuesRun = false;
+    if (indexStep == 1 && column == row.length && row.sequentialEnd == row.length) {
+        continuesRun = row.sequentialEnd == 0 || row.indexBase + column == firstIndex;
+        if (!continuesRun) return false;
+    } else if (!(indexStep == 0 && firstIndex == 0 && column >= row.sequentialEnd)) {
+        return false;
+    }
+    for (int i = 0; i < count; ++i)
+        if (words[i] != kDefaultWords.word[words[i] & CHARACTER_MASK]) return false;
+
+    const int end = column + count;
+    while (static_cast<int>(row.segments.size()) << kShift < end) row.segments.push_back(m_pool->NewSegment());
+    // Cells between the row end and column become gaps, as in an unpacked row.
+    for (int c = row.length; c < column; ++c) row.segments[static_cast<size_t>(c >> kShift)][c & kMask] = '-';
+    for (int i = 0; i < count;) {
+        const int c = column + i;
+        unsigned char* out = row.segments[static_cast<size_t>(c >> kShift)] + (c & kMask);
+        const int run = std::min(count - i, CAlignmentCellPool::SEGMENT_SIZE - (c & kMask));
+        for (int k = 0; k < run; ++k) out[k] = static_cast<unsigned char>(words[i + k]);
+        i += run;
+    }
+    if (continuesRun) {
+        if (row.sequentialEnd == 0) row.indexBase = firstIndex - column;
+        row.sequentialEnd = end;
+    }
+    row.length = std::max(row.length, end);
+    m_columnCount = std::max(m_columnCount, row.length);
+    return true;
 }
 
 int CAlignmentStore::GetSymbol(int column, int row) const {
@@ -70,6 +150,7 @@ CAlignmentStore::SRow* CAlignmentStore::EnsureRow(int row) {
 }
 
 void CAlignmentStore::EnsureCells(SRow& row, int size) {
+    Unpack(row);
     if (static_cast<int>(row.cells.size()) < size) {
         row.cells.resize(static_cast<size_t>(size), GAP_SYMBOL);
         row.residueIndices.resize(static_cast<size_t>(size), 0);
@@ -78,6 +159,8 @@ void CAlignmentStore::EnsureCells(SRow& row, int size) {
 
 void CAlignmentStore::MaterializeRows() {
     for (SRow& row : m_rows) EnsureCells(row, m_columnCount);
+    // No row is packed any more.
+    m_pool->Release();
 }
 
 void CAlignmentStore::BeginNewSymbolLine() { m_rows.emplace_back(); }
@@ -94,36 +177,18 @@ void CAlignmentStore::SetSequenceID(const char* id, int row) {
     m_columnCount = std::max(m_columnCount, 1);
 }
 
-void CAlignmentStore::AddSymbol(int symbol) {
-    if (m_rows.empty()) return;
-    SRow& row = m_rows.back();
-    const size_t at = static_cast<size_t>(row.length);
-    EnsureCells(row, row.length + 1);
-    row.cells[at] = symbol;
-    // Cells are numbered on from the start position; a conformity check rewrites them for its row.
-    row.residueIndices[at] = m_startPositionIndex + row.length;
-    ++row.length;
-    m_columnCount = std::max(m_columnCount, row.length);
-}
+void CAlignmentStore::AddSymbol(int symbol) { AddSymbols(&symbol, 1); }
 
 void CAlignmentStore::AddCharacter(char character, int kind) {
     AddSymbol((kind & KIND_MASK) | static_cast<unsigned char>(character));
 }
 
-void CAlignmentStore::SetSymbol(int column, int row, int symbol) {
-    if (column < 0) return;
-    SRow* target = EnsureRow(row);
-    if (!target) return;
-    EnsureCells(*target, column + 1);
-    target->cells[static_cast<size_t>(column)] = symbol;
-    target->residueIndices[static_cast<size_t>(column)] = 0;
-    target->length = std::max(target->length, column + 1);
-    m_columnCount = std::max(m_columnCount, column + 1);
-}
+void CAlignmentStore::SetSymbol(int column, int row, int symbol) { SetSymbols(column, row, &symbol, 1); }
 
 // Writes words over the cells [column, column + count) of row: the cells it already has are
 // overwritten and the rest appended, so new cells are written once rather than gap-filled first.
 void CAlignmentStore::PutCells(SRow& row, int column, const int* words, int count, int firstIndex, int indexStep) {
+    if (PutPackedCells(row, column, words, count, firstIndex, indexStep)) return;
     EnsureCells(row, column);
     const size_t at = static_cast<size_t>(column);
     const size_t overlap = std::min(row.cells.size() - at, static_cast<size_t>(count));
@@ -179,6 +244,7 @@ int CAlignmentStore::GetSequenceIndex(const char* id) const {
 void CAlignmentStore::Clear() {
     m_rows.clear();
     m_rows.shrink_to_fit();
+    m_pool->Release();
     m_pChain = nullptr;
     m_columnCount = 0;
     m_gapStartColumn = m_gapStartRow = -1;
@@ -194,8 +260,22 @@ void CAlignmentStore::AssignFrom(const CAlignmentStore* other) {
     Clear();
     m_pChain = other->m_pChain;
     m_columnCount = other->m_columnCount;
-    m_rows = other->m_rows;
-    MaterializeRows();
+    // Packed rows get segments of their own; unpacked rows get cells over the full width.
+    m_rows.resize(other->m_rows.size());
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        const SRow& from = other->m_rows[r];
+        SRow& to = m_rows[r];
+        to = from;
+        if (from.packed) {
+            for (unsigned char*& segment : to.segments) {
+                unsigned char* copy = m_pool->NewSegment();
+                std::memcpy(copy, segment, CAlignmentCellPool::SEGMENT_SIZE);
+                segment = copy;
+            }
+        } else {
+            EnsureCells(to, m_columnCount);
+        }
+    }
     m_pSettings = other->m_pSettings;
     m_selectedCount = other->m_selectedCount;
     m_displacementColumn = other->m_displacementColumn;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ class CResidue;
 class CAbstractPrimaryColorScheme;
 class CAbstractSecondaryColorScheme;
 class CAlignmentEditSettings;
+class CAlignmentCellPool;
 
 // Cell word layout: bits 0-7 the character, 16-19 the mark state, 20-23 the kind.
 class CAlignmentStore {
@@ -169,12 +171,28 @@ protected:
     float GetPropertyScore(const std::map<char, int>& property) const;
 
 private:
+    // A row is packed (one byte per cell, in pool segments) while every cell it received holds the
+    // default word of its character and its residue indices follow the filling rule; rows read from
+    // files stay packed. The first operation that needs anything else unpacks the row into words.
     struct SRow {
-        std::vector<int> cells;          // may be shorter than the column count: missing cells are gaps
-        std::vector<int> residueIndices; // index of the chain residue held by each cell
+        std::vector<int> cells;          // unpacked: may be shorter than the column count (missing cells are gaps)
+        std::vector<int> residueIndices; // unpacked: index of the chain residue held by each cell
         int length = 0;                  // cells the row has received
         std::optional<std::string> id;
+        bool packed = true;
+        std::vector<unsigned char*> segments; // packed: the characters of cells [0, length)
+        // Packed: cells [0, sequentialEnd) are numbered indexBase + column, the others 0.
+        int sequentialEnd = 0;
+        int indexBase = 0;
     };
+
+    // The word a packed cell stands for: its character, kind gap for '-', '.' and '~', else aligned.
+    static int DefaultWord(unsigned char character);
+    static unsigned char PackedByte(const SRow& row, int column);
+    void Unpack(SRow& row);
+    // Writes words over packed cells when the row can stay packed; false (nothing written) when not.
+    bool PutPackedCells(SRow& row, int column, const int* words, int count, int firstIndex, int indexStep);
+    int ResidueIndexAt(const SRow& row, int column) const;
 
     static bool IsGapWord(int word) { return (word & KIND_MASK) == KIND_GAP; }
     SRow* EnsureRow(int row);
@@ -194,6 +212,7 @@ private:
     int m_conformityRow = -1;
     int m_checkedRow = -1;
     std::vector<SRow> m_rows;
+    std::unique_ptr<CAlignmentCellPool> m_pool;
     int m_columnCount = 0;
     int m_conformityStart = -1;
     int m_matchedCount = 0;
