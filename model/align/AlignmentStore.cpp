@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 // The primary colour scheme family is built on top of the store; its Update is called once the family
 // is part of the library.
@@ -73,7 +74,15 @@ void CAlignmentStore::Unpack(SRow& row) {
     row.packed = false;
 }
 
-bool CAlignmentStore::PutPackedCells(SRow& row, int column, const int* words, int count, int firstIndex,
+namespace {
+
+int WordOfCell(int word) { return word; }
+int WordOfCell(char character) { return kDefaultWords.word[static_cast<unsigned char>(character)]; }
+
+} // namespace
+
+template <class Cell>
+bool CAlignmentStore::PutPackedCells(SRow& row, int column, const Cell* cells, int count, int firstIndex,
                                      int indexStep) {
     if (!row.packed) return false;
     // Residue indices: the new cells either continue the row's numbered run or are all 0 past it.
@@ -84,8 +93,11 @@ bool CAlignmentStore::PutPackedCells(SRow& row, int column, const int* words, in
     } else if (!(indexStep == 0 && firstIndex == 0 && column >= row.sequentialEnd)) {
         return false;
     }
-    for (int i = 0; i < count; ++i)
-        if (words[i] != kDefaultWords.word[words[i] & CHARACTER_MASK]) return false;
+    // Every character has a default word; words must be exactly that to be packed.
+    if constexpr (std::is_same_v<Cell, int>) {
+        for (int i = 0; i < count; ++i)
+            if (cells[i] != kDefaultWords.word[cells[i] & CHARACTER_MASK]) return false;
+    }
 
     const int end = column + count;
     while (static_cast<int>(row.segments.size()) << kShift < end) row.segments.push_back(m_pool->NewSegment());
@@ -95,7 +107,11 @@ bool CAlignmentStore::PutPackedCells(SRow& row, int column, const int* words, in
         const int c = column + i;
         unsigned char* out = row.segments[static_cast<size_t>(c >> kShift)] + (c & kMask);
         const int run = std::min(count - i, CAlignmentCellPool::SEGMENT_SIZE - (c & kMask));
-        for (int k = 0; k < run; ++k) out[k] = static_cast<unsigned char>(words[i + k]);
+        if constexpr (std::is_same_v<Cell, char>) {
+            std::memcpy(out, cells + i, static_cast<size_t>(run));
+        } else {
+            for (int k = 0; k < run; ++k) out[k] = static_cast<unsigned char>(cells[i + k]);
+        }
         i += run;
     }
     if (continuesRun) {
@@ -106,6 +122,7 @@ bool CAlignmentStore::PutPackedCells(SRow& row, int column, const int* words, in
     m_columnCount = std::max(m_columnCount, row.length);
     return true;
 }
+
 
 int CAlignmentStore::GetSymbol(int column, int row) const {
     if (!IsColAndRowValid(column, row)) return BARE_GAP_SYMBOL;
@@ -185,16 +202,16 @@ void CAlignmentStore::AddCharacter(char character, int kind) {
 
 void CAlignmentStore::SetSymbol(int column, int row, int symbol) { SetSymbols(column, row, &symbol, 1); }
 
-// Writes words over the cells [column, column + count) of row: the cells it already has are
-// overwritten and the rest appended, so new cells are written once rather than gap-filled first.
-void CAlignmentStore::PutCells(SRow& row, int column, const int* words, int count, int firstIndex, int indexStep) {
-    if (PutPackedCells(row, column, words, count, firstIndex, indexStep)) return;
+// Writes cells over [column, column + count) of row: the cells it already has are overwritten and the
+// rest appended, so new cells are written once rather than gap-filled first.
+template <class Cell>
+void CAlignmentStore::PutCells(SRow& row, int column, const Cell* cells, int count, int firstIndex, int indexStep) {
+    if (PutPackedCells(row, column, cells, count, firstIndex, indexStep)) return;
     EnsureCells(row, column);
     const size_t at = static_cast<size_t>(column);
-    const size_t overlap = std::min(row.cells.size() - at, static_cast<size_t>(count));
-    std::copy(words, words + overlap, row.cells.begin() + column);
-    row.cells.insert(row.cells.end(), words + overlap, words + count);
     const size_t end = at + static_cast<size_t>(count);
+    if (row.cells.size() < end) row.cells.resize(end);
+    for (size_t i = at; i < end; ++i) row.cells[i] = WordOfCell(cells[i - at]);
     row.residueIndices.resize(row.cells.size());
     for (size_t i = at; i < end; ++i)
         row.residueIndices[i] = firstIndex + indexStep * static_cast<int>(i - at);
@@ -202,25 +219,30 @@ void CAlignmentStore::PutCells(SRow& row, int column, const int* words, int coun
     m_columnCount = std::max(m_columnCount, row.length);
 }
 
-void CAlignmentStore::SetSymbols(int column, int row, const int* words, int count) {
-    if (!words) return;
+template <class Cell> void CAlignmentStore::SetCells(int column, int row, const Cell* cells, int count) {
+    if (!cells) return;
     if (column < 0) {
         // Cells left of the grid are dropped, as SetSymbol drops them.
-        words -= column;
+        cells -= column;
         count += column;
         column = 0;
     }
     if (count <= 0) return;
     SRow* target = EnsureRow(row);
-    if (target) PutCells(*target, column, words, count, 0, 0);
+    if (target) PutCells(*target, column, cells, count, 0, 0);
 }
 
-void CAlignmentStore::AddSymbols(const int* words, int count) {
-    if (m_rows.empty() || count <= 0 || !words) return;
+template <class Cell> void CAlignmentStore::AddCells(const Cell* cells, int count) {
+    if (m_rows.empty() || count <= 0 || !cells) return;
     SRow& row = m_rows.back();
     // Cells are numbered on from the start position, as AddSymbol numbers them.
-    PutCells(row, row.length, words, count, m_startPositionIndex + row.length, 1);
+    PutCells(row, row.length, cells, count, m_startPositionIndex + row.length, 1);
 }
+
+void CAlignmentStore::SetSymbols(int column, int row, const int* words, int count) { SetCells(column, row, words, count); }
+void CAlignmentStore::AddSymbols(const int* words, int count) { AddCells(words, count); }
+void CAlignmentStore::SetCharacters(int column, int row, const char* text, int count) { SetCells(column, row, text, count); }
+void CAlignmentStore::AddCharacters(const char* text, int count) { AddCells(text, count); }
 
 void CAlignmentStore::SetCharacter(int column, int row, char character, int kind) {
     SetSymbol(column, row, (kind & KIND_MASK) | static_cast<unsigned char>(character));

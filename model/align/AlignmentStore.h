@@ -79,6 +79,11 @@ public:
     // words[i]) and AddSymbol(words[i]) for i in [0, count), with the row grown once per call.
     void SetSymbols(int column, int row, const int* words, int count);
     void AddSymbols(const int* words, int count);
+    // The same for characters, each cell getting its character's default word (see GetDefaultSymbol).
+    void SetCharacters(int column, int row, const char* text, int count);
+    void AddCharacters(const char* text, int count);
+    // The word a character read from a file stands for: kind gap for '-', '.' and '~', else aligned.
+    static int GetDefaultSymbol(unsigned char character) { return DefaultWord(character); }
     const char* GetSequenceIDPointer(int row) const;
     int GetSequenceIndex(const char* id) const;
     int GetStartPositionIndex() const { return m_startPositionIndex; }
@@ -191,13 +196,18 @@ private:
     static unsigned char PackedByte(const SRow& row, int column);
     void Unpack(SRow& row);
     // Writes words over packed cells when the row can stay packed; false (nothing written) when not.
-    bool PutPackedCells(SRow& row, int column, const int* words, int count, int firstIndex, int indexStep);
+    // Cells come as words (int) or as characters (char) that get their default words.
+    template <class Cell>
+    bool PutPackedCells(SRow& row, int column, const Cell* cells, int count, int firstIndex, int indexStep);
     int ResidueIndexAt(const SRow& row, int column) const;
 
     static bool IsGapWord(int word) { return (word & KIND_MASK) == KIND_GAP; }
     SRow* EnsureRow(int row);
     void EnsureCells(SRow& row, int size);
-    void PutCells(SRow& row, int column, const int* words, int count, int firstIndex, int indexStep);
+    template <class Cell>
+    void PutCells(SRow& row, int column, const Cell* cells, int count, int firstIndex, int indexStep);
+    template <class Cell> void SetCells(int column, int row, const Cell* cells, int count);
+    template <class Cell> void AddCells(const Cell* cells, int count);
     // Gives every row cells over the full width, so the editing operations can address any cell.
     void MaterializeRows();
     int WordAt(const SRow& row, int column) const;

@@ -35,6 +35,17 @@ struct SReference {
     }
 };
 
+// The characters of words that are all their characters' default words; empty otherwise.
+std::string PlainText(const std::vector<int>& words) {
+    std::string text;
+    for (int word : words) {
+        const unsigned char c = static_cast<unsigned char>(word & CAlignmentStore::CHARACTER_MASK);
+        if (CAlignmentStore::GetDefaultSymbol(c) != word) return "";
+        text += static_cast<char>(c);
+    }
+    return text;
+}
+
 void ExpectSame(const CAlignmentStore& store, const SReference& reference, const char* stage) {
     ASSERT_EQ(store.GetRowsNum(), static_cast<int>(reference.rows.size())) << stage;
     ASSERT_EQ(store.GetColsNum(), reference.Columns()) << stage;
@@ -81,7 +92,10 @@ TEST(AlignmentStorePacked, RandomFillingMatchesAPlainGrid) {
             case 1: {
                 if (rows == 0) break;
                 const std::vector<int> words = randomWords(count);
-                if (random() % 2) {
+                const std::string text = PlainText(words);
+                if (!text.empty() && random() % 2) {
+                    store->AddCharacters(text.data(), count);
+                } else if (random() % 2) {
                     store->AddSymbols(words.data(), count);
                 } else {
                     for (int word : words) store->AddSymbol(word);
@@ -93,7 +107,11 @@ TEST(AlignmentStorePacked, RandomFillingMatchesAPlainGrid) {
                 const int row = static_cast<int>(random() % (rows + 2));
                 const int column = static_cast<int>(random() % (store->GetColsNum() + 60)) - 10;
                 const std::vector<int> words = randomWords(count);
-                store->SetSymbols(column, row, words.data(), count);
+                const std::string text = PlainText(words);
+                if (!text.empty() && random() % 2)
+                    store->SetCharacters(column, row, text.data(), count);
+                else
+                    store->SetSymbols(column, row, words.data(), count);
                 reference.Put(column, row, words);
                 break;
             }
