@@ -7,7 +7,6 @@
 #include <cctype>
 #include <cmath>
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <thread>
 
@@ -70,17 +69,18 @@ void CAlignmentStore::ComputeStatistics() {
     // column, filled row by row so that cells and counts are read in order; only the characters seen in
     // the block are read back and reset. With few rows each column's characters are gathered and sorted
     // instead, so a long alignment of two rows costs no 256-entry scan per column. Blocks are
-    // independent, so big alignments take them on several threads; the results join in column order.
+    // independent, so big alignments split them into one run of blocks per thread; the runs' results
+    // join in column order.
     constexpr int kBlock = 256;
     constexpr int kFewRows = 32;
     static_assert(CAlignmentCellPool::SEGMENT_SIZE % kBlock == 0, "a block of packed cells lies in one segment");
     const int blocks = (cols + kBlock - 1) / kBlock;
-    struct SBlockResult {
+    // The entries of a run of blocks; m_statOffsets[c + 1] first holds where column c's entries end
+    // within its run.
+    struct SRunResult {
         std::vector<unsigned char> chars;
         std::vector<float> freqs;
-        std::vector<int> ends; // per column of the block: its entries end here
     };
-    std::vector<SBlockResult> results(static_cast<size_t>(blocks));
     const float n = static_cast<float>(rows);
     // The block's cells of one row: bytes of a packed row, or words; null past the row's cells.
     struct SRowSpan {
@@ -104,19 +104,18 @@ void CAlignmentStore::ComputeStatistics() {
         if (i >= span.stored) return GAP_SYMBOL & CHARACTER_MASK;
         return span.bytes ? span.bytes[i] : static_cast<unsigned char>(span.words[i] & CHARACTER_MASK);
     };
-    auto emitColumn = [&](SBlockResult& result, int column, const unsigned char* chars, const uint32_t* counts, int size) {
+    auto emitColumn = [&](SRunResult& result, int column, const unsigned char* chars, const uint32_t* counts, int size) {
         for (int k = 0; k < size; ++k) {
             result.chars.push_back(chars[k]);
             result.freqs.push_back(static_cast<float>(counts[k]) / n);
         }
-        result.ends.push_back(static_cast<int>(result.chars.size()));
+        m_statOffsets[static_cast<size_t>(column) + 1] = static_cast<int>(result.chars.size());
         m_consensus[static_cast<size_t>(column)] = ConsensusOf(chars, counts, size, rows);
     };
     // counts: kBlock x 256 entries, all zero between blocks.
-    auto countBlock = [&](int block, std::vector<uint32_t>& counts) {
+    auto countBlock = [&](int block, std::vector<uint32_t>& counts, SRunResult& result) {
         const int c0 = block * kBlock;
         const int width = std::min(kBlock, cols - c0);
-        SBlockResult& result = results[static_cast<size_t>(block)];
         unsigned char chars[256];
         uint32_t found[256];
         if (rows <= kFewRows) {
@@ -180,23 +179,25 @@ void CAlignmentStore::ComputeStatistics() {
     const long long cells = static_cast<long long>(rows) * cols;
     const int threads = static_cast<int>(std::min<long long>(
         {static_cast<long long>(std::max(1u, std::thread::hardware_concurrency())), blocks, cells / (1 << 20) + 1}));
-    std::atomic<int> next{0};
-    auto work = [&]() {
+    std::vector<SRunResult> results(static_cast<size_t>(threads));
+    auto firstBlockOf = [&](int run) { return static_cast<int>(static_cast<long long>(blocks) * run / threads); };
+    auto work = [&](int run) {
         std::vector<uint32_t> counts(rows <= kFewRows ? 0 : static_cast<size_t>(kBlock) * 256, 0u);
-        for (int block = next++; block < blocks; block = next++) countBlock(block, counts);
+        for (int block = firstBlockOf(run); block < firstBlockOf(run + 1); ++block)
+            countBlock(block, counts, results[static_cast<size_t>(run)]);
     };
     std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
-    work();
+    for (int t = 1; t < threads; ++t) helpers.emplace_back(work, t);
+    work(0);
     for (std::thread& helper : helpers) helper.join();
 
-    for (int block = 0; block < blocks; ++block) {
-        const SBlockResult& result = results[static_cast<size_t>(block)];
+    for (int run = 0; run < threads; ++run) {
+        const SRunResult& result = results[static_cast<size_t>(run)];
         const int base = static_cast<int>(m_statChars.size());
         m_statChars.insert(m_statChars.end(), result.chars.begin(), result.chars.end());
         m_statFreqs.insert(m_statFreqs.end(), result.freqs.begin(), result.freqs.end());
-        for (size_t i = 0; i < result.ends.size(); ++i)
-            m_statOffsets[static_cast<size_t>(block) * kBlock + i + 1] = base + result.ends[i];
+        const int first = firstBlockOf(run) * kBlock, last = std::min(cols, firstBlockOf(run + 1) * kBlock);
+        for (int c = first; c < last; ++c) m_statOffsets[static_cast<size_t>(c) + 1] += base;
     }
 }
 
