@@ -9,9 +9,9 @@
 
 namespace {
 
-// Blocks grow from 64 KB to 32 MB, so a small alignment stays small and a big one needs few blocks.
+// Blocks grow from 64 KB to 8 MB, so a small alignment stays small and a big one needs few blocks.
 constexpr size_t kFirstBlock = size_t{64} << 10;
-constexpr size_t kLargestBlock = size_t{32} << 20;
+constexpr size_t kLargestBlock = size_t{8} << 20;
 // Blocks of at least this size are aligned to it and offered to the kernel for huge pages: a fresh
 // 20 MB alignment then costs ten page faults instead of five thousand.
 constexpr size_t kHugePage = size_t{2} << 20;
