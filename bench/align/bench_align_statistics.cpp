@@ -15,7 +15,11 @@ namespace {
 constexpr int kRows = 10000;
 constexpr int kCols = 2000;
 
-size_t HeapInUse() { return mallinfo2().uordblks; }
+// Heap in use, blocks the allocator maps on its own included.
+size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
 
 // A protein-like alignment: mostly one residue per column, with substitutions and gaps.
 std::unique_ptr<CAlignmentStore> MakeStore(size_t& bytes) {

@@ -1,16 +1,35 @@
 // The alignment store's grid: cells, rows and their IDs, filling, copying, clearing and the colour-scheme
 // slots. Cells a row has not received read as the gap symbol, so every cell the store creates is a gap.
+// Rows are kept packed, one byte per cell, until an edit needs whole words (see SRow).
 #include "model/align/AlignmentStore.h"
+#include "model/align/AlignmentCellPool.h"
 #include "model/align/AlignmentEditSettings.h"
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 // The primary colour scheme family is built on top of the store; its Update is called once the family
 // is part of the library.
 #include "model/schemes/AbstractPrimaryColorScheme.h"
 
-CAlignmentStore::CAlignmentStore() = default;
+namespace {
+
+struct SDefaultWords {
+    int word[256];
+    SDefaultWords() {
+        for (int c = 0; c < 256; ++c)
+            word[c] = ((c == '-' || c == '.' || c == '~') ? CAlignmentStore::KIND_GAP : CAlignmentStore::KIND_ALIGNED) | c;
+    }
+};
+const SDefaultWords kDefaultWords;
+
+constexpr int kShift = CAlignmentCellPool::SEGMENT_SHIFT;
+constexpr int kMask = CAlignmentCellPool::SEGMENT_MASK;
+
+} // namespace
+
+CAlignmentStore::CAlignmentStore() : m_pool(std::make_unique<CAlignmentCellPool>()) {}
 
 CAlignmentStore::~CAlignmentStore() { Clear(); }
 
@@ -23,9 +42,87 @@ bool CAlignmentStore::IsColAndRowValid(int column, int row) const {
     return column >= 0 && column < m_columnCount && row >= 0 && row < GetRowsNum();
 }
 
+int CAlignmentStore::DefaultWord(unsigned char character) { return kDefaultWords.word[character]; }
+
+unsigned char CAlignmentStore::PackedByte(const SRow& row, int column) {
+    return row.segments[static_cast<size_t>(column >> kShift)][column & kMask];
+}
+
 int CAlignmentStore::WordAt(const SRow& row, int column) const {
+    if (row.packed) return column < row.length ? kDefaultWords.word[PackedByte(row, column)] : GAP_SYMBOL;
     return column < static_cast<int>(row.cells.size()) ? row.cells[static_cast<size_t>(column)] : GAP_SYMBOL;
 }
+
+int CAlignmentStore::ResidueIndexAt(const SRow& row, int column) const {
+    if (row.packed) {
+        if (column >= row.length) return -1;
+        return column < row.sequentialEnd ? row.indexBase + column : 0;
+    }
+    return column < static_cast<int>(row.residueIndices.size()) ? row.residueIndices[static_cast<size_t>(column)] : -1;
+}
+
+void CAlignmentStore::Unpack(SRow& row) {
+    if (!row.packed) return;
+    row.cells.resize(static_cast<size_t>(row.length));
+    row.residueIndices.resize(static_cast<size_t>(row.length));
+    for (int c = 0; c < row.length; ++c) {
+        row.cells[static_cast<size_t>(c)] = kDefaultWords.word[PackedByte(row, c)];
+        row.residueIndices[static_cast<size_t>(c)] = c < row.sequentialEnd ? row.indexBase + c : 0;
+    }
+    row.segments.clear();
+    row.segments.shrink_to_fit();
+    row.packed = false;
+}
+
+namespace {
+
+int WordOfCell(int word) { return word; }
+int WordOfCell(char character) { return kDefaultWords.word[static_cast<unsigned char>(character)]; }
+
+} // namespace
+
+template <class Cell>
+bool CAlignmentStore::PutPackedCells(SRow& row, int column, const Cell* cells, int count, int firstIndex,
+                                     int indexStep) {
+    if (!row.packed) return false;
+    // Residue indices: the new cells either continue the row's numbered run or are all 0 past it.
+    bool continuesRun = false;
+    if (indexStep == 1 && column == row.length && row.sequentialEnd == row.length) {
+        continuesRun = row.sequentialEnd == 0 || row.indexBase + column == firstIndex;
+        if (!continuesRun) return false;
+    } else if (!(indexStep == 0 && firstIndex == 0 && column >= row.sequentialEnd)) {
+        return false;
+    }
+    // Every character has a default word; words must be exactly that to be packed.
+    if constexpr (std::is_same_v<Cell, int>) {
+        for (int i = 0; i < count; ++i)
+            if (cells[i] != kDefaultWords.word[cells[i] & CHARACTER_MASK]) return false;
+    }
+
+    const int end = column + count;
+    while (static_cast<int>(row.segments.size()) << kShift < end) row.segments.push_back(m_pool->NewSegment());
+    // Cells between the row end and column become gaps, as in an unpacked row.
+    for (int c = row.length; c < column; ++c) row.segments[static_cast<size_t>(c >> kShift)][c & kMask] = '-';
+    for (int i = 0; i < count;) {
+        const int c = column + i;
+        unsigned char* out = row.segments[static_cast<size_t>(c >> kShift)] + (c & kMask);
+        const int run = std::min(count - i, CAlignmentCellPool::SEGMENT_SIZE - (c & kMask));
+        if constexpr (std::is_same_v<Cell, char>) {
+            std::memcpy(out, cells + i, static_cast<size_t>(run));
+        } else {
+            for (int k = 0; k < run; ++k) out[k] = static_cast<unsigned char>(cells[i + k]);
+        }
+        i += run;
+    }
+    if (continuesRun) {
+        if (row.sequentialEnd == 0) row.indexBase = firstIndex - column;
+        row.sequentialEnd = end;
+    }
+    row.length = std::max(row.length, end);
+    m_columnCount = std::max(m_columnCount, row.length);
+    return true;
+}
+
 
 int CAlignmentStore::GetSymbol(int column, int row) const {
     if (!IsColAndRowValid(column, row)) return BARE_GAP_SYMBOL;
@@ -70,6 +167,7 @@ CAlignmentStore::SRow* CAlignmentStore::EnsureRow(int row) {
 }
 
 void CAlignmentStore::EnsureCells(SRow& row, int size) {
+    Unpack(row);
     if (static_cast<int>(row.cells.size()) < size) {
         row.cells.resize(static_cast<size_t>(size), GAP_SYMBOL);
         row.residueIndices.resize(static_cast<size_t>(size), 0);
@@ -78,6 +176,8 @@ void CAlignmentStore::EnsureCells(SRow& row, int size) {
 
 void CAlignmentStore::MaterializeRows() {
     for (SRow& row : m_rows) EnsureCells(row, m_columnCount);
+    // No row is packed any more.
+    m_pool->Release();
 }
 
 void CAlignmentStore::BeginNewSymbolLine() { m_rows.emplace_back(); }
@@ -94,42 +194,24 @@ void CAlignmentStore::SetSequenceID(const char* id, int row) {
     m_columnCount = std::max(m_columnCount, 1);
 }
 
-void CAlignmentStore::AddSymbol(int symbol) {
-    if (m_rows.empty()) return;
-    SRow& row = m_rows.back();
-    const size_t at = static_cast<size_t>(row.length);
-    EnsureCells(row, row.length + 1);
-    row.cells[at] = symbol;
-    // Cells are numbered on from the start position; a conformity check rewrites them for its row.
-    row.residueIndices[at] = m_startPositionIndex + row.length;
-    ++row.length;
-    m_columnCount = std::max(m_columnCount, row.length);
-}
+void CAlignmentStore::AddSymbol(int symbol) { AddSymbols(&symbol, 1); }
 
 void CAlignmentStore::AddCharacter(char character, int kind) {
     AddSymbol((kind & KIND_MASK) | static_cast<unsigned char>(character));
 }
 
-void CAlignmentStore::SetSymbol(int column, int row, int symbol) {
-    if (column < 0) return;
-    SRow* target = EnsureRow(row);
-    if (!target) return;
-    EnsureCells(*target, column + 1);
-    target->cells[static_cast<size_t>(column)] = symbol;
-    target->residueIndices[static_cast<size_t>(column)] = 0;
-    target->length = std::max(target->length, column + 1);
-    m_columnCount = std::max(m_columnCount, column + 1);
-}
+void CAlignmentStore::SetSymbol(int column, int row, int symbol) { SetSymbols(column, row, &symbol, 1); }
 
-// Writes words over the cells [column, column + count) of row: the cells it already has are
-// overwritten and the rest appended, so new cells are written once rather than gap-filled first.
-void CAlignmentStore::PutCells(SRow& row, int column, const int* words, int count, int firstIndex, int indexStep) {
+// Writes cells over [column, column + count) of row: the cells it already has are overwritten and the
+// rest appended, so new cells are written once rather than gap-filled first.
+template <class Cell>
+void CAlignmentStore::PutCells(SRow& row, int column, const Cell* cells, int count, int firstIndex, int indexStep) {
+    if (PutPackedCells(row, column, cells, count, firstIndex, indexStep)) return;
     EnsureCells(row, column);
     const size_t at = static_cast<size_t>(column);
-    const size_t overlap = std::min(row.cells.size() - at, static_cast<size_t>(count));
-    std::copy(words, words + overlap, row.cells.begin() + column);
-    row.cells.insert(row.cells.end(), words + overlap, words + count);
     const size_t end = at + static_cast<size_t>(count);
+    if (row.cells.size() < end) row.cells.resize(end);
+    for (size_t i = at; i < end; ++i) row.cells[i] = WordOfCell(cells[i - at]);
     row.residueIndices.resize(row.cells.size());
     for (size_t i = at; i < end; ++i)
         row.residueIndices[i] = firstIndex + indexStep * static_cast<int>(i - at);
@@ -137,25 +219,30 @@ void CAlignmentStore::PutCells(SRow& row, int column, const int* words, int coun
     m_columnCount = std::max(m_columnCount, row.length);
 }
 
-void CAlignmentStore::SetSymbols(int column, int row, const int* words, int count) {
-    if (!words) return;
+template <class Cell> void CAlignmentStore::SetCells(int column, int row, const Cell* cells, int count) {
+    if (!cells) return;
     if (column < 0) {
         // Cells left of the grid are dropped, as SetSymbol drops them.
-        words -= column;
+        cells -= column;
         count += column;
         column = 0;
     }
     if (count <= 0) return;
     SRow* target = EnsureRow(row);
-    if (target) PutCells(*target, column, words, count, 0, 0);
+    if (target) PutCells(*target, column, cells, count, 0, 0);
 }
 
-void CAlignmentStore::AddSymbols(const int* words, int count) {
-    if (m_rows.empty() || count <= 0 || !words) return;
+template <class Cell> void CAlignmentStore::AddCells(const Cell* cells, int count) {
+    if (m_rows.empty() || count <= 0 || !cells) return;
     SRow& row = m_rows.back();
     // Cells are numbered on from the start position, as AddSymbol numbers them.
-    PutCells(row, row.length, words, count, m_startPositionIndex + row.length, 1);
+    PutCells(row, row.length, cells, count, m_startPositionIndex + row.length, 1);
 }
+
+void CAlignmentStore::SetSymbols(int column, int row, const int* words, int count) { SetCells(column, row, words, count); }
+void CAlignmentStore::AddSymbols(const int* words, int count) { AddCells(words, count); }
+void CAlignmentStore::SetCharacters(int column, int row, const char* text, int count) { SetCells(column, row, text, count); }
+void CAlignmentStore::AddCharacters(const char* text, int count) { AddCells(text, count); }
 
 void CAlignmentStore::SetCharacter(int column, int row, char character, int kind) {
     SetSymbol(column, row, (kind & KIND_MASK) | static_cast<unsigned char>(character));
@@ -179,6 +266,7 @@ int CAlignmentStore::GetSequenceIndex(const char* id) const {
 void CAlignmentStore::Clear() {
     m_rows.clear();
     m_rows.shrink_to_fit();
+    m_pool->Release();
     m_pChain = nullptr;
     m_columnCount = 0;
     m_gapStartColumn = m_gapStartRow = -1;
@@ -194,8 +282,22 @@ void CAlignmentStore::AssignFrom(const CAlignmentStore* other) {
     Clear();
     m_pChain = other->m_pChain;
     m_columnCount = other->m_columnCount;
-    m_rows = other->m_rows;
-    MaterializeRows();
+    // Packed rows get segments of their own; unpacked rows get cells over the full width.
+    m_rows.resize(other->m_rows.size());
+    for (size_t r = 0; r < m_rows.size(); ++r) {
+        const SRow& from = other->m_rows[r];
+        SRow& to = m_rows[r];
+        to = from;
+        if (from.packed) {
+            for (unsigned char*& segment : to.segments) {
+                unsigned char* copy = m_pool->NewSegment();
+                std::memcpy(copy, segment, CAlignmentCellPool::SEGMENT_SIZE);
+                segment = copy;
+            }
+        } else {
+            EnsureCells(to, m_columnCount);
+        }
+    }
     m_pSettings = other->m_pSettings;
     m_selectedCount = other->m_selectedCount;
     m_displacementColumn = other->m_displacementColumn;

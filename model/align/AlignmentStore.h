@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@ class CResidue;
 class CAbstractPrimaryColorScheme;
 class CAbstractSecondaryColorScheme;
 class CAlignmentEditSettings;
+class CAlignmentCellPool;
 
 // Cell word layout: bits 0-7 the character, 16-19 the mark state, 20-23 the kind.
 class CAlignmentStore {
@@ -77,6 +79,11 @@ public:
     // words[i]) and AddSymbol(words[i]) for i in [0, count), with the row grown once per call.
     void SetSymbols(int column, int row, const int* words, int count);
     void AddSymbols(const int* words, int count);
+    // The same for characters, each cell getting its character's default word (see GetDefaultSymbol).
+    void SetCharacters(int column, int row, const char* text, int count);
+    void AddCharacters(const char* text, int count);
+    // The word a character read from a file stands for: kind gap for '-', '.' and '~', else aligned.
+    static int GetDefaultSymbol(unsigned char character) { return DefaultWord(character); }
     const char* GetSequenceIDPointer(int row) const;
     int GetSequenceIndex(const char* id) const;
     int GetStartPositionIndex() const { return m_startPositionIndex; }
@@ -169,17 +176,38 @@ protected:
     float GetPropertyScore(const std::map<char, int>& property) const;
 
 private:
+    // A row is packed (one byte per cell, in pool segments) while every cell it received holds the
+    // default word of its character and its residue indices follow the filling rule; rows read from
+    // files stay packed. The first operation that needs anything else unpacks the row into words.
     struct SRow {
-        std::vector<int> cells;          // may be shorter than the column count: missing cells are gaps
-        std::vector<int> residueIndices; // index of the chain residue held by each cell
+        std::vector<int> cells;          // unpacked: may be shorter than the column count (missing cells are gaps)
+        std::vector<int> residueIndices; // unpacked: index of the chain residue held by each cell
         int length = 0;                  // cells the row has received
         std::optional<std::string> id;
+        bool packed = true;
+        std::vector<unsigned char*> segments; // packed: the characters of cells [0, length)
+        // Packed: cells [0, sequentialEnd) are numbered indexBase + column, the others 0.
+        int sequentialEnd = 0;
+        int indexBase = 0;
     };
+
+    // The word a packed cell stands for: its character, kind gap for '-', '.' and '~', else aligned.
+    static int DefaultWord(unsigned char character);
+    static unsigned char PackedByte(const SRow& row, int column);
+    void Unpack(SRow& row);
+    // Writes words over packed cells when the row can stay packed; false (nothing written) when not.
+    // Cells come as words (int) or as characters (char) that get their default words.
+    template <class Cell>
+    bool PutPackedCells(SRow& row, int column, const Cell* cells, int count, int firstIndex, int indexStep);
+    int ResidueIndexAt(const SRow& row, int column) const;
 
     static bool IsGapWord(int word) { return (word & KIND_MASK) == KIND_GAP; }
     SRow* EnsureRow(int row);
     void EnsureCells(SRow& row, int size);
-    void PutCells(SRow& row, int column, const int* words, int count, int firstIndex, int indexStep);
+    template <class Cell>
+    void PutCells(SRow& row, int column, const Cell* cells, int count, int firstIndex, int indexStep);
+    template <class Cell> void SetCells(int column, int row, const Cell* cells, int count);
+    template <class Cell> void AddCells(const Cell* cells, int count);
     // Gives every row cells over the full width, so the editing operations can address any cell.
     void MaterializeRows();
     int WordAt(const SRow& row, int column) const;
@@ -194,6 +222,7 @@ private:
     int m_conformityRow = -1;
     int m_checkedRow = -1;
     std::vector<SRow> m_rows;
+    std::unique_ptr<CAlignmentCellPool> m_pool;
     int m_columnCount = 0;
     int m_conformityStart = -1;
     int m_matchedCount = 0;

@@ -60,7 +60,7 @@ int CAlignmentStore::Alignment2ChainIndex(int column) const {
     if (column < 0 || column >= m_columnCount || m_checkedRow < 0 || m_checkedRow >= GetRowsNum()) return -1;
     const SRow& line = m_rows[static_cast<size_t>(m_checkedRow)];
     if (IsGapWord(WordAt(line, column))) return -1;
-    return column < static_cast<int>(line.residueIndices.size()) ? line.residueIndices[static_cast<size_t>(column)] : -1;
+    return ResidueIndexAt(line, column);
 }
 
 int CAlignmentStore::GetSymbolPropertyMask(int column, int row) const {

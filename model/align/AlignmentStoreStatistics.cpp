@@ -1,27 +1,31 @@
 // Column statistics (character frequencies and a consensus character per column) and the scores that
 // compare rows 0 and 1 of the alignment store with the residue property tables.
 #include "model/align/AlignmentStore.h"
+#include "model/align/AlignmentCellPool.h"
 #include "model/align/ResidueProperties.h"
 
 #include <cctype>
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <thread>
 
 namespace {
 
 // Consensus of one column from its character counts over `rows` rows. Group sums are taken over
 // counts and divided once, so a sum that is exactly at a threshold is never lost to rounding.
-char ConsensusOf(const uint32_t counts[256], int rows) {
+// The column's characters come as `size` entries in ascending order, each with its count.
+char ConsensusOf(const unsigned char* chars, const uint32_t* counts, int size, int rows) {
     const float n = static_cast<float>(rows);
-    bool any = false;
-    for (int ch = 0; ch < 256; ++ch) {
-        if (!counts[ch]) continue;
-        any = true;
-        if (static_cast<float>(counts[ch]) / n >= 0.85f) return static_cast<char>(ch);
-    }
-    if (!any) return ' ';
+    if (size == 0) return ' ';
+    for (int k = 0; k < size; ++k)
+        if (static_cast<float>(counts[k]) / n >= 0.85f) return static_cast<char>(chars[k]);
     uint32_t folded[26] = {};
-    for (int ch = 'a'; ch <= 'z'; ++ch) folded[ch - 'a'] = counts[ch] + counts[ch - 'a' + 'A'];
+    for (int k = 0; k < size; ++k) {
+        const unsigned char ch = chars[k];
+        if (ch >= 'a' && ch <= 'z') folded[ch - 'a'] += counts[k];
+        if (ch >= 'A' && ch <= 'Z') folded[ch - 'A'] += counts[k];
+    }
     auto f = [&](char c) { return folded[c - 'a']; };
     auto freq = [&](uint32_t count) { return static_cast<float>(count) / n; };
     const float H = freq(f('w') + f('l') + f('v') + f('i') + f('m') + f('a') + f('f') + f('c') + f('y') + f('h') + f('p'));
@@ -61,31 +65,139 @@ void CAlignmentStore::ComputeStatistics() {
     m_hasStatistics = true;
     if (rows == 0 || cols == 0) return;
 
-    // Columns are counted in blocks: one count array per column of the block, filled row by row, so
-    // both the cells and the counts are read in order.
-    const int kBlock = 256;
-    std::vector<uint32_t> counts(static_cast<size_t>(kBlock) * 256);
+    // Columns are taken in blocks of 256. With many rows a block is counted into one count array per
+    // column, filled row by row so that cells and counts are read in order; only the characters seen in
+    // the block are read back and reset. With few rows each column's characters are gathered and sorted
+    // instead, so a long alignment of two rows costs no 256-entry scan per column. Blocks are
+    // independent, so big alignments split them into one run of blocks per thread; the runs' results
+    // join in column order.
+    constexpr int kBlock = 256;
+    constexpr int kFewRows = 32;
+    static_assert(CAlignmentCellPool::SEGMENT_SIZE % kBlock == 0, "a block of packed cells lies in one segment");
+    const int blocks = (cols + kBlock - 1) / kBlock;
+    // The entries of a run of blocks; m_statOffsets[c + 1] first holds where column c's entries end
+    // within its run.
+    struct SRunResult {
+        std::vector<unsigned char> chars;
+        std::vector<float> freqs;
+    };
     const float n = static_cast<float>(rows);
-    for (int c0 = 0; c0 < cols; c0 += kBlock) {
+    // The block's cells of one row: bytes of a packed row, or words; null past the row's cells.
+    struct SRowSpan {
+        const unsigned char* bytes = nullptr;
+        const int* words = nullptr;
+        int stored = 0;
+    };
+    auto spanOf = [](const SRow& row, int c0, int width) {
+        SRowSpan span;
+        const int held = row.packed ? row.length : static_cast<int>(row.cells.size());
+        span.stored = std::min(width, std::max(0, held - c0));
+        if (span.stored > 0 && row.packed)
+            span.bytes = row.segments[static_cast<size_t>(c0 >> CAlignmentCellPool::SEGMENT_SHIFT)] +
+                         (c0 & CAlignmentCellPool::SEGMENT_MASK);
+        else if (span.stored > 0)
+            span.words = row.cells.data() + c0;
+        return span;
+    };
+    auto charAt = [](const SRowSpan& span, int i) -> unsigned char {
+        // Cells the row never received are gaps.
+        if (i >= span.stored) return GAP_SYMBOL & CHARACTER_MASK;
+        return span.bytes ? span.bytes[i] : static_cast<unsigned char>(span.words[i] & CHARACTER_MASK);
+    };
+    auto emitColumn = [&](SRunResult& result, int column, const unsigned char* chars, const uint32_t* counts, int size) {
+        for (int k = 0; k < size; ++k) {
+            result.chars.push_back(chars[k]);
+            result.freqs.push_back(static_cast<float>(counts[k]) / n);
+        }
+        m_statOffsets[static_cast<size_t>(column) + 1] = static_cast<int>(result.chars.size());
+        m_consensus[static_cast<size_t>(column)] = ConsensusOf(chars, counts, size, rows);
+    };
+    // counts: kBlock x 256 entries, all zero between blocks.
+    auto countBlock = [&](int block, std::vector<uint32_t>& counts, SRunResult& result) {
+        const int c0 = block * kBlock;
         const int width = std::min(kBlock, cols - c0);
-        std::fill(counts.begin(), counts.end(), 0u);
-        for (const SRow& row : m_rows) {
-            const int stored = std::min(width, std::max(0, static_cast<int>(row.cells.size()) - c0));
-            const int* cells = row.cells.data() + (stored > 0 ? c0 : 0);
-            for (int i = 0; i < stored; ++i) ++counts[static_cast<size_t>(i) * 256 + (cells[i] & CHARACTER_MASK)];
-            // Cells the row never received are gaps.
-            for (int i = stored; i < width; ++i) ++counts[static_cast<size_t>(i) * 256 + (GAP_SYMBOL & CHARACTER_MASK)];
-        }
-        for (int i = 0; i < width; ++i) {
-            const uint32_t* column = &counts[static_cast<size_t>(i) * 256];
-            for (int ch = 0; ch < 256; ++ch) {
-                if (!column[ch]) continue;
-                m_statChars.push_back(static_cast<unsigned char>(ch));
-                m_statFreqs.push_back(static_cast<float>(column[ch]) / n);
+        unsigned char chars[256];
+        uint32_t found[256];
+        if (rows <= kFewRows) {
+            SRowSpan spans[kFewRows];
+            for (int r = 0; r < rows; ++r) spans[r] = spanOf(m_rows[static_cast<size_t>(r)], c0, width);
+            for (int i = 0; i < width; ++i) {
+                unsigned char column[kFewRows];
+                for (int r = 0; r < rows; ++r) column[r] = charAt(spans[r], i);
+                std::sort(column, column + rows);
+                int size = 0;
+                for (int r = 0; r < rows; ++r) {
+                    if (size > 0 && chars[size - 1] == column[r]) {
+                        ++found[size - 1];
+                    } else {
+                        chars[size] = column[r];
+                        found[size++] = 1;
+                    }
+                }
+                emitColumn(result, c0 + i, chars, found, size);
             }
-            m_statOffsets[static_cast<size_t>(c0 + i) + 1] = static_cast<int>(m_statChars.size());
-            m_consensus[static_cast<size_t>(c0 + i)] = ConsensusOf(column, rows);
+            return;
         }
+        bool seen[256] = {};
+        for (const SRow& row : m_rows) {
+            const SRowSpan span = spanOf(row, c0, width);
+            if (span.bytes) {
+                for (int i = 0; i < span.stored; ++i) {
+                    ++counts[static_cast<size_t>(i) * 256 + span.bytes[i]];
+                    seen[span.bytes[i]] = true;
+                }
+            } else {
+                for (int i = 0; i < span.stored; ++i) {
+                    const unsigned char ch = static_cast<unsigned char>(span.words[i] & CHARACTER_MASK);
+                    ++counts[static_cast<size_t>(i) * 256 + ch];
+                    seen[ch] = true;
+                }
+            }
+            for (int i = span.stored; i < width; ++i) {
+                ++counts[static_cast<size_t>(i) * 256 + (GAP_SYMBOL & CHARACTER_MASK)];
+                seen[GAP_SYMBOL & CHARACTER_MASK] = true;
+            }
+        }
+        unsigned char alphabet[256];
+        int letters = 0;
+        for (int ch = 0; ch < 256; ++ch)
+            if (seen[ch]) alphabet[letters++] = static_cast<unsigned char>(ch);
+        for (int i = 0; i < width; ++i) {
+            uint32_t* column = &counts[static_cast<size_t>(i) * 256];
+            int size = 0;
+            for (int k = 0; k < letters; ++k) {
+                const unsigned char ch = alphabet[k];
+                if (!column[ch]) continue;
+                chars[size] = ch;
+                found[size++] = column[ch];
+                column[ch] = 0;
+            }
+            emitColumn(result, c0 + i, chars, found, size);
+        }
+    };
+    // About a million cells per thread is worth a thread.
+    const long long cells = static_cast<long long>(rows) * cols;
+    const int threads = static_cast<int>(std::min<long long>(
+        {static_cast<long long>(std::max(1u, std::thread::hardware_concurrency())), blocks, cells / (1 << 20) + 1}));
+    std::vector<SRunResult> results(static_cast<size_t>(threads));
+    auto firstBlockOf = [&](int run) { return static_cast<int>(static_cast<long long>(blocks) * run / threads); };
+    auto work = [&](int run) {
+        std::vector<uint32_t> counts(rows <= kFewRows ? 0 : static_cast<size_t>(kBlock) * 256, 0u);
+        for (int block = firstBlockOf(run); block < firstBlockOf(run + 1); ++block)
+            countBlock(block, counts, results[static_cast<size_t>(run)]);
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t) helpers.emplace_back(work, t);
+    work(0);
+    for (std::thread& helper : helpers) helper.join();
+
+    for (int run = 0; run < threads; ++run) {
+        const SRunResult& result = results[static_cast<size_t>(run)];
+        const int base = static_cast<int>(m_statChars.size());
+        m_statChars.insert(m_statChars.end(), result.chars.begin(), result.chars.end());
+        m_statFreqs.insert(m_statFreqs.end(), result.freqs.begin(), result.freqs.end());
+        const int first = firstBlockOf(run) * kBlock, last = std::min(cols, firstBlockOf(run + 1) * kBlock);
+        for (int c = first; c < last; ++c) m_statOffsets[static_cast<size_t>(c) + 1] += base;
     }
 }
 

@@ -116,13 +116,19 @@ bool CAlignmentAbstractReader::AppendSymbolsOneByOne(const char* begin, const ch
     return true;
 }
 
-const int* CAlignmentAbstractReader::WordsOf(const char* begin, const char* end) {
-    if (m_kindOf.empty()) {
-        m_kindOf.resize(256);
-        for (int c = 0; c < 256; ++c)
-            m_kindOf[static_cast<size_t>(c)] =
-                IsGapSymbol(static_cast<char>(c)) ? CAlignmentStore::KIND_GAP : CAlignmentStore::KIND_ALIGNED;
+void CAlignmentAbstractReader::InitKinds() {
+    if (!m_kindOf.empty()) return;
+    m_kindOf.resize(256);
+    m_defaultKinds = true;
+    for (int c = 0; c < 256; ++c) {
+        const int kind = IsGapSymbol(static_cast<char>(c)) ? CAlignmentStore::KIND_GAP : CAlignmentStore::KIND_ALIGNED;
+        m_kindOf[static_cast<size_t>(c)] = kind;
+        if ((kind | c) != CAlignmentStore::GetDefaultSymbol(static_cast<unsigned char>(c))) m_defaultKinds = false;
     }
+}
+
+const int* CAlignmentAbstractReader::WordsOf(const char* begin, const char* end) {
+    InitKinds();
     m_words.resize(static_cast<size_t>(end - begin));
     int* word = m_words.data();
     for (const char* p = begin; p < end; ++p, ++word) {
@@ -135,14 +141,23 @@ const int* CAlignmentAbstractReader::WordsOf(const char* begin, const char* end)
 bool CAlignmentAbstractReader::SetSymbols(int column, int row, const char* begin, const char* end) {
     if (IsStopped()) return false;
     if (begin >= end) return true;
-    m_pStore->SetSymbols(column, row, WordsOf(begin, end), static_cast<int>(end - begin));
+    InitKinds();
+    // A reader whose gap characters are the store's own hands over the characters as they are.
+    if (m_defaultKinds)
+        m_pStore->SetCharacters(column, row, begin, static_cast<int>(end - begin));
+    else
+        m_pStore->SetSymbols(column, row, WordsOf(begin, end), static_cast<int>(end - begin));
     return true;
 }
 
 bool CAlignmentAbstractReader::AddSymbolsToSequenceLine(const char* begin, const char* end) {
     if (IsStopped()) return false;
     if (begin >= end) return true;
-    m_pStore->AddSymbols(WordsOf(begin, end), static_cast<int>(end - begin));
+    InitKinds();
+    if (m_defaultKinds)
+        m_pStore->AddCharacters(begin, static_cast<int>(end - begin));
+    else
+        m_pStore->AddSymbols(WordsOf(begin, end), static_cast<int>(end - begin));
     return true;
 }
 

@@ -92,8 +92,11 @@ protected:
     CAlignmentStore* m_pStore = nullptr;
 
 private:
-    // Kind bits per character, filled from IsGapSymbol on first use; scratch words for bulk filling.
+    // Kind bits per character, filled from IsGapSymbol on first use, and whether they are the store's
+    // default kinds; scratch words for bulk filling.
+    void InitKinds();
     std::vector<int> m_kindOf;
+    bool m_defaultKinds = false;
     std::vector<int> m_words;
 };
 
