@@ -309,10 +309,7 @@ void CAlignmentStore::AssignFrom(const CAlignmentStore* other) {
     m_secondarySchemes = other->m_secondarySchemes;
     m_name = other->m_name;
     m_hasStatistics = other->m_hasStatistics;
-    m_statOffsets = other->m_statOffsets;
-    m_statChars = other->m_statChars;
-    m_statFreqs = other->m_statFreqs;
-    m_consensus = other->m_consensus;
+    m_statRuns = other->m_statRuns;
 }
 
 bool CAlignmentStore::GetGapInsertionMode() const {

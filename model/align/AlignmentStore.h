@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/align/LargePageAllocator.h"
+
 class CChain;
 class CResidue;
 class CAbstractPrimaryColorScheme;
@@ -237,11 +239,19 @@ private:
     std::vector<CAbstractSecondaryColorScheme*> m_secondarySchemes;
     std::string m_name;
 
-    // Column statistics: the entries of column c are [m_statOffsets[c], m_statOffsets[c + 1]) of
-    // m_statChars / m_statFreqs, one per distinct character. Empty until the first Update.
+    // Column statistics, one entry per distinct character of a column, and the consensus, kept in runs
+    // of whole columns (one per counting thread, which also first touches its memory). Column c of a
+    // run is its ends[c - firstColumn]-th column; its entries end at that index of chars/freqs and
+    // start where the previous column's end (0 for the run's first). Empty until the first Update.
+    struct SStatRun {
+        int firstColumn = 0;
+        std::vector<int, CLargePageAllocator<int>> ends;
+        std::vector<char, CLargePageAllocator<char>> consensus;
+        std::vector<unsigned char, CLargePageAllocator<unsigned char>> chars;
+        std::vector<float, CLargePageAllocator<float>> freqs;
+    };
+    // The run holding a column; null without statistics for it.
+    const SStatRun* StatRunOf(int column) const;
     bool m_hasStatistics = false;
-    std::vector<int> m_statOffsets;
-    std::vector<unsigned char> m_statChars;
-    std::vector<float> m_statFreqs;
-    std::vector<char> m_consensus;
+    std::vector<SStatRun> m_statRuns;
 };

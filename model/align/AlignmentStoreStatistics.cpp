@@ -58,10 +58,7 @@ char ConsensusOf(const unsigned char* chars, const uint32_t* counts, int size, i
 void CAlignmentStore::ComputeStatistics() {
     const int rows = GetRowsNum();
     const int cols = m_columnCount;
-    m_statOffsets.assign(static_cast<size_t>(cols) + 1, 0);
-    m_statChars.clear();
-    m_statFreqs.clear();
-    m_consensus.assign(static_cast<size_t>(cols), ' ');
+    m_statRuns.clear();
     m_hasStatistics = true;
     if (rows == 0 || cols == 0) return;
 
@@ -69,18 +66,12 @@ void CAlignmentStore::ComputeStatistics() {
     // column, filled row by row so that cells and counts are read in order; only the characters seen in
     // the block are read back and reset. With few rows each column's characters are gathered and sorted
     // instead, so a long alignment of two rows costs no 256-entry scan per column. Blocks are
-    // independent, so big alignments split them into one run of blocks per thread; the runs' results
-    // join in column order.
+    // independent, so big alignments split them into one run of blocks per thread, each with its own
+    // entries.
     constexpr int kBlock = 256;
     constexpr int kFewRows = 32;
     static_assert(CAlignmentCellPool::SEGMENT_SIZE % kBlock == 0, "a block of packed cells lies in one segment");
     const int blocks = (cols + kBlock - 1) / kBlock;
-    // The entries of a run of blocks; m_statOffsets[c + 1] first holds where column c's entries end
-    // within its run.
-    struct SRunResult {
-        std::vector<unsigned char> chars;
-        std::vector<float> freqs;
-    };
     const float n = static_cast<float>(rows);
     // The block's cells of one row: bytes of a packed row, or words; null past the row's cells.
     struct SRowSpan {
@@ -104,16 +95,16 @@ void CAlignmentStore::ComputeStatistics() {
         if (i >= span.stored) return GAP_SYMBOL & CHARACTER_MASK;
         return span.bytes ? span.bytes[i] : static_cast<unsigned char>(span.words[i] & CHARACTER_MASK);
     };
-    auto emitColumn = [&](SRunResult& result, int column, const unsigned char* chars, const uint32_t* counts, int size) {
+    auto emitColumn = [&](SStatRun& result, const unsigned char* chars, const uint32_t* counts, int size) {
         for (int k = 0; k < size; ++k) {
             result.chars.push_back(chars[k]);
             result.freqs.push_back(static_cast<float>(counts[k]) / n);
         }
-        m_statOffsets[static_cast<size_t>(column) + 1] = static_cast<int>(result.chars.size());
-        m_consensus[static_cast<size_t>(column)] = ConsensusOf(chars, counts, size, rows);
+        result.ends.push_back(static_cast<int>(result.chars.size()));
+        result.consensus.push_back(ConsensusOf(chars, counts, size, rows));
     };
     // counts: kBlock x 256 entries, all zero between blocks.
-    auto countBlock = [&](int block, std::vector<uint32_t>& counts, SRunResult& result) {
+    auto countBlock = [&](int block, std::vector<uint32_t>& counts, SStatRun& result) {
         const int c0 = block * kBlock;
         const int width = std::min(kBlock, cols - c0);
         unsigned char chars[256];
@@ -124,7 +115,9 @@ void CAlignmentStore::ComputeStatistics() {
             for (int i = 0; i < width; ++i) {
                 unsigned char column[kFewRows];
                 for (int r = 0; r < rows; ++r) column[r] = charAt(spans[r], i);
-                std::sort(column, column + rows);
+                // Insertion sort: a column of a few rows is nearly always sorted after a step or two.
+                for (int r = 1; r < rows; ++r)
+                    for (int k = r; k > 0 && column[k - 1] > column[k]; --k) std::swap(column[k - 1], column[k]);
                 int size = 0;
                 for (int r = 0; r < rows; ++r) {
                     if (size > 0 && chars[size - 1] == column[r]) {
@@ -134,7 +127,7 @@ void CAlignmentStore::ComputeStatistics() {
                         found[size++] = 1;
                     }
                 }
-                emitColumn(result, c0 + i, chars, found, size);
+                emitColumn(result, chars, found, size);
             }
             return;
         }
@@ -172,50 +165,58 @@ void CAlignmentStore::ComputeStatistics() {
                 found[size++] = column[ch];
                 column[ch] = 0;
             }
-            emitColumn(result, c0 + i, chars, found, size);
+            emitColumn(result, chars, found, size);
         }
     };
     // About a million cells per thread is worth a thread.
     const long long cells = static_cast<long long>(rows) * cols;
     const int threads = static_cast<int>(std::min<long long>(
         {static_cast<long long>(std::max(1u, std::thread::hardware_concurrency())), blocks, cells / (1 << 20) + 1}));
-    std::vector<SRunResult> results(static_cast<size_t>(threads));
+    m_statRuns.resize(static_cast<size_t>(threads));
     auto firstBlockOf = [&](int run) { return static_cast<int>(static_cast<long long>(blocks) * run / threads); };
     auto work = [&](int run) {
+        SStatRun& result = m_statRuns[static_cast<size_t>(run)];
+        const int first = firstBlockOf(run), last = firstBlockOf(run + 1);
+        result.firstColumn = first * kBlock;
+        const size_t columns = static_cast<size_t>(std::min(cols, last * kBlock) - result.firstColumn);
+        result.ends.reserve(columns);
+        result.consensus.reserve(columns);
+        // Most columns hold a few distinct characters.
+        const size_t expected = columns * static_cast<size_t>(std::min(rows, 4));
+        result.chars.reserve(expected);
+        result.freqs.reserve(expected);
         std::vector<uint32_t> counts(rows <= kFewRows ? 0 : static_cast<size_t>(kBlock) * 256, 0u);
-        for (int block = firstBlockOf(run); block < firstBlockOf(run + 1); ++block)
-            countBlock(block, counts, results[static_cast<size_t>(run)]);
+        for (int block = first; block < last; ++block) countBlock(block, counts, result);
     };
     std::vector<std::thread> helpers;
     for (int t = 1; t < threads; ++t) helpers.emplace_back(work, t);
     work(0);
     for (std::thread& helper : helpers) helper.join();
+}
 
-    for (int run = 0; run < threads; ++run) {
-        const SRunResult& result = results[static_cast<size_t>(run)];
-        const int base = static_cast<int>(m_statChars.size());
-        m_statChars.insert(m_statChars.end(), result.chars.begin(), result.chars.end());
-        m_statFreqs.insert(m_statFreqs.end(), result.freqs.begin(), result.freqs.end());
-        const int first = firstBlockOf(run) * kBlock, last = std::min(cols, firstBlockOf(run + 1) * kBlock);
-        for (int c = first; c < last; ++c) m_statOffsets[static_cast<size_t>(c) + 1] += base;
-    }
+const CAlignmentStore::SStatRun* CAlignmentStore::StatRunOf(int column) const {
+    if (!m_hasStatistics || column < 0 || column >= m_columnCount || m_statRuns.empty()) return nullptr;
+    size_t run = m_statRuns.size() - 1;
+    while (run > 0 && m_statRuns[run].firstColumn > column) --run;
+    const SStatRun& found = m_statRuns[run];
+    // Columns added after the last Update have none.
+    return column - found.firstColumn < static_cast<int>(found.ends.size()) ? &found : nullptr;
 }
 
 float CAlignmentStore::GetFreq(int column, char character) const {
-    if (!m_hasStatistics || column < 0 || column >= m_columnCount ||
-        column + 1 >= static_cast<int>(m_statOffsets.size()))
-        return 0.0f;
+    const SStatRun* run = StatRunOf(column);
+    if (!run) return 0.0f;
+    const size_t at = static_cast<size_t>(column - run->firstColumn);
+    const int begin = at == 0 ? 0 : run->ends[at - 1];
     const unsigned char wanted = static_cast<unsigned char>(character);
-    for (int i = m_statOffsets[static_cast<size_t>(column)]; i < m_statOffsets[static_cast<size_t>(column) + 1]; ++i)
-        if (m_statChars[static_cast<size_t>(i)] == wanted) return m_statFreqs[static_cast<size_t>(i)];
+    for (int i = begin; i < run->ends[at]; ++i)
+        if (run->chars[static_cast<size_t>(i)] == wanted) return run->freqs[static_cast<size_t>(i)];
     return 0.0f;
 }
 
 char CAlignmentStore::GetClustal(int column) const {
-    if (!m_hasStatistics || column < 0 || column >= m_columnCount ||
-        column >= static_cast<int>(m_consensus.size()))
-        return ' ';
-    return m_consensus[static_cast<size_t>(column)];
+    const SStatRun* run = StatRunOf(column);
+    return run ? run->consensus[static_cast<size_t>(column - run->firstColumn)] : ' ';
 }
 
 // Sums term(i0, i1) over the columns, with i0 and i1 the alphabet indices of the row-0 and row-1
