@@ -36,13 +36,15 @@ int CAlignmentBlcReader::InternalRead() {
         m_pStore->SetCurrentSequenceID(line.c_str() + 1);
         ++rows;
     }
-    // The column lines are gathered kBlock at a time into a row-major block, which is then placed
-    // with one call per row. A row that a short line leaves out gets no cell in that column: a hole
-    // inside the row is a gap cell (as the store fills skipped cells), and the row ends at its last cell.
+    // The column lines are gathered kBlock at a time, each made up to the row count with gaps, and
+    // then placed with one call per row. A row that a short line leaves out gets no cell in that
+    // column: a hole inside the row is a gap cell (as the store fills skipped cells), and the row
+    // ends at its last cell.
     const size_t width = static_cast<size_t>(rows);
-    std::string block(kBlock * width, '-');
-    std::vector<size_t> lengths;  // cells of each gathered column
+    std::string columns(kBlock * width, '-');  // column j of the block at j * width
+    std::vector<size_t> lengths;               // cells of each gathered column
     lengths.reserve(kBlock);
+    char cells[kBlock];
     int blockStart = 0;
     auto placeBlock = [&]() {
         const size_t count = lengths.size();
@@ -52,11 +54,12 @@ int CAlignmentBlcReader::InternalRead() {
             longest = std::max(longest, length);
         }
         for (size_t r = 0; r < longest; ++r) {
-            size_t cells = count;
+            const char* from = columns.data() + r;
+            for (size_t j = 0; j < count; ++j) cells[j] = from[j * width];
+            size_t used = count;
             if (r >= shortest)
-                while (lengths[cells - 1] <= r) --cells;
-            const char* first = block.data() + r * kBlock;
-            if (!SetSymbols(blockStart, static_cast<int>(r), first, first + cells)) return false;
+                while (lengths[used - 1] <= r) --used;
+            if (!SetSymbols(blockStart, static_cast<int>(r), cells, cells + used)) return false;
         }
         blockStart += static_cast<int>(count);
         lengths.clear();
@@ -70,10 +73,9 @@ int CAlignmentBlcReader::InternalRead() {
         if (star != std::string::npos) return star == start && placeBlock() ? 1 : 0;
         if (line.size() > start + width) return 0;
         const size_t length = line.size() > start ? line.size() - start : 0;
-        const size_t column = lengths.size();
-        const char* cell = line.data() + start;
-        for (size_t r = 0; r < length; ++r) block[r * kBlock + column] = cell[r];
-        for (size_t r = length; r < width; ++r) block[r * kBlock + column] = '-';
+        char* column = &columns[lengths.size() * width];
+        std::copy(line.data() + start, line.data() + start + length, column);
+        std::fill(column + length, column + width, '-');
         lengths.push_back(length);
         if (lengths.size() == kBlock && !placeBlock()) return 0;
     }

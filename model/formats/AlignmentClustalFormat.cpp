@@ -36,9 +36,17 @@ bool IsNumber(const std::string& text, size_t first, size_t last) {
 
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
+// A line's symbols: a range of the line itself when they are one word, else joined in a buffer.
+struct SSymbols {
+    std::string joined;
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    int Size() const { return static_cast<int>(end - begin); }
+};
+
 // Cuts a sequence line into its ID and its symbols. The symbols are the words after the ID joined
 // without blanks; a last word of digits is the residue count some tools add, not a symbol.
-bool SplitSequenceLine(const std::string& line, std::string& id, std::string& symbols) {
+bool SplitSequenceLine(const std::string& line, std::string& id, SSymbols& symbols) {
     const char* text = line.data();
     const size_t size = line.size();
     size_t p = 0;
@@ -46,18 +54,34 @@ bool SplitSequenceLine(const std::string& line, std::string& id, std::string& sy
     const size_t idEnd = static_cast<size_t>(AlignmentText::FindBlankOrTab(text + p, text + size) - text);
     if (idEnd >= size) return false;
     id.assign(text + p, idEnd - p);
-    symbols.clear();
-    size_t words = 0, lastStart = 0, lastEnd = 0;
+    symbols.joined.clear();
+    size_t words = 0, firstStart = 0, firstEnd = 0, lastStart = 0, lastEnd = 0;
     for (p = idEnd;;) {
         while (p < size && IsBlankOrTab(text[p])) ++p;
         if (p == size) break;
         lastStart = p;
         p = lastEnd = static_cast<size_t>(AlignmentText::FindBlankOrTab(text + p, text + size) - text);
-        symbols.append(text + lastStart, lastEnd - lastStart);
-        ++words;
+        if (++words == 1) {
+            firstStart = lastStart;
+            firstEnd = lastEnd;
+            continue;
+        }
+        // More than one word: they are joined from here on.
+        if (words == 2) symbols.joined.append(text + firstStart, firstEnd - firstStart);
+        symbols.joined.append(text + lastStart, lastEnd - lastStart);
     }
     if (words == 0) return false;
-    if (words > 1 && IsNumber(line, lastStart, lastEnd)) symbols.resize(symbols.size() - (lastEnd - lastStart));
+    if (words > 1 && IsNumber(line, lastStart, lastEnd)) {
+        --words;
+        symbols.joined.resize(symbols.joined.size() - (lastEnd - lastStart));
+    }
+    if (words == 1) {
+        symbols.begin = text + firstStart;
+        symbols.end = text + firstEnd;
+    } else {
+        symbols.begin = symbols.joined.data();
+        symbols.end = symbols.begin + symbols.joined.size();
+    }
     return true;
 }
 
@@ -69,7 +93,8 @@ int CAlignmentClustalReader::InternalRead() {
     const int state = BeginRead();
     if (state >= 0) return state;
     OnProgress("Reading CLUSTAL format...", "");
-    std::string line, id, symbols;
+    std::string line, id;
+    SSymbols symbols;
     do {
         if (IsStopped() || !ReadLine(line)) return 0;
     } while (line.empty());
@@ -114,8 +139,8 @@ int CAlignmentClustalReader::InternalRead() {
             continue;
         }
         if (!SplitSequenceLine(line, id, symbols)) return 0;
-        if (blockWidth < 0) blockWidth = static_cast<int>(symbols.size());
-        if (static_cast<int>(symbols.size()) != blockWidth) return 0;
+        if (blockWidth < 0) blockWidth = symbols.Size();
+        if (symbols.Size() != blockWidth) return 0;
         int row;
         if (firstBlock) {
             if (!rowOfId.emplace(id, m_pStore->GetRowsNum()).second) return 0;
@@ -128,7 +153,7 @@ int CAlignmentClustalReader::InternalRead() {
             row = firstRow + index;
             if (id != ids[static_cast<size_t>(index)]) return 0;
         }
-        if (!SetSymbols(blockStart, row, symbols.data(), symbols.data() + symbols.size())) return 0;
+        if (!SetSymbols(blockStart, row, symbols.begin, symbols.end)) return 0;
         ++counter;
         ++linesInBlock;
     }

@@ -28,7 +28,8 @@ int CAlignmentMsfReader::InternalRead() {
     const int state = BeginRead();
     if (state >= 0) return state;
     OnProgress("Reading MSF format...", "");
-    std::string line, symbols, name;
+    std::string line, name;
+    std::vector<char> symbols;  // scratch for the symbols of a line
     std::unordered_map<std::string, int> rowOfName;
     // The header's names in order, each with the row a lookup of it gives: block lines mostly come
     // in this order, so the k-th line is checked against the k-th name before the map is asked.
@@ -83,11 +84,11 @@ int CAlignmentMsfReader::InternalRead() {
                 row = found->second;
             }
             // The groups of the line joined, then placed in one call.
-            symbols.clear();
-            AlignmentText::AppendWords(symbols, end, lineEnd);
-            if (!SetSymbols(blockStart, row, symbols.data(), symbols.data() + symbols.size())) return 0;
-            if (symbols.empty()) return 0;
-            width = static_cast<int>(symbols.size());
+            symbols.resize(std::max(symbols.size(), static_cast<size_t>(lineEnd - end) + AlignmentText::kCopySlack));
+            const char* last = AlignmentText::CopyWords(symbols.data(), end, lineEnd);
+            if (!SetSymbols(blockStart, row, symbols.data(), last)) return 0;
+            if (last == symbols.data()) return 0;
+            width = static_cast<int>(last - symbols.data());
         }
         blockStart += width;
         ++completeBlocks;

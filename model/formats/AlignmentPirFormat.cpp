@@ -3,6 +3,7 @@
 #include "model/formats/AlignmentPirFormat.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "model/align/AlignmentStore.h"
 #include "model/formats/AlignmentTextScan.h"
@@ -24,7 +25,8 @@ int CAlignmentPirReader::InternalRead() {
     const int state = BeginRead(0);
     if (state >= 0) return state;
     OnProgress("Reading PIR format...", "");
-    std::string line, symbols, id;
+    std::string line, id;
+    std::vector<char> symbols;  // scratch for the symbols of a line
     bool haveLine = false;  // line holds a header read while finishing the previous record
     for (;;) {
         if (!haveLine) {
@@ -54,9 +56,9 @@ int CAlignmentPirReader::InternalRead() {
             }
             const size_t star = line.find('*');
             const size_t end = star == std::string::npos ? line.size() : star;
-            symbols.clear();
-            AlignmentText::AppendWithout(symbols, line.data(), line.data() + end, ' ');
-            if (!AddSymbolsToSequenceLine(symbols.data(), symbols.data() + symbols.size())) return 0;
+            symbols.resize(std::max(symbols.size(), end + AlignmentText::kCopySlack));
+            const char* last = AlignmentText::CopyWithout(symbols.data(), line.data(), line.data() + end, ' ');
+            if (!AddSymbolsToSequenceLine(symbols.data(), last)) return 0;
             if (star != std::string::npos) break;
             // The end of input inside a record ends the record.
             if (!ReadLine(line)) return 1;

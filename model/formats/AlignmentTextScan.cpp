@@ -2,6 +2,8 @@
 // a mask of the matching positions says where the next run ends; the rest goes character by character.
 #include "model/formats/AlignmentTextScan.h"
 
+#include <cstring>
+
 #include "model/formats/AlignmentAbstractReader.h"
 
 #if defined(__SSE2__)
@@ -34,44 +36,67 @@ inline unsigned BlankOrTabBits(Chunk) { return 0; }
 #endif
 
 // The first position in [p, end) where match holds; bits gives the matching positions of a chunk.
+// A last part shorter than a chunk is taken from a chunk that ends with the text, when there is one.
 template <class Match, class ChunkBits>
 const char* FindFirst(const char* p, const char* end, Match match, [[maybe_unused]] ChunkBits bits) {
 #if defined(__SSE2__)
+    const char* begin = p;
     for (; end - p >= 16; p += 16)
         if (const unsigned found = bits(Load(p))) return p + __builtin_ctz(found);
+    if (p < end && end - begin >= 16) {
+        const unsigned seen = static_cast<unsigned>(16 - (end - p));
+        const unsigned found = bits(Load(end - 16)) >> seen;
+        return found ? p + __builtin_ctz(found) : end;
+    }
 #endif
     while (p < end && !match(*p)) ++p;
     return p;
 }
 
-// Appends the characters of [p, end) for which drop is false. A whole chunk is stored at the
-// output's end and the end moved on past its run of kept characters only, so the next store
-// overwrites what follows the run; the output never runs ahead of the input.
-template <class Drop, class ChunkBits>
-void AppendKept(std::string& out, const char* p, const char* end, Drop drop, [[maybe_unused]] ChunkBits bits) {
-    const size_t first = out.size();
-    out.resize(first + static_cast<size_t>(end - p));
-    char* to = &out[first];
 #if defined(__SSE2__)
-    while (end - p >= 16) {
-        const Chunk v = Load(p);
-        const unsigned found = bits(v);
-        Store(to, v);
-        if (!found) {
-            to += 16;
-            p += 16;
-        } else {
-            const unsigned run = static_cast<unsigned>(__builtin_ctz(found));
-            to += run;
-            p += run + 1;
+// Appends the kept characters of one chunk at to: each run of them is copied by storing the sixteen
+// bytes from the run's start and moving to on by the run's length only; the next store overwrites
+// the rest. Runs come from the chunk's bit mask alone, so they do not wait for one another. Reads
+// go up to 32 bytes past at.
+inline void AppendChunk(char*& to, const char* at, unsigned dropped) {
+    unsigned start = 0;
+    while (dropped) {
+        const unsigned stop = static_cast<unsigned>(__builtin_ctz(dropped));
+        Store(to, Load(at + start));
+        to += stop - start;
+        start = stop + 1;
+        dropped &= dropped - 1;
+    }
+    // The last run may go on in the next chunk.
+    Store(to, Load(at + start));
+    to += 16 - start;
+}
+#endif
+
+// Copies the characters of [p, end) for which drop is false to to and returns the end of the copy;
+// bits gives the dropped positions of a chunk. Whole chunks are taken while 32 bytes remain; the
+// rest is copied into a padded chunk pair whose padding counts as dropped.
+template <class Drop, class ChunkBits>
+char* CopyKept(char* to, const char* p, const char* end, [[maybe_unused]] Drop drop, [[maybe_unused]] ChunkBits bits) {
+#if defined(__SSE2__)
+    for (; end - p >= 32; p += 16) AppendChunk(to, p, bits(Load(p)));
+    if (p < end) {
+        char tail[48] = {};
+        const unsigned size = static_cast<unsigned>(end - p);
+        std::memcpy(tail, p, size);
+        for (unsigned at = 0; at < size; at += 16) {
+            unsigned dropped = bits(Load(tail + at));
+            if (size - at < 16) dropped |= (0xFFFFu << (size - at)) & 0xFFFFu;
+            AppendChunk(to, tail + at, dropped);
         }
     }
-#endif
+#else
     for (; p < end; ++p) {
         *to = *p;
         to += !drop(*p);
     }
-    out.resize(static_cast<size_t>(to - out.data()));
+#endif
+    return to;
 }
 
 }  // namespace
@@ -85,10 +110,10 @@ const char* SkipDelimiters(const char* p, const char* end) {
     return p;
 }
 
-void AppendWords(std::string& out, const char* p, const char* end) { AppendKept(out, p, end, IsDelimiter, DelimiterBits); }
+char* CopyWords(char* to, const char* p, const char* end) { return CopyKept(to, p, end, IsDelimiter, DelimiterBits); }
 
-void AppendWithout(std::string& out, const char* p, const char* end, char drop) {
-    AppendKept(out, p, end, [drop](char c) { return c == drop; }, [drop](Chunk v) { return Bits(Equal(v, drop)); });
+char* CopyWithout(char* to, const char* p, const char* end, char drop) {
+    return CopyKept(to, p, end, [drop](char c) { return c == drop; }, [drop](Chunk v) { return Bits(Equal(v, drop)); });
 }
 
 }  // namespace AlignmentText

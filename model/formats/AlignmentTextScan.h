@@ -2,7 +2,7 @@
 // the characters between delimiters, sixteen bytes at a time where the processor allows.
 #pragma once
 
-#include <string>
+#include <cstddef>
 
 namespace AlignmentText {
 // The first of the five word delimiters (blank, line feed, tab, carriage return, form feed) in
@@ -12,8 +12,12 @@ const char* FindDelimiter(const char* p, const char* end);
 const char* FindBlankOrTab(const char* p, const char* end);
 // The first character in [p, end) that is no word delimiter, or end.
 const char* SkipDelimiters(const char* p, const char* end);
-// Appends the characters of [p, end) other than the word delimiters to out.
-void AppendWords(std::string& out, const char* p, const char* end);
-// Appends the characters of [p, end) other than drop to out.
-void AppendWithout(std::string& out, const char* p, const char* end, char drop);
+// Room the copies below need at their destination beyond the length of the text: they store whole
+// chunks past the last character they keep.
+constexpr size_t kCopySlack = 16;
+// Copies the characters of [p, end) other than the word delimiters to to, which has room for
+// end - p + kCopySlack characters; returns the end of the copy.
+char* CopyWords(char* to, const char* p, const char* end);
+// The same, leaving out drop.
+char* CopyWithout(char* to, const char* p, const char* end, char drop);
 }  // namespace AlignmentText
