@@ -8,10 +8,61 @@
 
 #include "model/align/AlignmentStore.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Columns gathered before they are placed.
 constexpr size_t kBlock = 64;
+
+#if defined(__SSE2__)
+// Transposes 16 x 16 characters: character k of run i (runs at from, one every fromStep) goes to
+// place i of run k (runs at to, one every toStep). Four rounds of interleaving pair up 1, 2, 4 and
+// then 8 characters that belong to the same place k.
+void Transpose16(const char* from, size_t fromStep, char* to, size_t toStep) {
+    __m128i x[16], s1[16], s2[16], s3[16];
+    for (int i = 0; i < 16; ++i) x[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + static_cast<size_t>(i) * fromStep));
+    // s1[2i], s1[2i + 1]: runs 2i and 2i + 1 paired at places 0-7 and 8-15.
+    for (int i = 0; i < 8; ++i) {
+        s1[2 * i] = _mm_unpacklo_epi8(x[2 * i], x[2 * i + 1]);
+        s1[2 * i + 1] = _mm_unpackhi_epi8(x[2 * i], x[2 * i + 1]);
+    }
+    // s2[4q + i]: runs 4i to 4i + 3 at places 4q to 4q + 3.
+    for (int h = 0; h < 2; ++h)
+        for (int i = 0; i < 4; ++i) {
+            s2[(2 * h) * 4 + i] = _mm_unpacklo_epi16(s1[4 * i + h], s1[4 * i + 2 + h]);
+            s2[(2 * h + 1) * 4 + i] = _mm_unpackhi_epi16(s1[4 * i + h], s1[4 * i + 2 + h]);
+        }
+    // s3[2d + m]: runs 8m to 8m + 7 at places 2d and 2d + 1.
+    for (int q = 0; q < 4; ++q)
+        for (int m = 0; m < 2; ++m) {
+            s3[(2 * q) * 2 + m] = _mm_unpacklo_epi32(s2[q * 4 + 2 * m], s2[q * 4 + 2 * m + 1]);
+            s3[(2 * q + 1) * 2 + m] = _mm_unpackhi_epi32(s2[q * 4 + 2 * m], s2[q * 4 + 2 * m + 1]);
+        }
+    for (int d = 0; d < 8; ++d) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + static_cast<size_t>(2 * d) * toStep),
+                         _mm_unpacklo_epi64(s3[2 * d], s3[2 * d + 1]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + static_cast<size_t>(2 * d + 1) * toStep),
+                         _mm_unpackhi_epi64(s3[2 * d], s3[2 * d + 1]));
+    }
+}
+#endif
+
+// Puts the first count runs of width characters at from (one every width) into rows: character r
+// of run j goes to to[r * kBlock + j].
+void Transpose(const char* from, size_t width, size_t count, char* to) {
+    size_t rows16 = 0, count16 = 0;
+#if defined(__SSE2__)
+    rows16 = width / 16 * 16;
+    count16 = count / 16 * 16;
+    for (size_t r = 0; r < rows16; r += 16)
+        for (size_t j = 0; j < count16; j += 16) Transpose16(from + j * width + r, width, to + r * kBlock + j, kBlock);
+#endif
+    for (size_t r = 0; r < width; ++r)
+        for (size_t j = r < rows16 ? count16 : 0; j < count; ++j) to[r * kBlock + j] = from[j * width + r];
+}
 
 }  // namespace
 
@@ -36,15 +87,15 @@ int CAlignmentBlcReader::InternalRead() {
         m_pStore->SetCurrentSequenceID(line.c_str() + 1);
         ++rows;
     }
-    // The column lines are gathered kBlock at a time, each made up to the row count with gaps, and
-    // then placed with one call per row. A row that a short line leaves out gets no cell in that
+    // The column lines are gathered kBlock at a time, each made up to the row count with gaps, turned
+    // into rows and placed with one call per row. A row that a short line leaves out gets no cell in that
     // column: a hole inside the row is a gap cell (as the store fills skipped cells), and the row
     // ends at its last cell.
     const size_t width = static_cast<size_t>(rows);
     std::string columns(kBlock * width, '-');  // column j of the block at j * width
+    std::string cells(kBlock * width, '-');    // the same block by rows: row r at r * kBlock
     std::vector<size_t> lengths;               // cells of each gathered column
     lengths.reserve(kBlock);
-    char cells[kBlock];
     int blockStart = 0;
     auto placeBlock = [&]() {
         const size_t count = lengths.size();
@@ -53,13 +104,13 @@ int CAlignmentBlcReader::InternalRead() {
             shortest = std::min(shortest, length);
             longest = std::max(longest, length);
         }
+        Transpose(columns.data(), width, count, &cells[0]);
         for (size_t r = 0; r < longest; ++r) {
-            const char* from = columns.data() + r;
-            for (size_t j = 0; j < count; ++j) cells[j] = from[j * width];
             size_t used = count;
             if (r >= shortest)
                 while (lengths[used - 1] <= r) --used;
-            if (!SetSymbols(blockStart, static_cast<int>(r), cells, cells + used)) return false;
+            const char* row = cells.data() + r * kBlock;
+            if (!SetSymbols(blockStart, static_cast<int>(r), row, row + used)) return false;
         }
         blockStart += static_cast<int>(count);
         lengths.clear();

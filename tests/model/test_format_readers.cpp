@@ -122,6 +122,34 @@ TEST(ReaderLayouts, BlcShortColumnLinesOverManyColumns) {
     EXPECT_EQ(store.GetSymbolType(3, 1), CAlignmentStore::KIND_GAP);
 }
 
+// The same over more rows than a column line is split into at once, the short lines at varied places.
+TEST(ReaderLayouts, BlcShortColumnLinesOverManyRows) {
+    const int rows = 37, columns = 150;
+    std::vector<std::string> lines, expected;
+    for (int r = 0; r < rows; ++r) {
+        lines.push_back(">r" + std::to_string(r));
+        expected.push_back("r" + std::to_string(r) + "=");
+    }
+    lines.push_back("* iteration");
+    std::vector<size_t> ends(rows, 0);  // each row ends at its last cell
+    for (int c = 0; c < columns; ++c) {
+        const int length = c % 23 == 5 ? 1 + (c * 7) % (rows - 1) : rows;
+        std::string line;
+        for (int r = 0; r < rows; ++r) {
+            const char symbol = r < length ? "ACDEFGHIKLMNPQRSTVWY"[(r * 3 + c) % 20] : '-';
+            if (r < length) line += symbol;
+            expected[r] += symbol;
+            if (r < length) ends[r] = expected[r].size();
+        }
+        lines.push_back(line);
+    }
+    lines.push_back("*");
+    for (int r = 0; r < rows; ++r) expected[r].resize(ends[r]);
+    CAlignmentStore store;
+    ASSERT_TRUE(ReadText("blc", Lines(lines), store));
+    EXPECT_EQ(RowsOf(store), expected);
+}
+
 TEST(ReaderKinds, GapCharactersAreGapCells) {
     CAlignmentStore store;
     ASSERT_TRUE(ReadText("fasta", ">a\nA.G~T-\n", store));
