@@ -310,6 +310,8 @@ void CAlignmentStore::AssignFrom(const CAlignmentStore* other) {
     m_name = other->m_name;
     m_hasStatistics = other->m_hasStatistics;
     m_statRuns = other->m_statRuns;
+    m_statColumns = other->m_statColumns;
+    m_statOnRequest = other->m_statOnRequest;
 }
 
 bool CAlignmentStore::GetGapInsertionMode() const {

@@ -2,6 +2,7 @@
 // ID, plus the editing, conformity, column-statistics and score operations that work on it.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -252,6 +253,13 @@ private:
     };
     // The run holding a column; null without statistics for it.
     const SStatRun* StatRunOf(int column) const;
+    // Whether the last Update covered the column.
+    bool HasColumnStatistics(int column) const;
+    // The distinct characters of a column in ascending order with their counts; returns their number.
+    int CountColumn(int column, unsigned char* chars, uint32_t* counts) const;
     bool m_hasStatistics = false;
+    // Columns the last Update covered, and whether it left few-row statistics to be counted on request.
+    int m_statColumns = 0;
+    bool m_statOnRequest = false;
     std::vector<SStatRun> m_statRuns;
 };

@@ -12,6 +12,9 @@
 
 namespace {
 
+// Alignments of at most this many rows get their column statistics on request.
+constexpr int kFewRows = 32;
+
 // Consensus of one column from its character counts over `rows` rows. Group sums are taken over
 // counts and divided once, so a sum that is exactly at a threshold is never lost to rounding.
 // The column's characters come as `size` entries in ascending order, each with its count.
@@ -60,16 +63,17 @@ void CAlignmentStore::ComputeStatistics() {
     const int cols = m_columnCount;
     m_statRuns.clear();
     m_hasStatistics = true;
-    if (rows == 0 || cols == 0) return;
+    m_statColumns = cols;
+    // A column of a few rows is counted faster than its entries are stored and looked up, so such
+    // alignments (pairwise ones above all, however long) get their statistics on request.
+    m_statOnRequest = rows <= kFewRows;
+    if (rows == 0 || cols == 0 || m_statOnRequest) return;
 
-    // Columns are taken in blocks of 256. With many rows a block is counted into one count array per
-    // column, filled row by row so that cells and counts are read in order; only the characters seen in
-    // the block are read back and reset. With few rows each column's characters are gathered and sorted
-    // instead, so a long alignment of two rows costs no 256-entry scan per column. Blocks are
-    // independent, so big alignments split them into one run of blocks per thread, each with its own
-    // entries.
+    // Columns are taken in blocks of 256, each counted into one count array per column, filled row by
+    // row so that cells and counts are read in order; only the characters seen in the block are read
+    // back and reset. Blocks are independent, so big alignments split them into one run of blocks per
+    // thread, each with its own entries.
     constexpr int kBlock = 256;
-    constexpr int kFewRows = 32;
     static_assert(CAlignmentCellPool::SEGMENT_SIZE % kBlock == 0, "a block of packed cells lies in one segment");
     const int blocks = (cols + kBlock - 1) / kBlock;
     const float n = static_cast<float>(rows);
@@ -90,11 +94,6 @@ void CAlignmentStore::ComputeStatistics() {
             span.words = row.cells.data() + c0;
         return span;
     };
-    auto charAt = [](const SRowSpan& span, int i) -> unsigned char {
-        // Cells the row never received are gaps.
-        if (i >= span.stored) return GAP_SYMBOL & CHARACTER_MASK;
-        return span.bytes ? span.bytes[i] : static_cast<unsigned char>(span.words[i] & CHARACTER_MASK);
-    };
     auto emitColumn = [&](SStatRun& result, const unsigned char* chars, const uint32_t* counts, int size) {
         for (int k = 0; k < size; ++k) {
             result.chars.push_back(chars[k]);
@@ -109,28 +108,6 @@ void CAlignmentStore::ComputeStatistics() {
         const int width = std::min(kBlock, cols - c0);
         unsigned char chars[256];
         uint32_t found[256];
-        if (rows <= kFewRows) {
-            SRowSpan spans[kFewRows];
-            for (int r = 0; r < rows; ++r) spans[r] = spanOf(m_rows[static_cast<size_t>(r)], c0, width);
-            for (int i = 0; i < width; ++i) {
-                unsigned char column[kFewRows];
-                for (int r = 0; r < rows; ++r) column[r] = charAt(spans[r], i);
-                // Insertion sort: a column of a few rows is nearly always sorted after a step or two.
-                for (int r = 1; r < rows; ++r)
-                    for (int k = r; k > 0 && column[k - 1] > column[k]; --k) std::swap(column[k - 1], column[k]);
-                int size = 0;
-                for (int r = 0; r < rows; ++r) {
-                    if (size > 0 && chars[size - 1] == column[r]) {
-                        ++found[size - 1];
-                    } else {
-                        chars[size] = column[r];
-                        found[size++] = 1;
-                    }
-                }
-                emitColumn(result, chars, found, size);
-            }
-            return;
-        }
         bool seen[256] = {};
         for (const SRow& row : m_rows) {
             const SRowSpan span = spanOf(row, c0, width);
@@ -182,10 +159,10 @@ void CAlignmentStore::ComputeStatistics() {
         result.ends.reserve(columns);
         result.consensus.reserve(columns);
         // Most columns hold a few distinct characters.
-        const size_t expected = columns * static_cast<size_t>(std::min(rows, 4));
+        const size_t expected = columns * 4;
         result.chars.reserve(expected);
         result.freqs.reserve(expected);
-        std::vector<uint32_t> counts(rows <= kFewRows ? 0 : static_cast<size_t>(kBlock) * 256, 0u);
+        std::vector<uint32_t> counts(static_cast<size_t>(kBlock) * 256, 0u);
         for (int block = first; block < last; ++block) countBlock(block, counts, result);
     };
     std::vector<std::thread> helpers;
@@ -203,7 +180,30 @@ const CAlignmentStore::SStatRun* CAlignmentStore::StatRunOf(int column) const {
     return column - found.firstColumn < static_cast<int>(found.ends.size()) ? &found : nullptr;
 }
 
+bool CAlignmentStore::HasColumnStatistics(int column) const {
+    return m_hasStatistics && column >= 0 && column < m_columnCount && column < m_statColumns;
+}
+
+int CAlignmentStore::CountColumn(int column, unsigned char* chars, uint32_t* counts) const {
+    uint32_t all[256] = {};
+    for (const SRow& row : m_rows) ++all[WordAt(row, column) & CHARACTER_MASK];
+    int size = 0;
+    for (int ch = 0; ch < 256; ++ch) {
+        if (!all[ch]) continue;
+        chars[size] = static_cast<unsigned char>(ch);
+        counts[size++] = all[ch];
+    }
+    return size;
+}
+
 float CAlignmentStore::GetFreq(int column, char character) const {
+    if (m_statOnRequest) {
+        if (!HasColumnStatistics(column) || m_rows.empty()) return 0.0f;
+        int count = 0;
+        for (const SRow& row : m_rows)
+            if ((WordAt(row, column) & CHARACTER_MASK) == static_cast<unsigned char>(character)) ++count;
+        return count ? static_cast<float>(count) / static_cast<float>(GetRowsNum()) : 0.0f;
+    }
     const SStatRun* run = StatRunOf(column);
     if (!run) return 0.0f;
     const size_t at = static_cast<size_t>(column - run->firstColumn);
@@ -215,6 +215,13 @@ float CAlignmentStore::GetFreq(int column, char character) const {
 }
 
 char CAlignmentStore::GetClustal(int column) const {
+    if (m_statOnRequest) {
+        if (!HasColumnStatistics(column) || m_rows.empty()) return ' ';
+        unsigned char chars[256];
+        uint32_t counts[256];
+        const int size = CountColumn(column, chars, counts);
+        return ConsensusOf(chars, counts, size, GetRowsNum());
+    }
     const SStatRun* run = StatRunOf(column);
     return run ? run->consensus[static_cast<size_t>(column - run->firstColumn)] : ' ';
 }

@@ -126,30 +126,42 @@ TEST(AlignmentStorePacked, RandomFillingMatchesAPlainGrid) {
     }
 }
 
-// The column statistics are the same whether the rows are held packed or as words.
-TEST(AlignmentStorePacked, StatisticsDoNotDependOnTheRowForm) {
+// The column statistics are the same whether the rows are held packed or as words, and whether the
+// alignment is small enough to be counted on request (5 rows) or is counted at Update (the same rows
+// repeated to 40, which keeps every frequency and consensus).
+TEST(AlignmentStorePacked, StatisticsDoNotDependOnTheRowFormOrCount) {
     const std::vector<std::string> rows = {"MKV-LAG", "MKI-LSG", "MRV.LAGW", "~KVELAG", "MKVE"};
-    CAlignmentStore packed, unpacked;
-    for (CAlignmentStore* store : {&packed, &unpacked}) {
-        for (const std::string& text : rows) {
-            store->BeginNewSymbolLine();
-            for (char c : text)
-                store->AddCharacter(c, (c == '-' || c == '.' || c == '~') ? CAlignmentStore::KIND_GAP : CAlignmentStore::KIND_ALIGNED);
+    std::vector<std::unique_ptr<CAlignmentStore>> stores;
+    for (int copies : {1, 8}) {
+        for (bool unpack : {false, true}) {
+            auto store = std::make_unique<CAlignmentStore>();
+            for (int k = 0; k < copies; ++k)
+                for (const std::string& text : rows) {
+                    store->BeginNewSymbolLine();
+                    for (char c : text)
+                        store->AddCharacter(c, (c == '-' || c == '.' || c == '~') ? CAlignmentStore::KIND_GAP
+                                                                                  : CAlignmentStore::KIND_ALIGNED);
+                }
+            // A flank word written and overwritten leaves the same characters in rows that are now words.
+            for (int r = 0; unpack && r < store->GetRowsNum(); ++r) {
+                const int word = store->GetSymbol(0, r);
+                store->SetSymbol(0, r, CAlignmentStore::KIND_FLANK | (word & CAlignmentStore::CHARACTER_MASK));
+                store->SetSymbol(0, r, word);
+            }
+            store->Update();
+            stores.push_back(std::move(store));
         }
     }
-    // A flank word written and overwritten leaves the same characters in rows that are now words.
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        const int word = unpacked.GetSymbol(0, r);
-        unpacked.SetSymbol(0, r, CAlignmentStore::KIND_FLANK | (word & CAlignmentStore::CHARACTER_MASK));
-        unpacked.SetSymbol(0, r, word);
+    const CAlignmentStore& first = *stores.front();
+    for (const auto& store : stores) {
+        ASSERT_EQ(store->GetColsNum(), first.GetColsNum());
+        for (int c = -1; c <= first.GetColsNum(); ++c) {
+            EXPECT_EQ(store->GetClustal(c), first.GetClustal(c)) << c;
+            for (char ch : std::string("MKVILASGREW-.~"))
+                EXPECT_FLOAT_EQ(store->GetFreq(c, ch), first.GetFreq(c, ch)) << c << ch;
+        }
+        EXPECT_FLOAT_EQ(store->GetFreq(3, '-'), 0.4f);
+        EXPECT_FLOAT_EQ(store->GetFreq(7, '-'), 0.8f);
+        EXPECT_EQ(store->GetClustal(0), '#');  // M in 4 of 5 rows: hydrophobic at 0.8
     }
-    packed.Update();
-    unpacked.Update();
-    for (int c = 0; c < packed.GetColsNum(); ++c) {
-        EXPECT_EQ(packed.GetClustal(c), unpacked.GetClustal(c)) << c;
-        for (char ch : std::string("MKVILASGREW-.~"))
-            EXPECT_FLOAT_EQ(packed.GetFreq(c, ch), unpacked.GetFreq(c, ch)) << c << ch;
-    }
-    EXPECT_FLOAT_EQ(packed.GetFreq(3, '-'), 0.4f);
-    EXPECT_FLOAT_EQ(packed.GetFreq(7, '-'), 0.8f);
 }
