@@ -8,6 +8,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdint>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -166,7 +167,14 @@ void CAlignmentStore::ComputeStatistics() {
         for (int block = first; block < last; ++block) countBlock(block, counts, result);
     };
     std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; ++t) helpers.emplace_back(work, t);
+    for (int t = 1; t < threads; ++t) {
+        // Without a thread to spare the run is counted here; the result is the same.
+        try {
+            helpers.emplace_back(work, t);
+        } catch (const std::system_error&) {
+            work(t);
+        }
+    }
     work(0);
     for (std::thread& helper : helpers) helper.join();
 }
