@@ -8,7 +8,7 @@ import time
 from pymol import cmd
 
 gl = ctypes.CDLL("libGL.so.1")
-path = os.path.join(os.environ.get("ZENTRIO_TESTDATA", "/work/shared/testdata"), "pdb", "4JSV.pdb.gz")
+path = os.path.join(os.environ.get("ZENTRIO_TESTDATA", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testdata")), "pdb", "4JSV.pdb.gz")
 cmd.load(path, "m")
 cmd.show_as("spheres")
 cmd.orient()
