@@ -5,13 +5,13 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
 #include "app/Commands.h"
+#include "app/MessageSink.h"
 #include "app/ProteinApp.h"
 
 using namespace ZentrioCommands;
@@ -183,7 +183,7 @@ void CMainFrame::ToggleFullScreen() {
 }
 
 void CMainFrame::ShowHelp() {
-    QMessageBox::information(this, windowTitle(), "No Help topic is associated with this item.");
+    ShowMessage(this, QMessageBox::Information, windowTitle(), "No Help topic is associated with this item.");
 }
 
 void CMainFrame::SetUpperPane(QWidget* widget) {

@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 
 #include "app/MainFrame.h"
+#include "app/MessageSink.h"
 #include "app/ProteinDoc.h"
 #include "app/Settings.h"
 #include "app/WaitDialog.h"
@@ -349,10 +350,9 @@ void CProteinApp::LoadLocalPDB(const char* path) {
 
 void CProteinApp::LoadTail() {
     if (m_nStatus == STATUS_FAILURE) {
-        QMessageBox box(QMessageBox::Warning, GetAppTitle(), QString::fromLocal8Bit(m_pszErrorMessage.c_str()),
-                        QMessageBox::Ok, m_pMainFrame.get());
         Broadcast("LoadFailed");
-        box.exec();
+        ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, GetAppTitle(),
+                    QString::fromLocal8Bit(m_pszErrorMessage.c_str()));
     } else {
         OnModelChanged();
     }
@@ -670,14 +670,10 @@ bool CProteinApp::SaveSettings() {
     if (m_strSettingsError.empty())
         m_strSettingsError = "unknown error";
     // Reported without stopping the program: the settings live on in memory.
-    if (m_pMainFrame) {
-        auto* box = new QMessageBox(QMessageBox::Warning, GetAppTitle(),
-                                    QString("Cannot write the settings file %1:\n%2")
-                                        .arg(QString::fromStdString(path), QString::fromStdString(m_strSettingsError)),
-                                    QMessageBox::Ok, m_pMainFrame.get());
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->show();
-    }
+    if (m_pMainFrame)
+        ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, GetAppTitle(),
+                    QString("Cannot write the settings file %1:\n%2")
+                        .arg(QString::fromStdString(path), QString::fromStdString(m_strSettingsError)));
     return false;
 }
 

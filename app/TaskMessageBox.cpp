@@ -2,13 +2,13 @@
 #include "app/TaskMessageBox.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QThread>
+
+#include "app/MessageSink.h"
 
 namespace {
 void ShowBox(const QString& text, const QString& caption) {
-    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok);
-    box.exec();
+    ShowMessage(QApplication::activeWindow(), QMessageBox::NoIcon, caption, text);
 }
 }  // namespace
 

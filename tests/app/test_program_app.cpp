@@ -20,6 +20,7 @@
 #include "model/ElementTable.h"
 #include "model/colour/ColorManager.h"
 #include "program_fixtures.h"
+#include "tests/app/recorded_messages.h"
 
 using namespace ZentrioCommands;
 
@@ -145,20 +146,12 @@ TEST_F(ProgramApp, SelectionCommandsAndStatusText) {
 
 TEST_F(ProgramApp, MissingFileReportsAndKeepsTheSceneEmpty) {
     CProteinApp& app = Start();
-    std::string shown;
-    // The error box comes after the wait dialog has closed: look for it until it is there.
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&shown]() {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown = box->text().toStdString();
-            box->accept();
-        }
-    });
-    closer.start(20);
+    RecordedMessages().clear();
     app.m_nOpenMode = CProteinApp::OPEN_REPLACE;
     app.OpenDocumentFile((PDB_DIR + "no-such-file.pdb").c_str());
     EXPECT_EQ(app.m_nStatus, CProteinApp::STATUS_FAILURE);
-    EXPECT_FALSE(shown.empty());
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_TRUE(RecordedMessages()[0].text.contains("no-such-file.pdb")) << RecordedMessages()[0].text.toStdString();
     EXPECT_EQ(app.GetMolecules()->Size(), 0);
     EXPECT_FALSE(app.m_bModelLoaded);
 }

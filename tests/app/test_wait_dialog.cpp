@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMessageBox>
+
+#include "app/MessageSink.h"
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -231,19 +233,15 @@ TEST(WaitDialog, MessageBoxAskedByATaskShowsOnTheInterfaceThread) {
     QString seenText;
     bool seenOnGuiThread = false;
     bool taskWaited = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        poll.stop();
-        seenText = box->text();
-        seenOnGuiThread = box->thread() == QThread::currentThread() && QThread::currentThread() == qApp->thread();
+    CMessageSink previous = SetMessageSink([&](const CMessage& message) {
+        seenText = message.text;
+        seenOnGuiThread = QThread::currentThread() == qApp->thread();
         taskWaited = !returned;
-        box->button(QMessageBox::Ok)->click();
+        return QMessageBox::Ok;
     });
-    poll.start(5);
     dialog.SetProcess(&task);
     dialog.DoModal();
+    SetMessageSink(previous);
     EXPECT_EQ(seenText, QString("Error potentials computing"));
     EXPECT_TRUE(seenOnGuiThread);
     EXPECT_TRUE(taskWaited);

@@ -1,0 +1,34 @@
+// Where the program's message boxes go. By default they are shown on screen as modal boxes; a test
+// sets a sink that records them and answers at once, so no test ever waits on a box nobody closes.
+// Every message box of the program goes through ShowMessage (task boxes too, on the GUI thread).
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+struct CMessage {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString caption;
+    QString text;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+};
+
+// Answers a message with the button chosen.
+using CMessageSink = std::function<QMessageBox::StandardButton(const CMessage&)>;
+
+// Replaces the sink; an empty function puts the screen back. Returns the previous sink.
+CMessageSink SetMessageSink(CMessageSink sink);
+
+// Shows (or hands to the sink) a message and returns the button chosen. GUI thread only.
+QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                                        const QString& text,
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+// The answer a sink gives when it does not care: the default button, else Ok, else the first button.
+QMessageBox::StandardButton DefaultAnswer(const CMessage& message);
