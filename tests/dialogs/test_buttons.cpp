@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <vector>
@@ -29,6 +30,13 @@ protected:
         return true;
     }
 };
+
+// A pointer move delivered straight to the widget (a real display moves its cursor asynchronously).
+void MoveOver(QWidget* w, QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
 
 // Answers the colour chooser without a window and counts how often it was asked.
 struct CScriptedChooser {
@@ -109,8 +117,9 @@ TEST(FlatButton, HoverRaisesPushedStaysAndDisabledHoverIgnoresThePointer) {
     auto* button = new CFlatButton(&parent);
     parent.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
-    QTest::mouseMove(button, QPoint(5, 5));
+    MoveOver(button, QPoint(5, 5));
     EXPECT_EQ(button->GetState(), CFlatButton::STATE_RAISED);
+    ASSERT_FALSE(parent.codes.empty());
     EXPECT_EQ(parent.codes.back(), NOTIFY_CODE_HOVER);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(button, &leave);
@@ -118,7 +127,7 @@ TEST(FlatButton, HoverRaisesPushedStaysAndDisabledHoverIgnoresThePointer) {
 
     // A pushed button stays pushed while the pointer comes and goes.
     button->SetState(CFlatButton::STATE_PUSHED);
-    QTest::mouseMove(button, QPoint(6, 6));
+    MoveOver(button, QPoint(6, 6));
     QApplication::sendEvent(button, &leave);
     EXPECT_EQ(button->GetState(), CFlatButton::STATE_PUSHED);
 
@@ -127,8 +136,8 @@ TEST(FlatButton, HoverRaisesPushedStaysAndDisabledHoverIgnoresThePointer) {
     button->EnableHover(false);
     EXPECT_EQ(button->GetState(), CFlatButton::STATE_FLAT);
     parent.codes.clear();
-    QTest::mouseMove(button, QPoint(7, 7));
-    QTest::mouseMove(button, QPoint(8, 8));
+    MoveOver(button, QPoint(7, 7));
+    MoveOver(button, QPoint(8, 8));
     EXPECT_TRUE(parent.codes.empty());
     EXPECT_EQ(button->GetState(), CFlatButton::STATE_FLAT);
 }
