@@ -100,9 +100,10 @@ public:
     float* GetBackgroundColor() const;
     void SetCameraDistance(float distance);
     float GetCameraDistance() const;
+    // The view draws the set's surfaces (null: none, while a surface task changes the tables).
     void SetSurfaces(CSurfaceSet* surfaces);
     void ColorSurfaces();
-    float* GetSurfaceDots(int* count, int index);
+    std::unique_ptr<float[]> GetSurfaceDots(int* count, int index) const;
     void SetSpinDelay(std::int64_t milliseconds);
     std::int64_t GetSpinDelay() const;
 

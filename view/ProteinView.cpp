@@ -4,7 +4,9 @@
 #include <QMouseEvent>
 
 #include "app/ProteinDoc.h"
+#include "app/SurfaceSet.h"
 #include "model/Molecule.h"
+#include "view/surface/SurfaceColoring.h"
 
 CProteinView::CProteinView(CProteinDoc* document, QWidget* parent)
     : QOpenGLWidget(parent), m_pDocument(document) {
@@ -38,11 +40,14 @@ void CProteinView::SyncWithDocument() {
 
 void CProteinView::RebuildScene() {
     SyncWithDocument();
-    if (m_pDocument && m_Renderer.RebuildScene(m_pDocument->m_bChanged))
+    if (m_pDocument && m_Renderer.RebuildScene(m_pDocument->m_bChanged)) {
+        ColorSurfaces();
         update();
+    }
 }
 
 void CProteinView::ResetScene() {
+    SetSurfaces(nullptr);
     SyncWithDocument();
     if (m_pDocument && m_pDocument->m_pColorManager)
         m_pDocument->m_pColorManager->SetData(m_pDocument->GetMolecules());
@@ -109,6 +114,29 @@ float* CProteinView::GetBackgroundColor() const {
     auto* rgba = new float[4];
     m_Renderer.GetBackgroundColor(rgba);
     return rgba;
+}
+
+void CProteinView::SetSurfaces(CSurfaceSet* surfaces) {
+    CSurfaceTables tables = surfaces ? surfaces->GetTables() : CSurfaceTables();
+    m_Renderer.Surfaces().SetTables(tables);
+    m_Renderer.SetSurfaceUnseen(tables.m_pViewFlags, tables.m_nEntries);
+    update();
+}
+
+void CProteinView::ColorSurfaces() {
+    if (!m_pDocument)
+        return;
+    SyncWithDocument();
+    SurfaceColoring::ColorSurfaces(m_Renderer.Surfaces().GetTables(), m_pDocument->GetMolecules(),
+                                   m_Renderer.Settings(), m_pDocument->m_pColorManager, m_pDocument->m_fSurfaceAlpha);
+    update();
+}
+
+std::unique_ptr<float[]> CProteinView::GetSurfaceDots(int* count, int index) const {
+    const CSurfaceTables& t = m_Renderer.Surfaces().GetTables();
+    if (!t.m_ppGrids || index < 0 || index >= t.m_nGrids)
+        return nullptr;
+    return CSurfaceSet::GetGridDots(t.m_ppGrids[index], count);
 }
 
 void CProteinView::initializeGL() { m_Renderer.InitializeGL(); }

@@ -219,6 +219,7 @@ void CSceneRenderer::DrawFrame(bool dragging) {
         UpdateVisibility();
         glEnable(GL_LIGHTING);
         DrawAtomsAndBonds();
+        m_Stats.m_nSurfaces = m_SurfaceModel.Draw(m_pMolecules);
     }
     glPopMatrix();
     glFinish();

@@ -12,14 +12,18 @@
 #include <string>
 
 #include "app/shell/Commands.h"
+#include "app/CreateSurface.h"
+#include "app/DisplayOptionsListener.h"
 #include "app/DisplayPropertiesListener.h"
 #include "app/SceneChangedListener.h"
+#include "app/SurfaceSet.h"
 #include "app/LoadLocalPDBData.h"
 #include "app/LoadPDBData.h"
 #include "model/Vector.h"
 #include "model/align/AlignmentStore.h"
 
 class CColorManager;
+class CDisplayOptionsDialog;
 class CMainFrame;
 class CNode;
 class CProteinDoc;
@@ -27,7 +31,10 @@ class CRenderingContext;
 class CSettings;
 class CWaitDialog;
 
-class CProteinApp : public QObject, public CDisplayPropertiesListener, public CSceneChangedListener {
+class CProteinApp : public QObject,
+                    public CDisplayPropertiesListener,
+                    public CSceneChangedListener,
+                    public CDisplayOptionsListener {
     Q_OBJECT
 public:
     static constexpr int RECENT_FILE_COUNT = 15;
@@ -71,6 +78,21 @@ public:
     void SetSelection(const char* id);
     void AddSelection(const char* id);
     void SetSpinDelay(int milliseconds);
+
+    // ---- surfaces and the display options dialog (ProteinAppSurfaces.cpp) ----
+    // Builds the missing surfaces of shown molecules (all of them after RecomputeSurfaces) with their
+    // potentials under the wait dialog, then hands them to the view. False when refused because a
+    // task is running (nothing is changed then).
+    bool ComputeSurfacePotentials();
+    bool RecomputeSurfaces();
+    void OnMoleculeDisplayPropertiesChanged(CNode* molecule) override;
+    void ExtractMoleculeDisplayProperties(CNode* molecule) override;
+    void ExtractSceneDisplayProperties() override;
+    // View > Display: the display options window, made when missing, shown.
+    void OnViewDisplay();
+    CDisplayOptionsDialog* GetDisplayOptionsDialog() const { return m_pDisplayOptionsDialog.get(); }
+    CSurfaceSet& GetSurfaceSet() { return m_SurfaceSet; }
+    CCreateSurface& GetSurfaceTask() { return m_CreateSurface; }
 
     // ---- display groups and presets ----
     static std::unique_ptr<CRenderingContext> BuildRenderingContext();
@@ -137,6 +159,8 @@ public:
     std::unique_ptr<CRenderingContext> m_pMoleculeContext;
     std::unique_ptr<CSettings> m_pSettings;
     CAlignmentStore m_AlignmentStore;
+    CSurfaceSet m_SurfaceSet;
+    CCreateSurface m_CreateSurface;
     CLoadPDBData m_LoadPDBData;
     CLoadLocalPDBData m_LoadLocalPDBData;
     std::unique_ptr<CColorManager> m_pColorManager;  // shared with the document and the view
@@ -168,6 +192,10 @@ private:
     void RegisterFileCommands();
     void RegisterViewCommands();
     void RegisterSelectionCommands();
+    void RegisterSurfaceCommands();
+    void CreateDisplayOptionsDialog();
+    // Display properties applied to the scene (node null) or to one molecule.
+    void ApplyDisplayProperties(CNode* node);
     void ChangeContextNodeSelection(bool select, int level);
     void LoadTail();
     void ChangeSelection(void (CNode::*op)());
@@ -183,6 +211,7 @@ private:
     std::map<int, std::function<void()>> m_commandHandlers;
     std::unique_ptr<CProteinDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;
+    std::unique_ptr<CDisplayOptionsDialog> m_pDisplayOptionsDialog;  // a window of its own
     CWaitDialog* m_pWaitDialog = nullptr;  // child of the main frame
     std::string m_strSettingsError;
 

@@ -4,6 +4,7 @@
 
 #include "app/ProteinDoc.h"
 #include "app/shell/MainFrame.h"
+#include "dialogs/DisplayOptionsDialog.h"
 #include "model/Node.h"
 #include "model/RenderingContext.h"
 #include "model/colour/ColorManager.h"
@@ -19,11 +20,17 @@ void CProteinApp::OnModelChanged() {
     for (int i = 0; i < m_pMolecules->Size(); ++i)
         if (CNode* molecule = m_pMolecules->Get(i))
             molecule->SetProperties(m_pMoleculeContext.get());
+    if (m_pDisplayOptionsDialog) {
+        m_pDisplayOptionsDialog->SetMolecules(m_pMolecules.get());
+        m_pDisplayOptionsDialog->UpdateControls();
+    }
     if (m_pDocument) {
         m_pDocument->SetColorManager(m_pColorManager.get());
         m_pColorManager->SetData(m_pDocument->GetMolecules());
         m_pDocument->SetMolecules(m_pMolecules.get());
     }
+    if (m_pMolecules->Size() > 0)
+        ComputeSurfacePotentials();
     if (m_pMainFrame)
         m_pMainFrame->UpdateCommandStates();
 }
@@ -36,21 +43,11 @@ void CProteinApp::OnSceneChanged(const void* sender) {
         m_pDocument->OnSceneChanged(sender);
     m_pDocument->ExtractSceneContext(m_pRenderingContext.get());
     m_pRenderingContext->ApplyChanges();
+    if (m_pDisplayOptionsDialog)
+        m_pDisplayOptionsDialog->UpdateControls();
     UpdateSelectionStatus();
     if (m_pMainFrame)
         m_pMainFrame->UpdateCommandStates();
-}
-
-void CProteinApp::OnDisplayPropertiesChanged() {
-    Broadcast("OnDisplayPropertiesChanged");
-    if (!m_pDocument)
-        return;
-    m_pDocument->ApplyRenderingContext(m_pRenderingContext.get());
-    if (m_pRenderingContext->GetChangedGroupMask() != 0)
-        m_pDocument->ApplyRenderingContextAndUpdate(m_pRenderingContext.get());
-    else
-        m_pDocument->UpdateScene();
-    SaveSettings();
 }
 
 void CProteinApp::ApplyViewOptions() {}
@@ -93,13 +90,6 @@ void CProteinApp::UpdateTitle(const char* name, const char* title) {
 void CProteinApp::UpdateSelectionStatus() {
     if (m_pMainFrame && m_pDocument)
         m_pMainFrame->SetPaneText(2, QString::fromLatin1(m_pDocument->GetSelectionText()));
-}
-
-void CProteinApp::UpdateDisplayOptionsDialog() {
-    if (m_pDocument) {
-        m_pDocument->ExtractSceneContext(m_pRenderingContext.get());
-        m_pRenderingContext->ApplyChanges();
-    }
 }
 
 void CProteinApp::UpdateOptionsDialog() {}

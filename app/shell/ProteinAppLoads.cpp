@@ -19,6 +19,9 @@ CProteinDoc* CProteinApp::OpenDocumentFile(const char* path) {
     std::string file = path ? path : "";
     m_pszErrorMessage.clear();
     AddToRecentFileList(QString::fromLocal8Bit(file.c_str()));
+    // A new scene rebuilds every surface; an added file keeps the surfaces there are.
+    m_CreateSurface.SetRebuild(m_nOpenMode == OPEN_REPLACE);
+    m_CreateSurface.SetResize(m_nOpenMode == OPEN_ADD);
     if (m_nOpenMode == OPEN_REPLACE)
         ClearScene();
     LoadLocalPDB(file.c_str());
