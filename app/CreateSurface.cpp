@@ -66,8 +66,10 @@ int CCreateSurface::Process() {
     ResetStop();
     SetProcessStatus(STATUS_OK);
     SetErrorMsg(nullptr);
-    if (m_pCommand)
+    if (m_pCommand) {
         m_pCommand->SetProcessListener(m_pListener);
+        m_pCommand->ResetStop();
+    }
     try {
         if (m_pSurfaceSet) {
             m_pSurfaceSet->ResetStop();
