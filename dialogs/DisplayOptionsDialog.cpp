@@ -105,7 +105,12 @@ bool CDisplayOptionsDialog::Create() {
 
     // The rows, then once more at the common width so that their controls line up on the right.
     m_nWidestPanel = 0;
+    // One width for every list, wide enough for the longest caption and the list's arrow.
+    int controlWidth = CDisplayStylePanelDialog::CONTROL_WIDTH;
+    for (CDisplayStylePanelDialog* panel : m_Panels)
+        controlWidth = std::max(controlWidth, panel->GetWidestCaption() + 36);
     for (CDisplayStylePanelDialog* panel : m_Panels) {
+        panel->SetControlWidth(controlWidth);
         int width = panel->Create();
         panel->move(m_nInset, m_nPageHeight);
         m_nPageHeight += panel->height() + 2;

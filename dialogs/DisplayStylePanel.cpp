@@ -2,6 +2,8 @@
 #include "dialogs/DisplayStylePanel.h"
 
 #include <QFontMetrics>
+
+#include <algorithm>
 #include <QLabel>
 
 #include "dialogs/ColoredButton.h"
@@ -55,20 +57,20 @@ int CDisplayStylePanelDialog::Create() {
             if (entities->GetMode() == CEntitySet::LIST_MODE) {
                 auto* combo = new CEntityComboBox(this);
                 combo->SetEntitySet(entities);
-                combo->setGeometry(m_nX, m_nTop, CONTROL_WIDTH, ROW_HEIGHT - 2);
+                combo->setGeometry(m_nX, m_nTop, m_nControlWidth, ROW_HEIGHT - 2);
                 connect(combo, &CEntityComboBox::choiceChanged, this, [this] { ReportChange(); });
                 m_pCombos[set] = combo;
             } else if (entities->GetMode() == CEntitySet::BOOL_MODE) {
                 auto* check = new CEntityCheckBox(this);
                 check->SetEntitySet(entities);
                 check->UpdateFromSet();
-                check->setGeometry(m_nX, m_nTop, CONTROL_WIDTH, ROW_HEIGHT - 2);
+                check->setGeometry(m_nX, m_nTop, m_nControlWidth, ROW_HEIGHT - 2);
                 connect(check, &CEntityCheckBox::choiceChanged, this, [this] { ReportChange(); });
                 m_pChecks[set] = check;
             } else {
                 continue;
             }
-            m_nX += CONTROL_WIDTH + m_nGap;
+            m_nX += m_nControlWidth + m_nGap;
         }
     }
     m_pColorButton->setGeometry(m_nX, m_nTop, COLOR_BUTTON_SIZE, COLOR_BUTTON_SIZE);
@@ -76,6 +78,20 @@ int CDisplayStylePanelDialog::Create() {
     m_nX += m_nGap + COLOR_BUTTON_SIZE;
     resize(m_nX + m_nInset, ROW_HEIGHT);
     return width();
+}
+
+int CDisplayStylePanelDialog::GetWidestCaption() const {
+    QFontMetrics metrics(font());
+    int widest = 0;
+    for (int set = 0; set < 3; ++set) {
+        CEntitySet* entities = GetSet(set);
+        for (int i = 0; entities && i < entities->CountEntities(); ++i) {
+            const char* caption = entities->GetEntity(i) ? entities->GetEntity(i)->GetCaption() : nullptr;
+            if (caption)
+                widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(caption)));
+        }
+    }
+    return widest;
 }
 
 int CDisplayStylePanelDialog::UpdateControls() {
@@ -129,7 +145,7 @@ int CDisplayStylePanelDialog::GetSchemesLeft() const { return LeftOf(2); }
 
 void CDisplayStylePanelDialog::Arrange(int x, int y, int width, int height) {
     MoveTo(x, y, width, height, true);
-    int right = width - COLOR_BUTTON_SIZE;
+    int right = width - m_nInset - COLOR_BUTTON_SIZE;
     m_pColorButton->move(right, m_nTop);
     for (int set = 2; set >= 0; --set) {
         QWidget* control = GetControl(set);

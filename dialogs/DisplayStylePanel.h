@@ -20,6 +20,7 @@ class CDisplayStylePanelDialog : public CBaseDialog {
     Q_OBJECT
 public:
     static constexpr int COLOR_BUTTON_ID = 123;
+    // The width of each choice control unless the dialog sets a wider one for its captions.
     static constexpr int CONTROL_WIDTH = 100;
     static constexpr int COLOR_BUTTON_SIZE = 20;
 
@@ -28,6 +29,10 @@ public:
 
     // The group shown (not owned); null leaves the row without caption and choices. Returns 1.
     int SetEntity(CRenderingContextEntity* group);
+    // The width of the choice controls (before Create); rows of one dialog share it.
+    void SetControlWidth(int width) { m_nControlWidth = width; }
+    // The width a list needs for the longest caption of the group's sets.
+    int GetWidestCaption() const;
     CRenderingContextEntity* GetEntity() const { return m_pGroup; }
     // Makes the controls (once): caption, one control per set, the colour button. Returns the width the
     // row needs.
@@ -80,6 +85,7 @@ private:
     int m_nAcceptedIndex[3] = {-1, -1, -1};
     int m_nAcceptedCheck[3] = {-1, -1, -1};
     bool m_bCreated = false;
+    int m_nControlWidth = CONTROL_WIDTH;
     int m_nTop = 0;
     int m_nInset = 3;
     int m_nX = 3;

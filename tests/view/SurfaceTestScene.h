@@ -3,6 +3,7 @@
 // chooses (eight atoms at the box's corners, switched off, give the camera the scene's box).
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -82,6 +83,18 @@ public:
         std::copy(values.begin(), values.end(), v->m_values.get());
         v->m_min = min;
         v->m_max = max;
+    }
+    // Each dot's value under the scheme is its x, with the range of the x's (and 0); returns the values.
+    std::vector<float> SetValuesFromX(int scheme, float* lo, float* hi) {
+        std::vector<float> values;
+        *lo = *hi = 0.0f;
+        for (const CPoint3f& d : m_Dots) {
+            values.push_back(d.x);
+            *lo = std::min(*lo, d.x);
+            *hi = std::max(*hi, d.x);
+        }
+        SetValues(scheme, values, *lo, *hi);
+        return values;
     }
     // The dot number of each vertex of the triangle list (its point is that dot's point).
     std::vector<int> VertexDots() const {

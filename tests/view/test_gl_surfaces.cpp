@@ -112,14 +112,8 @@ TEST_F(SurfacePixels, TheFourStylesCoverTheSilhouetteEachInItsOwnWay) {
 
 TEST_F(SurfacePixels, ChargeColoursLandOnTheirSide) {
     // Charge = the dot's x: positive (red) towards model +x, which is the screen's left.
-    std::vector<float> values;
-    float lo = 0, hi = 0;
-    for (const CPoint3f& d : scene.Dots()) {
-        values.push_back(d.x);
-        lo = std::min(lo, d.x);
-        hi = std::max(hi, d.x);
-    }
-    scene.SetValues(CColorManager::SCHEME_CHARGE, values, lo, hi);
+    float lo, hi;
+    scene.SetValuesFromX(CColorManager::SCHEME_CHARGE, &lo, &hi);
     Draw(CPropertyManager::MOLECULE_SURFACE_SOLID, CColorManager::SCHEME_CHARGE);
     const int offset = static_cast<int>(0.85f * Silhouette());
     auto left = gl.Pixel(W / 2 - offset, H / 2), right = gl.Pixel(W / 2 + offset, H / 2);

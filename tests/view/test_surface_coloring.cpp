@@ -62,14 +62,8 @@ TEST_F(SurfaceColoring_, OneColourPerMoleculeUnderAnOrdinaryScheme) {
 TEST_F(SurfaceColoring_, ValueColoursFollowTheDotsBetweenTheMoleculesOwnBorders) {
     scene.Show(SOLID, CHARGE);
     // Each dot's value is its x: the extremes get the border colours, 0 is white.
-    std::vector<float> values;
-    float lo = 0, hi = 0;
-    for (const CPoint3f& d : scene.Dots()) {
-        values.push_back(d.x);
-        lo = std::min(lo, d.x);
-        hi = std::max(hi, d.x);
-    }
-    scene.SetValues(CHARGE, values, lo, hi);
+    float lo, hi;
+    std::vector<float> values = scene.SetValuesFromX(CHARGE, &lo, &hi);
     Color();
     std::vector<int> dots = scene.VertexDots();
     int red = 0, blue = 0;
