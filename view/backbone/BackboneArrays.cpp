@@ -60,4 +60,10 @@ float SignedAngle(const CVector3f& a, const CVector3f& b, const CVector3f& axis)
     return (a & b) * axis < 0.0f ? -angle : angle;
 }
 
+float TwistBetween(const CMatrix3f& start, const CMatrix3f& end) {
+    const CVector3f a0 = start.GetColumn(0), a1 = end.GetColumn(0);
+    const CVector3f normal = (a0 & start.GetColumn(1)) + (a1 & end.GetColumn(1));
+    return -SignedAngle(a0, a1, normal);
+}
+
 } // namespace BackboneRules

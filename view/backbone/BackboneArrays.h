@@ -4,6 +4,7 @@
 #pragma once
 #include <vector>
 
+#include "vectrix/Matrix3f.h"
 #include "view/ViewSettings.h"
 #include "view/backbone/BackbonePoints.h"
 
@@ -34,6 +35,9 @@ struct CChainSlice {
     int m_nStart = 0;           // float offset in the family's line arrays
     int m_nCount = 0;           // floats of the chain, 0 when it is too short for the family
     int m_nSchematicIndex = -1; // schematic chains: their running index
+    // Worm and schematic chains: the index of their first frame. Each chain has one frame more than
+    // segments, of its own, so that no chain's end frame is another chain's start frame.
+    int m_nFrameStart = 0;
     CBackbonePoints m_Points;
 };
 
@@ -49,5 +53,10 @@ float GetSchematicHeightFactor(const CResidue* residue);
 // The signed angle that turns a onto b about the axis (radians, -pi .. pi); its size is the
 // angle between a and b, its sign says which way round the axis the turn goes.
 float SignedAngle(const CVector3f& a, const CVector3f& b, const CVector3f& axis);
+// The twist of a tube piece between two frames (columns: the ring's two axes, then the tube's
+// direction): the end ring's points are taken that much further round, so that every vertex runs
+// straight along the tube whichever way the frames turn. The turn is measured about the rings' own
+// normal (first axis x second axis), so frames of either handedness twist the right way.
+float TwistBetween(const CMatrix3f& start, const CMatrix3f& end);
 
 } // namespace BackboneRules

@@ -35,7 +35,7 @@ void CBackboneModels::Build(const CVector_CNode* molecules, const CViewSettings&
     const int L = settings.GetCurveSamples();
     m_nSamples = L;
     int totals[NONE] = {0, 0, 0, 0};
-    int schematicChains = 0;
+    int schematicChains = 0, wormChains = 0;
     // Count pass: the eligible chains in scene order, each with its slice of its family.
     for (int i = 0; molecules && i < molecules->Size(); ++i) {
         auto* molecule = dynamic_cast<CMolecule*>(molecules->Get(i));
@@ -63,9 +63,14 @@ void CBackboneModels::Build(const CVector_CNode* molecules, const CViewSettings&
                 slice->m_nCount = CSchematicModel::CountFloats(n, L);
                 break;
             case TRACE: slice->m_nCount = CTraceModel::CountFloats(n); break;
-            case WORM: slice->m_nCount = CWormModel::CountFloats(n, L); break;
+            case WORM:
+                slice->m_nCount = CWormModel::CountFloats(n, L);
+                slice->m_nFrameStart = totals[WORM] / 6 + wormChains++;
+                break;
             default: break;
             }
+            if (family == SCHEMATIC)
+                slice->m_nFrameStart = totals[SCHEMATIC] / 6 + slice->m_nSchematicIndex;
             slice->m_nStart = totals[family];
             totals[family] += slice->m_nCount;
             m_Chains.push_back(std::move(slice));
@@ -74,7 +79,7 @@ void CBackboneModels::Build(const CVector_CNode* molecules, const CViewSettings&
     m_Ribbon.Resize(totals[RIBBON], L);
     m_Schematic.Resize(totals[SCHEMATIC], schematicChains, L);
     m_Trace.Resize(totals[TRACE]);
-    m_Worm.Resize(totals[WORM], L);
+    m_Worm.Resize(totals[WORM], wormChains, L);
 
     // Fill pass: every builder writes its chain's slice.
     std::vector<const CChainSlice*> ribbonFlat, ribbonSolid, schematicSolid, wormSolid;

@@ -135,8 +135,7 @@ void CRibbonModel::BuildFrames(const CChainSlice& chain) {
         m_Frames[q + 1] = end;
         // The end ring is turned back by the frame's own turn about the tangent, so that each
         // vertex runs straight along the tube whichever way the band twists.
-        m_Twists[q] = -BackboneRules::SignedAngle(start.GetColumn(0), end.GetColumn(0),
-                                                  start.GetColumn(2) + end.GetColumn(2));
+        m_Twists[q] = BackboneRules::TwistBetween(start, end);
     }
 }
 

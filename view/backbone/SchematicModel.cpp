@@ -46,7 +46,7 @@ CVector3f SideSeenAlongZ(const CMatrix3f& frame) {
 void CSchematicModel::Resize(int totalFloats, int chains, int samples) {
     m_nSamples = std::max(samples, 1);
     m_Lines.Resize(totalFloats);
-    const size_t frames = totalFloats > 0 ? static_cast<size_t>(totalFloats) / 6 + 1 : 0;
+    const size_t frames = static_cast<size_t>(std::max(totalFloats, 0)) / 6 + static_cast<size_t>(std::max(chains, 0));
     m_Frames.assign(frames, CMatrix3f());
     m_Twists.assign(frames, 0.0f);
     m_FirstExtents.assign(2 * frames, 0.0f);
@@ -180,7 +180,7 @@ void CSchematicModel::BuildFrames(const CChainSlice& chain, const CViewSettings&
     CMatrix3f start, end;
     bool haveStart = MakeFrame(At(axis, 0), At(axis, 1), At(side, 0), start);
     for (int Q = 0; Q < steps; ++Q) {
-        const int q = chain.m_nStart / 6 + Q;
+        const int q = chain.m_nFrameStart + Q;
         // The last step has no sample beyond its end: its end frame is taken one step back.
         const int s = Q + 2 <= steps ? Q + 1 : Q;
         bool haveEnd = MakeFrame(At(axis, s), At(axis, s + 1), At(side, s), end);
@@ -226,7 +226,7 @@ void CSchematicModel::BuildSurfaces(const std::vector<const CChainSlice*>& solid
             m_Solid.BeginPiece(residue);
             for (int j = 0; j < L; ++j) {
                 const int at = chain->m_nStart + (k * L + j) * 6;
-                const int q = at / 6;
+                const int q = chain->m_nFrameStart + k * L + j;
                 const CMatrix3f& a = m_Frames[q];
                 const CMatrix3f& b = m_Frames[q + 1];
                 const CPoint3f c0(V + at), c1(V + at + 3);

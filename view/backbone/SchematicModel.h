@@ -49,7 +49,7 @@ public:
 
     CLineArrays m_Lines;
     std::vector<std::unique_ptr<CSplinePathInterpolator>> m_Paths, m_OrientationPaths;
-    std::vector<CMatrix3f> m_Frames;  // columns: side, normal, tangent (unit length)
+    std::vector<CMatrix3f> m_Frames;  // columns: side, normal, tangent (unit length); a step and a chain each one
     std::vector<float> m_Twists;
     std::vector<float> m_FirstExtents, m_SecondExtents;  // 2q: a step's start, 2q + 1: its end
     CTriangleStripArray m_Tubes;

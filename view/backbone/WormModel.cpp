@@ -12,13 +12,13 @@ int CWormModel::CountFloats(int n, int L) {
     return (n - 2) * (L - 1) * 6;
 }
 
-void CWormModel::Resize(int totalFloats, int samples) {
+void CWormModel::Resize(int totalFloats, int chains, int samples) {
     m_nSamples = std::max(samples, 1);
     m_Lines.Resize(totalFloats);
     const size_t n = static_cast<size_t>(std::max(totalFloats, 0));
     m_Orientation.assign(n, 0.0f);
-    m_Frames.assign(totalFloats > 0 ? n / 6 + 1 : 0, CMatrix3f());
-    m_Twists.assign(totalFloats > 0 ? n / 6 + 1 : 0, 0.0f);
+    m_Frames.assign(n / 6 + static_cast<size_t>(std::max(chains, 0)), CMatrix3f());
+    m_Twists.assign(m_Frames.size(), 0.0f);
     m_Solid.Clear();
 }
 
@@ -83,7 +83,7 @@ void CWormModel::BuildFrames(const CChainSlice& chain, float radius) {
     };
     for (int j = 0; j < segments; ++j) {
         const int at = chain.m_nStart + j * 6;
-        const int q = at / 6;
+        const int q = chain.m_nFrameStart + j;
         const CVector3f e0(V + at), e1(V + at + 3);
         CVector3f t0 = e1 - e0;
         CVector3f t1 = j + 1 < segments ? CVector3f(V + at + 9) - e1 : t0;
@@ -102,8 +102,7 @@ void CWormModel::BuildFrames(const CChainSlice& chain, float radius) {
         previous = end;
         m_Frames[q] = start;
         m_Frames[q + 1] = end;
-        m_Twists[q] = -BackboneRules::SignedAngle(start.GetColumn(0), end.GetColumn(0),
-                                                  start.GetColumn(2) + end.GetColumn(2));
+        m_Twists[q] = BackboneRules::TwistBetween(start, end);
     }
 }
 
@@ -122,7 +121,7 @@ void CWormModel::BuildSurfaces(const std::vector<const CChainSlice*>& solid, int
         int owner = -1;
         for (int j = 0; j < chain->m_nCount / 6; ++j) {
             const int at = chain->m_nStart + j * 6;
-            const int q = at / 6;
+            const int q = chain->m_nFrameStart + j;
             const int point = std::min(SegmentPoint(j, m_nSamples), chain->m_Points.Count() - 1);
             if (point != owner) {
                 owner = point;

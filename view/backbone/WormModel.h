@@ -16,7 +16,9 @@ public:
     // The backbone point that owns segment j of a chain: the CA of the piece's middle.
     static int SegmentPoint(int j, int L) { return L > 1 ? j / (L - 1) + 1 : 1; }
 
-    void Resize(int totalFloats, int samples);
+    // Sizes the arrays for a total of floats over a number of chains (frames: one per segment plus
+    // one per chain).
+    void Resize(int totalFloats, int chains, int samples);
     int Floats() const { return m_Lines.Floats(); }
 
     void BuildCurve(const CChainSlice& chain, const CViewSettings& settings, int& offset);
@@ -32,7 +34,7 @@ public:
 
     CLineArrays m_Lines;
     std::vector<float> m_Orientation;  // parallel to the vertices
-    std::vector<CMatrix3f> m_Frames;   // one per segment plus one
+    std::vector<CMatrix3f> m_Frames;   // one per segment plus one per chain
     std::vector<float> m_Twists;
     CTriangleStripArray m_Tubes;
     CStripBatch m_Solid;
