@@ -90,6 +90,10 @@ bool CAlignmentFile::Read(const char* format, const char* path, CAlignmentStore&
         SetError(error, std::string(path) + ": read error");
         return false;
     }
+    if (!reader->GetErrorText().empty()) {
+        SetError(error, std::string(path) + ": " + reader->GetErrorText());
+        return false;
+    }
     if (store.GetRowsNum() == 0) {
         SetError(error, std::string(path) + ": no alignment in " + reader->GetNameString() + " format");
         return false;
