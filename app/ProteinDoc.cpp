@@ -3,12 +3,10 @@
 
 #include <QWidget>
 
-#include "app/ProteinApp.h"
 #include "model/Molecule.h"
 #include "model/Node.h"
 #include "model/RenderingContext.h"
 #include "model/SelectionList.h"
-#include "view/ProteinView.h"
 
 CProteinDoc::CProteinDoc()
     : m_pSelectionLists(std::make_unique<CVector_CSelectionList>()),

@@ -10,11 +10,12 @@
 
 #include "model/Vector.h"
 
+#include "app/DocumentView.h"
+#include "app/SceneChangedListener.h"
+
 class CColorManager;
 class CMolecule;
 class CNode;
-class CProteinApp;
-class CProteinView;
 class CRenderingContext;
 class CSurfaceSet;
 class QWidget;
@@ -33,11 +34,11 @@ public:
     bool OnNewDocument();
     bool DoFileSave() { return true; }
 
-    // Links of the document: the application it reports to, the 3D view it forwards to and the
-    // widgets redrawn by an update of all views (none of them owned).
-    void SetApp(CProteinApp* app) { m_pApp = app; }
-    void SetView(CProteinView* view) { m_pView = view; }
-    CProteinView* GetView() const { return m_pView; }
+    // Links of the document: the application it reports scene changes to, the 3D view it forwards
+    // to and the widgets redrawn by an update of all views (none of them owned).
+    void SetApp(CSceneChangedListener* app) { m_pApp = app; }
+    void SetView(CDocumentView* view) { m_pView = view; }
+    CDocumentView* GetView() const { return m_pView; }
     void AddView(QWidget* view);
     void UpdateAllViews();
 
@@ -144,7 +145,7 @@ private:
     void UpdateNodeProperties(CRenderingContext* context, CNode* node, int mask, bool useSelection);
     void ExtractFromNode(CRenderingContext* context, CNode* node, bool useSelection);
 
-    CProteinApp* m_pApp = nullptr;
-    CProteinView* m_pView = nullptr;
+    CSceneChangedListener* m_pApp = nullptr;
+    CDocumentView* m_pView = nullptr;
     std::vector<QWidget*> m_views;
 };

@@ -29,5 +29,18 @@ const int NOTIFY_CODE_SELCHANGE = 1;      // CNotifyCombo selection changed
 const int NOTIFY_CODE_CHANGE = 0x300;     // CNotifyEdit text changed
 const int NOTIFY_CODE_ENTER = 0x1000;     // Enter released in a CNotifyEdit
 
+const int NOTIFY_CODE_HOVER = 1026;       // the pointer moved over a CFlatButton
+
 // Message a CNumericEdit sends its parent after each validation (CUserMessageEvent::m_message).
 const int WM_NUMERIC_EDIT_CHANGED = 0x464;
+// Message a CColoredButton sends its parent after the user chose a colour.
+const int WM_COLOR_CHOSEN = 1025;
+
+// A colour as the dialogs keep it: 0x00BBGGRR.
+typedef std::uint32_t COLORREF;
+inline COLORREF RGB(int r, int g, int b) {
+    return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
+}
+inline int GetRValue(COLORREF c) { return static_cast<int>(c & 0xFF); }
+inline int GetGValue(COLORREF c) { return static_cast<int>((c >> 8) & 0xFF); }
+inline int GetBValue(COLORREF c) { return static_cast<int>((c >> 16) & 0xFF); }

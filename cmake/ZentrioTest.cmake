@@ -29,8 +29,13 @@ endfunction()
 # zentrio_test_folder(<prefix> LIBS ...): every test_*.cpp in the calling folder becomes the test
 # program <prefix>_<name>. Files named test_gl_*.cpp need a display or a GL context (label gl).
 # Files named test_qt_*.cpp bring their own main() (a QApplication on the offscreen platform).
+# QT_MAIN: every test of the folder runs under the Qt test main of tests/app (a QApplication, offscreen
+# without a display, message boxes recorded).
 function(zentrio_test_folder prefix)
-    cmake_parse_arguments(F "" "" "LIBS;EXTRA_SOURCES" ${ARGN})
+    cmake_parse_arguments(F "QT_MAIN" "" "LIBS;EXTRA_SOURCES" ${ARGN})
+    if(F_QT_MAIN)
+        list(APPEND F_EXTRA_SOURCES ${PROJECT_SOURCE_DIR}/tests/app/qt_test_main.cpp)
+    endif()
     file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
     foreach(src ${_tests})
         get_filename_component(stem ${src} NAME_WE)
@@ -38,6 +43,9 @@ function(zentrio_test_folder prefix)
         set(flags)
         if(stem MATCHES "^gl_")
             list(APPEND flags GL)
+        endif()
+        if(F_QT_MAIN)
+            list(APPEND flags OWN_MAIN)
         endif()
         zentrio_test(${prefix}_${stem} SOURCES ${src} ${F_EXTRA_SOURCES} LIBS ${F_LIBS} ${flags})
     endforeach()

@@ -3,35 +3,35 @@
 #pragma once
 #include <QOpenGLWidget>
 
+#include "app/DocumentView.h"
 #include "view/MouseNavigator.h"
 #include "view/SceneRenderer.h"
 
 class CProteinDoc;
 
-class CProteinView : public QOpenGLWidget {
+class CProteinView : public QOpenGLWidget, public CDocumentView {
     Q_OBJECT
 public:
     explicit CProteinView(CProteinDoc* document, QWidget* parent = nullptr);
     ~CProteinView() override;
 
     // Requests of the document.
-    void RebuildScene();
-    void ResetScene();
+    void RebuildScene() override;
+    void ResetScene() override;
     void ResetCamera();
-    void ResetModelPosition();
-    void FitToWindow();
-    void ResetRotationCenter();
+    void ResetModelPosition() override;
+    void FitToWindow() override;
+    void ResetRotationCenter() override;
     void SetRotationCenter(float x, float y, float z);
-    void SetCameraDistance(float d);
-    float GetCameraDistance() const;
-    bool IsLightEnabled(int bit) const;
-    void EnableLight(int bit, int enable);
-    float GetLightIntensity(int bit) const;
-    void SetLightIntensity(int bit, float v);
+    void SetCameraDistance(float d) override;
+    float GetCameraDistance() const override;
+    bool IsLightEnabled(int bit) const override;
+    void EnableLight(int bit, int enable) override;
+    float GetLightIntensity(int bit) const override;
+    void SetLightIntensity(int bit, float v) override;
     void SetLightColor(int bit, const float* rgb);
-    void SetBackgroundColor(float r, float g, float b, float a);
-    // A new array of four floats that the caller frees with delete[].
-    float* GetBackgroundColor() const;
+    void SetBackgroundColor(float r, float g, float b, float a) override;
+    float* GetBackgroundColor() const override;
 
     CSceneRenderer& Renderer() { return m_Renderer; }
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QSurfaceFormat>
 
-#include "app/ProteinApp.h"
+#include "app/shell/ProteinApp.h"
 
 int main(int argc, char** argv) {
     // The 3D view draws with the fixed-function pipeline: keep a compatibility context.

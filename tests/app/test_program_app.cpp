@@ -12,9 +12,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "app/Commands.h"
-#include "app/MainFrame.h"
-#include "app/ProteinApp.h"
+#include "app/shell/Commands.h"
+#include "app/shell/MainFrame.h"
+#include "app/shell/ProteinApp.h"
 #include "app/ProteinDoc.h"
 #include "app/Settings.h"
 #include "model/ElementTable.h"

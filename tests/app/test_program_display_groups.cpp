@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/ProteinApp.h"
+#include "app/shell/ProteinApp.h"
 #include "model/PropertyManager.h"
 #include "model/RenderingContext.h"
 #include "model/colour/ColorManager.h"

@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/MainFrame.h"
-#include "app/ProteinApp.h"
+#include "app/shell/MainFrame.h"
+#include "app/shell/ProteinApp.h"
 #include "app/ProteinDoc.h"
 #include "view/ProteinView.h"
 
@@ -36,7 +36,7 @@ TEST(ProgramWindow, OpensAFileIntoTheView) {
     CProteinDoc* doc = app.GetDocument();
     auto* view = qobject_cast<CProteinView*>(frame->GetUpperPane());
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(doc->GetView(), view);
+    EXPECT_EQ(doc->GetView(), static_cast<CDocumentView*>(view));
     EXPECT_EQ(doc->GetMolecules()->Size(), 1);
     QTest::qWait(100);
 

@@ -7,11 +7,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
-#include "app/Commands.h"
+#include "app/shell/Commands.h"
 #include "app/DisplayPropertiesListener.h"
+#include "app/SceneChangedListener.h"
 #include "app/LoadLocalPDBData.h"
 #include "app/LoadPDBData.h"
 #include "model/Vector.h"
@@ -25,7 +27,7 @@ class CRenderingContext;
 class CSettings;
 class CWaitDialog;
 
-class CProteinApp : public QObject, public CDisplayPropertiesListener {
+class CProteinApp : public QObject, public CDisplayPropertiesListener, public CSceneChangedListener {
     Q_OBJECT
 public:
     static constexpr int RECENT_FILE_COUNT = 15;
@@ -48,7 +50,7 @@ public:
     // ---- broadcasts ----
     void OnModelChanged();
     // The report of changed selection, visibility or alignment; sender is the reporting object.
-    virtual void OnSceneChanged(const void* sender);
+    void OnSceneChanged(const void* sender) override;
     virtual void ApplyViewOptions();
     void OnDisplayPropertiesChanged() override;
     void ClearScene();
@@ -89,8 +91,10 @@ public:
 
     // ---- commands ----
     void OnCommand(int id);
-    // Whether the command's handler exists in this build; commands without one stay disabled.
-    static bool IsCommandAvailable(int id);
+    // Whether the command has a handler; commands without one stay disabled.
+    bool IsCommandAvailable(int id) const;
+    // Sets the handler of a command (each concern of the application registers its own).
+    void AddCommand(int id, std::function<void()> handler);
     CCommandUI GetCommandUI(int id) const;
     CCommandState GetCommandState() const;
     void OnSelectAll();
@@ -159,6 +163,12 @@ public:
     bool m_popupEnabled[10] = {true, true, true, true, true, true, true, true, true, true};
 
 private:
+    // The handler tables of each concern, filled by the constructor.
+    void RegisterCommands();
+    void RegisterFileCommands();
+    void RegisterViewCommands();
+    void RegisterSelectionCommands();
+    void ChangeContextNodeSelection(bool select, int level);
     void LoadTail();
     void ChangeSelection(void (CNode::*op)());
     void AddToRecentFileList(const QString& path);
@@ -170,6 +180,7 @@ private:
     void StoreColors(CSettings& settings) const;
     void ApplyColors(const CSettings& settings);
 
+    std::map<int, std::function<void()>> m_commandHandlers;
     std::unique_ptr<CProteinDoc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     CWaitDialog* m_pWaitDialog = nullptr;  // child of the main frame

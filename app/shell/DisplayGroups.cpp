@@ -1,5 +1,5 @@
 // The display-group table (groups, their choices and captions) and the three display presets.
-#include "app/ProteinApp.h"
+#include "app/shell/ProteinApp.h"
 
 #include "model/PropertyManager.h"
 #include "model/RenderingContext.h"

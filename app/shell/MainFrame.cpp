@@ -1,5 +1,5 @@
 // The main window with its menu, toolbar, status bar and splitter.
-#include "app/MainFrame.h"
+#include "app/shell/MainFrame.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -10,9 +10,9 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "app/Commands.h"
+#include "app/shell/Commands.h"
 #include "app/MessageSink.h"
-#include "app/ProteinApp.h"
+#include "app/shell/ProteinApp.h"
 
 using namespace ZentrioCommands;
 

@@ -1,5 +1,5 @@
 // The command table and the update rules of menu, toolbar and popup items.
-#include "app/Commands.h"
+#include "app/shell/Commands.h"
 
 using namespace ZentrioCommands;
 
