@@ -408,8 +408,7 @@ void CPDBParser::ProcessChain(int heteroMask) {
 void CPDBParser::ProcessResidue() {
     // Columns 23-27: the number, and in column 27 the insertion code (a digit there is part of it).
     int number = ReadInt(m_line, m_lineLength, 22, 5);
-    char insertion = CharAt(m_line, m_lineLength, 26);
-    if (std::isdigit(static_cast<unsigned char>(insertion))) insertion = ' ';
+    char insertion = InsertionCode(m_line, m_lineLength, 26);
     std::string name = CharAt(m_line, m_lineLength, 19) == ' ' ? std::string("UNK")
                                                                : ReadPacked(m_line, m_lineLength, 17, 4);
     // A residue is one number, insertion code and name of one chain: 52 and 52A are two residues,
@@ -434,11 +433,13 @@ void CPDBParser::ProcessHelixRecord() {
         return;
     }
     h.id = ReadText(m_line, m_lineLength, 11, 4);
-    // Columns 22-25 and 26: first residue and its insertion code; 34-37 and 38: the last.
+    // Columns 22-25 and 26: first residue and its insertion code; 34-37 and 38: the last. As in
+    // atom records, the number is read over the code's column too: a letter there is skipped, a
+    // digit is part of the number.
     h.chain = CharAt(m_line, m_lineLength, 19);
-    h.first = ReadInt(m_line, m_lineLength, 21, 4);
+    h.first = ReadInt(m_line, m_lineLength, 21, 5);
     h.firstCode = InsertionCode(m_line, m_lineLength, 25);
-    h.last = ReadInt(m_line, m_lineLength, 33, 4);
+    h.last = ReadInt(m_line, m_lineLength, 33, 5);
     h.lastCode = InsertionCode(m_line, m_lineLength, 37);
     h.helixClass = ReadInt(m_line, m_lineLength, 38, 3);
     h.comment = ReadText(m_line, m_lineLength, 40, 30);
@@ -452,9 +453,9 @@ void CPDBParser::ProcessTurnRecord() {
     t.id = ReadText(m_line, m_lineLength, 11, 4);
     // Columns 21-24 and 25: first residue and its insertion code; 32-35 and 36: the last.
     t.chain = CharAt(m_line, m_lineLength, 19);
-    t.first = ReadInt(m_line, m_lineLength, 20, 4);
+    t.first = ReadInt(m_line, m_lineLength, 20, 5);
     t.firstCode = InsertionCode(m_line, m_lineLength, 24);
-    t.last = ReadInt(m_line, m_lineLength, 31, 4);
+    t.last = ReadInt(m_line, m_lineLength, 31, 5);
     t.lastCode = InsertionCode(m_line, m_lineLength, 35);
     t.comment = ReadText(m_line, m_lineLength, 40, 30);
     m_turns.push_back(std::move(t));
@@ -466,9 +467,9 @@ void CPDBParser::ProcessSheetRecord() {
     s.sheetId = ReadText(m_line, m_lineLength, 11, 4);
     // Columns 23-26 and 27: first residue and its insertion code; 34-37 and 38: the last.
     s.chain = CharAt(m_line, m_lineLength, 21);
-    s.first = ReadInt(m_line, m_lineLength, 22, 4);
+    s.first = ReadInt(m_line, m_lineLength, 22, 5);
     s.firstCode = InsertionCode(m_line, m_lineLength, 26);
-    s.last = ReadInt(m_line, m_lineLength, 33, 4);
+    s.last = ReadInt(m_line, m_lineLength, 33, 5);
     s.lastCode = InsertionCode(m_line, m_lineLength, 37);
     s.sense = ReadInt(m_line, m_lineLength, 38, 3);
     s.regAtom = ReadText(m_line, m_lineLength, 41, 5);
