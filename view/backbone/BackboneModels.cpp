@@ -82,7 +82,6 @@ void CBackboneModels::Build(const CVector_CNode* molecules, const CViewSettings&
     m_Worm.Resize(totals[WORM], wormChains, L);
 
     // Fill pass: every builder writes its chain's slice.
-    std::vector<const CChainSlice*> ribbonFlat, ribbonSolid, schematicSolid, wormSolid;
     for (const auto& slice : m_Chains) {
         int offset = slice->m_nStart;
         switch (FamilyOf(slice->m_nStyle)) {
@@ -98,20 +97,26 @@ void CBackboneModels::Build(const CVector_CNode* molecules, const CViewSettings&
         if (slice->m_nCount <= 0)
             continue;
         switch (slice->m_nStyle) {
-        case PM::PROTEIN_STRUCTURE_RIBBON_MODEL_FLAT: ribbonFlat.push_back(slice.get()); break;
-        case PM::PROTEIN_STRUCTURE_RIBBON_MODEL_SOLID:
-            m_Ribbon.BuildFrames(*slice);
-            ribbonSolid.push_back(slice.get());
-            break;
-        case PM::PROTEIN_STRUCTURE_SCHEMATIC_SOLID:
-            m_Schematic.BuildFrames(*slice, settings);
-            schematicSolid.push_back(slice.get());
-            break;
-        case PM::PROTEIN_STRUCTURE_WORM_SOLID:
-            m_Worm.BuildFrames(*slice, settings.m_fWormRadius);
-            wormSolid.push_back(slice.get());
-            break;
+        case PM::PROTEIN_STRUCTURE_RIBBON_MODEL_SOLID: m_Ribbon.BuildFrames(*slice); break;
+        case PM::PROTEIN_STRUCTURE_SCHEMATIC_SOLID: m_Schematic.BuildFrames(*slice, settings); break;
+        case PM::PROTEIN_STRUCTURE_WORM_SOLID: m_Worm.BuildFrames(*slice, settings.m_fWormRadius); break;
         case PM::PROTEIN_STRUCTURE_TRACE_SOLID: CTraceModel::RefitResidueBounds(*slice, settings.m_fTraceRadius); break;
+        default: break;
+        }
+    }
+    BuildStrips(settings);
+}
+
+void CBackboneModels::BuildStrips(const CViewSettings& settings) {
+    std::vector<const CChainSlice*> ribbonFlat, ribbonSolid, schematicSolid, wormSolid;
+    for (const auto& slice : m_Chains) {
+        if (slice->m_nCount <= 0)
+            continue;
+        switch (slice->m_nStyle) {
+        case PM::PROTEIN_STRUCTURE_RIBBON_MODEL_FLAT: ribbonFlat.push_back(slice.get()); break;
+        case PM::PROTEIN_STRUCTURE_RIBBON_MODEL_SOLID: ribbonSolid.push_back(slice.get()); break;
+        case PM::PROTEIN_STRUCTURE_SCHEMATIC_SOLID: schematicSolid.push_back(slice.get()); break;
+        case PM::PROTEIN_STRUCTURE_WORM_SOLID: wormSolid.push_back(slice.get()); break;
         default: break;
         }
     }
@@ -143,7 +148,10 @@ void CBackboneModels::Draw(const CViewSettings& settings, const CTraceModel::Det
     // Lit models: each family's strips in one prebuilt batch.
     CStripBatch* batches[] = {&m_Ribbon.m_Flat, &m_Ribbon.m_Solid, &m_Schematic.m_Solid, &m_Worm.m_Solid};
     for (CStripBatch* batch : batches) {
-        batch->Draw();
+        if (m_bUseDisplayLists)
+            batch->Draw();
+        else
+            batch->DrawDirect();
         m_Stats.m_nStrips += batch->CountStrips();
         m_Stats.m_nStripVertices += batch->CountVertices();
     }

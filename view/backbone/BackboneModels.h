@@ -43,6 +43,8 @@ public:
     // Rebuilds every chain's geometry, frames and strips from the tree (styles, visibility,
     // selection, colours, detail level, widths and radii).
     void Build(const CVector_CNode* molecules, const CViewSettings& settings);
+    // The lit strips of the flat and solid chains from the built frames (part of Build).
+    void BuildStrips(const CViewSettings& settings);
     // With the frame transform current and lighting on: every chain in its style. weight gives the
     // detail weight of a point for the solid trace; unseen (one byte per molecule, may be null) is
     // cleared for every molecule of which a backbone model is drawn.
@@ -71,6 +73,9 @@ public:
     CTraceModel m_Trace;
     CWormModel m_Worm;
     CBackboneStats m_Stats;
+    // The lit strips replay a display list compiled once per rebuild; off, they are sent from their
+    // arrays every frame (for comparison in benchmarks).
+    bool m_bUseDisplayLists = true;
 
 private:
     std::vector<std::unique_ptr<CChainSlice>> m_Chains;
