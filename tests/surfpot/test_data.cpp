@@ -134,7 +134,6 @@ TEST(VzkData, SolvationTypesAndParametersFollowThePublishedTable)
         {"NH2 ", "ARG CT  ", 11.2f, -10.0f, -10.0f, 6.0f},
         {"CG  ", "PHE     ", 8.3f, -0.89f, -1.40f, 3.5f},   // CR: ring carbons without hydrogen
         {"CG  ", "TYR     ", 8.3f, -0.89f, -1.40f, 3.5f},
-        {"CZ  ", "TYR     ", 8.3f, -0.89f, -1.40f, 3.5f},
         {"CG  ", "TRP     ", 8.3f, -0.89f, -1.40f, 3.5f},
         {"CD2 ", "TRP     ", 8.3f, -0.89f, -1.40f, 3.5f},
         {"CE2 ", "TRP     ", 8.3f, -0.89f, -1.40f, 3.5f},
@@ -143,6 +142,7 @@ TEST(VzkData, SolvationTypesAndParametersFollowThePublishedTable)
         {"CD1 ", "PHE     ", 18.4f, 0.057f, 0.08f, 3.5f},   // CR1E: ring CH
         {"C   ", "PHE     ", 14.7f, 0.0f, 0.0f, 3.5f},      // carbonyl C
         {"CZ  ", "ARG     ", 14.7f, 0.0f, 0.0f, 3.5f},
+        {"CZ  ", "TYR     ", 14.7f, 0.0f, 0.0f, 3.5f},     // C: the hydroxyl-bearing ring carbon
         {"OXT ", "GLY CT  ", 10.8f, -10.0f, -10.0f, 6.0f},  // OC
     };
     for (const auto& c : cases) {
