@@ -15,6 +15,11 @@
 #include "app/WaitDialog.h"
 #include "app/shell/MainFrame.h"
 #include "dialogs/DisplayOptionsDialog.h"
+#include "dialogs/AtomProximityGridDialog.h"
+#include "dialogs/MoleculeTreeDialog.h"
+#include "dialogs/OpenNMRDialog.h"
+#include "dialogs/SaveSelectionDialog.h"
+#include "dialogs/SavedSelectionsDialog.h"
 #include "model/Molecule.h"
 #include "model/RenderingContext.h"
 #include "model/align/Alignment.h"
@@ -50,6 +55,7 @@ CProteinApp::CProteinApp() {
 CProteinApp::~CProteinApp() {
     // Windows first (they hold plain pointers into the scene), then the scene, then the registries.
     m_pDisplayOptionsDialog.reset();
+    DestroyInspectionWindows();
     m_pMainFrame.reset();
     m_pDocument.reset();
     m_pRenderingContext.reset();
@@ -120,6 +126,7 @@ bool CProteinApp::InitInstance(const QStringList& arguments) {
 
     m_pWaitDialog = new CWaitDialog(m_pMainFrame.get());
     CreateDisplayOptionsDialog();
+    CreateInspectionWindows();
     LoadSettings();
     SetupDirectories();
     UpdateRecentFilesMenu();

@@ -4,6 +4,8 @@
 
 #include "app/ProteinDoc.h"
 #include "app/shell/MainFrame.h"
+#include "dialogs/MoleculeTreeDialog.h"
+#include "dialogs/SavedSelectionsDialog.h"
 #include "dialogs/DisplayOptionsDialog.h"
 #include "model/Node.h"
 #include "model/RenderingContext.h"
@@ -29,6 +31,7 @@ void CProteinApp::OnModelChanged() {
         m_pColorManager->SetData(m_pDocument->GetMolecules());
         m_pDocument->SetMolecules(m_pMolecules.get());
     }
+    UpdateInspectionWindows();
     if (m_pMolecules->Size() > 0)
         ComputeSurfacePotentials();
     if (m_pMainFrame)
@@ -43,6 +46,7 @@ void CProteinApp::OnSceneChanged(const void* sender) {
         m_pDocument->OnSceneChanged(sender);
     m_pDocument->ExtractSceneContext(m_pRenderingContext.get());
     m_pRenderingContext->ApplyChanges();
+    RefreshInspectionWindows();
     if (m_pDisplayOptionsDialog)
         m_pDisplayOptionsDialog->UpdateControls();
     UpdateSelectionStatus();
@@ -57,6 +61,8 @@ void CProteinApp::ClearScene() {
     m_bModelLoaded = false;
     m_nStatus = STATUS_SUCCESS;
     DeleteScene();
+    if (m_pSavedSelectionsDialog)
+        m_pSavedSelectionsDialog->ClearSelections();
     if (m_pDocument)
         m_pDocument->RemoveAllSelections();
     OnModelChanged();
@@ -137,6 +143,7 @@ void CProteinApp::SetSelectionOperation(int operation) {
 void CProteinApp::SaveSelection(const char* id) {
     if (m_pDocument)
         m_pDocument->SaveSelection(id);
+    UpdateSavedSelections();
 }
 
 void CProteinApp::SetSelection(const char* id) {
