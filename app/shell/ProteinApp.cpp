@@ -48,6 +48,7 @@ CProteinApp::CProteinApp() {
 
 CProteinApp::~CProteinApp() {
     // Windows first (they hold plain pointers into the scene), then the scene, then the registries.
+    DestroySequenceWindows();
     m_pMainFrame.reset();
     m_pDocument.reset();
     m_pRenderingContext.reset();
@@ -117,6 +118,7 @@ bool CProteinApp::InitInstance(const QStringList& arguments) {
     m_bModelLoaded = false;
 
     m_pWaitDialog = new CWaitDialog(m_pMainFrame.get());
+    CreateSequenceWindows();
     LoadSettings();
     SetupDirectories();
     UpdateRecentFilesMenu();

@@ -14,12 +14,14 @@
 #include "app/shell/Commands.h"
 #include "app/DisplayPropertiesListener.h"
 #include "app/SceneChangedListener.h"
+#include "app/SeqPanelHost.h"
 #include "app/LoadLocalPDBData.h"
 #include "app/LoadPDBData.h"
 #include "model/Vector.h"
 #include "model/align/AlignmentStore.h"
 
 class CColorManager;
+class CISeqPanel;
 class CMainFrame;
 class CNode;
 class CProteinDoc;
@@ -27,7 +29,10 @@ class CRenderingContext;
 class CSettings;
 class CWaitDialog;
 
-class CProteinApp : public QObject, public CDisplayPropertiesListener, public CSceneChangedListener {
+class CProteinApp : public QObject,
+                    public CDisplayPropertiesListener,
+                    public CSceneChangedListener,
+                    public CSeqPanelHost {
     Q_OBJECT
 public:
     static constexpr int RECENT_FILE_COUNT = 15;
@@ -71,6 +76,14 @@ public:
     void SetSelection(const char* id);
     void AddSelection(const char* id);
     void SetSpinDelay(int milliseconds);
+
+    // ---- sequence windows (ProteinAppSequence.cpp) ----
+    void OnSeqPanelSettingsChanged(CISeqPanel* panel) override;
+    // The residue of a node picked in the 3D view (an atom's residue, or a residue) is highlighted in
+    // the sequence viewer; other nodes and null clear the highlight.
+    void HighlightPickedResidue(CNode* picked);
+    CISeqPanel* m_pSequenceViewer = nullptr;
+    CISeqPanel* m_pSequenceEditor = nullptr;
 
     // ---- display groups and presets ----
     static std::unique_ptr<CRenderingContext> BuildRenderingContext();
@@ -168,6 +181,13 @@ private:
     void RegisterFileCommands();
     void RegisterViewCommands();
     void RegisterSelectionCommands();
+    void RegisterSequenceCommands();
+    void CreateSequenceWindows();
+    void DestroySequenceWindows();
+    // The scene's molecules and alignments into the viewer (after every load and clearing).
+    void ShowSceneInSequenceViewer();
+    void StoreSequenceColors(CSettings& settings) const;
+    void ApplySequenceColors(const CSettings& settings);
     void ChangeContextNodeSelection(bool select, int level);
     void LoadTail();
     void ChangeSelection(void (CNode::*op)());
