@@ -88,6 +88,10 @@ bool CAminoAcidListDlg::OnInitDialog() {
     m_pOK = new seqpanel::CNotifyButton("OK", this);
     m_pApply = new seqpanel::CNotifyButton("Apply", this);
     m_pCancel = new seqpanel::CNotifyButton("Cancel", this);
+    // Names let a test of the whole program find the controls of a window it only knows as an interface.
+    m_pOK->setObjectName("okButton");
+    m_pApply->setObjectName("applyButton");
+    m_pCancel->setObjectName("cancelButton");
     m_pOK->SetDlgCtrlID(IDOK);
     m_pApply->SetDlgCtrlID(ID_APPLY);
     m_pCancel->SetDlgCtrlID(IDCANCEL);
@@ -102,6 +106,9 @@ bool CAminoAcidListDlg::OnInitDialog() {
     m_pFrame = new QFrame(this);
     m_pFrame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     auto* grid = new CAminoAcidListCtrl(m_pFrame);
+    grid->setObjectName("sequenceGrid");
+    m_pSearch->setObjectName("sequenceSearch");
+    m_pStatus->setObjectName("statusLine");
     m_pListCtrl = grid;
 
     m_bLayoutReady = true;
@@ -111,6 +118,7 @@ bool CAminoAcidListDlg::OnInitDialog() {
     UpdateButtons(true);
 
     m_pOptions = new CSVOptionsDialog(this, grid->GetSettings());
+    m_pOptions->setObjectName("sequenceOptions");
     m_pVisibility = new SVHiddenVisibleDialog(this);
     // The rows the visibility window lists are about to go: it lets go of them first.
     connect(grid, &CBaseListCtrl::rowsReplaced, m_pVisibility, [this] { m_pVisibility->DetachRows(); });

@@ -1,0 +1,121 @@
+// The sequence viewer in the whole program: a real entry loaded from the command line fills it,
+// residues marked in the viewer and applied are selected in the 3D view's model, residues selected
+// through the 3D view's commands show as applied in the viewer, and its colours reach config.dat.
+// With ZENTRIO_SCREENSHOTS set to a folder, the viewer's window is saved there as PNG.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/ProteinDoc.h"
+#include "app/Settings.h"
+#include "app/shell/MainFrame.h"
+#include "app/shell/ProteinApp.h"
+#include "model/Chain.h"
+#include "model/Molecule.h"
+#include "model/Residue.h"
+#include "seqpanel/ISeqPanel.h"
+
+namespace {
+const std::string UBQ = ZENTRIO_TESTDATA "/pdb/1ubq.pdb";
+
+QWidget* FindWindow(const QString& title) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == title)
+            return w;
+    return nullptr;
+}
+
+// Pixels of a colour in an image.
+int CountPixels(const QImage& image, QColor color) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == color ? 1 : 0;
+    return count;
+}
+
+void SaveScreenshot(QWidget* window, const char* name) {
+    if (const char* dir = std::getenv("ZENTRIO_SCREENSHOTS"))
+        window->grab().save(QString("%1/%2.png").arg(dir, name));
+}
+} // namespace
+
+TEST(ProgramSequenceViewer, SelectionGoesBothWaysBetweenViewerAndModel) {
+    if (QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    QCoreApplication::setOrganizationName("ZentrioTests");
+    QCoreApplication::setApplicationName("program_sequence");
+    QSettings().clear();
+    QTemporaryDir dir;
+    const std::string config = dir.filePath("config.dat").toStdString();
+    auto app = std::make_unique<CProteinApp>();
+    app->SetConfigPath(config);
+    ASSERT_TRUE(app->InitInstance({"protein", QString::fromStdString(UBQ)}));
+    ASSERT_NE(app->m_pSequenceViewer, nullptr);
+    ASSERT_NE(app->m_pSequenceEditor, nullptr);
+
+    // Window > Sequence viewer shows it, filled with the entry's chain.
+    QAction* command = app->GetMainFrame()->GetAction(ZentrioCommands::ID_WINDOW_SEQUENCE_VIEWER);
+    ASSERT_TRUE(command->isEnabled());
+    command->trigger();
+    QWidget* viewer = FindWindow("Sequence viewer");
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+    auto* grid = viewer->findChild<QWidget*>("sequenceGrid");
+    auto* search = viewer->findChild<QLineEdit*>("sequenceSearch");
+    auto* apply = viewer->findChild<QPushButton*>("applyButton");
+    ASSERT_TRUE(grid && search && apply);
+    EXPECT_FALSE(apply->isEnabled());  // the load is no pending change
+
+    // Viewer to model: ubiquitin starts MQIFVKTLTG; marking TLTG and applying selects residues 7-10.
+    CMolecule* molecule = static_cast<CMolecule*>(app->GetMolecules()->Get(0));
+    CChain* chain = molecule->GetChain(0);
+    search->setFocus();
+    QTest::keyClicks(search, "tltg");
+    QTest::keyClick(search, Qt::Key_Return);
+    SaveScreenshot(viewer, "viewer_marked");
+    ASSERT_TRUE(apply->isEnabled());
+    QTest::mouseClick(apply, Qt::LeftButton);
+    std::string selected;
+    for (int i = 0; i < 12; ++i)
+        selected += chain->GetResidue(i)->IsSelected() ? '1' : '0';
+    EXPECT_EQ(selected, "000000111100");
+    EXPECT_TRUE(app->GetDocument()->IsPartiallySelected());
+    EXPECT_FALSE(app->GetDocument()->IsAllSelected());
+
+    // Model to viewer: the selection commands of the 3D view show in the viewer as applied cells.
+    const QColor applied(255, 0, 0);
+    app->GetMainFrame()->GetAction(ZentrioCommands::ID_DESELECT_ALL)->trigger();
+    QApplication::processEvents();
+    // (Red strokes under helix residues are there either way.)
+    const int before = CountPixels(grid->grab().toImage(), applied);
+    app->GetMainFrame()->GetAction(ZentrioCommands::ID_SELECT_ALL)->trigger();
+    QApplication::processEvents();
+    EXPECT_GT(CountPixels(grid->grab().toImage(), applied) - before, 30 * 100);  // the visible cells turn red
+    SaveScreenshot(viewer, "viewer_applied");
+
+    // A residue picked in the 3D view is highlighted in the viewer.
+    app->HighlightPickedResidue(chain->GetResidue(30));
+    QApplication::processEvents();
+    EXPECT_GT(CountPixels(grid->grab().toImage(), QColor(0, 255, 255)), 40);
+
+    // The viewer's colours go to config.dat and come back at the next start.
+    app->m_pSequenceViewer->SetAppliedColor(0x00AA00);
+    ASSERT_TRUE(app->SaveSettings());
+    CSettings stored;
+    ASSERT_TRUE(stored.ReadFile(config));
+    EXPECT_EQ(stored.m_nSequenceColors[2], 0x00AA00u);
+    app.reset();
+    auto again = std::make_unique<CProteinApp>();
+    again->SetConfigPath(config);
+    ASSERT_TRUE(again->InitInstance({"protein"}));
+    EXPECT_EQ(again->m_pSequenceViewer->GetAppliedColor(), 0x00AA00u);
+    EXPECT_EQ(again->m_pSequenceEditor->GetAppliedColor(), 0x0000FFu);  // the editor starts with defaults
+}
