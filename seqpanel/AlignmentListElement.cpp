@@ -29,6 +29,7 @@ bool CAlignmentListElement::SetAlignment(CAlignment* alignment) {
     m_lines[0].clear();
     m_lines[1].clear();
     m_nColumns = 0;
+    m_nCells = -1;
     m_nUserSelected = 0;
     m_pAlignment = nullptr;
     m_pChain1 = m_pChain2 = nullptr;
@@ -148,14 +149,15 @@ bool CAlignmentListElement::IsPartialSelected() {
 }
 
 int CAlignmentListElement::CountCells() {
-    if (!m_pChain1 || !m_pChain2)
-        return 0;
-    // The residues the row shows: what Select all can mark.
-    int cells = 0;
-    for (const auto& line : m_lines)
-        for (Cell cell : line)
-            cells += HasResidue(cell) ? 1 : 0;
-    return cells;
+    if (m_nCells < 0) {
+        // The residues the row shows: what Select all can mark. Counted once: the cells' kinds never
+        // change after the row is built.
+        m_nCells = 0;
+        for (const auto& line : m_lines)
+            for (Cell cell : line)
+                m_nCells += HasResidue(cell) ? 1 : 0;
+    }
+    return m_nCells;
 }
 
 int CAlignmentListElement::CountLines() { return 2 + (GetShowCaptions() ? 1 : 0); }

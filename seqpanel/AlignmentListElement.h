@@ -90,4 +90,5 @@ protected:
     CChain* m_pChain2 = nullptr;
     std::vector<Cell> m_lines[2];
     int m_nColumns = 0;
+    int m_nCells = -1;  // residue cells, counted on first use
 };

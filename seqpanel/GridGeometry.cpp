@@ -4,13 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-int FloorDiv(int value, int size) {
+int CellIndex(int offset, int size) {
     if (size <= 0)
         return 0;
-    return static_cast<int>(std::floor(static_cast<float>(value) / static_cast<float>(size)));
+    return static_cast<int>(std::floor(static_cast<float>(offset) / static_cast<float>(size)));
 }
-} // namespace
 
 int CGridGeometry::VisibleColumns(int width) const {
     if (m_cellWidth <= 0)
@@ -48,7 +46,7 @@ CGridGeometry::CBars CGridGeometry::ComputeBars() const {
 }
 
 int CGridGeometry::SnapX(int x) const {
-    return FloorDiv(x - m_labelWidth, m_cellWidth) * m_cellWidth + m_labelWidth;
+    return CellIndex(x - m_labelWidth, m_cellWidth) * m_cellWidth + m_labelWidth;
 }
 
-int CGridGeometry::SnapY(int y) const { return FloorDiv(y, m_cellHeight) * m_cellHeight; }
+int CGridGeometry::SnapY(int y) const { return CellIndex(y, m_cellHeight) * m_cellHeight; }

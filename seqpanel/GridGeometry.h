@@ -3,6 +3,10 @@
 // measured yet) makes every count 0 instead of dividing by it.
 #pragma once
 
+// The cell holding a pixel offset, for cells of the given size: floored division in single
+// precision, and 0 for a size of 0 (nothing measured yet) instead of a division by zero.
+int CellIndex(int offset, int size);
+
 class CGridGeometry {
 public:
     int m_cellWidth = 0;

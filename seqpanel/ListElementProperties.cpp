@@ -3,7 +3,7 @@
 
 #include <QFontMetrics>
 
-#include <cmath>
+#include "seqpanel/GridGeometry.h"
 
 const COLORREF CListElementProperties::DEFAULT_COLORS[COLOR_COUNT] = {0xFFFFFF, 0xFFFFFF, 0x0000FF, 0x00FFFF,
                                                                       0x00FF00, 0x000000, 0x0000FF};
@@ -37,19 +37,9 @@ void CListElementProperties::SetShowCaptions(bool show) {
     m_nVerticalOffset = 0;
 }
 
-// Floored division in single precision, as the cell lookups have always been computed; a cell size
-// of 0 (nothing measured yet) puts every point in cell 0 instead of dividing by zero.
-namespace {
-int FloorDiv(int value, int size) {
-    if (size <= 0)
-        return 0;
-    return static_cast<int>(std::floor(static_cast<float>(value) / static_cast<float>(size)));
-}
-} // namespace
+int CListElementProperties::ColumnAt(int x) const { return CellIndex(x - m_nLabelWidth, m_nCellWidth); }
 
-int CListElementProperties::ColumnAt(int x) const { return FloorDiv(x - m_nLabelWidth, m_nCellWidth); }
-
-int CListElementProperties::LineAt(int y) const { return FloorDiv(y, m_nCellHeight); }
+int CListElementProperties::LineAt(int y) const { return CellIndex(y, m_nCellHeight); }
 
 int CListElementProperties::TextWidth(const char* text) const {
     if (!text)

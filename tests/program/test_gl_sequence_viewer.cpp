@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QProcess>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -20,7 +22,11 @@
 #include "model/Chain.h"
 #include "model/Molecule.h"
 #include "model/Residue.h"
+#include "model/align/Alignment.h"
 #include "seqpanel/ISeqPanel.h"
+#include "tests/seqpanel/seq_fixtures.h"
+
+#include <fstream>
 
 namespace {
 const std::string UBQ = ZENTRIO_TESTDATA "/pdb/1ubq.pdb";
@@ -41,6 +47,20 @@ int CountPixels(const QImage& image, QColor color) {
     return count;
 }
 
+// A started application with its own config.dat, opening the given file (when not empty).
+std::unique_ptr<CProteinApp> StartApp(const std::string& config, const QString& file) {
+    QCoreApplication::setOrganizationName("ZentrioTests");
+    QCoreApplication::setApplicationName("program_sequence");
+    QSettings().clear();
+    auto app = std::make_unique<CProteinApp>();
+    app->SetConfigPath(config);
+    QStringList arguments = {"protein"};
+    if (!file.isEmpty())
+        arguments << file;
+    EXPECT_TRUE(app->InitInstance(arguments));
+    return app;
+}
+
 void SaveScreenshot(QWidget* window, const char* name) {
     if (const char* dir = std::getenv("ZENTRIO_SCREENSHOTS"))
         window->grab().save(QString("%1/%2.png").arg(dir, name));
@@ -50,14 +70,9 @@ void SaveScreenshot(QWidget* window, const char* name) {
 TEST(ProgramSequenceViewer, SelectionGoesBothWaysBetweenViewerAndModel) {
     if (QGuiApplication::platformName() == "offscreen")
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
-    QCoreApplication::setOrganizationName("ZentrioTests");
-    QCoreApplication::setApplicationName("program_sequence");
-    QSettings().clear();
     QTemporaryDir dir;
     const std::string config = dir.filePath("config.dat").toStdString();
-    auto app = std::make_unique<CProteinApp>();
-    app->SetConfigPath(config);
-    ASSERT_TRUE(app->InitInstance({"protein", QString::fromStdString(UBQ)}));
+    auto app = StartApp(config, QString::fromStdString(UBQ));
     ASSERT_NE(app->m_pSequenceViewer, nullptr);
     ASSERT_NE(app->m_pSequenceEditor, nullptr);
 
@@ -113,9 +128,66 @@ TEST(ProgramSequenceViewer, SelectionGoesBothWaysBetweenViewerAndModel) {
     ASSERT_TRUE(stored.ReadFile(config));
     EXPECT_EQ(stored.m_nSequenceColors[2], 0x00AA00u);
     app.reset();
-    auto again = std::make_unique<CProteinApp>();
-    again->SetConfigPath(config);
-    ASSERT_TRUE(again->InitInstance({"protein"}));
+    auto again = StartApp(config, QString());
     EXPECT_EQ(again->m_pSequenceViewer->GetAppliedColor(), 0x00AA00u);
     EXPECT_EQ(again->m_pSequenceEditor->GetAppliedColor(), 0x0000FFu);  // the editor starts with defaults
+}
+
+namespace {
+// The first two rows of an aligned FASTA file.
+std::vector<std::string> FirstTwoRows(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line[0] == '>') {
+            if (rows.size() == 2)
+                break;
+            rows.emplace_back();
+        } else if (!rows.empty()) {
+            rows.back() += line;
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST(ProgramSequenceViewer, ShowsALargeEntryAndAPairwiseAlignment) {
+    if (QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    QTemporaryDir dir;
+    const QString entry = dir.filePath("4JSV.pdb");
+    QProcess gunzip;
+    gunzip.setStandardOutputFile(entry);
+    gunzip.start("gzip", {"-dc", ZENTRIO_TESTDATA "/pdb/4JSV.pdb.gz"});
+    ASSERT_TRUE(gunzip.waitForFinished(30000));
+    const std::vector<std::string> rows = FirstTwoRows(ZENTRIO_TESTDATA "/aln/jalview_uniref50.fa");
+    ASSERT_EQ(rows.size(), 2u);
+    // Outlives the application, which holds the alignment over its chains.
+    auto sequences = MakeMolecule({{'a', Ungapped(rows[0])}, {'b', Ungapped(rows[1])}});
+    auto app = StartApp(dir.filePath("config.dat").toStdString(), entry);
+    auto pair = MakePairAlignment(rows[0], rows[1], sequences->GetChain(0), sequences->GetChain(1));
+    pair->m_caption = "jalview_uniref50.fa, rows 1 and 2";
+    app->GetAlignments()->Add(pair.release());
+    app->OnModelChanged();
+    app->GetMainFrame()->GetAction(ZentrioCommands::ID_WINDOW_SEQUENCE_VIEWER)->trigger();
+    QWidget* viewer = FindWindow("Sequence viewer");
+    ASSERT_TRUE(viewer && QTest::qWaitForWindowExposed(viewer));
+    viewer->resize(900, 400);
+    QApplication::processEvents();
+
+    // Select the alignment's gapped stretch by the letters typed, then scroll it into view.
+    auto* search = viewer->findChild<QLineEdit*>("sequenceSearch");
+    search->setFocus();
+    QTest::keyClicks(search, "GLSDGEW");
+    QTest::keyClick(search, Qt::Key_Return);
+    app->HighlightPickedResidue(static_cast<CMolecule*>(app->GetMolecules()->Get(0))->GetChain(1)->GetResidue(40));
+    QApplication::processEvents();
+    SaveScreenshot(viewer, "viewer_4jsv_alignment");
+    auto* apply = viewer->findChild<QPushButton*>("applyButton");
+    EXPECT_TRUE(apply->isEnabled());
+    viewer->findChild<QPushButton*>("cancelButton")->click();
+    EXPECT_FALSE(viewer->isVisible());
+    app.reset();
 }

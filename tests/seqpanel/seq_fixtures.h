@@ -76,6 +76,53 @@ inline std::unique_ptr<CAlignment> MakeAlignment(CChain* first, CChain* second, 
     return alignment;
 }
 
+// The residues of an aligned row: its letters without the gaps ('-' or '.').
+inline std::string Ungapped(const std::string& row) {
+    std::string letters;
+    for (char c : row)
+        if (c != '-' && c != '.')
+            letters += c;
+    return letters;
+}
+
+// The alignment of two aligned rows of equal length over chains of their residues, with the runs a
+// structure-alignment loader gives: both letters a block, a gap in either row a gap run.
+inline std::unique_ptr<CAlignment> MakePairAlignment(const std::string& a, const std::string& b, CChain* first,
+                                                     CChain* second) {
+    auto alignment = std::make_unique<CAlignment>();
+    alignment->m_pChain1 = first;
+    alignment->m_pChain2 = second;
+    auto gap = [](char c) { return c == '-' || c == '.'; };
+    auto type = [&](size_t c) {
+        return gap(a[c]) && gap(b[c]) ? CAlignmentElement::GAP_ELEMENT
+               : gap(a[c])            ? CAlignmentElement::GAP_FIRST_ELEMENT
+               : gap(b[c])            ? CAlignmentElement::GAP_SECOND_ELEMENT
+                                      : CAlignmentElement::BLOCK_ELEMENT;
+    };
+    int r1 = 0, r2 = 0;
+    for (size_t c = 0; c < a.size();) {
+        size_t end = c;
+        while (end < a.size() && type(end) == type(c))
+            ++end;
+        auto* run = new CAlignmentElement();
+        run->m_type = type(c);
+        run->m_alignmentStart = static_cast<int>(c);
+        run->m_alignmentEnd = static_cast<int>(end);
+        run->m_length = static_cast<int>(end - c);
+        run->m_index1 = r1;
+        run->m_index2 = r2;
+        for (size_t k = c; k < end; ++k) {
+            r1 += gap(a[k]) ? 0 : 1;
+            r2 += gap(b[k]) ? 0 : 1;
+        }
+        alignment->AddElement(run);
+        c = end;
+    }
+    alignment->m_alignedLength = static_cast<int>(a.size());
+    alignment->m_caption = "pair";
+    return alignment;
+}
+
 // The symbols of a row's line as drawn ('.' where the row shows nothing).
 template <class Row>
 std::string LineText(const Row& row, int line, int columns) {
