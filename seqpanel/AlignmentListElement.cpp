@@ -26,10 +26,14 @@ std::string CAlignmentListElement::GetName() const { return "<Unknown alignment>
 bool CAlignmentListElement::SetAlignment(CAlignment* alignment) {
     if (!alignment)
         return false;
-    m_lines[0].clear();
-    m_lines[1].clear();
+    for (int l = 0; l < 2; ++l) {
+        m_lines[l].clear();
+        m_shortIndex[l].clear();
+        m_longIndex[l].clear();
+    }
     m_nColumns = 0;
     m_nCells = -1;
+    m_bHasUnset = true;
     m_nUserSelected = 0;
     m_pAlignment = nullptr;
     m_pChain1 = m_pChain2 = nullptr;
@@ -39,55 +43,61 @@ bool CAlignmentListElement::SetAlignment(CAlignment* alignment) {
     m_pChain1 = alignment->m_pChain1;
     m_pChain2 = alignment->m_pChain2;
     m_nColumns = std::max(alignment->m_alignedLength, 0);
-    m_lines[0].assign(static_cast<size_t>(m_nColumns), MakeCell(0, KIND_NONE));
-    m_lines[1].assign(static_cast<size_t>(m_nColumns), MakeCell(0, KIND_NONE));
-    const int count1 = std::min(m_pChain1->CountResidues(), MAX_INDEX + 1);
-    const int count2 = std::min(m_pChain2->CountResidues(), MAX_INDEX + 1);
+    const int counts[2] = {m_pChain1->CountResidues(), m_pChain2->CountResidues()};
+    const bool shortIndex = std::max(counts[0], counts[1]) <= 0x10000;
+    for (int l = 0; l < 2; ++l) {
+        m_lines[l].assign(static_cast<size_t>(m_nColumns), MakeCell(KIND_NONE));
+        if (shortIndex)
+            m_shortIndex[l].assign(static_cast<size_t>(m_nColumns), 0);
+        else
+            m_longIndex[l].assign(static_cast<size_t>(m_nColumns), 0);
+    }
     const CVector_CAlignmentElement* runs = alignment->m_vElements.get();
     for (int k = 0; runs && k < runs->Size(); ++k) {
         const CAlignmentElement* run = runs->Get(k);
         if (!run)
             continue;
-        int r1 = run->m_index1;
-        int r2 = run->m_index2;
-        const bool uses1 = run->m_type != CAlignmentElement::GAP_FIRST_ELEMENT;
-        const bool uses2 = run->m_type != CAlignmentElement::GAP_SECOND_ELEMENT;
-        const bool known = run->m_type >= CAlignmentElement::BLOCK_ELEMENT &&
-                           run->m_type <= CAlignmentElement::GAP_SECOND_ELEMENT;
-        const bool bothGaps = run->m_type == CAlignmentElement::GAP_ELEMENT;
+        const int type = run->m_type;
+        const bool both = type == CAlignmentElement::BLOCK_ELEMENT || type == CAlignmentElement::FLANK_ELEMENT;
+        const bool advances[2] = {both || type == CAlignmentElement::GAP_SECOND_ELEMENT,
+                                  both || type == CAlignmentElement::GAP_FIRST_ELEMENT};
+        int kinds[2];
+        switch (type) {
+        case CAlignmentElement::GAP_FIRST_ELEMENT: kinds[0] = KIND_GAP, kinds[1] = KIND_FACING_GAP; break;
+        case CAlignmentElement::GAP_SECOND_ELEMENT: kinds[0] = KIND_FACING_GAP, kinds[1] = KIND_GAP; break;
+        case CAlignmentElement::BLOCK_ELEMENT: kinds[0] = kinds[1] = KIND_BLOCK; break;
+        case CAlignmentElement::FLANK_ELEMENT: kinds[0] = kinds[1] = KIND_FLANK; break;
+        case CAlignmentElement::GAP_ELEMENT: kinds[0] = kinds[1] = KIND_GAP; break;
+        default: kinds[0] = kinds[1] = KIND_OTHER; break;
+        }
+        int next[2] = {run->m_index1, run->m_index2};
         const int end = std::min(run->m_alignmentEnd, m_nColumns);
         for (int j = std::max(run->m_alignmentStart, 0); j < end; ++j) {
             // A run that points past a chain's residues ends the filling: a cell never holds an
             // index that is not a residue of its chain; cells not reached show no residue.
-            if (known && ((uses1 && (r1 < 0 || r1 >= count1)) || (uses2 && (r2 < 0 || r2 >= count2))))
-                return true;
-            Cell& a = m_lines[0][static_cast<size_t>(j)];
-            Cell& b = m_lines[1][static_cast<size_t>(j)];
-            switch (run->m_type) {
-            case CAlignmentElement::GAP_FIRST_ELEMENT:
-                a = MakeCell(0, KIND_GAP);
-                b = MakeCell(r2++, KIND_FACING_GAP);
-                break;
-            case CAlignmentElement::GAP_SECOND_ELEMENT:
-                a = MakeCell(r1++, KIND_FACING_GAP);
-                b = MakeCell(0, KIND_GAP);
-                break;
-            case CAlignmentElement::BLOCK_ELEMENT:
-                a = MakeCell(r1++, KIND_BLOCK);
-                b = MakeCell(r2++, KIND_BLOCK);
-                break;
-            case CAlignmentElement::FLANK_ELEMENT:
-                a = MakeCell(r1++, KIND_FLANK);
-                b = MakeCell(r2++, KIND_FLANK);
-                break;
-            default:
-                a = MakeCell(0, bothGaps ? KIND_GAP : KIND_OTHER);
-                b = MakeCell(0, bothGaps ? KIND_GAP : KIND_OTHER);
-                break;
+            for (int l = 0; l < 2; ++l)
+                if (advances[l] && (next[l] < 0 || next[l] >= counts[l]))
+                    return true;
+            for (int l = 0; l < 2; ++l) {
+                m_lines[l][static_cast<size_t>(j)] = MakeCell(kinds[l]);
+                SetResidueIndex(l, j, advances[l] ? next[l]++ : 0);
             }
         }
     }
     return true;
+}
+
+int CAlignmentListElement::ResidueIndex(int line, int column) const {
+    if (!m_shortIndex[line].empty())
+        return m_shortIndex[line][static_cast<size_t>(column)];
+    return static_cast<int>(m_longIndex[line][static_cast<size_t>(column)]);
+}
+
+void CAlignmentListElement::SetResidueIndex(int line, int column, int index) {
+    if (!m_shortIndex[line].empty())
+        m_shortIndex[line][static_cast<size_t>(column)] = static_cast<std::uint16_t>(index);
+    else
+        m_longIndex[line][static_cast<size_t>(column)] = static_cast<std::uint32_t>(index);
 }
 
 int CAlignmentListElement::GetCellKind(int line, int column) const {
@@ -103,7 +113,7 @@ CResidue* CAlignmentListElement::GetCellResidue(int line, int column) const {
     if (!HasResidue(cell))
         return nullptr;
     CChain* chain = LineChain(line);
-    return chain ? chain->GetResidue(IndexOf(cell)) : nullptr;
+    return chain ? chain->GetResidue(ResidueIndex(line, column)) : nullptr;
 }
 
 int CAlignmentListElement::GetCellState(int line, int column) const {
@@ -187,6 +197,7 @@ bool CAlignmentListElement::SelectCells(int c0, int l0, int c1, int l1, int mode
 }
 
 bool CAlignmentListElement::SetAllStates(int state) {
+    m_bHasUnset = false;
     return SelectCells(0, 0, m_nColumns - 1, 1, CListElementProperties::MODE_NORMAL, state);
 }
 
@@ -326,9 +337,8 @@ bool CAlignmentListElement::Draw(QPainter* painter, int left, int top, int right
                 symbol = GetSymbol(residue);
             else
                 continue;  // no residue here: nothing to write
-            const QString text(QChar::fromLatin1(symbol));
-            painter->setPen(ToQColor(GetKindColor(kind)));
-            painter->drawText(x + w / 2 - metrics.horizontalAdvance(text) / 2, y + metrics.ascent(), text);
+            if (m_pSettings)
+                m_pSettings->GetGlyphs().Draw(painter, x, y, w, h, symbol, GetKindColor(kind));
         }
         painter->setPen(ToQColor(anySelected ? 0x0000FF : 0x000000));
         painter->drawText(left + LETTER_X, y + metrics.ascent(), QString(QChar::fromLatin1(chain->m_id)));

@@ -1,7 +1,8 @@
 // A grid row showing one pairwise structure alignment: two symbol lines, one per aligned chain, one
 // cell per alignment column, built from the alignment's runs. Gaps show as '~'; letters are coloured
-// by the kind of run (block, flank, facing a gap). A cell is one 32-bit word: residue index, state,
-// highlight flag and kind. Cells of unknown runs, or that the runs never reached, show no residue.
+// by the kind of run (block, flank, facing a gap). A cell is one byte (state, highlight flag, kind)
+// and a residue index of two bytes (four for very long chains). Cells of unknown runs, or that the
+// runs never reached, show no residue.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +22,6 @@ public:
     static constexpr int KIND_BLOCK = 4;
     static constexpr int KIND_FLANK = 5;
     static constexpr int KIND_OTHER = 6;       // a run of unknown type: no residue
-    // The largest residue index a cell can hold.
-    static constexpr int MAX_INDEX = (1 << 26) - 1;
 
     // The alignment may be null (the editor's row builds its lines from a store instead).
     CAlignmentListElement(CListElementProperties* settings, CAlignment* alignment = nullptr);
@@ -48,6 +47,7 @@ public:
     int CountColumns() override;
     void DrawCaption(QPainter* painter, int left, int right) override;
     bool SetAllStates(int state) override;
+    bool IsAllNormal() const override { return m_nUserSelected == 0 && !m_bHasUnset; }
     bool SelectCells(int c0, int l0, int c1, int l1, int mode, int state) override;
     int GetCellState(int line, int column) const override;
     COLORREF GetCellColor(int line, int column) const override;
@@ -62,26 +62,26 @@ public:
     COLORREF m_defaultColor = 0xFFFFFF;
 
 protected:
-    using Cell = std::uint32_t;
-    static constexpr Cell INDEX_MASK = (Cell(1) << 26) - 1;
-    static constexpr Cell HIGHLIGHT_BIT = Cell(1) << 26;
-    static constexpr int STATE_SHIFT = 27;
-    static constexpr Cell STATE_MASK = Cell(3) << STATE_SHIFT;
-    static constexpr int KIND_SHIFT = 29;
+    // A cell is one byte: state (bits 0-1), highlight flag (bit 2) and kind (bits 3-5). The residue
+    // index of a cell lies beside it, in 16 bits when both chains are short enough, else in 32.
+    using Cell = std::uint8_t;
+    static constexpr Cell STATE_MASK = 0x03;
+    static constexpr Cell HIGHLIGHT_BIT = 0x04;
+    static constexpr int KIND_SHIFT = 3;
 
-    static Cell MakeCell(int index, int kind) {
-        return (static_cast<Cell>(index) & INDEX_MASK) | (static_cast<Cell>(kind) << KIND_SHIFT);
-    }
-    static int KindOf(Cell cell) { return static_cast<int>(cell >> KIND_SHIFT); }
-    static int StateOf(Cell cell) { return static_cast<int>((cell & STATE_MASK) >> STATE_SHIFT); }
-    static int IndexOf(Cell cell) { return static_cast<int>(cell & INDEX_MASK); }
+    static Cell MakeCell(int kind) { return static_cast<Cell>(kind << KIND_SHIFT); }
+    static int KindOf(Cell cell) { return cell >> KIND_SHIFT; }
+    static int StateOf(Cell cell) { return cell & STATE_MASK; }
     static bool HasResidue(Cell cell) {
         const int kind = KindOf(cell);
         return kind == KIND_FACING_GAP || kind == KIND_BLOCK || kind == KIND_FLANK;
     }
     static void SetState(Cell& cell, int state) {
-        cell = (cell & ~STATE_MASK) | (static_cast<Cell>(state) << STATE_SHIFT);
+        cell = static_cast<Cell>((cell & ~STATE_MASK) | (state & STATE_MASK));
     }
+    // The chain residue index a cell holds (0 for cells without a residue).
+    int ResidueIndex(int line, int column) const;
+    void SetResidueIndex(int line, int column, int index);
     CChain* LineChain(int line) const { return line == 0 ? m_pChain1 : line == 1 ? m_pChain2 : nullptr; }
     const char* CaptionText() const;
 
@@ -89,6 +89,9 @@ protected:
     CChain* m_pChain1 = nullptr;
     CChain* m_pChain2 = nullptr;
     std::vector<Cell> m_lines[2];
+    std::vector<std::uint16_t> m_shortIndex[2];  // chains of at most 65,536 residues
+    std::vector<std::uint32_t> m_longIndex[2];   // longer chains
     int m_nColumns = 0;
     int m_nCells = -1;  // residue cells, counted on first use
+    bool m_bHasUnset = true;  // some cells were never given a state
 };

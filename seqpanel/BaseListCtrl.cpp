@@ -424,7 +424,8 @@ void CBaseListCtrl::SelectArea(int x0, int y0, int x1, int y1, int state) {
     for (auto& row : m_rows) {
         if (!row->m_bVisible)
             continue;
-        if (mode == CListElementProperties::MODE_NORMAL)
+        // Normal mode starts from no marks anywhere; rows without marks are left as they are.
+        if (mode == CListElementProperties::MODE_NORMAL && !row->IsAllNormal())
             row->SetAllStates(CBaseListElement::STATE_NORMAL);
         row->SelectArea(x0, y0, x1, y1, mode, state, !m_bLastMoveScrolled);
     }

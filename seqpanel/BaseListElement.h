@@ -77,6 +77,8 @@ public:
     int GetCellWidth() const;
     // Every residue cell of the row to the state (Normal mode).
     virtual bool SetAllStates(int state);
+    // True when every residue cell is in the normal state, so that unmarking the row changes nothing.
+    virtual bool IsAllNormal() const { return m_nUserSelected == 0; }
     // One-letter upper-case code of an amino acid, 'X' for other residues, a blank for none.
     static char GetSymbol(const CResidue* residue);
     // Puts the cells of columns c0..c1 of lines l0..l1 in the state under the symbol selection mode.

@@ -9,6 +9,7 @@ const COLORREF CListElementProperties::DEFAULT_COLORS[COLOR_COUNT] = {0xFFFFFF, 
                                                                       0x00FF00, 0x000000, 0x0000FF};
 
 CListElementProperties::CListElementProperties() {
+    m_glyphs.SetFont(m_font);
     for (int i = 0; i < COLOR_COUNT; ++i)
         m_colors[i] = DEFAULT_COLORS[i];
 }

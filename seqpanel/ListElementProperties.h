@@ -6,6 +6,7 @@
 #include <QFont>
 
 #include "app/WindowDefs.h"
+#include "seqpanel/SymbolGlyphs.h"
 
 class CListElementProperties {
 public:
@@ -57,7 +58,12 @@ public:
 
     // The font the grid draws and measures with.
     const QFont& GetFont() const { return m_font; }
-    void SetFont(const QFont& font) { m_font = font; }
+    void SetFont(const QFont& font) {
+        m_font = font;
+        m_glyphs.SetFont(font);
+    }
+    // The symbols' glyph cache, in that font.
+    CSymbolGlyphs& GetGlyphs() { return m_glyphs; }
     // Width in pixels of a text in that font.
     int TextWidth(const char* text) const;
 
@@ -71,4 +77,5 @@ private:
     int m_nCellHeight = 0;
     int m_nCellWidth = 0;
     QFont m_font;
+    CSymbolGlyphs m_glyphs;
 };

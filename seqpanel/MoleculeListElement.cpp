@@ -273,11 +273,9 @@ bool CMoleculeListElement::Draw(QPainter* painter, int left, int top, int right,
             x = cellLeft;
             for (int c = m_nFirstColumn; c <= end; ++c, x += w) {
                 CResidue* residue = chain->GetResidue(c);
-                const QString symbol(QChar(GetSymbol(residue)));
-                painter->setPen(ToQColor(foreground));
-                painter->drawText(x + w / 2 - metrics.horizontalAdvance(symbol) / 2, y + metrics.ascent(), symbol);
-                painter->setPen(ToQColor(SecondaryColor(residue)));
-                painter->drawLine(x + 1, y + h - 2, x + w - 2, y + h - 2);
+                if (m_pSettings)
+                    m_pSettings->GetGlyphs().Draw(painter, x, y, w, h, GetSymbol(residue), foreground);
+                painter->fillRect(x + 1, y + h - 2, w - 2, 1, ToQColor(SecondaryColor(residue)));
             }
             const QString letter(QChar(chain->m_id));
             painter->setPen(ToQColor(anySelected ? header : foreground));

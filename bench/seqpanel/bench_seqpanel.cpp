@@ -116,6 +116,7 @@ std::unique_ptr<CAminoAcidListDlg> OpenViewer(CScene& s) {
     panel.AddAlignments(&s.alignments);
     viewer->resize(1280, 1024);
     viewer->show();
+    static_cast<void>(QTest::qWaitForWindowExposed(viewer.get()));  // painted below all the same
     viewer->GetGrid()->repaint();
     return viewer;
 }
@@ -165,6 +166,7 @@ void BM_ScrollPage(benchmark::State& state) {
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
         grid->repaint();
     }
+    state.counters["rows_in_view"] = grid->height() / (2 * grid->GetSettings()->GetCellHeight());
 }
 BENCHMARK(BM_ScrollPage)->Unit(benchmark::kMillisecond);
 
