@@ -121,9 +121,10 @@ TEST(ProgramSequenceViewer, SelectionGoesBothWaysBetweenViewerAndModel) {
     QApplication::processEvents();
     EXPECT_GT(CountPixels(grid->grab().toImage(), QColor(0, 255, 255)), 40);
 
-    // The viewer's colours go to config.dat and come back at the next start.
+    // Colours the viewer's options applied go to config.dat through the host, and come back at the
+    // next start.
     app->m_pSequenceViewer->SetAppliedColor(0x00AA00);
-    ASSERT_TRUE(app->SaveSettings());
+    app->OnSeqPanelSettingsChanged(app->m_pSequenceViewer);
     CSettings stored;
     ASSERT_TRUE(stored.ReadFile(config));
     EXPECT_EQ(stored.m_nSequenceColors[2], 0x00AA00u);

@@ -25,19 +25,19 @@ inline char* ResidueName(char code) {
     return it->second.data();
 }
 
-struct CChainSpec {
+struct CChainLayout {
     char id;
     std::string sequence;
     bool hetero = false;
 };
 
 // A molecule with the given chains; residues numbered from 1.
-inline std::unique_ptr<CMolecule> MakeMolecule(const std::vector<CChainSpec>& chains) {
+inline std::unique_ptr<CMolecule> MakeMolecule(const std::vector<CChainLayout>& chains) {
     auto molecule = std::make_unique<CMolecule>();
-    for (const CChainSpec& spec : chains) {
-        auto* chain = new CChain(spec.id, spec.hetero ? CNode::HETEROGEN_MASK : 0);
-        for (size_t i = 0; i < spec.sequence.size(); ++i) {
-            auto* residue = new CResidue(static_cast<int>(i) + 1, ResidueName(spec.sequence[i]));
+    for (const CChainLayout& layout : chains) {
+        auto* chain = new CChain(layout.id, layout.hetero ? CNode::HETEROGEN_MASK : 0);
+        for (size_t i = 0; i < layout.sequence.size(); ++i) {
+            auto* residue = new CResidue(static_cast<int>(i) + 1, ResidueName(layout.sequence[i]));
             residue->SetChain(chain);
             chain->AddResidue(residue);
         }
@@ -47,7 +47,7 @@ inline std::unique_ptr<CMolecule> MakeMolecule(const std::vector<CChainSpec>& ch
     return molecule;
 }
 
-struct CRunSpec {
+struct CRunLayout {
     int type;
     int length;
     int index1;  // start residue index in each chain
@@ -55,21 +55,21 @@ struct CRunSpec {
 };
 
 // An alignment of two chains from consecutive runs, starting at column 0.
-inline std::unique_ptr<CAlignment> MakeAlignment(CChain* first, CChain* second, const std::vector<CRunSpec>& runs) {
+inline std::unique_ptr<CAlignment> MakeAlignment(CChain* first, CChain* second, const std::vector<CRunLayout>& runs) {
     auto alignment = std::make_unique<CAlignment>();
     alignment->m_pChain1 = first;
     alignment->m_pChain2 = second;
     int column = 0;
-    for (const CRunSpec& spec : runs) {
+    for (const CRunLayout& layout : runs) {
         auto* run = new CAlignmentElement();
-        run->m_type = spec.type;
+        run->m_type = layout.type;
         run->m_alignmentStart = column;
-        run->m_alignmentEnd = column + spec.length;
-        run->m_length = spec.length;
-        run->m_index1 = spec.index1;
-        run->m_index2 = spec.index2;
+        run->m_alignmentEnd = column + layout.length;
+        run->m_length = layout.length;
+        run->m_index1 = layout.index1;
+        run->m_index2 = layout.index2;
         alignment->AddElement(run);
-        column += spec.length;
+        column += layout.length;
     }
     alignment->m_alignedLength = column;
     alignment->m_caption = "first vs. second";

@@ -89,7 +89,7 @@ TEST(SeqAlignmentRow, CellsFromRuns) {
     const struct {
         const char* name;
         CChain* first;
-        std::vector<CRunSpec> runs;
+        std::vector<CRunLayout> runs;
         const char* line0;
         const char* line1;
     } cases[] = {
