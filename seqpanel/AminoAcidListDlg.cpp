@@ -74,6 +74,7 @@ bool CAminoAcidListDlg::OnInitDialog() {
         const int i = SCREEN_ORDER[k];
         auto* button = new seqpanel::CFlatButton(this);
         button->SetDlgCtrlID(TOOLBAR[i].id);
+        button->setObjectName(QString("toolbarButton%1").arg(TOOLBAR[i].id));
         button->SetImages(SeqIcon(TOOLBAR[i].icon), TOOLBAR[i].disabledIcon ? SeqIcon(TOOLBAR[i].disabledIcon) : QIcon());
         button->SetDescription(TOOLBAR[i].description);
         button->move(x, m_nMargin);

@@ -192,7 +192,10 @@ void CBaseListCtrl::UpdateLayout() {
     MeasureCellHeight();
     int labelWidth = 0;
     m_nTotalLines = 0;
+    m_nWidestRow = 0;
     for (auto& row : m_rows) {
+        // Rows whose width changed (an edited alignment) keep the horizontal range in step.
+        m_nWidestRow = std::max(m_nWidestRow, row->CountColumns());
         labelWidth = std::max(labelWidth, row->MeasureLabelWidth());
         if (row->m_bSavedVisible)
             m_nTotalLines += row->CountLines();

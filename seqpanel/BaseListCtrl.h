@@ -90,8 +90,8 @@ public:
     int GetAreaSelectionStyle() const { return m_pSettings->GetAreaSelectionStyle(); }
     CListElementProperties* GetSettings() const { return m_pSettings.get(); }
 
-    // Repaints the cells (the back buffer is redrawn); with relayout the rows, label width and scroll
-    // bars are measured again first.
+    // Repaints the cells (the back buffer is redrawn); with relayout the rows (widest row, lines,
+    // label width, tops) and the scroll bars are measured again first.
     void InvalidateCells(bool relayout = false);
     // Selects the cells of the client-pixel rectangle between two snapped corners.
     void SelectArea(int x0, int y0, int x1, int y1, int state);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -31,9 +32,10 @@
 namespace {
 const std::string UBQ = ZENTRIO_TESTDATA "/pdb/1ubq.pdb";
 
+// The shown top-level window with that title.
 QWidget* FindWindow(const QString& title) {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->windowTitle() == title)
+        if (w->windowTitle() == title && w->isVisible())
             return w;
     return nullptr;
 }
@@ -188,6 +190,22 @@ TEST(ProgramSequenceViewer, ShowsALargeEntryAndAPairwiseAlignment) {
     SaveScreenshot(viewer, "viewer_4jsv_alignment");
     auto* apply = viewer->findChild<QPushButton*>("applyButton");
     EXPECT_TRUE(apply->isEnabled());
+
+    // The options and the visible-and-hidden windows open from the toolbar.
+    viewer->findChild<QPushButton*>("toolbarButton1009")->click();
+    QWidget* options = FindWindow("Options");
+    ASSERT_TRUE(options && QTest::qWaitForWindowExposed(options));
+    SaveScreenshot(options, "viewer_options");
+    ASSERT_NE(options->findChild<QTabBar*>(), nullptr);
+    options->findChild<QTabBar*>()->setCurrentIndex(1);
+    QApplication::processEvents();
+    SaveScreenshot(options, "viewer_options_colors");
+    options->close();
+    viewer->findChild<QPushButton*>("toolbarButton1010")->click();
+    QWidget* visibility = FindWindow("Visible and hidden");
+    ASSERT_TRUE(visibility && QTest::qWaitForWindowExposed(visibility));
+    SaveScreenshot(visibility, "viewer_visibility");
+    visibility->close();
     viewer->findChild<QPushButton*>("cancelButton")->click();
     EXPECT_FALSE(viewer->isVisible());
     app.reset();
