@@ -55,6 +55,7 @@ CProteinApp::CProteinApp() {
 CProteinApp::~CProteinApp() {
     // Windows first (they hold plain pointers into the scene), then the scene, then the registries.
     m_pDisplayOptionsDialog.reset();
+    DestroySequenceWindows();
     DestroyInspectionWindows();
     m_pMainFrame.reset();
     m_pDocument.reset();
@@ -125,6 +126,7 @@ bool CProteinApp::InitInstance(const QStringList& arguments) {
     m_bModelLoaded = false;
 
     m_pWaitDialog = new CWaitDialog(m_pMainFrame.get());
+    CreateSequenceWindows();
     CreateDisplayOptionsDialog();
     CreateInspectionWindows();
     LoadSettings();

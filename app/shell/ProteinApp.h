@@ -20,6 +20,7 @@
 #include "app/SavedSelectionHost.h"
 #include "app/SceneChangedListener.h"
 #include "app/SurfaceSet.h"
+#include "app/SeqPanelHost.h"
 #include "app/LoadLocalPDBData.h"
 #include "app/LoadPDBData.h"
 #include "model/Vector.h"
@@ -28,6 +29,7 @@
 class CAtomProximityGridDialog;
 class CColorManager;
 class CDisplayOptionsDialog;
+class CISeqPanel;
 class CMainFrame;
 class CMoleculeTreeDialog;
 class CNode;
@@ -44,7 +46,8 @@ class CProteinApp : public QObject,
                     public CDisplayPropertiesListener,
                     public CSceneChangedListener,
                     public CDisplayOptionsListener,
-                    public CSavedSelectionHost {
+                    public CSavedSelectionHost,
+                    public CSeqPanelHost {
     Q_OBJECT
 public:
     static constexpr int RECENT_FILE_COUNT = 15;
@@ -104,6 +107,13 @@ public:
     CDisplayOptionsDialog* GetDisplayOptionsDialog() const { return m_pDisplayOptionsDialog.get(); }
     CSurfaceSet& GetSurfaceSet() { return m_SurfaceSet; }
     CCreateSurface& GetSurfaceTask() { return m_CreateSurface; }
+    // ---- sequence windows (ProteinAppSequence.cpp) ----
+    void OnSeqPanelSettingsChanged(CISeqPanel* panel) override;
+    // The residue of a node picked in the 3D view (an atom's residue, or a residue) is highlighted in
+    // the sequence viewer; other nodes and null clear the highlight.
+    void HighlightPickedResidue(CNode* picked);
+    CISeqPanel* m_pSequenceViewer = nullptr;
+    CISeqPanel* m_pSequenceEditor = nullptr;
 
     // ---- display groups and presets ----
     static std::unique_ptr<CRenderingContext> BuildRenderingContext();
@@ -219,6 +229,13 @@ private:
     void CreateDisplayOptionsDialog();
     // Display properties applied to the scene (node null) or to one molecule.
     void ApplyDisplayProperties(CNode* node);
+    void RegisterSequenceCommands();
+    void CreateSequenceWindows();
+    void DestroySequenceWindows();
+    // The scene's molecules and alignments into the viewer (after every load and clearing).
+    void ShowSceneInSequenceViewer();
+    void StoreSequenceColors(CSettings& settings) const;
+    void ApplySequenceColors(const CSettings& settings);
     void RegisterInspectionCommands();
     void CreateInspectionWindows();
     void DestroyInspectionWindows();

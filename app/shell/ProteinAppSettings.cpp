@@ -61,6 +61,7 @@ bool CProteinApp::SaveSettings() {
         s.m_fVoxelCount = static_cast<float>(doc->m_nVoxelCount);
     }
     StoreColors(s);
+    StoreSequenceColors(s);
     s.m_szCECGI = m_szCECGI;
     s.m_szServer = m_szServer;
     s.m_szMarlindCGI = m_szMarlindCGI;
@@ -129,6 +130,7 @@ void CProteinApp::LoadSettings() {
         d->SetSmoothFactor(m_pDocument->m_fSmoothFactor);
         d->SetVoxelCount(m_pDocument->m_nVoxelCount);
     }
+    ApplySequenceColors(s);
     m_szCECGI = s.m_szCECGI;
     m_szServer = s.m_szServer;
     m_szMarlindCGI = s.m_szMarlindCGI;
