@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHideEvent>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -108,15 +110,19 @@ void CLightOptionsDialog::StoreSliderPositions() {
         m_fIntensity[i] = Rules::Intensity(m_pSlider[i]->value());
 }
 
+// Shown or hidden by the program (not with the minimised or restored main window): the track bars
+// become the intensities Cancel returns to.
 void CLightOptionsDialog::showEvent(QShowEvent* event) {
     CBaseDialog::showEvent(event);
-    StoreSliderPositions();
+    if (!event->spontaneous())
+        StoreSliderPositions();
     CenterOnWindow(this, parentWidget());
 }
 
 void CLightOptionsDialog::hideEvent(QHideEvent* event) {
     CBaseDialog::hideEvent(event);
-    StoreSliderPositions();
+    if (!event->spontaneous())
+        StoreSliderPositions();
 }
 
 void CLightOptionsDialog::OnOK() {

@@ -4,8 +4,10 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
@@ -240,14 +242,18 @@ void CModelOptionsDialog::OnCancel() {
     CBaseDialog::OnCancel();
 }
 
+// The window shown or hidden by the program (not by the main window being minimised or restored, which
+// leaves pending changes pending): nothing waits for Apply.
 void CModelOptionsDialog::showEvent(QShowEvent* event) {
-    EnableApply(false);
+    if (!event->spontaneous())
+        EnableApply(false);
     CBaseDialog::showEvent(event);
     CenterOnWindow(this, parentWidget());
     m_pOk->setFocus();
 }
 
 void CModelOptionsDialog::hideEvent(QHideEvent* event) {
-    EnableApply(false);
+    if (!event->spontaneous())
+        EnableApply(false);
     CBaseDialog::hideEvent(event);
 }
