@@ -18,6 +18,7 @@
 #include "app/OptionsHost.h"
 #include "app/SavedSelectionHost.h"
 #include "app/SceneChangedListener.h"
+#include "app/SeqPanelHost.h"
 #include "app/LoadLocalPDBData.h"
 #include "app/LoadPDBData.h"
 #include "model/Vector.h"
@@ -26,6 +27,7 @@
 class CAtomProximityGridDialog;
 class CColorManager;
 class CColorOptionsDialog;
+class CISeqPanel;
 class CLightOptionsDialog;
 class CMainFrame;
 class CModelOptionsDialog;
@@ -45,7 +47,8 @@ class CProteinApp : public QObject,
                     public CDisplayPropertiesListener,
                     public CSceneChangedListener,
                     public CSavedSelectionHost,
-                    public COptionsHost {
+                    public COptionsHost,
+                    public CSeqPanelHost {
     Q_OBJECT
 public:
     static constexpr int RECENT_FILE_COUNT = 15;
@@ -93,6 +96,14 @@ public:
     void AddSelection(const char* id) override;
     void UpdateSavedSelections();
     void SetSpinDelay(int milliseconds);
+
+    // ---- sequence windows (ProteinAppSequence.cpp) ----
+    void OnSeqPanelSettingsChanged(CISeqPanel* panel) override;
+    // The residue of a node picked in the 3D view (an atom's residue, or a residue) is highlighted in
+    // the sequence viewer; other nodes and null clear the highlight.
+    void HighlightPickedResidue(CNode* picked);
+    CISeqPanel* m_pSequenceViewer = nullptr;
+    CISeqPanel* m_pSequenceEditor = nullptr;
 
     // ---- display groups and presets ----
     static std::unique_ptr<CRenderingContext> BuildRenderingContext();
@@ -213,6 +224,13 @@ private:
     void ShowSettingsInOptionDialogs(const CSettings& settings);
     // The colour manager's built-in element colours, shown in the colour dialog.
     void ShowDefaultElementColors();
+    void RegisterSequenceCommands();
+    void CreateSequenceWindows();
+    void DestroySequenceWindows();
+    // The scene's molecules and alignments into the viewer (after every load and clearing).
+    void ShowSceneInSequenceViewer();
+    void StoreSequenceColors(CSettings& settings) const;
+    void ApplySequenceColors(const CSettings& settings);
     void RegisterInspectionCommands();
     void CreateInspectionWindows();
     void DestroyInspectionWindows();

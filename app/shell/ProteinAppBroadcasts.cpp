@@ -10,6 +10,7 @@
 #include "model/Node.h"
 #include "model/RenderingContext.h"
 #include "model/colour/ColorManager.h"
+#include "seqpanel/ISeqPanel.h"
 
 void CProteinApp::Broadcast(const char* name) {
     if (m_onBroadcast)
@@ -28,6 +29,7 @@ void CProteinApp::OnModelChanged() {
         m_pDocument->SetMolecules(m_pMolecules.get());
     }
     UpdateModelOptionsDialog();
+    ShowSceneInSequenceViewer();
     UpdateInspectionWindows();
     if (m_pMainFrame)
         m_pMainFrame->UpdateCommandStates();
@@ -39,6 +41,8 @@ void CProteinApp::OnSceneChanged(const void* sender) {
         return;
     if (sender != m_pDocument.get())
         m_pDocument->OnSceneChanged(sender);
+    if (m_pSequenceViewer)
+        m_pSequenceViewer->Refresh();
     m_pDocument->ExtractSceneContext(m_pRenderingContext.get());
     m_pRenderingContext->ApplyChanges();
     RefreshInspectionWindows();
@@ -72,6 +76,8 @@ void CProteinApp::ClearScene() {
     m_pInfoNode = nullptr;
     m_pContextNode = nullptr;
     m_bAlignmentLoaded = false;
+    if (m_pSequenceEditor)
+        m_pSequenceEditor->SetAlignmentStore(nullptr);
     if (m_pMainFrame)
         m_pMainFrame->UpdateCommandStates();
 }

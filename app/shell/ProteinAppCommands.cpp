@@ -26,6 +26,7 @@ void CProteinApp::RegisterCommands() {
     RegisterViewCommands();
     RegisterSelectionCommands();
     RegisterOptionCommands();
+    RegisterSequenceCommands();
     RegisterInspectionCommands();
 }
 

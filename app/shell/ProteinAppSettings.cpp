@@ -60,6 +60,7 @@ bool CProteinApp::SaveSettings() {
         s.m_fVoxelCount = static_cast<float>(doc->m_nVoxelCount);
     }
     StoreColors(s);
+    StoreSequenceColors(s);
     s.m_szCECGI = m_szCECGI;
     s.m_szServer = m_szServer;
     s.m_szMarlindCGI = m_szMarlindCGI;
@@ -124,6 +125,7 @@ void CProteinApp::LoadSettings() {
     }
     ApplyColors(s);
     ShowSettingsInOptionDialogs(s);
+    ApplySequenceColors(s);
     m_szCECGI = s.m_szCECGI;
     m_szServer = s.m_szServer;
     m_szMarlindCGI = s.m_szMarlindCGI;
