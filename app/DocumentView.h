@@ -27,10 +27,10 @@ public:
     virtual float* GetBackgroundColor() const = 0;
 
     // Surfaces: the view draws from copies of the set's table pointers until the next SetSurfaces
-    // (null: draw none) or ResetScene; it never frees them.
-    virtual void SetSurfaces(CSurfaceSet* surfaces) = 0;
+    // (null: draw none) or ResetScene; it never frees them. A view that draws no surfaces keeps these.
+    virtual void SetSurfaces(CSurfaceSet*) {}
     // Fills the surface colours from the molecules' schemes and potentials.
-    virtual void ColorSurfaces() = 0;
+    virtual void ColorSurfaces() {}
     // The surface dots of molecule index in dot order, three floats each; null when it has no grid.
-    virtual std::unique_ptr<float[]> GetSurfaceDots(int* count, int index) const = 0;
+    virtual std::unique_ptr<float[]> GetSurfaceDots(int*, int) const { return nullptr; }
 };

@@ -4,6 +4,7 @@
 
 #include "app/ProteinDoc.h"
 #include "app/shell/MainFrame.h"
+#include "dialogs/OptionsDialog.h"
 #include "dialogs/MoleculeTreeDialog.h"
 #include "dialogs/SavedSelectionsDialog.h"
 #include "dialogs/DisplayOptionsDialog.h"
@@ -32,6 +33,7 @@ void CProteinApp::OnModelChanged() {
         m_pColorManager->SetData(m_pDocument->GetMolecules());
         m_pDocument->SetMolecules(m_pMolecules.get());
     }
+    UpdateModelOptionsDialog();
     ShowSceneInSequenceViewer();
     UpdateInspectionWindows();
     if (m_pMolecules->Size() > 0)
@@ -58,7 +60,6 @@ void CProteinApp::OnSceneChanged(const void* sender) {
         m_pMainFrame->UpdateCommandStates();
 }
 
-void CProteinApp::ApplyViewOptions() {}
 
 void CProteinApp::ClearScene() {
     m_AlignmentStore.Clear();
@@ -104,7 +105,6 @@ void CProteinApp::UpdateSelectionStatus() {
         m_pMainFrame->SetPaneText(2, QString::fromLatin1(m_pDocument->GetSelectionText()));
 }
 
-void CProteinApp::UpdateOptionsDialog() {}
 
 void CProteinApp::ApplyRenderingContextToMolecules(CRenderingContext* context) {
     for (int i = 0; i < m_pMolecules->Size(); ++i)
@@ -117,6 +117,8 @@ void CProteinApp::SetDetailLevel(int level) {
         m_pDocument->SetDetailLevel(level);
         m_pDocument->UpdateScene();
     }
+    if (m_pOptionsDialog)
+        m_pOptionsDialog->SetDetailLevel(level);
 }
 
 void CProteinApp::SetLightIntensity(int lightBit, float intensity) {

@@ -26,6 +26,7 @@ void CProteinApp::RegisterCommands() {
     RegisterViewCommands();
     RegisterSelectionCommands();
     RegisterSurfaceCommands();
+    RegisterOptionCommands();
     RegisterSequenceCommands();
     RegisterInspectionCommands();
 }
