@@ -40,6 +40,8 @@ private:
     std::unique_ptr<char[]> m_buffer;
     size_t m_begin = 0;  // first unread byte
     size_t m_end = 0;    // end of the bytes read
+    size_t m_crAt = 0;        // the first CR at or after the last place searched, m_end for none
+    bool m_bCrKnown = false;  // m_crAt holds for the bytes in the buffer
     long long m_size = 0;
     bool m_atEnd = false;
     bool m_bFailed = false;

@@ -25,6 +25,7 @@ void CAlignmentAbstractReader::Read() {
     m_bStop.store(false);
     m_strError.clear();
     m_iLine = 0;
+    m_bHighBytes = false;
     if (InternalRead() && m_strError.empty()) {
         CreateAlignmentElements();
         return;
@@ -42,6 +43,8 @@ int CAlignmentAbstractReader::Fail(const std::string& reason) {
 }
 
 bool CAlignmentAbstractReader::CheckSymbols(const char* begin, const char* end) {
+    // Symbols come from the lines read: without a high byte in any of them there is none here.
+    if (!m_bHighBytes) return true;
     const char* high = AlignmentText::FindHighByte(begin, end);
     if (high == end) return true;
     char reason[64];
@@ -211,11 +214,19 @@ bool CAlignmentAbstractReader::ReadLine(std::string& line) {
         Fail("line longer than " + std::to_string(MAX_LINE_LENGTH) + " characters");
         return false;
     }
-    // A control character is no text (binary data, a damaged file): the file is refused.
-    const char* control = AlignmentText::FindControl(line.data(), line.data() + line.size());
-    if (control != line.data() + line.size()) {
+    // A control character is no text (binary data, a damaged file): the file is refused. Tabs are
+    // layout; high bytes may stand in names (UTF-8), and once one was read, symbols are checked.
+    const char* end = line.data() + line.size();
+    for (const char* p = AlignmentText::FindUnusual(line.data(), end); p != end;
+         p = AlignmentText::FindUnusual(p + 1, end)) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '\t') continue;
+        if (c >= 0x80) {
+            m_bHighBytes = true;
+            continue;
+        }
         char reason[48];
-        std::snprintf(reason, sizeof reason, "control character 0x%02X", static_cast<unsigned char>(*control));
+        std::snprintf(reason, sizeof reason, "control character 0x%02X", c);
         Fail(reason);
         return false;
     }

@@ -102,6 +102,7 @@ protected:
     std::atomic<bool> m_bStop{false};
     int m_iSize = 0;
     long long m_iLine = 0;  // lines read so far: the number of the current line
+    bool m_bHighBytes = false;  // a byte of 0x80 or above was read in this Read
     std::string m_strError;
     CDataSource* m_pSource = nullptr;
     CAlignmentStore* m_pStore = nullptr;

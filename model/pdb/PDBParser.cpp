@@ -2,6 +2,7 @@
 #include "model/pdb/PDBParser.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -65,11 +66,28 @@ bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == st
 
 // A line holding a control character other than a tab (a NUL of a damaged file) cannot be read:
 // its fields may be cut anywhere.
+bool IsControl(char ch) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    return (c < 0x20 && c != '\t') || c == 0x7F;
+}
+
 bool IsDamaged(const std::string& line) {
-    for (char ch : line) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if ((c < 0x20 && c != '\t') || c == 0x7F) return true;
+    // Eight bytes at a time: only a word with a byte below 0x20 or a DEL in it (these tests may
+    // also flag the bytes above such a byte) is looked at byte by byte.
+    const uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
+    const char* p = line.data();
+    const size_t n = line.size();
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x;
+        std::memcpy(&x, p + i, 8);
+        const uint64_t del = x ^ (0x7F * ones);
+        if ((((x - 0x20 * ones) & ~x) | ((del - ones) & ~del)) & highs)
+            for (size_t k = i; k < i + 8; ++k)
+                if (IsControl(p[k])) return true;
     }
+    for (; i < n; ++i)
+        if (IsControl(p[i])) return true;
     return false;
 }
 
