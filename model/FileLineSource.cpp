@@ -63,6 +63,24 @@ int CFileLineSource::ReadLine(std::string& line) { return ReadLine(line, std::st
 
 int CFileLineSource::ReadLine(std::string& line, size_t limit) {
     if (m_fd < 0) return 0;
+    // Most lines lie whole in the buffer with their LF and no CR before it (the next CR, when one
+    // was looked for, lies beyond the LF).
+    if (m_bCrKnown && m_crAt >= m_begin) {
+        const char* base = m_buffer.get() + m_begin;
+        const void* lf = std::memchr(base, '\n', m_end - m_begin);
+        if (lf) {
+            const size_t at = static_cast<size_t>(static_cast<const char*>(lf) - base);
+            if (m_crAt > m_begin + at && at <= limit) {
+                line.assign(base, at);
+                m_begin += at + 1;
+                return 1;
+            }
+        }
+    }
+    return ReadLineInParts(line, limit);
+}
+
+int CFileLineSource::ReadLineInParts(std::string& line, size_t limit) {
     line.clear();
     bool started = false, cut = false;
     // Keeps [p, p + n) of the line within the limit; what lies beyond it is dropped.

@@ -32,6 +32,8 @@ public:
 
 private:
     static constexpr size_t kChunk = 1 << 20;
+    // Any line: one with a CR, one that goes on past the bytes read, one beyond the limit.
+    int ReadLineInParts(std::string& line, size_t limit);
     // Moves the unread bytes to the buffer's front and reads behind them; sets m_atEnd at the end
     // of the file or at an error.
     void Fill();

@@ -55,6 +55,9 @@ template <class Match, class ChunkBits>
 const char* FindFirst(const char* p, const char* end, Match match, [[maybe_unused]] ChunkBits bits) {
 #if defined(__SSE2__)
     const char* begin = p;
+    // Two chunks a step: one test of both masks for the common case of no match.
+    for (; end - p >= 32; p += 32)
+        if (const unsigned found = bits(Load(p)) | (bits(Load(p + 16)) << 16)) return p + __builtin_ctz(found);
     for (; end - p >= 16; p += 16)
         if (const unsigned found = bits(Load(p))) return p + __builtin_ctz(found);
     if (p < end && end - begin >= 16) {

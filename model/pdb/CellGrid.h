@@ -49,16 +49,20 @@ void CCellGrid::ForEachPair(Visit&& visit, int maxContacts) const {
     const bool bounded = maxContacts > 0;
     std::vector<int> contacts(bounded ? m_order.size() : 0);
     auto full = [&](int s) { return bounded && contacts[s] >= maxContacts; };
+    // Visits s and t when they are close; true when s has then reached its bound. Far pairs, by far
+    // the most, cost no bookkeeping.
     auto tryPair = [&](int s, int t) {
-        if (full(t)) return;
         float dx = p[3 * s] - p[3 * t], dy = p[3 * s + 1] - p[3 * t + 1], dz = p[3 * s + 2] - p[3 * t + 2];
         float d2 = dx * dx + dy * dy + dz * dz;
-        if (!(d2 <= m_cutoff2)) return;  // NaN as well
-        if (bounded) {
-            ++contacts[s];
-            ++contacts[t];
+        if (!(d2 <= m_cutoff2)) return false;  // NaN as well
+        if (!bounded) {
+            visit(m_order[s], m_order[t], d2);
+            return false;
         }
+        if (full(t)) return false;
+        ++contacts[t];
         visit(m_order[s], m_order[t], d2);
+        return ++contacts[s] >= maxContacts;
     };
     for (int iz = 0; iz < m_nz; ++iz)
         for (int iy = 0; iy < m_ny; ++iy)
@@ -67,14 +71,18 @@ void CCellGrid::ForEachPair(Visit&& visit, int maxContacts) const {
                 int begin = m_cellStart[cell], end = m_cellStart[cell + 1];
                 if (begin == end) continue;
                 for (int s = begin; s < end; ++s)
-                    for (int t = s + 1; t < end && !full(s); ++t) tryPair(s, t);
+                    if (!full(s))
+                        for (int t = s + 1; t < end; ++t)
+                            if (tryPair(s, t)) break;
                 for (const int* d : FORWARD) {
                     int jx = ix + d[0], jy = iy + d[1], jz = iz + d[2];
                     if (jx < 0 || jy < 0 || jx >= m_nx || jy >= m_ny || jz >= m_nz) continue;
                     int other = (jz * m_ny + jy) * m_nx + jx;
                     int obegin = m_cellStart[other], oend = m_cellStart[other + 1];
                     for (int s = begin; s < end; ++s)
-                        for (int t = obegin; t < oend && !full(s); ++t) tryPair(s, t);
+                        if (!full(s))
+                            for (int t = obegin; t < oend; ++t)
+                                if (tryPair(s, t)) break;
                 }
             }
 }
