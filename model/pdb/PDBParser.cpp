@@ -2,7 +2,6 @@
 #include "model/pdb/PDBParser.h"
 
 #include <cctype>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -16,6 +15,7 @@
 #include "model/Molecule.h"
 #include "model/Residue.h"
 #include "model/Sheet.h"
+#include "model/formats/AlignmentTextScan.h"
 #include "model/pdb/PDBColumns.h"
 #include "model/pdb/RelationManager.h"
 
@@ -72,22 +72,12 @@ bool IsControl(char ch) {
 }
 
 bool IsDamaged(const std::string& line) {
-    // Eight bytes at a time: only a word with a byte below 0x20 or a DEL in it (these tests may
-    // also flag the bytes above such a byte) is looked at byte by byte.
-    const uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
-    const char* p = line.data();
-    const size_t n = line.size();
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t x;
-        std::memcpy(&x, p + i, 8);
-        const uint64_t del = x ^ (0x7F * ones);
-        if ((((x - 0x20 * ones) & ~x) | ((del - ones) & ~del)) & highs)
-            for (size_t k = i; k < i + 8; ++k)
-                if (IsControl(p[k])) return true;
-    }
-    for (; i < n; ++i)
-        if (IsControl(p[i])) return true;
+    // The chunked scan for bytes other than printable ASCII finds none in almost every line; what it
+    // finds (a tab, a high byte, a control) is looked at one by one.
+    const char* end = line.data() + line.size();
+    for (const char* p = AlignmentText::FindUnusual(line.data(), end); p != end;
+         p = AlignmentText::FindUnusual(p + 1, end))
+        if (IsControl(*p)) return true;
     return false;
 }
 
