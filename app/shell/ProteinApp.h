@@ -4,30 +4,51 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/shell/Commands.h"
 #include "app/DisplayPropertiesListener.h"
+#include "app/OptionsHost.h"
+#include "app/SavedSelectionHost.h"
 #include "app/SceneChangedListener.h"
+#include "app/SeqPanelHost.h"
 #include "app/LoadLocalPDBData.h"
 #include "app/LoadPDBData.h"
 #include "model/Vector.h"
 #include "model/align/AlignmentStore.h"
 
+class CAtomProximityGridDialog;
 class CColorManager;
+class CColorOptionsDialog;
+class CISeqPanel;
+class CLightOptionsDialog;
 class CMainFrame;
+class CModelOptionsDialog;
+class CMoleculeTreeDialog;
+class COptionsDialog;
 class CNode;
+class COpenNMRDialog;
+class CPDBDialog;
 class CProteinDoc;
 class CRenderingContext;
+class CSaveSelectionDialog;
+class CSavedSelectionsDialog;
 class CSettings;
 class CWaitDialog;
 
-class CProteinApp : public QObject, public CDisplayPropertiesListener, public CSceneChangedListener {
+class CProteinApp : public QObject,
+                    public CDisplayPropertiesListener,
+                    public CSceneChangedListener,
+                    public CSavedSelectionHost,
+                    public COptionsHost,
+                    public CSeqPanelHost {
     Q_OBJECT
 public:
     static constexpr int RECENT_FILE_COUNT = 15;
@@ -51,26 +72,38 @@ public:
     void OnModelChanged();
     // The report of changed selection, visibility or alignment; sender is the reporting object.
     void OnSceneChanged(const void* sender) override;
-    virtual void ApplyViewOptions();
+    void ApplyViewOptions() override;
     void OnDisplayPropertiesChanged() override;
     void ClearScene();
-    void UpdateScene();
+    void UpdateScene() override;
     void UpdateTitle(const char* name, const char* title);
     void UpdateSelectionStatus();
     void UpdateDisplayOptionsDialog();
     void UpdateOptionsDialog();
     void ApplyRenderingContextToMolecules(CRenderingContext* context);
     void SetDetailLevel(int level);
-    void SetLightIntensity(int lightBit, float intensity);
-    void EnableLight(int lightBit, bool on);
+    void SetLightIntensity(int lightBit, float intensity) override;
+    void EnableLight(int lightBit, bool on) override;
+    void ApplyElementColors() override;
+    void ResetElementColors() override;
+    void UpdateModelOptionsDialog();
     void SetSelectionMode();
     void ClearSelectionMode();
     int GetSelectionOperation() const;
     void SetSelectionOperation(int operation);
     void SaveSelection(const char* id);
-    void SetSelection(const char* id);
-    void AddSelection(const char* id);
+    void SetSelection(const char* id) override;
+    void AddSelection(const char* id) override;
+    void UpdateSavedSelections();
     void SetSpinDelay(int milliseconds);
+
+    // ---- sequence windows (ProteinAppSequence.cpp) ----
+    void OnSeqPanelSettingsChanged(CISeqPanel* panel) override;
+    // The residue of a node picked in the 3D view (an atom's residue, or a residue) is highlighted in
+    // the sequence viewer; other nodes and null clear the highlight.
+    void HighlightPickedResidue(CNode* picked);
+    CISeqPanel* m_pSequenceViewer = nullptr;
+    CISeqPanel* m_pSequenceEditor = nullptr;
 
     // ---- display groups and presets ----
     static std::unique_ptr<CRenderingContext> BuildRenderingContext();
@@ -119,10 +152,26 @@ public:
     // Where the last failed write went wrong; empty after a good one.
     const std::string& GetSettingsError() const { return m_strSettingsError; }
 
+    // ---- inspection windows ----
+    void OnFileOpenNMR();
+    // Opens all models of an NMR entry, or the one with the structure number, replacing the scene.
+    void OpenNMRFile(const QString& path, bool loadAll, int structureNumber);
+    // Opens a new PDB text window on the scene (freed when the user closes it).
+    CPDBDialog* OnWindowViewPDBFile();
+    CMoleculeTreeDialog* GetTreeDialog() const { return m_pTreeDialog.get(); }
+    CAtomProximityGridDialog* GetMatrixDialog() const { return m_pMatrixDialog.get(); }
+    COpenNMRDialog* GetOpenNMRDialog() const { return m_pOpenNMRDialog.get(); }
+    CSavedSelectionsDialog* GetSavedSelectionsDialog() const { return m_pSavedSelectionsDialog.get(); }
+    CSaveSelectionDialog* GetSaveSelectionDialog() const { return m_pSaveSelectionDialog.get(); }
+
     // ---- access ----
     CProteinDoc* GetDocument() const { return m_pDocument.get(); }
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
     CWaitDialog* GetWaitDialog() const { return m_pWaitDialog; }
+    CColorOptionsDialog* GetColorOptionsDialog() const { return m_pColorOptionsDialog; }
+    CModelOptionsDialog* GetModelOptionsDialog() const { return m_pModelOptionsDialog; }
+    COptionsDialog* GetOptionsDialog() const { return m_pOptionsDialog; }
+    CLightOptionsDialog* GetLightOptionsDialog() const { return m_pLightOptionsDialog; }
     CVector_CNode* GetMolecules() const { return m_pMolecules.get(); }
     CVector_CAlignment* GetAlignments() const { return m_pAlignments.get(); }
     CRenderingContext* GetRenderingContext() const { return m_pRenderingContext.get(); }
@@ -168,6 +217,27 @@ private:
     void RegisterFileCommands();
     void RegisterViewCommands();
     void RegisterSelectionCommands();
+    void RegisterOptionCommands();
+    // The option dialogs (children of the main frame), created before the settings are read.
+    void CreateOptionDialogs();
+    // What config.dat holds for lights, view options and element colours, shown in their dialogs.
+    void ShowSettingsInOptionDialogs(const CSettings& settings);
+    // The colour manager's built-in element colours, shown in the colour dialog.
+    void ShowDefaultElementColors();
+    void RegisterSequenceCommands();
+    void CreateSequenceWindows();
+    void DestroySequenceWindows();
+    // The scene's molecules and alignments into the viewer (after every load and clearing).
+    void ShowSceneInSequenceViewer();
+    void StoreSequenceColors(CSettings& settings) const;
+    void ApplySequenceColors(const CSettings& settings);
+    void RegisterInspectionCommands();
+    void CreateInspectionWindows();
+    void DestroyInspectionWindows();
+    // The scene to the tree, the matrix and the PDB text windows after a load; their refresh after a
+    // scene change.
+    void UpdateInspectionWindows();
+    void RefreshInspectionWindows();
     void ChangeContextNodeSelection(bool select, int level);
     void LoadTail();
     void ChangeSelection(void (CNode::*op)());
@@ -182,8 +252,19 @@ private:
 
     std::map<int, std::function<void()>> m_commandHandlers;
     std::unique_ptr<CProteinDoc> m_pDocument;
+    std::unique_ptr<CMoleculeTreeDialog> m_pTreeDialog;
+    std::unique_ptr<CAtomProximityGridDialog> m_pMatrixDialog;
+    std::unique_ptr<COpenNMRDialog> m_pOpenNMRDialog;
+    std::unique_ptr<CSaveSelectionDialog> m_pSaveSelectionDialog;
+    std::unique_ptr<CSavedSelectionsDialog> m_pSavedSelectionsDialog;
+    std::vector<QPointer<CPDBDialog>> m_pdbDialogs;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     CWaitDialog* m_pWaitDialog = nullptr;  // child of the main frame
+    // The option dialogs, children of the main frame.
+    CColorOptionsDialog* m_pColorOptionsDialog = nullptr;
+    CModelOptionsDialog* m_pModelOptionsDialog = nullptr;
+    COptionsDialog* m_pOptionsDialog = nullptr;
+    CLightOptionsDialog* m_pLightOptionsDialog = nullptr;
     std::string m_strSettingsError;
 
     static CProteinApp* s_pApp;
