@@ -117,8 +117,9 @@ bool CProteinApp::InitInstance(const QStringList& arguments) {
     m_bModelLoaded = false;
 
     m_pWaitDialog = new CWaitDialog(m_pMainFrame.get());
-    LoadSettings();
     SetupDirectories();
+    CreateNetworkDialogs();
+    LoadSettings();
     UpdateRecentFilesMenu();
     m_pMainFrame->UpdateCommandStates();
     m_pMainFrame->activateWindow();

@@ -65,7 +65,10 @@ void CProteinApp::ClearScene() {
     OnModelChanged();
     m_pInfoNode = nullptr;
     m_pContextNode = nullptr;
+    SetEditorAlignmentStore(nullptr);
     m_bAlignmentLoaded = false;
+    // The files the removed molecules were read from are no longer needed.
+    m_SceneFiles.RemoveAll();
     if (m_pMainFrame)
         m_pMainFrame->UpdateCommandStates();
 }
