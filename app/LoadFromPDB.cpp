@@ -61,7 +61,8 @@ bool CLoadFromPDB::FindRemoteFile(const std::string& base, std::string* url) {
     transfer.SetStopFlag(&m_bStop);
     std::vector<std::string> names;
     CFileTransfer::Outcome outcome = transfer.ListNames(directory, &names);
-    if (outcome != CFileTransfer::DONE) return Fail(OutcomeText(outcome), transfer.GetErrorText());
+    if (outcome != CFileTransfer::DONE)
+        return Fail(OutcomeText(outcome), outcome == CFileTransfer::STOPPED ? std::string() : transfer.GetErrorText());
     for (const std::string& name : names) {
         // A listed name goes into the next URL: only plain file names count.
         if (MatchesMask(name, mask) && IsSafeRemoteName(name) && name.find('/') == std::string::npos) {
@@ -117,7 +118,7 @@ int CLoadFromPDB::Process() {
         });
     m_fDownloadSeconds = SecondsSince(start);
     if (outcome != CFileTransfer::DONE) {
-        Fail(OutcomeText(outcome), transfer.GetErrorText());
+        Fail(OutcomeText(outcome), outcome == CFileTransfer::STOPPED ? std::string() : transfer.GetErrorText());
         return 0;
     }
 

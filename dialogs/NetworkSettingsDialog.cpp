@@ -75,7 +75,7 @@ bool CNetworkSettingsDialog::OnNotify(QWidget*, int id, int code) {
     const QString text = m_pEdits[row]->text();
     if (row == PORT) {
         m_nPort = ParsePort(text);
-        m_pMessage->clear();
+        if (m_pMessage) m_pMessage->clear();
     } else {
         m_current[row] = text.toLocal8Bit().toStdString();
     }
