@@ -32,6 +32,7 @@ int CUnzipCommand::Execute() {
         m_strError = "Cannot open " + m_strFile;
         return 0;
     }
+    gzbuffer(in, 1 << 18);  // fewer, larger reads of the packed file
     const std::string target = GetOutputFile();
     // A unique name beside the target; renamed over it only when the whole stream was good.
     std::string temporary = target + ".XXXXXX";

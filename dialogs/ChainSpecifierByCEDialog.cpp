@@ -8,7 +8,7 @@
 #include "app/CERequest.h"
 
 namespace {
-const int LEFT = 3 + 63;
+const int LEFT = 6 + CChainSpecifierPanel::RADIO_WIDTH;
 
 std::optional<std::string> Text(const QLineEdit* edit) { return edit->text().toLocal8Bit().toStdString(); }
 
@@ -18,11 +18,11 @@ const char* OrNull(const char* text) { return text && *text ? text : nullptr; }
 CChainSpecifierByCEDialog::CChainSpecifierByCEDialog(QWidget* parent, const char* caption)
     : CChainSpecifierPanel(parent, caption, HEIGHT) {
     m_pPDBRadio = new QRadioButton("PDB:", this);
-    m_pPDBRadio->setGeometry(6, RowTop(1), 60, 20);
+    m_pPDBRadio->setGeometry(6, RowTop(1), RADIO_WIDTH, 20);
     m_pPDB = NewEdit(this, true);
     m_pPDB->setGeometry(LEFT, RowTop(1), WIDTH - 3 - LEFT, 20);
     m_pFileRadio = new QRadioButton("User file:", this);
-    m_pFileRadio->setGeometry(6, RowTop(2), 60, 20);
+    m_pFileRadio->setGeometry(6, RowTop(2), RADIO_WIDTH, 20);
     m_pFile = AddFileRow(2, LEFT, &m_pSelect);
     connect(m_pPDBRadio, &QRadioButton::clicked, this, [this] { ApplyChoice(false); });
     connect(m_pFileRadio, &QRadioButton::clicked, this, [this] { ApplyChoice(true); });

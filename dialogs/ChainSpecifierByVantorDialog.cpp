@@ -19,8 +19,8 @@ int CopyOut(const std::string& text, char* out, int size) {
 CChainSpecifierByVantorDialog::CChainSpecifierByVantorDialog(QWidget* parent, const char* caption)
     : CChainSpecifierPanel(parent, caption, HEIGHT) {
     auto* label = new QLabel("PDB file:", this);
-    label->setGeometry(6, RowTop(1), 50, 20);
-    m_pFile = AddFileRow(1, 3 + 53, nullptr);
+    label->setGeometry(6, RowTop(1), LABEL_WIDTH, 20);
+    m_pFile = AddFileRow(1, 6 + LABEL_WIDTH, nullptr);
 }
 
 void CChainSpecifierByVantorDialog::ReadControls() {

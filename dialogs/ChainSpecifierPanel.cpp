@@ -40,10 +40,10 @@ CChainSpecifierPanel::CChainSpecifierPanel(QWidget* parent, const char* caption,
     m_pGroup = new QGroupBox(QString::fromUtf8(caption), this);
     m_pGroup->setGeometry(0, 0, WIDTH, height);
     auto* label = new QLabel("Chain ID:", this);
-    label->setGeometry(MARGIN_X + 3, RowTop(0), 50, ROW_HEIGHT);
+    label->setGeometry(MARGIN_X + 3, RowTop(0), LABEL_WIDTH, ROW_HEIGHT);
     m_pChain = NewEdit(this, true);
     m_pChain->setMaxLength(1);
-    m_pChain->setGeometry(MARGIN_X + 53, RowTop(0), WIDTH - 2 * MARGIN_X - 53, ROW_HEIGHT);
+    m_pChain->setGeometry(MARGIN_X + 3 + LABEL_WIDTH, RowTop(0), WIDTH - 2 * MARGIN_X - 3 - LABEL_WIDTH, ROW_HEIGHT);
     new CChainEditRule(m_pChain);
 }
 

@@ -32,6 +32,9 @@ public:
     static constexpr int CHAIN_EDIT_ID = 12345;
     static constexpr int SELECT_ID = 61462;
     static constexpr int WIDTH = 300;
+    // Labels and radio buttons at the left of a row (wide enough for the labels in the UI font).
+    static constexpr int LABEL_WIDTH = 64;
+    static constexpr int RADIO_WIDTH = 80;
 
     CChainSpecifierPanel(QWidget* parent, const char* caption, int height);
     // Reads the controls into the panel's texts.

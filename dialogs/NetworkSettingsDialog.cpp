@@ -57,9 +57,11 @@ CNetworkSettingsDialog::CNetworkSettingsDialog(QWidget* parent, const char* capt
 }
 
 void CNetworkSettingsDialog::SetText(Row row, const char* text) {
-    m_current[row] = text ? std::optional<std::string>(text) : std::nullopt;
-    m_accepted[row] = m_current[row];
-    if (text) m_pEdits[row]->setText(QString::fromLocal8Bit(text));
+    // text may be this dialog's own storage (showing the window sets every value again): copy first.
+    std::optional<std::string> value = text ? std::optional<std::string>(text) : std::nullopt;
+    m_current[row] = value;
+    m_accepted[row] = value;
+    if (value) m_pEdits[row]->setText(QString::fromLocal8Bit(value->c_str()));
 }
 
 const char* CNetworkSettingsDialog::Get(Row row) const { return m_current[row] ? m_current[row]->c_str() : nullptr; }
