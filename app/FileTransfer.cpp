@@ -12,7 +12,11 @@ namespace {
 const char* const PROTOCOLS = "http,https,ftp";
 
 struct CurlHandle {
-    CURL* curl = curl_easy_init();
+    CurlHandle() {
+        CurlTransfer::InitGlobal();
+        curl = curl_easy_init();
+    }
+    CURL* curl = nullptr;
     ~CurlHandle() {
         if (curl) curl_easy_cleanup(curl);
     }
@@ -57,6 +61,11 @@ size_t AppendText(char* data, size_t size, size_t count, void* target) {
 }
 }  // namespace
 
+CFileTransfer::Outcome CFileTransfer::Refuse() {
+    m_strError = "Cannot start a transfer";
+    return FAILED;
+}
+
 CFileTransfer::Outcome CFileTransfer::Classify(int curlCode, long response) {
     switch (curlCode) {
     case CURLE_OK:
@@ -91,12 +100,8 @@ CFileTransfer::Outcome CFileTransfer::Classify(int curlCode, long response) {
 CFileTransfer::Outcome CFileTransfer::Download(const std::string& url, const std::string& path,
                                                const Progress& progress) {
     m_strError.clear();
-    CurlTransfer::InitGlobal();
     CurlHandle handle;
-    if (!handle.curl) {
-        m_strError = "Cannot start a transfer";
-        return FAILED;
-    }
+    if (!handle.curl) return Refuse();
     CDownloadSink sink;
     sink.limit = m_nSizeLimit;
     sink.file = std::fopen(path.c_str(), "wb");
@@ -130,12 +135,8 @@ CFileTransfer::Outcome CFileTransfer::Download(const std::string& url, const std
 
 CFileTransfer::Outcome CFileTransfer::ListNames(const std::string& url, std::vector<std::string>* names) {
     m_strError.clear();
-    CurlTransfer::InitGlobal();
     CurlHandle handle;
-    if (!handle.curl) {
-        m_strError = "Cannot start a transfer";
-        return FAILED;
-    }
+    if (!handle.curl) return Refuse();
     std::string listing;
     char errorText[CURL_ERROR_SIZE];
     CurlTransfer::SetCommonOptions(handle.curl, "ftp", errorText);

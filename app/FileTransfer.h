@@ -29,6 +29,7 @@ public:
 
 private:
     Outcome Classify(int curlCode, long response);
+    Outcome Refuse();
 
     const std::atomic<bool>* m_pStop = nullptr;
     std::int64_t m_nSizeLimit = 0;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/AlignmentBinding.h"
 #include "app/HttpDataReader.h"
 #include "app/HttpFile.h"
 #include "app/LoadPDBData.h"
@@ -173,20 +174,7 @@ bool CLoadNetworkData::LoadAlignments() {
         if (!alignment) continue;
         const char* first = entry->GetFirstStructure();
         const char* second = entry->GetSecondStructure();
-        char chain1 = alignment->m_chainName1.empty() ? '\0' : alignment->m_chainName1[0];
-        char chain2 = alignment->m_chainName2.empty() ? '\0' : alignment->m_chainName2[0];
-        for (int j = 0; j < m_molecules.Size(); ++j) {
-            auto* molecule = static_cast<CMolecule*>(m_molecules.Get(j));
-            const char* id = molecule ? molecule->GetID() : nullptr;
-            if (!id) continue;
-            if (first && std::string(first) == id) alignment->m_pChain1 = molecule->GetChain(chain1, 0);
-            if (second && std::string(second) == id) alignment->m_pChain2 = molecule->GetChain(chain2, 0);
-            if (alignment->m_pChain1 && alignment->m_pChain2) {
-                alignment->Init();
-                m_alignments.Add(alignment.release());
-                break;
-            }
-        }
+        BindAlignment(alignment, m_molecules, first ? first : "", second ? second : "", m_alignments);
     }
     return true;
 }

@@ -228,6 +228,7 @@ private:
     void FinishAlignmentLoad(const char* titlePrefix);
     // Runs a task under the wait dialog; status and error text come from the task.
     void RunTask(CProcessControl* task);
+    void RunServerRequest(CServerRequestTask& task, const std::string& cgi);
     // Moves loaded molecules or alignments into the scene, which owns them from then on.
     void TakeMolecules(CVector_CNode* loaded);
     void TakeAlignments(CVector_CAlignment* loaded);

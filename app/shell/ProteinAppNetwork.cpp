@@ -162,18 +162,7 @@ void CProteinApp::OnFileMarlind() {
 
 void CProteinApp::LoadMarlindStructure(CMarlindRequest* request) {
     m_LoadMarlindData.SetRequest(request);
-    m_LoadMarlindData.SetServer(m_szServer.c_str());
-    m_LoadMarlindData.SetPort(m_nPort);
-    m_LoadMarlindData.SetCGI(m_szMarlindCGI.c_str());
-    m_LoadMarlindData.SetNetworkLoader(&m_LoadNetworkData);
-    m_LoadNetworkData.SetServer(m_szServer.c_str());
-    m_LoadNetworkData.SetPort(m_nPort);
-    m_LoadNetworkData.SetCGI(m_szGetDataCGI.c_str());
-    m_LoadNetworkData.SetPDBLoader(&m_LoadPDBData);
-    m_LoadMarlindData.Clear();
-    RunTask(&m_LoadMarlindData);
-    TakeMolecules(m_LoadNetworkData.GetMolecules());
-    TakeAlignments(m_LoadNetworkData.GetAlignments());
+    RunServerRequest(m_LoadMarlindData, m_szMarlindCGI);
 }
 
 void CProteinApp::OnFileAlignByCE() {
@@ -192,17 +181,22 @@ void CProteinApp::OnFileAlignByCE() {
 
 void CProteinApp::LoadCEAlignment(CCERequest* request) {
     m_LoadAlignment.SetRequest(request);
-    m_LoadAlignment.SetServer(m_szServer.c_str());
-    m_LoadAlignment.SetPort(m_nPort);
-    m_LoadAlignment.SetCGI(m_szCECGI.c_str());
-    m_LoadAlignment.SetNetworkLoader(&m_LoadNetworkData);
+    RunServerRequest(m_LoadAlignment, m_szCECGI);
+    m_LoadAlignment.SetRequest(nullptr);
+}
+
+// A request to a script of the server with the network settings; its results go into the scene.
+void CProteinApp::RunServerRequest(CServerRequestTask& task, const std::string& cgi) {
+    task.SetServer(m_szServer.c_str());
+    task.SetPort(m_nPort);
+    task.SetCGI(cgi.c_str());
+    task.SetNetworkLoader(&m_LoadNetworkData);
     m_LoadNetworkData.SetServer(m_szServer.c_str());
     m_LoadNetworkData.SetPort(m_nPort);
     m_LoadNetworkData.SetCGI(m_szGetDataCGI.c_str());
     m_LoadNetworkData.SetPDBLoader(&m_LoadPDBData);
-    m_LoadAlignment.Clear();
-    RunTask(&m_LoadAlignment);
-    m_LoadAlignment.SetRequest(nullptr);
+    task.Clear();
+    RunTask(&task);
     TakeMolecules(m_LoadNetworkData.GetMolecules());
     TakeAlignments(m_LoadNetworkData.GetAlignments());
 }

@@ -40,6 +40,16 @@ struct CRequestRun {
         network.SetPort(port);
         task.Clear();
     }
+    // A CE request for the identifier of the first structure to the stand-in at port.
+    std::string RunCE(const char* id, int port) {
+        CCERequest request;
+        request.SetPDBId(id, 0);
+        CLoadAlignment task;
+        task.SetRequest(&request);
+        Wire(task, port, "/cgi-bin/programs/zentrio/cce.pl");
+        task.Process();
+        return Outcome(task);
+    }
     static std::string Outcome(CProcessControl& task) {
         return task.GetProcessStatus() == CProcessControl::STATUS_FAILED ? task.GetErrorMessage() : "ok";
     }
@@ -105,26 +115,14 @@ TEST(ServerRequests, EachFailureOfTheServerGivesItsMessageAndNoResults) {
                  {"zzzz", " Unknown PDB identifier zzzz"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        CCERequest request;
-        request.SetPDBId(c.id, 0);
         CRequestRun run;
-        CLoadAlignment task;
-        task.SetRequest(&request);
-        run.Wire(task, server.Port(), CE);
-        task.Process();
-        EXPECT_EQ(CRequestRun::Outcome(task), c.message);
+        EXPECT_EQ(run.RunCE(c.id, server.Port()), c.message);
         EXPECT_EQ(run.network.GetMolecules()->Size(), 0);
         EXPECT_EQ(run.network.GetAlignments()->Size(), 0);
     }
     // A size line that is no number leaves the size unknown; the structure still loads.
-    CCERequest request;
-    request.SetPDBId("bads", 0);
     CRequestRun run;
-    CLoadAlignment task;
-    task.SetRequest(&request);
-    run.Wire(task, server.Port(), CE);
-    task.Process();
-    EXPECT_EQ(CRequestRun::Outcome(task), "ok");
+    EXPECT_EQ(run.RunCE("bads", server.Port()), "ok");
     EXPECT_EQ(run.network.GetMolecules()->Size(), 1);
 }
 
