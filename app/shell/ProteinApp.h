@@ -4,15 +4,18 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/shell/Commands.h"
 #include "app/DisplayPropertiesListener.h"
+#include "app/SavedSelectionHost.h"
 #include "app/SceneChangedListener.h"
 #include "app/LoadAlignment.h"
 #include "app/LoadFromPDB.h"
@@ -27,24 +30,31 @@
 #include "model/Vector.h"
 #include "model/align/AlignmentStore.h"
 
+class CAtomProximityGridDialog;
 class CBaseDialog;
 class CColorManager;
 class CEditAlignmentDialog;
 class CLoadDialog;
 class CLoadFromPDBDialog;
 class CMainFrame;
+class CMoleculeTreeDialog;
 class CNetworkSettingsDialog;
 class CTwoChainsSpecifierByCEDialog;
 class CTwoChainsSpecifierByVantorDialog;
 class CNode;
+class COpenNMRDialog;
+class CPDBDialog;
 class CProteinDoc;
 class CRenderingContext;
+class CSaveSelectionDialog;
+class CSavedSelectionsDialog;
 class CSettings;
 class CWaitDialog;
 
 class CProteinApp : public QObject,
                     public CDisplayPropertiesListener,
                     public CSceneChangedListener,
+                    public CSavedSelectionHost,
                     public CNetworkSettingsListener {
     Q_OBJECT
 public:
@@ -86,8 +96,9 @@ public:
     int GetSelectionOperation() const;
     void SetSelectionOperation(int operation);
     void SaveSelection(const char* id);
-    void SetSelection(const char* id);
-    void AddSelection(const char* id);
+    void SetSelection(const char* id) override;
+    void AddSelection(const char* id) override;
+    void UpdateSavedSelections();
     void SetSpinDelay(int milliseconds);
 
     // ---- display groups and presets ----
@@ -157,6 +168,18 @@ public:
     // Where the last failed write went wrong; empty after a good one.
     const std::string& GetSettingsError() const { return m_strSettingsError; }
 
+    // ---- inspection windows ----
+    void OnFileOpenNMR();
+    // Opens all models of an NMR entry, or the one with the structure number, replacing the scene.
+    void OpenNMRFile(const QString& path, bool loadAll, int structureNumber);
+    // Opens a new PDB text window on the scene (freed when the user closes it).
+    CPDBDialog* OnWindowViewPDBFile();
+    CMoleculeTreeDialog* GetTreeDialog() const { return m_pTreeDialog.get(); }
+    CAtomProximityGridDialog* GetMatrixDialog() const { return m_pMatrixDialog.get(); }
+    COpenNMRDialog* GetOpenNMRDialog() const { return m_pOpenNMRDialog.get(); }
+    CSavedSelectionsDialog* GetSavedSelectionsDialog() const { return m_pSavedSelectionsDialog.get(); }
+    CSaveSelectionDialog* GetSaveSelectionDialog() const { return m_pSaveSelectionDialog.get(); }
+
     // ---- access ----
     CProteinDoc* GetDocument() const { return m_pDocument.get(); }
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
@@ -223,6 +246,13 @@ private:
     void RegisterFileCommands();
     void RegisterViewCommands();
     void RegisterSelectionCommands();
+    void RegisterInspectionCommands();
+    void CreateInspectionWindows();
+    void DestroyInspectionWindows();
+    // The scene to the tree, the matrix and the PDB text windows after a load; their refresh after a
+    // scene change.
+    void UpdateInspectionWindows();
+    void RefreshInspectionWindows();
     void RegisterNetworkCommands();
     void CreateNetworkDialogs();
     void FinishAlignmentLoad(const char* titlePrefix);
@@ -247,6 +277,12 @@ private:
 
     std::map<int, std::function<void()>> m_commandHandlers;
     std::unique_ptr<CProteinDoc> m_pDocument;
+    std::unique_ptr<CMoleculeTreeDialog> m_pTreeDialog;
+    std::unique_ptr<CAtomProximityGridDialog> m_pMatrixDialog;
+    std::unique_ptr<COpenNMRDialog> m_pOpenNMRDialog;
+    std::unique_ptr<CSaveSelectionDialog> m_pSaveSelectionDialog;
+    std::unique_ptr<CSavedSelectionsDialog> m_pSavedSelectionsDialog;
+    std::vector<QPointer<CPDBDialog>> m_pdbDialogs;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     CWaitDialog* m_pWaitDialog = nullptr;  // child of the main frame
     std::string m_strSettingsError;

@@ -20,44 +20,22 @@
 #include "model/ElementTable.h"
 #include "model/colour/ColorManager.h"
 #include "program_fixtures.h"
+#include "tests/app/program_app_fixture.h"
 #include "tests/app/recorded_messages.h"
 
 using namespace ZentrioCommands;
 
 namespace {
 
-// A started application with its own config.dat and recent-file store.
-class ProgramApp : public ::testing::Test {
-protected:
-    void SetUp() override {
-        QCoreApplication::setOrganizationName("ZentrioTests");
-        QCoreApplication::setApplicationName("program_app");
-        QSettings().clear();  // no recent files of an earlier run
-        ASSERT_TRUE(m_dir.isValid());
-        m_config = m_dir.filePath("config.dat").toStdString();
-    }
-    CProteinApp& Start(const QStringList& args = {"protein"}) {
-        m_app = std::make_unique<CProteinApp>();
-        m_app->SetConfigPath(m_config);
-        m_app->m_onBroadcast = [this](const char* name) { m_broadcasts.push_back(name); };
-        EXPECT_TRUE(m_app->InitInstance(args));
-        return *m_app;
-    }
-    QString Title() const { return m_app->GetMainFrame()->windowTitle(); }
-
-    QTemporaryDir m_dir;
-    std::string m_config;
-    std::unique_ptr<CProteinApp> m_app;
-    std::vector<std::string> m_broadcasts;
-};
+using ProgramApp = ProgramAppTest;
 
 const std::string UBQ = PDB_DIR + "1ubq.pdb";
 const std::string DNA = PDB_DIR + "133d.pdb";
 
 // Commands whose handler exists now and that need no model.
-const int ALWAYS_ON[] = {ID_FILE_OPEN,          ID_FILE_ADD,     ID_APP_EXIT,      ID_HELP,
-                         ID_APP_ABOUT,          ID_FILE_LOAD_FROM_PDB, ID_FILE_MARLIND, ID_FILE_ALIGN_CE,
-                         ID_FILE_ALIGN_PELAGOR, ID_FILE_EDIT_ALIGNMENT, ID_SETTINGS_NETWORK};
+const int ALWAYS_ON[] = {ID_FILE_OPEN,          ID_FILE_ADD,           ID_APP_EXIT,     ID_HELP,
+                         ID_APP_ABOUT,          ID_FILE_OPEN_NMR,      ID_FILE_LOAD_FROM_PDB, ID_FILE_MARLIND,
+                         ID_FILE_ALIGN_CE,      ID_FILE_ALIGN_PELAGOR, ID_FILE_EDIT_ALIGNMENT, ID_SETTINGS_NETWORK};
 
 } // namespace
 
