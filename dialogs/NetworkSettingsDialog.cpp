@@ -8,6 +8,7 @@
 #include "app/NetworkAddress.h"
 #include "app/NetworkSettingsListener.h"
 #include "app/NotifyEdit.h"
+#include "app/Settings.h"
 
 namespace {
 const char* const LABELS[CNetworkSettingsDialog::ROW_COUNT] = {"Server:", "Port:", "CE CGI:", "Marlind CGI:",
@@ -36,6 +37,8 @@ CNetworkSettingsDialog::CNetworkSettingsDialog(QWidget* parent, const char* capt
         m_pEdits[row] = new CNotifyEdit(m_pFrame);
         m_pEdits[row]->SetOwner(this);
         m_pEdits[row]->SetDlgCtrlID(FIRST_EDIT_ID + row);
+        // config.dat keeps at most this many characters of each text.
+        m_pEdits[row]->setMaxLength(static_cast<int>(CSettings::MAX_STRING));
         m_pEdits[row]->setGeometry(5 + LABEL_WIDTH, y, width - 12 - 10 - LABEL_WIDTH, ROW_HEIGHT);
         y += ROW_HEIGHT + ROW_GAP;
     }

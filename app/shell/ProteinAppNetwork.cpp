@@ -314,7 +314,7 @@ bool CProteinApp::EditAlignment() {
     }
     CAlignmentAbstractReader* reader = CAlignmentAbstractReader::GetAlignmentReader(dialog->GetAlignmentFormat().c_str());
     if (!reader) {
-        ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, ERROR_CAPTION, "Can't read format");
+        ShowMessage(m_pMainFrame.get(), QMessageBox::NoIcon, ERROR_CAPTION, "Can't read format");
         return false;
     }
     try {
@@ -340,7 +340,7 @@ bool CProteinApp::EditAlignment() {
     m_AlignmentStore.SetConformity(1);
     m_AlignmentStore.SetChain(chain);
     if (!chain || m_AlignmentStore.CheckConformity(local) != 1) {
-        ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, ERROR_CAPTION, "Chains do not match!");
+        ShowMessage(m_pMainFrame.get(), QMessageBox::NoIcon, ERROR_CAPTION, "Chains do not match!");
         return false;
     }
     if (chain->m_property)
