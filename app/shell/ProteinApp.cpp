@@ -53,6 +53,7 @@ CProteinApp::CProteinApp() {
 
 CProteinApp::~CProteinApp() {
     // Windows first (they hold plain pointers into the scene), then the scene, then the registries.
+    DestroySequenceWindows();
     DestroyInspectionWindows();
     m_pMainFrame.reset();
     m_pDocument.reset();
@@ -123,6 +124,7 @@ bool CProteinApp::InitInstance(const QStringList& arguments) {
     m_bModelLoaded = false;
 
     m_pWaitDialog = new CWaitDialog(m_pMainFrame.get());
+    CreateSequenceWindows();
     CreateInspectionWindows();
     SetupDirectories();
     CreateNetworkDialogs();

@@ -17,6 +17,7 @@
 #include "app/DisplayPropertiesListener.h"
 #include "app/SavedSelectionHost.h"
 #include "app/SceneChangedListener.h"
+#include "app/SeqPanelHost.h"
 #include "app/LoadAlignment.h"
 #include "app/LoadFromPDB.h"
 #include "app/LoadLocalAlignment.h"
@@ -33,6 +34,7 @@
 class CAtomProximityGridDialog;
 class CBaseDialog;
 class CColorManager;
+class CISeqPanel;
 class CEditAlignmentDialog;
 class CLoadDialog;
 class CLoadFromPDBDialog;
@@ -55,6 +57,7 @@ class CProteinApp : public QObject,
                     public CDisplayPropertiesListener,
                     public CSceneChangedListener,
                     public CSavedSelectionHost,
+                    public CSeqPanelHost,
                     public CNetworkSettingsListener {
     Q_OBJECT
 public:
@@ -100,6 +103,14 @@ public:
     void AddSelection(const char* id) override;
     void UpdateSavedSelections();
     void SetSpinDelay(int milliseconds);
+
+    // ---- sequence windows (ProteinAppSequence.cpp) ----
+    void OnSeqPanelSettingsChanged(CISeqPanel* panel) override;
+    // The residue of a node picked in the 3D view (an atom's residue, or a residue) is highlighted in
+    // the sequence viewer; other nodes and null clear the highlight.
+    void HighlightPickedResidue(CNode* picked);
+    CISeqPanel* m_pSequenceViewer = nullptr;
+    CISeqPanel* m_pSequenceEditor = nullptr;
 
     // ---- display groups and presets ----
     static std::unique_ptr<CRenderingContext> BuildRenderingContext();
@@ -246,6 +257,13 @@ private:
     void RegisterFileCommands();
     void RegisterViewCommands();
     void RegisterSelectionCommands();
+    void RegisterSequenceCommands();
+    void CreateSequenceWindows();
+    void DestroySequenceWindows();
+    // The scene's molecules and alignments into the viewer (after every load and clearing).
+    void ShowSceneInSequenceViewer();
+    void StoreSequenceColors(CSettings& settings) const;
+    void ApplySequenceColors(const CSettings& settings);
     void RegisterInspectionCommands();
     void CreateInspectionWindows();
     void DestroyInspectionWindows();

@@ -9,6 +9,7 @@
 #include "model/Node.h"
 #include "model/RenderingContext.h"
 #include "model/colour/ColorManager.h"
+#include "seqpanel/ISeqPanel.h"
 
 void CProteinApp::Broadcast(const char* name) {
     if (m_onBroadcast)
@@ -26,6 +27,7 @@ void CProteinApp::OnModelChanged() {
         m_pColorManager->SetData(m_pDocument->GetMolecules());
         m_pDocument->SetMolecules(m_pMolecules.get());
     }
+    ShowSceneInSequenceViewer();
     UpdateInspectionWindows();
     if (m_pMainFrame)
         m_pMainFrame->UpdateCommandStates();
@@ -37,6 +39,8 @@ void CProteinApp::OnSceneChanged(const void* sender) {
         return;
     if (sender != m_pDocument.get())
         m_pDocument->OnSceneChanged(sender);
+    if (m_pSequenceViewer)
+        m_pSequenceViewer->Refresh();
     m_pDocument->ExtractSceneContext(m_pRenderingContext.get());
     m_pRenderingContext->ApplyChanges();
     RefreshInspectionWindows();

@@ -16,6 +16,7 @@
 #include "app/RequestFieldRules.h"
 #include "app/VantorCommand.h"
 #include "app/WaitDialog.h"
+#include "seqpanel/ISeqPanel.h"
 #include "app/shell/MainFrame.h"
 #include "dialogs/ChainSpecifierByCEDialog.h"
 #include "dialogs/ChainSpecifierByVantorDialog.h"
@@ -358,9 +359,10 @@ bool CProteinApp::EditAlignment() {
     return true;
 }
 
-void CProteinApp::SetEditorAlignmentStore(CAlignmentStore*) {
-    // The sequence editor (CISeqPanel::SetAlignmentStore) takes the store here once it is built;
-    // until then the store stays with the application and the editor command stays as its rule says.
+void CProteinApp::SetEditorAlignmentStore(CAlignmentStore* store) {
+    // The editor works on its own copy and copies its edits back into the store on Apply.
+    if (m_pSequenceEditor)
+        m_pSequenceEditor->SetAlignmentStore(store);
 }
 
 // ---- network settings ----
