@@ -75,9 +75,10 @@ void CProteinApp::ClearScene() {
     OnModelChanged();
     m_pInfoNode = nullptr;
     m_pContextNode = nullptr;
+    SetEditorAlignmentStore(nullptr);
     m_bAlignmentLoaded = false;
-    if (m_pSequenceEditor)
-        m_pSequenceEditor->SetAlignmentStore(nullptr);
+    // The files the removed molecules were read from are no longer needed.
+    m_SceneFiles.RemoveAll();
     if (m_pMainFrame)
         m_pMainFrame->UpdateCommandStates();
 }
