@@ -130,8 +130,9 @@ bool CProteinApp::InitInstance(const QStringList& arguments) {
     CreateSequenceWindows();
     CreateDisplayOptionsDialog();
     CreateInspectionWindows();
-    LoadSettings();
     SetupDirectories();
+    CreateNetworkDialogs();
+    LoadSettings();
     UpdateRecentFilesMenu();
     m_pMainFrame->UpdateCommandStates();
     m_pMainFrame->activateWindow();

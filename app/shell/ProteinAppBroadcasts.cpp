@@ -66,6 +66,10 @@ void CProteinApp::ClearScene() {
     m_bModelLoaded = false;
     m_nStatus = STATUS_SUCCESS;
     DeleteScene();
+    // The surfaces of the removed molecules go too (the view first lets go of them).
+    if (m_pDocument)
+        m_pDocument->SetSurfaces(nullptr);
+    m_SurfaceSet.Free();
     if (m_pSavedSelectionsDialog)
         m_pSavedSelectionsDialog->ClearSelections();
     if (m_pDocument)
@@ -73,9 +77,10 @@ void CProteinApp::ClearScene() {
     OnModelChanged();
     m_pInfoNode = nullptr;
     m_pContextNode = nullptr;
+    SetEditorAlignmentStore(nullptr);
     m_bAlignmentLoaded = false;
-    if (m_pSequenceEditor)
-        m_pSequenceEditor->SetAlignmentStore(nullptr);
+    // The files the removed molecules were read from are no longer needed.
+    m_SceneFiles.RemoveAll();
     if (m_pMainFrame)
         m_pMainFrame->UpdateCommandStates();
 }
