@@ -13,6 +13,11 @@ namespace {
 using S = CAlignmentStore;
 constexpr int STATE_NORMAL = S::MARK_STATE_NORMAL;
 constexpr int MODE_NORMAL = 1;
+
+// A cell no mark was ever given (as a reader leaves it) looks and acts as a normal one.
+int Comparable(int word) {
+    return (word & S::MARK_MASK) == 0 ? word | (S::MARK_STATE_NORMAL << S::MARK_SHIFT) : word;
+}
 } // namespace
 
 bool SameAlignment(const CAlignmentStore& a, const CAlignmentStore& b) {
@@ -29,7 +34,7 @@ bool SameAlignment(const CAlignmentStore& a, const CAlignmentStore& b) {
         if ((idA == nullptr) != (idB == nullptr) || (idA && std::strcmp(idA, idB) != 0))
             return false;
         for (int c = 0; c < a.GetColsNum(); ++c)
-            if (a.GetSymbol(c, r) != b.GetSymbol(c, r))
+            if (Comparable(a.GetSymbol(c, r)) != Comparable(b.GetSymbol(c, r)))
                 return false;
     }
     return true;

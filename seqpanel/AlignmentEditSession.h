@@ -73,6 +73,6 @@ private:
     int m_nDisplacementRow = -1;
 };
 
-// True when the two stores hold the same alignment: size, IDs, name, every cell word (marks included)
-// and the colour schemes.
+// True when the two stores hold the same alignment: size, IDs, name, every cell word (marks included;
+// a cell never marked counts as a normal one) and the colour schemes.
 bool SameAlignment(const CAlignmentStore& a, const CAlignmentStore& b);
