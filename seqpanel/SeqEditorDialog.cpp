@@ -66,7 +66,9 @@ CSeqEditorDialog::CSeqEditorDialog(CSeqPanelHost* host, QWidget* parent)
 }
 
 CSeqEditorDialog::~CSeqEditorDialog() {
-    // The windows that hold row or store pointers go before the grid and its rows.
+    // The windows that hold row or store pointers go before the grid and its rows, and the grid no
+    // longer reaches them.
+    m_pListCtrl->disconnect(this);
     delete m_pVisibility;
     delete m_pOptions;
 }
