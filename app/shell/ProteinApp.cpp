@@ -124,6 +124,7 @@ bool CProteinApp::InitInstance(const QStringList& arguments) {
     m_bModelLoaded = false;
 
     m_pWaitDialog = new CWaitDialog(m_pMainFrame.get());
+    CreateOptionDialogs();
     CreateSequenceWindows();
     CreateInspectionWindows();
     LoadSettings();

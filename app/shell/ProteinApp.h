@@ -15,6 +15,7 @@
 
 #include "app/shell/Commands.h"
 #include "app/DisplayPropertiesListener.h"
+#include "app/OptionsHost.h"
 #include "app/SavedSelectionHost.h"
 #include "app/SceneChangedListener.h"
 #include "app/SeqPanelHost.h"
@@ -25,9 +26,13 @@
 
 class CAtomProximityGridDialog;
 class CColorManager;
+class CColorOptionsDialog;
 class CISeqPanel;
+class CLightOptionsDialog;
 class CMainFrame;
+class CModelOptionsDialog;
 class CMoleculeTreeDialog;
+class COptionsDialog;
 class CNode;
 class COpenNMRDialog;
 class CPDBDialog;
@@ -42,6 +47,7 @@ class CProteinApp : public QObject,
                     public CDisplayPropertiesListener,
                     public CSceneChangedListener,
                     public CSavedSelectionHost,
+                    public COptionsHost,
                     public CSeqPanelHost {
     Q_OBJECT
 public:
@@ -66,18 +72,21 @@ public:
     void OnModelChanged();
     // The report of changed selection, visibility or alignment; sender is the reporting object.
     void OnSceneChanged(const void* sender) override;
-    virtual void ApplyViewOptions();
+    void ApplyViewOptions() override;
     void OnDisplayPropertiesChanged() override;
     void ClearScene();
-    void UpdateScene();
+    void UpdateScene() override;
     void UpdateTitle(const char* name, const char* title);
     void UpdateSelectionStatus();
     void UpdateDisplayOptionsDialog();
     void UpdateOptionsDialog();
     void ApplyRenderingContextToMolecules(CRenderingContext* context);
     void SetDetailLevel(int level);
-    void SetLightIntensity(int lightBit, float intensity);
-    void EnableLight(int lightBit, bool on);
+    void SetLightIntensity(int lightBit, float intensity) override;
+    void EnableLight(int lightBit, bool on) override;
+    void ApplyElementColors() override;
+    void ResetElementColors() override;
+    void UpdateModelOptionsDialog();
     void SetSelectionMode();
     void ClearSelectionMode();
     int GetSelectionOperation() const;
@@ -171,6 +180,10 @@ public:
     CProteinDoc* GetDocument() const { return m_pDocument.get(); }
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
     CWaitDialog* GetWaitDialog() const { return m_pWaitDialog; }
+    CColorOptionsDialog* GetColorOptionsDialog() const { return m_pColorOptionsDialog; }
+    CModelOptionsDialog* GetModelOptionsDialog() const { return m_pModelOptionsDialog; }
+    COptionsDialog* GetOptionsDialog() const { return m_pOptionsDialog; }
+    CLightOptionsDialog* GetLightOptionsDialog() const { return m_pLightOptionsDialog; }
     CVector_CNode* GetMolecules() const { return m_pMolecules.get(); }
     CVector_CAlignment* GetAlignments() const { return m_pAlignments.get(); }
     CRenderingContext* GetRenderingContext() const { return m_pRenderingContext.get(); }
@@ -216,6 +229,13 @@ private:
     void RegisterFileCommands();
     void RegisterViewCommands();
     void RegisterSelectionCommands();
+    void RegisterOptionCommands();
+    // The option dialogs (children of the main frame), created before the settings are read.
+    void CreateOptionDialogs();
+    // What config.dat holds for lights, view options and element colours, shown in their dialogs.
+    void ShowSettingsInOptionDialogs(const CSettings& settings);
+    // The colour manager's built-in element colours, shown in the colour dialog.
+    void ShowDefaultElementColors();
     void RegisterSequenceCommands();
     void CreateSequenceWindows();
     void DestroySequenceWindows();
@@ -252,6 +272,11 @@ private:
     std::vector<QPointer<CPDBDialog>> m_pdbDialogs;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     CWaitDialog* m_pWaitDialog = nullptr;  // child of the main frame
+    // The option dialogs, children of the main frame.
+    CColorOptionsDialog* m_pColorOptionsDialog = nullptr;
+    CModelOptionsDialog* m_pModelOptionsDialog = nullptr;
+    COptionsDialog* m_pOptionsDialog = nullptr;
+    CLightOptionsDialog* m_pLightOptionsDialog = nullptr;
     std::string m_strSettingsError;
 
     static CProteinApp* s_pApp;

@@ -4,6 +4,7 @@
 
 #include "app/ProteinDoc.h"
 #include "app/shell/MainFrame.h"
+#include "dialogs/OptionsDialog.h"
 #include "dialogs/MoleculeTreeDialog.h"
 #include "dialogs/SavedSelectionsDialog.h"
 #include "model/Node.h"
@@ -27,6 +28,7 @@ void CProteinApp::OnModelChanged() {
         m_pColorManager->SetData(m_pDocument->GetMolecules());
         m_pDocument->SetMolecules(m_pMolecules.get());
     }
+    UpdateModelOptionsDialog();
     ShowSceneInSequenceViewer();
     UpdateInspectionWindows();
     if (m_pMainFrame)
@@ -60,8 +62,6 @@ void CProteinApp::OnDisplayPropertiesChanged() {
         m_pDocument->UpdateScene();
     SaveSettings();
 }
-
-void CProteinApp::ApplyViewOptions() {}
 
 void CProteinApp::ClearScene() {
     // The editor lets go of the store while the store and its chain still exist.
@@ -114,8 +114,6 @@ void CProteinApp::UpdateDisplayOptionsDialog() {
     }
 }
 
-void CProteinApp::UpdateOptionsDialog() {}
-
 void CProteinApp::ApplyRenderingContextToMolecules(CRenderingContext* context) {
     for (int i = 0; i < m_pMolecules->Size(); ++i)
         if (CNode* molecule = m_pMolecules->Get(i))
@@ -127,6 +125,8 @@ void CProteinApp::SetDetailLevel(int level) {
         m_pDocument->SetDetailLevel(level);
         m_pDocument->UpdateScene();
     }
+    if (m_pOptionsDialog)
+        m_pOptionsDialog->SetDetailLevel(level);
 }
 
 void CProteinApp::SetLightIntensity(int lightBit, float intensity) {

@@ -124,6 +124,7 @@ void CProteinApp::LoadSettings() {
         doc->m_nVoxelCount = static_cast<int>(s.m_fVoxelCount);
     }
     ApplyColors(s);
+    ShowSettingsInOptionDialogs(s);
     ApplySequenceColors(s);
     m_szCECGI = s.m_szCECGI;
     m_szServer = s.m_szServer;
@@ -132,28 +133,12 @@ void CProteinApp::LoadSettings() {
     m_nPort = s.m_nPort;
 }
 
-void CProteinApp::SetDefaultLights() {
-    if (!m_pDocument)
-        return;
-    m_pDocument->SetLightIntensity(4, 0.85f);
-    m_pDocument->SetLightIntensity(8, 0.4f);
-    m_pDocument->SetLightIntensity(16, 0.5f);
-    m_pDocument->SetLightIntensity(32, 0.5f);
-    m_pDocument->SetLightIntensity(2, 0.0f);
-    for (int bit : {1, 4, 8})
-        m_pDocument->EnableLight(bit, true);
-    for (int bit : {16, 32})
-        m_pDocument->EnableLight(bit, false);
-}
-
-// The options and spin-delay dialogs show these once they exist; the document keeps its values.
-void CProteinApp::SetDefaultViewOptions() {}
-
 void CProteinApp::SetDefaultColors() {
     float white[3] = {1.0f, 1.0f, 1.0f};
     int* groups = m_pColorManager->GetGroups();
     for (int i = 0; i < CColorManager::CUSTOM_GROUPS; ++i)
         m_pColorManager->SetCustomColor(groups[i], white);
+    ShowDefaultElementColors();
 }
 
 void CProteinApp::StoreColors(CSettings& s) const {
