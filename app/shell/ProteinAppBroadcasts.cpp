@@ -78,6 +78,8 @@ void CProteinApp::ClearScene() {
     m_pInfoNode = nullptr;
     m_pContextNode = nullptr;
     m_bAlignmentLoaded = false;
+    // The files the removed molecules were read from are no longer needed.
+    m_SceneFiles.RemoveAll();
     if (m_pMainFrame)
         m_pMainFrame->UpdateCommandStates();
 }

@@ -1,7 +1,7 @@
 // The application's side of the sequence windows: creating and releasing them, filling the viewer
-// at each load, refreshing it at each scene change, highlighting picked residues, handing the
-// alignment store to the editor, storing the viewer's colours in config.dat, the boxes the windows
-// open and the Window menu commands that show the two windows.
+// at each load, refreshing it at each scene change, highlighting picked residues, storing the
+// viewer's colours in config.dat, the boxes the windows open and the Window menu commands that show
+// the two windows.
 #include "app/shell/ProteinApp.h"
 
 #include <QFileDialog>
@@ -37,11 +37,6 @@ void CProteinApp::RegisterSequenceCommands() {
         if (m_pSequenceEditor)
             m_pSequenceEditor->Show();
     });
-}
-
-void CProteinApp::SetEditorAlignmentStore(CAlignmentStore* store) {
-    if (m_pSequenceEditor)
-        m_pSequenceEditor->SetAlignmentStore(store);
 }
 
 QMessageBox::StandardButton CProteinApp::ShowPanelMessage(QWidget* parent, QMessageBox::Icon icon,
