@@ -1,5 +1,5 @@
-// The sequence editor in the whole program, on 4JSV's chains A and B aligned by clustalo: the store
-// is bound as Edit alignment binds it, Window > Sequence editor opens the editor, a Ctrl-drag opens
+// The sequence editor in the whole program, on 4JSV's chains A and B aligned by clustalo: File > Edit
+// alignment reads the alignment against chain B, Window > Sequence editor opens the editor, a Ctrl-drag opens
 // gaps in chain B and Apply carries them to the application's store and the chain's residues, the
 // new gaps are selected, removed and applied again, Save writes the alignment shown, and every box
 // the library opens reaches the program's message sink (no test waits on it). Clearing the scene with
@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
@@ -21,15 +22,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/EditAlignmentDialog.h"
 #include "app/ProteinDoc.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ProteinApp.h"
 #include "model/Chain.h"
 #include "model/Molecule.h"
 #include "model/PropertyManager.h"
-#include "model/RenderingContext.h"
 #include "model/Residue.h"
-#include "model/colour/ColorManager.h"
 #include "model/formats/AlignmentFile.h"
 #include "seqpanel/ISeqPanel.h"
 #include "tests/app/recorded_messages.h"
@@ -91,30 +91,35 @@ TEST(ProgramSequenceEditor, EditsFourJsvChainsAndHandsThemBack) {
     QSettings().clear();
     auto app = std::make_unique<CProteinApp>();
     app->SetConfigPath(dir.filePath("config.dat").toStdString());
-    ASSERT_TRUE(app->InitInstance({"protein", entry}));
+    ASSERT_TRUE(app->InitInstance({"protein"}));
     QAction* command = app->GetMainFrame()->GetAction(ZentrioCommands::ID_WINDOW_SEQUENCE_EDITOR);
     EXPECT_FALSE(command->isEnabled());  // no alignment to edit yet
 
-    // The alignment bound as Edit alignment binds it: chain B matched against row 1.
+    // File > Edit alignment: the entry, chain B (matched against row 1) and the clustal file.
+    app->m_runDialog = [&](CBaseDialog* dialog) {
+        dialog->OnInitDialog();
+        dialog->show();
+        auto* form = dynamic_cast<CEditAlignmentDialog*>(dialog);
+        EXPECT_NE(form, nullptr);
+        if (form) {
+            form->GetPDBFileEdit()->setText(entry);
+            form->GetChainEdit()->setText("B");
+            form->GetAlignmentFileEdit()->setText(MtorAlignmentPath());
+            form->GetFormatList()->setCurrentText("CLUSTAL");
+            form->GetProcessButton()->click();
+        }
+        dialog->hide();
+        return dialog->result();
+    };
+    RecordedMessages().clear();
+    app->GetMainFrame()->GetAction(ZentrioCommands::ID_FILE_EDIT_ALIGNMENT)->trigger();
+    ASSERT_TRUE(RecordedMessages().empty()) << RecordedMessages()[0].text.toStdString();
+    ASSERT_EQ(app->GetMolecules()->Size(), 1);
     CMolecule* molecule = static_cast<CMolecule*>(app->GetMolecules()->Get(0));
     CChain* chainB = molecule->GetChain('B', 0);
     ASSERT_NE(chainB, nullptr);
     CAlignmentStore& store = app->m_AlignmentStore;
-    ASSERT_TRUE(CAlignmentFile::Read("clustal", MtorAlignmentPath(), store));
-    store.SetName("4JSV_AB.aln");
-    store.SetConformity(1);
-    store.SetChain(chainB);
-    ASSERT_EQ(store.CheckConformity(false), 1);
-    app->m_pRenderingContext->SetGroup(CPropertyManager::PROTEIN_STRUCTURE_GROUP, CPropertyManager::ON,
-                                       CPropertyManager::PROTEIN_STRUCTURE_TRACE_SOLID,
-                                       CColorManager::SCHEME_ALIGNMENT_EDIT, -1);
-    store.UpdateSymbolsProperties(0);
-    app->SetAlignmentEditorDisplayPreset(app->m_pRenderingContext.get());
-    app->ApplyRenderingContextToMolecules(app->m_pRenderingContext.get());
-    app->GetDocument()->UpdateScene();
-    app->SetEditorAlignmentStore(&store);
-    app->m_bAlignmentLoaded = true;
-    app->GetMainFrame()->UpdateCommandStates();
+    ASSERT_EQ(store.GetColsNum(), 1058);
 
     // Window > Sequence editor.
     ASSERT_TRUE(command->isEnabled());
