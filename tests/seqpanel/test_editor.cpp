@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 
@@ -346,9 +348,20 @@ TEST(SeqEditor, SaveWritesTheAlignmentShownInEveryWrittenFormat) {
         f.editor->OnSave();
     }
     EXPECT_EQ(RowText(*ReadStore(f.host.m_savePath.toLocal8Bit().constData(), "fasta"), 1), RowText(f.Working(), 1));
-    // A save that fails says so and leaves the old file whole.
+    // A save that fails says so: a device that takes no data.
+    if (QFileInfo::exists("/dev/full")) {
+        f.host.m_savePath = "/dev/full";
+        f.host.m_saveFilter = "fasta (*.fasta)";
+        CAnswerMessages yes(QMessageBox::Yes);
+        f.editor->OnSave();
+        ASSERT_EQ(yes.m_messages.size(), 2u);  // replace it?, then the failure
+        EXPECT_EQ(yes.m_messages[1].caption, "Error:");
+        EXPECT_TRUE(yes.m_messages[1].text.startsWith("Can't save alignment")) << yes.m_messages[1].text.toStdString();
+    }
+    // A save that fails leaves the old file whole (the permission test needs a user other than root).
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (!QFileInfo(dir.path()).isWritable() && ::geteuid() != 0) {
+    if (::geteuid() != 0) {
+        f.host.m_savePath = dir.filePath("old.fasta");
         CAnswerMessages yes(QMessageBox::Yes);
         f.editor->OnSave();
         ASSERT_EQ(yes.m_messages.size(), 2u);
