@@ -30,7 +30,7 @@ struct CLocalPDBLoad {
 }  // namespace
 
 TEST(LoadLocalPDBData, LoadsARealEntryUnderTheWaitDialog) {
-    const std::string path = PDB_DIR + "1ubq.pdb";
+    const std::string path = testdata::Pdb("1ubq.pdb");
     CLocalPDBLoad load(path, false);
     CWaitDialog dialog(nullptr);
     dialog.SetProcess(&load.task);
@@ -47,7 +47,7 @@ TEST(LoadLocalPDBData, LoadsARealEntryUnderTheWaitDialog) {
 TEST(LoadLocalPDBData, MoleculesWithoutIdentifierAreNamedAfterThePath) {
     // 1tos without its HEADER record: three models that name themselves nothing.
     QTemporaryDir dir;
-    std::string text = ReadFile(PDB_DIR + "1tos.pdb");
+    std::string text = ReadFile(testdata::Pdb("1tos.pdb"));
     text.erase(0, text.find('\n') + 1);
     const std::string path = dir.filePath("models.pdb").toStdString();
     WriteFile(path, text);
@@ -91,7 +91,7 @@ TEST(LoadLocalPDBData, FilesThatCannotBeReadFailWithTheirName) {
 }
 
 TEST(LoadLocalPDBData, CancelledLoadDeletesWhatItRead) {
-    CLocalPDBLoad load(PDB_DIR + "1tos.pdb", true);
+    CLocalPDBLoad load(testdata::Pdb("1tos.pdb"), true);
     CStopper stopper(&load.task, [] { return true; });
     load.task.SetProcessListener(&stopper);
     load.task.Process();
@@ -105,7 +105,7 @@ TEST(LoadLocalPDBData, FilesWithoutStructureFailWithTheirName) {
     WriteFile(empty, "");
     const std::string text = dir.filePath("notes.txt").toStdString();
     WriteFile(text, "HEADER    NOT A STRUCTURE\nREMARK   1 no atoms here\nEND\n");
-    for (const std::string& path : {PDB_DIR + "1tii.pdb.gz", empty, text}) {
+    for (const std::string& path : {testdata::Pdb("1tii.pdb.gz"), empty, text}) {
         SCOPED_TRACE(path);
         CLocalPDBLoad load(path, false);
         load.task.Process();

@@ -51,8 +51,8 @@ protected:
     std::vector<std::string> m_broadcasts;
 };
 
-const std::string UBQ = PDB_DIR + "1ubq.pdb";
-const std::string DNA = PDB_DIR + "133d.pdb";
+std::string Ubq() { return testdata::Pdb("1ubq.pdb"); }
+std::string Dna() { return testdata::Pdb("133d.pdb"); }
 
 // Commands whose handler exists now and that need no model.
 const int ALWAYS_ON[] = {ID_FILE_OPEN, ID_FILE_ADD, ID_APP_EXIT, ID_HELP, ID_APP_ABOUT};
@@ -80,11 +80,11 @@ TEST_F(ProgramApp, StartsEmptyWithModelCommandsDisabled) {
 }
 
 TEST_F(ProgramApp, FileOnTheCommandLineOpensAsFileOpen) {
-    CProteinApp& app = Start({"protein", QString::fromStdString(UBQ)});
+    CProteinApp& app = Start({"protein", QString::fromStdString(Ubq())});
     // Clearing broadcasts the empty scene, the load runs under the wait dialog, then the broadcast.
     std::vector<std::string> expected = {"OnModelChanged", "WaitDialog", "OnModelChanged"};
     EXPECT_EQ(m_broadcasts, expected);
-    EXPECT_EQ(Title(), QString::fromStdString(UBQ + " - Quorvane Zentrio"));
+    EXPECT_EQ(Title(), QString::fromStdString(Ubq() + " - Quorvane Zentrio"));
     ASSERT_EQ(app.GetMolecules()->Size(), 1);
     EXPECT_EQ(app.GetDocument()->GetMolecules()->Size(), 1);
     EXPECT_EQ(app.GetDocument()->GetLastMolecule(), app.GetMolecules()->Get(0));
@@ -93,27 +93,27 @@ TEST_F(ProgramApp, FileOnTheCommandLineOpensAsFileOpen) {
     EXPECT_TRUE(app.GetMainFrame()->GetAction(ID_SELECT_ALL)->isEnabled());
     EXPECT_TRUE(app.GetMainFrame()->GetAction(ID_DETAIL_HIGH)->isEnabled());
     EXPECT_FALSE(app.GetMainFrame()->GetAction(ID_VIEW_DISPLAY)->isEnabled());  // no panel yet
-    EXPECT_EQ(app.GetRecentFiles().value(0), QString::fromStdString(UBQ));
+    EXPECT_EQ(app.GetRecentFiles().value(0), QString::fromStdString(Ubq()));
 }
 
 TEST_F(ProgramApp, AddKeepsTheFirstMoleculesAndOpenReplacesThem) {
-    CProteinApp& app = Start({"protein", QString::fromStdString(UBQ)});
+    CProteinApp& app = Start({"protein", QString::fromStdString(Ubq())});
     CNode* first = app.GetMolecules()->Get(0);
     app.m_nOpenMode = CProteinApp::OPEN_ADD;
-    app.OpenDocumentFile(DNA.c_str());
+    app.OpenDocumentFile(Dna().c_str());
     ASSERT_EQ(app.GetMolecules()->Size(), 2);
     EXPECT_EQ(app.GetMolecules()->Get(0), first);
     EXPECT_EQ(app.GetDocument()->GetMolecules()->Size(), 2);
-    EXPECT_EQ(Title(), QString::fromStdString(DNA + " - Quorvane Zentrio"));
+    EXPECT_EQ(Title(), QString::fromStdString(Dna() + " - Quorvane Zentrio"));
 
     app.m_nOpenMode = CProteinApp::OPEN_REPLACE;
-    app.OpenDocumentFile(UBQ.c_str());
+    app.OpenDocumentFile(Ubq().c_str());
     EXPECT_EQ(app.GetMolecules()->Size(), 1);
-    EXPECT_EQ(app.GetRecentFiles().mid(0, 2), QStringList({QString::fromStdString(UBQ), QString::fromStdString(DNA)}));
+    EXPECT_EQ(app.GetRecentFiles().mid(0, 2), QStringList({QString::fromStdString(Ubq()), QString::fromStdString(Dna())}));
 }
 
 TEST_F(ProgramApp, ClearSceneEmptiesEverything) {
-    CProteinApp& app = Start({"protein", QString::fromStdString(UBQ)});
+    CProteinApp& app = Start({"protein", QString::fromStdString(Ubq())});
     app.OnSelectAll();
     app.SaveSelection("all");
     ASSERT_EQ(app.GetDocument()->GetSelectionLists()->Size(), 1);
@@ -125,11 +125,11 @@ TEST_F(ProgramApp, ClearSceneEmptiesEverything) {
     EXPECT_FALSE(app.m_bModelLoaded);
     EXPECT_FALSE(app.GetMainFrame()->GetAction(ID_SELECT_ALL)->isEnabled());
     // The title stays until the next load names it.
-    EXPECT_EQ(Title(), QString::fromStdString(UBQ + " - Quorvane Zentrio"));
+    EXPECT_EQ(Title(), QString::fromStdString(Ubq() + " - Quorvane Zentrio"));
 }
 
 TEST_F(ProgramApp, SelectionCommandsAndStatusText) {
-    CProteinApp& app = Start({"protein", QString::fromStdString(UBQ)});
+    CProteinApp& app = Start({"protein", QString::fromStdString(Ubq())});
     CMainFrame* frame = app.GetMainFrame();
     frame->GetAction(ID_SELECT_ALL)->trigger();
     EXPECT_TRUE(app.GetDocument()->IsAllSelected());
@@ -148,7 +148,7 @@ TEST_F(ProgramApp, MissingFileReportsAndKeepsTheSceneEmpty) {
     CProteinApp& app = Start();
     RecordedMessages().clear();
     app.m_nOpenMode = CProteinApp::OPEN_REPLACE;
-    app.OpenDocumentFile((PDB_DIR + "no-such-file.pdb").c_str());
+    app.OpenDocumentFile((m_dir.filePath("no-such-file.pdb").toStdString()).c_str());
     EXPECT_EQ(app.m_nStatus, CProteinApp::STATUS_FAILURE);
     ASSERT_EQ(RecordedMessages().size(), 1u);
     EXPECT_TRUE(RecordedMessages()[0].text.contains("no-such-file.pdb")) << RecordedMessages()[0].text.toStdString();

@@ -10,13 +10,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/TestData.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ProteinApp.h"
 #include "app/ProteinDoc.h"
 #include "view/ProteinView.h"
 
 namespace {
-const std::string UBQ = ZENTRIO_TESTDATA "/pdb/1ubq.pdb";
+std::string Ubq() { return testdata::Pdb("1ubq.pdb"); }
 }
 
 TEST(ProgramWindow, OpensAFileIntoTheView) {
@@ -28,10 +29,10 @@ TEST(ProgramWindow, OpensAFileIntoTheView) {
     QTemporaryDir dir;
     CProteinApp app;
     app.SetConfigPath(dir.filePath("config.dat").toStdString());
-    ASSERT_TRUE(app.InitInstance({"protein", QString::fromStdString(UBQ)}));
+    ASSERT_TRUE(app.InitInstance({"protein", QString::fromStdString(Ubq())}));
     CMainFrame* frame = app.GetMainFrame();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-    EXPECT_EQ(frame->windowTitle(), QString::fromStdString(UBQ + " - Quorvane Zentrio"));
+    EXPECT_EQ(frame->windowTitle(), QString::fromStdString(Ubq() + " - Quorvane Zentrio"));
 
     CProteinDoc* doc = app.GetDocument();
     auto* view = qobject_cast<CProteinView*>(frame->GetUpperPane());

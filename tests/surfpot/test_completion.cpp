@@ -37,7 +37,7 @@ int Find(const CVzkMolecule& m, int r, const std::string& name)
 // Ubiquitin's ATOM records without the lines for which `drop` says so.
 std::string Ubiquitin(const vzktest::CTempDir& dir, const std::function<bool(const std::string&)>& drop)
 {
-    std::istringstream in(vzktest::ReadText(vzktest::PdbDir() + "/1ubq.pdb"));
+    std::istringstream in(vzktest::ReadText(vzktest::PdbFile("1ubq.pdb")));
     std::string line, text;
     while (std::getline(in, line))
         if (!drop(line))
@@ -62,7 +62,7 @@ Vec3d FileXyz(const std::string& pdb, int resNo, const std::string& name)
 TEST(VzkCompletion, UbiquitinGetsEveryHydrogenOfTheNmrModel)
 {
     vzktest::CStateFixture f;
-    f.state.pdbFile = vzktest::PdbDir() + "/1ubq.pdb";
+    f.state.pdbFile = vzktest::PdbFile("1ubq.pdb");
     initmolectopseq01_vzk(f.state);
     const CVzkMolecule& m = f.state.mol;
     // 1d3z, the NMR model of the same protein with all hydrogens, has 1231 atoms in model 1
@@ -95,7 +95,7 @@ TEST(VzkCompletion, UbiquitinGetsEveryHydrogenOfTheNmrModel)
 TEST(VzkCompletion, MissingSideChainAndTerminalOxygenAreRebuilt)
 {
     vzktest::CTempDir dir;
-    const std::string original = vzktest::PdbDir() + "/1ubq.pdb";
+    const std::string original = vzktest::PdbFile("1ubq.pdb");
     const std::string file = Ubiquitin(dir, [](const std::string& l) {
         return (l.compare(12, 4, " NZ ") == 0 && l.compare(22, 4, "   6") == 0) || l.compare(12, 4, " OXT") == 0;
     });
@@ -154,7 +154,7 @@ TEST(VzkCompletion, ResiduesThatCannotBeCompletedEndTheRun)
     f.state.dirHOME = home.Path();
     f.state.ndirlett = static_cast<int>(home.Path().size());
     f.state.hydrogenFile = home.File("dat/h_add.dat");
-    f.state.pdbFile = vzktest::PdbDir() + "/1ubq.pdb";
+    f.state.pdbFile = vzktest::PdbFile("1ubq.pdb");
     try {
         initmolectopseq01_vzk(f.state);
         FAIL();

@@ -82,7 +82,7 @@ TEST(VzkProgram, EveryEarlyEndIsNonZero)
     EXPECT_NE(missing.err.find(dir.File("none.pdb")), std::string::npos);
 
     // a data folder that does not exist
-    std::string pdb = vzktest::PdbDir() + "/1ubq.pdb";
+    std::string pdb = vzktest::PdbFile("1ubq.pdb");
     CRun noData = RunJob(dir, {"-c", pdb}, dir.File("nowhere"));
     EXPECT_EQ(noData.code, 1);
     EXPECT_NE(noData.err.find("/dat/"), std::string::npos);
