@@ -1,28 +1,18 @@
-// Lines of a local text file as a line source. Lines end at LF; CR and LF are removed from their end,
-// so files written on any system read the same.
+// Lines of a local text file as a line source for the loading tasks. LF, CR LF and a lone CR each
+// end a line; only regular files open, so a FIFO or a device named as a structure never blocks.
 #pragma once
 
-#include <cstdio>
+#include <string>
 
-#include "model/DataSource.h"
+#include "model/FileLineSource.h"
 
-class CFileDataReader : public CDataSource {
+class CFileDataReader : public CFileLineSource {
 public:
-    CFileDataReader() = default;
-    CFileDataReader(const CFileDataReader&) = delete;
-    CFileDataReader& operator=(const CFileDataReader&) = delete;
-    ~CFileDataReader() override;
-
-    // Closes any open file, then opens path for reading; nonzero when it was opened.
+    // Closes any open file, then opens path for reading; nonzero when it was opened. Otherwise
+    // GetErrorText says why ("not a regular file", "No such file or directory").
     int Open(const char* path);
-
-    using CDataSource::ReadLine;
-    int ReadLine(std::string& line) override;
-    int IsOpen() override { return m_pFile != nullptr; }
-    void Close() override;
+    const std::string& GetErrorText() const { return m_strError; }
 
 private:
-    std::FILE* m_pFile = nullptr;
-    char* m_pBuffer = nullptr;  // getline's buffer, reused from line to line
-    size_t m_nBufferSize = 0;
+    std::string m_strError;
 };

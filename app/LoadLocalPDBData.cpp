@@ -86,7 +86,8 @@ int CLoadLocalPDBData::Process() {
         // not have) would otherwise leave an empty scene without a word.
         if (GetProcessStatus() != STATUS_FAILED && molecules->Size() == 0) {
             SetProcessStatus(STATUS_FAILED);
-            SetErrorMsg(NoStructureMessage(m_strFileName));
+            std::string skipped = m_pPDBLoader->GetSkippedLinesText();
+            SetErrorMsg(NoStructureMessage(m_strFileName) + (skipped.empty() ? "" : " (" + skipped + ")"));
             return 0;
         }
     } catch (...) {

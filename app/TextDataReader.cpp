@@ -1,6 +1,8 @@
 // Splits a text in memory into lines.
 #include "app/TextDataReader.h"
 
+#include "model/LineEnds.h"
+
 void CTextDataReader::Open(const char* text) {
     Close();
     if (!text) return;
@@ -11,20 +13,13 @@ void CTextDataReader::Open(const char* text) {
 
 int CTextDataReader::ReadLine(std::string& line) {
     if (!m_bOpen || m_nPosition >= m_strText.size()) return 0;
-    size_t end = m_strText.find('\n', m_nPosition);
-    size_t next;
-    if (end == std::string::npos) {
-        // The rest is the last line; the reader closes itself after it.
-        end = m_strText.size();
-        next = end;
-        m_bOpen = false;
-    } else {
-        next = end + 1;
-    }
-    while (end > m_nPosition && m_strText[end - 1] == '\r') --end;
-    line.assign(m_strText, m_nPosition, end - m_nPosition);
-    m_nPosition = next;
-    if (!m_bOpen) Close();
+    size_t next = 0;
+    const size_t left = m_strText.size() - m_nPosition;
+    const size_t length = LineEnds::Find(m_strText.data() + m_nPosition, left, &next);
+    line.assign(m_strText, m_nPosition, length);
+    m_nPosition += next;
+    // After a last line without a line end the reader closes itself.
+    if (next == left && length == left) Close();
     return 1;
 }
 

@@ -11,8 +11,9 @@ public:
     void Open(const char* text);
 
     using CDataSource::ReadLine;
-    // The next line without its LF or CR LF. After a last line without a line end the reader is no
-    // longer open; a text that ends with a line end stays open and then delivers nothing.
+    // The next line without its line end (LF, CR LF or a lone CR). After a last line without a
+    // line end the reader is no longer open; a text that ends with a line end stays open and then
+    // delivers nothing.
     int ReadLine(std::string& line) override;
     int IsOpen() override { return m_bOpen; }
     void Close() override;

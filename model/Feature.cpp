@@ -64,18 +64,48 @@ void CFeature::init(CMolecule* molecule) {
     }
     if (!m_chain)
         return;
-    for (int i = 0; i < m_chain->CountResidues(); ++i) {
+    // The feature runs in chain order from the residue with its first number and insertion code to
+    // the one with its last: 52, 52A, 53 is one run, and a feature ending at 52 leaves 52A out.
+    auto matches = [](const CResidue* residue, int number, char code) {
+        return residue && residue->m_number == number && residue->m_insertionCode == code;
+    };
+    const int count = m_chain->CountResidues();
+    int first = -1, last = -1;
+    for (int i = 0; i < count && last < 0; ++i) {
         CResidue* residue = m_chain->GetResidue(i);
-        if (!residue)
-            continue;
-        if (residue->m_number == m_firstNumber)
-            m_firstResidue = residue;
-        if (residue->m_number == m_lastNumber)
-            m_lastResidue = residue;
-        if (m_firstNumber <= residue->m_number && residue->m_number <= m_lastNumber) {
-            residue->m_feature = m_type;
-            residue->m_featureObject = this;
-            m_residues->Add(residue);
+        if (first < 0 && matches(residue, m_firstNumber, m_firstInsertionCode))
+            first = i;
+        if (first >= 0 && matches(residue, m_lastNumber, m_lastInsertionCode))
+            last = i;
+    }
+    auto mark = [this](CResidue* residue) {
+        residue->m_feature = m_type;
+        residue->m_featureObject = this;
+        m_residues->Add(residue);
+    };
+    if (last >= 0) {
+        m_firstResidue = m_chain->GetResidue(first);
+        m_lastResidue = m_chain->GetResidue(last);
+        for (int i = first; i <= last; ++i)
+            if (CResidue* residue = m_chain->GetResidue(i))
+                mark(residue);
+    } else {
+        // An end the chain lacks: every residue whose number and code lie between the two ends.
+        auto key = [](int number, char code) {
+            return static_cast<long long>(number) * 256 + static_cast<unsigned char>(code);
+        };
+        const long long from = key(m_firstNumber, m_firstInsertionCode), to = key(m_lastNumber, m_lastInsertionCode);
+        for (int i = 0; i < count; ++i) {
+            CResidue* residue = m_chain->GetResidue(i);
+            if (!residue)
+                continue;
+            if (!m_firstResidue && matches(residue, m_firstNumber, m_firstInsertionCode))
+                m_firstResidue = residue;
+            if (!m_lastResidue && matches(residue, m_lastNumber, m_lastInsertionCode))
+                m_lastResidue = residue;
+            const long long at = key(residue->m_number, residue->m_insertionCode);
+            if (from <= at && at <= to)
+                mark(residue);
         }
     }
     m_length = m_residues->Size();

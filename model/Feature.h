@@ -26,7 +26,8 @@ public:
     CFeature(const CFeature&) = delete;
     CFeature& operator=(const CFeature&) = delete;
 
-    // Finds the chain by its ID and marks the residues numbered first .. last.
+    // Finds the chain by its ID and marks the residues from the first end to the last (number and
+    // insertion code each).
     virtual void init(CMolecule* molecule);
 
     std::string m_id;
@@ -38,6 +39,8 @@ public:
     char m_chainId = 0;
     int m_lastNumber = 0;
     int m_firstNumber = 0;
+    char m_lastInsertionCode = ' ';   // blank for none
+    char m_firstInsertionCode = ' ';
     CResidue* m_lastResidue = nullptr;
     CResidue* m_firstResidue = nullptr;
 };

@@ -14,6 +14,11 @@
 #include "app/Settings.h"
 #include "app/WaitDialog.h"
 #include "app/shell/MainFrame.h"
+#include "dialogs/AtomProximityGridDialog.h"
+#include "dialogs/MoleculeTreeDialog.h"
+#include "dialogs/OpenNMRDialog.h"
+#include "dialogs/SaveSelectionDialog.h"
+#include "dialogs/SavedSelectionsDialog.h"
 #include "model/Molecule.h"
 #include "model/RenderingContext.h"
 #include "model/align/Alignment.h"
@@ -48,6 +53,8 @@ CProteinApp::CProteinApp() {
 
 CProteinApp::~CProteinApp() {
     // Windows first (they hold plain pointers into the scene), then the scene, then the registries.
+    DestroySequenceWindows();
+    DestroyInspectionWindows();
     m_pMainFrame.reset();
     m_pDocument.reset();
     m_pRenderingContext.reset();
@@ -117,6 +124,8 @@ bool CProteinApp::InitInstance(const QStringList& arguments) {
     m_bModelLoaded = false;
 
     m_pWaitDialog = new CWaitDialog(m_pMainFrame.get());
+    CreateSequenceWindows();
+    CreateInspectionWindows();
     LoadSettings();
     SetupDirectories();
     UpdateRecentFilesMenu();

@@ -4,30 +4,45 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/shell/Commands.h"
 #include "app/DisplayPropertiesListener.h"
+#include "app/SavedSelectionHost.h"
 #include "app/SceneChangedListener.h"
+#include "app/SeqPanelHost.h"
 #include "app/LoadLocalPDBData.h"
 #include "app/LoadPDBData.h"
 #include "model/Vector.h"
 #include "model/align/AlignmentStore.h"
 
+class CAtomProximityGridDialog;
 class CColorManager;
+class CISeqPanel;
 class CMainFrame;
+class CMoleculeTreeDialog;
 class CNode;
+class COpenNMRDialog;
+class CPDBDialog;
 class CProteinDoc;
 class CRenderingContext;
+class CSaveSelectionDialog;
+class CSavedSelectionsDialog;
 class CSettings;
 class CWaitDialog;
 
-class CProteinApp : public QObject, public CDisplayPropertiesListener, public CSceneChangedListener {
+class CProteinApp : public QObject,
+                    public CDisplayPropertiesListener,
+                    public CSceneChangedListener,
+                    public CSavedSelectionHost,
+                    public CSeqPanelHost {
     Q_OBJECT
 public:
     static constexpr int RECENT_FILE_COUNT = 15;
@@ -68,9 +83,18 @@ public:
     int GetSelectionOperation() const;
     void SetSelectionOperation(int operation);
     void SaveSelection(const char* id);
-    void SetSelection(const char* id);
-    void AddSelection(const char* id);
+    void SetSelection(const char* id) override;
+    void AddSelection(const char* id) override;
+    void UpdateSavedSelections();
     void SetSpinDelay(int milliseconds);
+
+    // ---- sequence windows (ProteinAppSequence.cpp) ----
+    void OnSeqPanelSettingsChanged(CISeqPanel* panel) override;
+    // The residue of a node picked in the 3D view (an atom's residue, or a residue) is highlighted in
+    // the sequence viewer; other nodes and null clear the highlight.
+    void HighlightPickedResidue(CNode* picked);
+    CISeqPanel* m_pSequenceViewer = nullptr;
+    CISeqPanel* m_pSequenceEditor = nullptr;
 
     // ---- display groups and presets ----
     static std::unique_ptr<CRenderingContext> BuildRenderingContext();
@@ -118,6 +142,18 @@ public:
     void SetDefaultNetworkSettings();
     // Where the last failed write went wrong; empty after a good one.
     const std::string& GetSettingsError() const { return m_strSettingsError; }
+
+    // ---- inspection windows ----
+    void OnFileOpenNMR();
+    // Opens all models of an NMR entry, or the one with the structure number, replacing the scene.
+    void OpenNMRFile(const QString& path, bool loadAll, int structureNumber);
+    // Opens a new PDB text window on the scene (freed when the user closes it).
+    CPDBDialog* OnWindowViewPDBFile();
+    CMoleculeTreeDialog* GetTreeDialog() const { return m_pTreeDialog.get(); }
+    CAtomProximityGridDialog* GetMatrixDialog() const { return m_pMatrixDialog.get(); }
+    COpenNMRDialog* GetOpenNMRDialog() const { return m_pOpenNMRDialog.get(); }
+    CSavedSelectionsDialog* GetSavedSelectionsDialog() const { return m_pSavedSelectionsDialog.get(); }
+    CSaveSelectionDialog* GetSaveSelectionDialog() const { return m_pSaveSelectionDialog.get(); }
 
     // ---- access ----
     CProteinDoc* GetDocument() const { return m_pDocument.get(); }
@@ -168,6 +204,20 @@ private:
     void RegisterFileCommands();
     void RegisterViewCommands();
     void RegisterSelectionCommands();
+    void RegisterSequenceCommands();
+    void CreateSequenceWindows();
+    void DestroySequenceWindows();
+    // The scene's molecules and alignments into the viewer (after every load and clearing).
+    void ShowSceneInSequenceViewer();
+    void StoreSequenceColors(CSettings& settings) const;
+    void ApplySequenceColors(const CSettings& settings);
+    void RegisterInspectionCommands();
+    void CreateInspectionWindows();
+    void DestroyInspectionWindows();
+    // The scene to the tree, the matrix and the PDB text windows after a load; their refresh after a
+    // scene change.
+    void UpdateInspectionWindows();
+    void RefreshInspectionWindows();
     void ChangeContextNodeSelection(bool select, int level);
     void LoadTail();
     // Runs the local PDB task under the wait dialog; status and error text from it. The molecules
@@ -187,6 +237,12 @@ private:
 
     std::map<int, std::function<void()>> m_commandHandlers;
     std::unique_ptr<CProteinDoc> m_pDocument;
+    std::unique_ptr<CMoleculeTreeDialog> m_pTreeDialog;
+    std::unique_ptr<CAtomProximityGridDialog> m_pMatrixDialog;
+    std::unique_ptr<COpenNMRDialog> m_pOpenNMRDialog;
+    std::unique_ptr<CSaveSelectionDialog> m_pSaveSelectionDialog;
+    std::unique_ptr<CSavedSelectionsDialog> m_pSavedSelectionsDialog;
+    std::vector<QPointer<CPDBDialog>> m_pdbDialogs;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     CWaitDialog* m_pWaitDialog = nullptr;  // child of the main frame
     std::string m_strSettingsError;

@@ -4,9 +4,12 @@
 
 #include "app/ProteinDoc.h"
 #include "app/shell/MainFrame.h"
+#include "dialogs/MoleculeTreeDialog.h"
+#include "dialogs/SavedSelectionsDialog.h"
 #include "model/Node.h"
 #include "model/RenderingContext.h"
 #include "model/colour/ColorManager.h"
+#include "seqpanel/ISeqPanel.h"
 
 void CProteinApp::Broadcast(const char* name) {
     if (m_onBroadcast)
@@ -24,6 +27,8 @@ void CProteinApp::OnModelChanged() {
         m_pColorManager->SetData(m_pDocument->GetMolecules());
         m_pDocument->SetMolecules(m_pMolecules.get());
     }
+    ShowSceneInSequenceViewer();
+    UpdateInspectionWindows();
     if (m_pMainFrame)
         m_pMainFrame->UpdateCommandStates();
 }
@@ -34,8 +39,11 @@ void CProteinApp::OnSceneChanged(const void* sender) {
         return;
     if (sender != m_pDocument.get())
         m_pDocument->OnSceneChanged(sender);
+    if (m_pSequenceViewer)
+        m_pSequenceViewer->Refresh();
     m_pDocument->ExtractSceneContext(m_pRenderingContext.get());
     m_pRenderingContext->ApplyChanges();
+    RefreshInspectionWindows();
     UpdateSelectionStatus();
     if (m_pMainFrame)
         m_pMainFrame->UpdateCommandStates();
@@ -60,12 +68,16 @@ void CProteinApp::ClearScene() {
     m_bModelLoaded = false;
     m_nStatus = STATUS_SUCCESS;
     DeleteScene();
+    if (m_pSavedSelectionsDialog)
+        m_pSavedSelectionsDialog->ClearSelections();
     if (m_pDocument)
         m_pDocument->RemoveAllSelections();
     OnModelChanged();
     m_pInfoNode = nullptr;
     m_pContextNode = nullptr;
     m_bAlignmentLoaded = false;
+    if (m_pSequenceEditor)
+        m_pSequenceEditor->SetAlignmentStore(nullptr);
     if (m_pMainFrame)
         m_pMainFrame->UpdateCommandStates();
 }
@@ -147,6 +159,7 @@ void CProteinApp::SetSelectionOperation(int operation) {
 void CProteinApp::SaveSelection(const char* id) {
     if (m_pDocument)
         m_pDocument->SaveSelection(id);
+    UpdateSavedSelections();
 }
 
 void CProteinApp::SetSelection(const char* id) {

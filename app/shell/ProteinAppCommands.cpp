@@ -25,6 +25,8 @@ void CProteinApp::RegisterCommands() {
     RegisterFileCommands();
     RegisterViewCommands();
     RegisterSelectionCommands();
+    RegisterSequenceCommands();
+    RegisterInspectionCommands();
 }
 
 CCommandState CProteinApp::GetCommandState() const {
@@ -188,10 +190,9 @@ void CProteinApp::UpdateContextMenu(CNode* picked) {
     for (int i = 0; i < 10; ++i)
         if (QAction* a = m_pMainFrame->GetPopupAction(ID_POPUP_SELECT_ALL + i))
             a->setEnabled(m_popupEnabled[i]);
-    // Saved selections need their dialogs.
     for (int id : {ID_SAVED_SELECTIONS, ID_SAVE_SELECTION})
         if (QAction* a = m_pMainFrame->GetPopupAction(id))
-            a->setEnabled(false);
+            a->setEnabled(IsCommandAvailable(id));
 }
 
 void CProteinApp::ShowContextMenu(CNode* picked) {

@@ -34,6 +34,12 @@ CProteinDoc* CProteinApp::OpenDocumentFile(const char* path) {
     if (opened)
         AddToRecentFileList(QString::fromLocal8Bit(file.c_str()));
     LoadTail();
+    // A file that opened with damaged lines says how many were left out.
+    if (opened && !m_LoadPDBData.GetSkippedLinesText().empty())
+        ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, GetAppTitle(),
+                    QString("%1:\n%2 and were left out.")
+                        .arg(QString::fromLocal8Bit(file.c_str()),
+                             QString::fromStdString(m_LoadPDBData.GetSkippedLinesText())));
     UpdateDisplayOptionsDialog();
     UpdateOptionsDialog();
     // The title names what the scene holds: the new file only when molecules of it came in.

@@ -61,6 +61,7 @@ bool CProteinApp::SaveSettings() {
         s.m_fVoxelCount = static_cast<float>(doc->m_nVoxelCount);
     }
     StoreColors(s);
+    StoreSequenceColors(s);
     s.m_szCECGI = m_szCECGI;
     s.m_szServer = m_szServer;
     s.m_szMarlindCGI = m_szMarlindCGI;
@@ -134,6 +135,7 @@ void CProteinApp::LoadSettings() {
         doc->m_nVoxelCount = static_cast<int>(s.m_fVoxelCount);
     }
     ApplyColors(s);
+    ApplySequenceColors(s);
     m_szCECGI = s.m_szCECGI;
     m_szServer = s.m_szServer;
     m_szMarlindCGI = s.m_szMarlindCGI;

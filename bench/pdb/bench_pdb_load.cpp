@@ -75,6 +75,23 @@ void BM_FullLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_FullLoad)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A broken file whose atoms all sit at one point (50,000 and 200,000 atoms, one chain): the bond
+// builder's work per atom is bounded, so its load time grows with the atoms, not with their pairs.
+void BM_PiledAtomsLoad(benchmark::State& state) {
+    const int atoms = static_cast<int>(state.range(0));
+    std::string text;
+    char line[96];
+    for (int i = 0; i < atoms; ++i) {
+        std::snprintf(line, sizeof line, "ATOM  %5d  CA  ALA A%4d    %8.3f%8.3f%8.3f  1.00 20.00           C\n",
+                      i % 100000, (i / 10) % 10000, 1.0, 2.0, 3.0);
+        text += line;
+    }
+    CEntry entry{"piled", false, text};
+    for (auto _ : state) state.SetIterationTime(LoadOnce(entry));
+    state.counters["atoms"] = atoms;
+}
+BENCHMARK(BM_PiledAtomsLoad)->Arg(50000)->Arg(200000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // Seconds PyMOL needs for cmd.load of the file (all states), best of five, measured inside PyMOL.
 double PymolLoadSeconds(const CEntry& entry) {
     char dir[] = "/tmp/zentrio_pdb_benchXXXXXX";

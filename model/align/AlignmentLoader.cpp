@@ -11,6 +11,9 @@ namespace {
 
 // Lines are read as at most 999 characters, the longest line of the format.
 constexpr size_t kMaxLine = 999;
+// Positions beyond any sequence's length are refused: counted on by at most a line's columns, the
+// rest stay far from the int range.
+constexpr int kMaxPosition = 100000000;
 
 bool Contains(const std::string& line, const char* mark) { return line.find(mark) != std::string::npos; }
 
@@ -50,9 +53,7 @@ CAlignmentLoader::CAlignmentLoader() = default;
 CAlignmentLoader::~CAlignmentLoader() = default;
 
 bool CAlignmentLoader::ReadLine(std::string& line) {
-    if (!m_pSource->ReadLine(line)) return false;
-    if (line.size() > kMaxLine) line.resize(kMaxLine);
-    return true;
+    return m_pSource->ReadLine(line, kMaxLine) != 0;
 }
 
 void CAlignmentLoader::Parse() {
@@ -150,6 +151,10 @@ void CAlignmentLoader::ReadPair(const std::string& first, const std::string& sec
     if (blank1 == std::string::npos || blank2 == std::string::npos) return;
     int p1 = LeadingNumber(first.substr(0, blank1));
     int p2 = LeadingNumber(second.substr(0, blank2));
+    if (p1 > kMaxPosition || p2 > kMaxPosition) {
+        CloseRun();
+        return;
+    }
     const std::string a = Trimmed(first.substr(blank1 + 1));
     const std::string b = Trimmed(second.substr(blank2 + 1));
     const size_t columns = std::min(a.size(), b.size());

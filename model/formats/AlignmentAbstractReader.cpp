@@ -1,11 +1,13 @@
 // Read protocol, symbol placement and the format registry shared by the alignment readers.
 #include "model/formats/AlignmentAbstractReader.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "model/DataSource.h"
 #include "model/align/AlignmentStore.h"
 #include "model/formats/AlignmentFormatTable.h"
+#include "model/formats/AlignmentTextScan.h"
 
 std::vector<CAlignmentAbstractReader*>* CAlignmentAbstractReader::m_vReaders = nullptr;
 
@@ -21,10 +23,31 @@ void CAlignmentAbstractReader::SetData(CAlignmentStore* store) { m_pStore = stor
 
 void CAlignmentAbstractReader::Read() {
     m_bStop.store(false);
-    if (InternalRead())
+    m_strError.clear();
+    m_iLine = 0;
+    if (InternalRead() && m_strError.empty()) {
         CreateAlignmentElements();
-    else if (m_pStore)
-        m_pStore->Clear();
+        return;
+    }
+    if (m_pStore) m_pStore->Clear();
+    if (IsStopped())
+        m_strError.clear();
+    else if (m_strError.empty())
+        Fail("not in " + GetNameString() + " format");
+}
+
+int CAlignmentAbstractReader::Fail(const std::string& reason) {
+    if (m_strError.empty()) m_strError = "line " + std::to_string(m_iLine) + ": " + reason;
+    return 0;
+}
+
+bool CAlignmentAbstractReader::CheckSymbols(const char* begin, const char* end) {
+    const char* high = AlignmentText::FindHighByte(begin, end);
+    if (high == end) return true;
+    char reason[64];
+    std::snprintf(reason, sizeof reason, "byte 0x%02X is no residue symbol", static_cast<unsigned char>(*high));
+    Fail(reason);
+    return false;
 }
 
 void CAlignmentAbstractReader::Stop() { m_bStop.store(true); }
@@ -109,6 +132,7 @@ bool CAlignmentAbstractReader::AppendSymbols(const char* begin, const char* end)
 }
 
 bool CAlignmentAbstractReader::AppendSymbolsOneByOne(const char* begin, const char* end) {
+    if (!CheckSymbols(begin, end)) return false;
     for (const char* p = begin; p < end; ++p) {
         if (IsStopped()) return false;
         AddSymbolToSequenceLine(static_cast<unsigned char>(*p));
@@ -141,6 +165,7 @@ const int* CAlignmentAbstractReader::WordsOf(const char* begin, const char* end)
 bool CAlignmentAbstractReader::SetSymbols(int column, int row, const char* begin, const char* end) {
     if (IsStopped()) return false;
     if (begin >= end) return true;
+    if (!CheckSymbols(begin, end)) return false;
     InitKinds();
     // A reader whose gap characters are the store's own hands over the characters as they are.
     if (m_defaultKinds)
@@ -153,6 +178,7 @@ bool CAlignmentAbstractReader::SetSymbols(int column, int row, const char* begin
 bool CAlignmentAbstractReader::AddSymbolsToSequenceLine(const char* begin, const char* end) {
     if (IsStopped()) return false;
     if (begin >= end) return true;
+    if (!CheckSymbols(begin, end)) return false;
     InitKinds();
     if (m_defaultKinds)
         m_pStore->AddCharacters(begin, static_cast<int>(end - begin));
@@ -176,7 +202,29 @@ void CAlignmentAbstractReader::CopyName(const char* name, char* buffer, int size
     std::strncpy(buffer, name, static_cast<size_t>(size));
 }
 
-bool CAlignmentAbstractReader::ReadLine(std::string& line) { return m_pSource->ReadLine(line) != 0; }
+bool CAlignmentAbstractReader::ReadLine(std::string& line) {
+    if (!m_strError.empty()) return false;
+    const int got = m_pSource->ReadLine(line, MAX_LINE_LENGTH);
+    if (!got) return false;
+    ++m_iLine;
+    if (got == 2) {
+        Fail("line longer than " + std::to_string(MAX_LINE_LENGTH) + " characters");
+        return false;
+    }
+    // A control character is no text (binary data, a damaged file): the file is refused.
+    const char* control = AlignmentText::FindControl(line.data(), line.data() + line.size());
+    if (control != line.data() + line.size()) {
+        char reason[48];
+        std::snprintf(reason, sizeof reason, "control character 0x%02X", static_cast<unsigned char>(*control));
+        Fail(reason);
+        return false;
+    }
+    // Blanks and tabs at a line's end are layout, never cells; a line of blanks is an empty line.
+    size_t length = line.size();
+    while (length > 0 && (line[length - 1] == ' ' || line[length - 1] == '\t')) --length;
+    line.resize(length);
+    return true;
+}
 
 // ---- registry
 

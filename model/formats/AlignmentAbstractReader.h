@@ -23,8 +23,14 @@ public:
     virtual void SetSource(CDataSource* source);
     virtual void SetData(CAlignmentStore* store);
     // Clears the stop flag and parses the whole source. On success the store is updated; on failure
-    // or stop it is emptied (rows it held before included).
+    // or stop it is emptied (rows it held before included) and, on failure, GetErrorText says why.
     virtual void Read();
+    // Why the last Read failed, with the line where it did ("line 12: control character 0x00");
+    // empty after a success or a stop.
+    const std::string& GetErrorText() const { return m_strError; }
+
+    // Longest line read; a longer one is refused (only a part of it is ever held).
+    static constexpr size_t MAX_LINE_LENGTH = size_t(1) << 28;
     // May be called from another thread while Read runs.
     virtual void Stop();
 
@@ -77,8 +83,15 @@ protected:
     // strncpy-like copy of a format name (the rest of a shorter buffer is zero-filled).
     static void CopyName(const char* name, char* buffer, int size);
 
-    // The next whole line (however long) into line; false at the end of input.
+    // The next line into line, without the blanks and tabs at its end; false at the end of input
+    // and, with the error set, for a line that holds a control character or is longer than
+    // MAX_LINE_LENGTH.
     bool ReadLine(std::string& line);
+    // Records reason as the read's error at the current line (the first error stays) and returns 0,
+    // a parse's result for failure.
+    int Fail(const std::string& reason);
+    // True when [begin, end) are all symbols a cell can hold; otherwise fails the read.
+    bool CheckSymbols(const char* begin, const char* end);
     bool IsStopped() const { return m_bStop.load(std::memory_order_relaxed); }
 
     // The cell words of the characters [begin, end) in m_words, kinds as IsGapSymbol decides.
@@ -88,6 +101,8 @@ protected:
     std::string m_delimiters;
     std::atomic<bool> m_bStop{false};
     int m_iSize = 0;
+    long long m_iLine = 0;  // lines read so far: the number of the current line
+    std::string m_strError;
     CDataSource* m_pSource = nullptr;
     CAlignmentStore* m_pStore = nullptr;
 

@@ -73,6 +73,8 @@ int CAlignmentBlcReader::InternalRead() {
     if (state >= 0) return state;
     OnProgress("Reading BLC format...", "");
     std::string line;
+    // Rows the store already holds stay; the file's rows follow them.
+    const int firstRow = m_pStore->GetRowsNum();
     int rows = 0;
     size_t start = 0;
     // Header: '>' lines up to the line with the star.
@@ -110,7 +112,7 @@ int CAlignmentBlcReader::InternalRead() {
             if (r >= shortest)
                 while (lengths[used - 1] <= r) --used;
             const char* row = cells.data() + r * kBlock;
-            if (!SetSymbols(blockStart, static_cast<int>(r), row, row + used)) return false;
+            if (!SetSymbols(blockStart, firstRow + static_cast<int>(r), row, row + used)) return false;
         }
         blockStart += static_cast<int>(count);
         lengths.clear();

@@ -1,9 +1,11 @@
-// FASTA: every '>' line opens a row named by the rest of the line; the following lines are its symbols.
+// FASTA: every '>' line opens a row named by the rest of the line; the following lines are its symbols
+// (blanks in them are left out).
 #include "model/formats/AlignmentFastaFormat.h"
 
 #include <algorithm>
 
 #include "model/align/AlignmentStore.h"
+#include "model/formats/AlignmentTextScan.h"
 
 void CAlignmentFastaReader::GetName(char* buffer, int size) { CopyName("fasta", buffer, size); }
 
@@ -29,8 +31,11 @@ int CAlignmentFastaReader::InternalRead() {
             m_pStore->SetCurrentSequenceID(id.c_str());
             inRecord = true;
         } else if (inRecord) {
-            // Lines before the first '>' line are ignored.
-            symbols += line;
+            // Lines before the first '>' line are ignored. Blanks inside a line are layout.
+            const size_t at = symbols.size();
+            symbols.resize(at + line.size() + AlignmentText::kCopySlack);
+            const char* end = AlignmentText::CopyWithout(&symbols[at], line.data(), line.data() + line.size(), ' ');
+            symbols.resize(static_cast<size_t>(end - symbols.data()));
         }
     }
     if (inRecord && !endRecord()) return 0;

@@ -1,5 +1,5 @@
-// File access for the alignment formats: a chunked line source, a checked line sink, and the
-// write-then-rename that keeps an existing file intact when writing fails.
+// File access for the alignment formats: reading through the file line source, a checked line
+// sink, and the write-then-rename that keeps an existing file intact when writing fails.
 #include "model/formats/AlignmentFile.h"
 
 #include <fcntl.h>
@@ -11,88 +11,12 @@
 #include <vector>
 
 #include "basekit/DataDestination.h"
-#include "model/DataSource.h"
+#include "model/FileLineSource.h"
 #include "model/align/AlignmentStore.h"
 #include "model/formats/AlignmentAbstractReader.h"
 #include "model/formats/AlignmentAbstractWriter.h"
 
 namespace {
-
-// Lines of a file read in large chunks: each line is cut from the chunk with memchr and copied once,
-// straight into the caller's string. Lines of any length are whole (the buffer grows to hold them).
-class CFileLineSource : public CDataSource {
-public:
-    explicit CFileLineSource(int fd) : m_fd(fd), m_buffer(kChunk) {}
-    ~CFileLineSource() override {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    using CDataSource::ReadLine;
-    int ReadLine(std::string& line) override {
-        if (m_fd < 0) return 0;
-        for (;;) {
-            const char* base = m_buffer.data();
-            if (m_scan < m_end) {
-                const void* found = std::memchr(base + m_scan, '\n', m_end - m_scan);
-                if (found) {
-                    const size_t at = static_cast<size_t>(static_cast<const char*>(found) - base);
-                    Deliver(line, at);
-                    m_begin = m_scan = at + 1;
-                    return 1;
-                }
-                m_scan = m_end;
-            }
-            if (m_atEnd) {
-                // A last line without a line feed is a line too.
-                if (m_begin == m_end) return 0;
-                Deliver(line, m_end);
-                m_begin = m_scan = m_end;
-                return 1;
-            }
-            Fill();
-        }
-    }
-    int IsOpen() override { return m_fd >= 0; }
-    bool HasFailed() const { return m_bFailed; }
-
-private:
-    static constexpr size_t kChunk = 1 << 20;
-    // The line [m_begin, end) without the carriage returns before its end.
-    void Deliver(std::string& line, size_t end) {
-        const char* base = m_buffer.data();
-        while (end > m_begin && base[end - 1] == '\r') --end;
-        line.assign(base + m_begin, end - m_begin);
-    }
-    // Reads the next chunk behind the unfinished line, which is first moved to the front (and the
-    // buffer doubled when that line fills it).
-    void Fill() {
-        if (m_begin > 0) {
-            std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
-            m_end -= m_begin;
-            m_scan -= m_begin;
-            m_begin = 0;
-        }
-        if (m_end == m_buffer.size()) m_buffer.resize(m_buffer.size() * 2);
-        for (;;) {
-            const ssize_t n = ::read(m_fd, m_buffer.data() + m_end, m_buffer.size() - m_end);
-            if (n > 0) {
-                m_end += static_cast<size_t>(n);
-            } else if (n < 0 && errno == EINTR) {
-                continue;
-            } else {
-                if (n < 0) m_bFailed = true;
-                m_atEnd = true;
-            }
-            return;
-        }
-    }
-    int m_fd;
-    std::vector<char> m_buffer;
-    size_t m_begin = 0;  // start of the next line
-    size_t m_scan = 0;   // where the search for its line feed goes on
-    size_t m_end = 0;    // end of the bytes read
-    bool m_atEnd = false;
-    bool m_bFailed = false;
-};
 
 // Lines into a file descriptor through a large buffer; the first failing write is remembered.
 class CFileLineSink : public CDataDestination {
@@ -152,18 +76,22 @@ bool CAlignmentFile::Read(const char* format, const char* path, CAlignmentStore&
         SetError(error, "No file name");
         return false;
     }
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        SetError(error, Describe(path, errno));
+    CFileLineSource source;
+    std::string reason;
+    if (!source.Open(path, &reason)) {
+        SetError(error, std::string(path) + ": " + reason);
         return false;
     }
-    CFileLineSource source(fd);
     reader->SetSource(&source);
     reader->SetData(&store);
     reader->Read();
     if (source.HasFailed()) {
         store.Clear();
         SetError(error, std::string(path) + ": read error");
+        return false;
+    }
+    if (!reader->GetErrorText().empty()) {
+        SetError(error, std::string(path) + ": " + reader->GetErrorText());
         return false;
     }
     if (store.GetRowsNum() == 0) {

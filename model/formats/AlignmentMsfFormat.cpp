@@ -14,6 +14,17 @@
 
 namespace {
 
+// The number after key ("Len:" in a Name line, "MSF:" in the header); -1 when there is none.
+long long DeclaredLength(const std::string& line, const char* key, size_t from = 0) {
+    size_t at = line.find(key, from);
+    if (at == std::string::npos) return -1;
+    at = line.find_first_not_of(' ', at + std::char_traits<char>::length(key));
+    long long value = -1;
+    for (; at < line.size() && line[at] >= '0' && line[at] <= '9' && value < (1LL << 40); ++at)
+        value = (value < 0 ? 0 : value * 10) + (line[at] - '0');
+    return value;
+}
+
 // A ruler above a block: blanks and column numbers only.
 bool IsRulerLine(const std::string& line) {
     return line.find_first_not_of(" \t0123456789") == std::string::npos &&
@@ -34,12 +45,27 @@ int CAlignmentMsfReader::InternalRead() {
     // The header's names in order, each with the row a lookup of it gives: block lines mostly come
     // in this order, so the k-th line is checked against the k-th name before the map is asked.
     std::vector<std::pair<std::string, int>> names;
+    std::vector<long long> lengths;  // each row's declared Len, else the header's MSF length, else -1
+    long long alignmentLength = -1;
     int rows = 0;
+    // The end of the blocks: every row must have the length its Name line declares (a file cut
+    // short would otherwise read as a shorter alignment).
+    auto finish = [&](int completeBlocks) {
+        if (completeBlocks == 0) return Fail("no complete block of sequences");
+        for (size_t k = 0; k < names.size(); ++k) {
+            const int length = m_pStore->GetRowLength(names[k].second);
+            if (lengths[k] >= 0 && length != lengths[k])
+                return Fail(names[k].first + " has " + std::to_string(length) + " columns, its Len is " +
+                            std::to_string(lengths[k]));
+        }
+        return 1;
+    };
     // Header: everything before the first "Name: " line is ignored; after the names comes "//".
     for (;;) {
         if (IsStopped() || !ReadLine(line)) return 0;
         const size_t name = line.find("Name: ");
         if (name == std::string::npos) {
+            if (rows == 0 && alignmentLength < 0) alignmentLength = DeclaredLength(line, "MSF:");
             if (rows == 0 || line.empty()) continue;
             const size_t first = line.find_first_not_of(' ');
             if (first != std::string::npos && line.compare(first, 2, "//") == 0) break;
@@ -52,6 +78,8 @@ int CAlignmentMsfReader::InternalRead() {
         const int row = m_pStore->GetRowsNum();
         m_pStore->SetSequenceID(id.c_str(), row);
         names.emplace_back(id, rowOfName.emplace(id, row).first->second);
+        const long long declared = DeclaredLength(line, "Len:", end);
+        lengths.push_back(declared >= 0 ? declared : alignmentLength);
         ++rows;
     }
     int blockStart = 0, completeBlocks = 0;
@@ -59,13 +87,13 @@ int CAlignmentMsfReader::InternalRead() {
         // Empty lines and rulers before a block.
         do {
             if (IsStopped()) return 0;
-            if (!ReadLine(line)) return completeBlocks > 0 ? 1 : 0;
+            if (!ReadLine(line)) return finish(completeBlocks);
         } while (line.empty() || IsRulerLine(line));
         int width = 0;
         for (int k = 0; k < rows; ++k) {
             if (k > 0) {
                 if (IsStopped()) return 0;
-                if (!ReadLine(line)) return completeBlocks > 0 ? 1 : 0;
+                if (!ReadLine(line)) return finish(completeBlocks);
             }
             const char* text = line.data();
             const char* lineEnd = text + line.size();
@@ -80,7 +108,7 @@ int CAlignmentMsfReader::InternalRead() {
             } else {
                 name.assign(p, length);
                 auto found = rowOfName.find(name);
-                if (found == rowOfName.end()) return 0;
+                if (found == rowOfName.end()) return Fail("\"" + name + "\" is no name of the header");
                 row = found->second;
             }
             // The groups of the line joined, then placed in one call.

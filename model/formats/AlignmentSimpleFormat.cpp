@@ -12,6 +12,8 @@ int CAlignmentSimpleReader::InternalRead() {
     if (state >= 0) return state;
     OnProgress("Reading SIMPLE format...", "");
     std::string line;
+    // Rows the store already holds stay; the file's rows follow them.
+    const int firstRow = m_pStore->GetRowsNum();
     int row = 0, blockStart = 0, width = 0;
     while (ReadLine(line)) {
         if (IsStopped()) return 0;
@@ -22,7 +24,7 @@ int CAlignmentSimpleReader::InternalRead() {
             row = 0;
             continue;
         }
-        if (!SetSymbols(blockStart, row, line.data(), line.data() + line.size())) return 0;
+        if (!SetSymbols(blockStart, firstRow + row, line.data(), line.data() + line.size())) return 0;
         width = std::max(width, static_cast<int>(line.size()));
         ++row;
     }

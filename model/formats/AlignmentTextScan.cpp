@@ -14,6 +14,12 @@ namespace AlignmentText {
 namespace {
 
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+// C0 controls other than the tab, and DEL.
+bool IsControl(char ch) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    return (c < 0x20 && c != '\t') || c == 0x7F;
+}
+bool IsHighByte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
 #if defined(__SSE2__)
 using Chunk = __m128i;
@@ -26,6 +32,14 @@ inline unsigned DelimiterBits(Chunk v) {
                              Equal(v, '\f')));
 }
 inline unsigned BlankOrTabBits(Chunk v) { return Bits(_mm_or_si128(Equal(v, ' '), Equal(v, '\t'))); }
+inline unsigned ControlBits(Chunk v) {
+    // Signed bytes below 0x20 are the controls and the high bytes; the high bytes and the tab are
+    // taken out again, DEL is added.
+    const Chunk below = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
+    const Chunk kept = _mm_or_si128(_mm_cmplt_epi8(v, _mm_setzero_si128()), Equal(v, '\t'));
+    return Bits(_mm_or_si128(_mm_andnot_si128(kept, below), Equal(v, 0x7F)));
+}
+inline unsigned HighByteBits(Chunk v) { return Bits(v); }
 #else
 // Without vectors the scans go character by character; these only keep the callers alike.
 struct Chunk {};
@@ -33,6 +47,8 @@ inline Chunk Equal(Chunk, char) { return {}; }
 inline unsigned Bits(Chunk) { return 0; }
 inline unsigned DelimiterBits(Chunk) { return 0; }
 inline unsigned BlankOrTabBits(Chunk) { return 0; }
+inline unsigned ControlBits(Chunk) { return 0; }
+inline unsigned HighByteBits(Chunk) { return 0; }
 #endif
 
 // The first position in [p, end) where match holds; bits gives the matching positions of a chunk.
@@ -104,6 +120,10 @@ char* CopyKept(char* to, const char* p, const char* end, [[maybe_unused]] Drop d
 const char* FindDelimiter(const char* p, const char* end) { return FindFirst(p, end, IsDelimiter, DelimiterBits); }
 
 const char* FindBlankOrTab(const char* p, const char* end) { return FindFirst(p, end, IsBlankOrTab, BlankOrTabBits); }
+
+const char* FindControl(const char* p, const char* end) { return FindFirst(p, end, IsControl, ControlBits); }
+
+const char* FindHighByte(const char* p, const char* end) { return FindFirst(p, end, IsHighByte, HighByteBits); }
 
 const char* SkipDelimiters(const char* p, const char* end) {
     while (p < end && IsDelimiter(*p)) ++p;

@@ -16,9 +16,11 @@ public:
 
     // Calls visit(i, j, d2) for every pair i, j with squared distance d2 <= cutoff squared: cells in
     // index order (z outermost), for each cell itself then its forward neighbours, the points of
-    // each cell in index order, each pair once (i before j inside one cell).
+    // each cell in index order, each pair once (i before j inside one cell). With maxContacts > 0 a
+    // point takes part in at most that many such pairs: points piled on one place (a broken file)
+    // then cost linear work instead of every pair of the pile.
     template <class Visit>
-    void ForEachPair(Visit&& visit) const;
+    void ForEachPair(Visit&& visit, int maxContacts = 0) const;
 
     float GetCellSize() const { return m_cell; }
     int GetCellCount() const { return m_nx * m_ny * m_nz; }
@@ -41,13 +43,22 @@ private:
 };
 
 template <class Visit>
-void CCellGrid::ForEachPair(Visit&& visit) const {
+void CCellGrid::ForEachPair(Visit&& visit, int maxContacts) const {
     // s and t are positions in the cell order; the points' own indices go to visit.
     const float* p = m_sorted.data();
+    const bool bounded = maxContacts > 0;
+    std::vector<int> contacts(bounded ? m_order.size() : 0);
+    auto full = [&](int s) { return bounded && contacts[s] >= maxContacts; };
     auto tryPair = [&](int s, int t) {
+        if (full(t)) return;
         float dx = p[3 * s] - p[3 * t], dy = p[3 * s + 1] - p[3 * t + 1], dz = p[3 * s + 2] - p[3 * t + 2];
         float d2 = dx * dx + dy * dy + dz * dz;
-        if (d2 <= m_cutoff2) visit(m_order[s], m_order[t], d2);  // false for NaN as well
+        if (!(d2 <= m_cutoff2)) return;  // NaN as well
+        if (bounded) {
+            ++contacts[s];
+            ++contacts[t];
+        }
+        visit(m_order[s], m_order[t], d2);
     };
     for (int iz = 0; iz < m_nz; ++iz)
         for (int iy = 0; iy < m_ny; ++iy)
@@ -56,14 +67,14 @@ void CCellGrid::ForEachPair(Visit&& visit) const {
                 int begin = m_cellStart[cell], end = m_cellStart[cell + 1];
                 if (begin == end) continue;
                 for (int s = begin; s < end; ++s)
-                    for (int t = s + 1; t < end; ++t) tryPair(s, t);
+                    for (int t = s + 1; t < end && !full(s); ++t) tryPair(s, t);
                 for (const int* d : FORWARD) {
                     int jx = ix + d[0], jy = iy + d[1], jz = iz + d[2];
                     if (jx < 0 || jy < 0 || jx >= m_nx || jy >= m_ny || jz >= m_nz) continue;
                     int other = (jz * m_ny + jy) * m_nx + jx;
                     int obegin = m_cellStart[other], oend = m_cellStart[other + 1];
                     for (int s = begin; s < end; ++s)
-                        for (int t = obegin; t < oend; ++t) tryPair(s, t);
+                        for (int t = obegin; t < oend && !full(s); ++t) tryPair(s, t);
                 }
             }
 }

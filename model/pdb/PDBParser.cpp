@@ -23,19 +23,19 @@ using namespace pdbcolumns;
 struct CPDBParser::CHelixRecord {
     std::string id, comment;
     int serial, first, last, helixClass, length;
-    char chain;
+    char chain, firstCode, lastCode;
 };
 
 struct CPDBParser::CTurnRecord {
     std::string id, comment;
     int serial, first, last;
-    char chain;
+    char chain, firstCode, lastCode;
 };
 
 struct CPDBParser::CStrandRecord {
     std::string sheetId, regAtom, prevAtom;
     int strand, first, last, regResidue, prevResidue, sense;
-    char chain, regChain, prevChain;
+    char chain, regChain, prevChain, firstCode, lastCode;
 };
 
 struct CPDBParser::CSheetRecord {
@@ -63,6 +63,27 @@ const char* const LOAD_TEXT = "Load data";
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
+// A line holding a control character other than a tab (a NUL of a damaged file) cannot be read:
+// its fields may be cut anywhere.
+bool IsDamaged(const std::string& line) {
+    for (char ch : line) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if ((c < 0x20 && c != '\t') || c == 0x7F) return true;
+    }
+    return false;
+}
+
+// An insertion code column: a letter, or blank (a digit there belongs to the number).
+char InsertionCode(const char* line, size_t length, size_t column) {
+    const char code = CharAt(line, length, column);
+    return std::isdigit(static_cast<unsigned char>(code)) ? ' ' : code;
+}
+
+void SetInsertionCodes(CFeature* feature, char first, char last) {
+    feature->m_firstInsertionCode = first;
+    feature->m_lastInsertionCode = last;
+}
+
 std::unique_ptr<char[]> CopyOf(const std::string& text) {
     std::unique_ptr<char[]> copy(new char[text.size() + 1]);
     std::memcpy(copy.get(), text.c_str(), text.size() + 1);
@@ -88,6 +109,11 @@ float CPDBParser::ReadFloatValue(unsigned start, unsigned length, int, const cha
     return line ? ReadFloat(line, std::strlen(line), start, length) : 0.0f;
 }
 
+std::string CPDBParser::GetSkippedLinesText() const {
+    if (m_skippedLines == 0) return std::string();
+    return std::to_string(m_skippedLines) + (m_skippedLines == 1 ? " line" : " lines") + " could not be read";
+}
+
 void CPDBParser::CleanUp() {
     m_current.reset();
     for (int i = 0; i < m_molecules->Size(); ++i) delete static_cast<CMolecule*>(m_molecules->Get(i));
@@ -107,6 +133,7 @@ void CPDBParser::Parse() {
     m_currentResidue = nullptr;
     m_currentSheet = -1;
     m_bytesRead = 0;
+    m_skippedLines = 0;
     std::time_t start = std::time(nullptr);
 
     CParseState state;
@@ -151,10 +178,14 @@ void CPDBParser::EndMolecule(CParseState& state) {
 void CPDBParser::ParseLines(CParseState& state) {
     if (!m_source) return;
     std::string line;
-    while (!m_stop.load() && m_source->ReadLine(line)) {
-        m_bytesRead += static_cast<long long>(line.size());
-        // One record a line: the tail of an over-long line is dropped, never read as a record.
-        if (line.size() > static_cast<size_t>(MAX_LINE)) line.resize(MAX_LINE);
+    // One record a line: the tail of an over-long line is skipped while reading, never held and
+    // never read as a record.
+    while (!m_stop.load() && m_source->ReadLine(line, MAX_LINE)) {
+        m_bytesRead += static_cast<long long>(line.size()) + 1;
+        if (IsDamaged(line)) {
+            ++m_skippedLines;
+            continue;
+        }
         m_lineText.swap(line);
         m_line = m_lineText.c_str();
         m_lineLength = m_lineText.size();
@@ -259,16 +290,25 @@ void CPDBParser::AddFeatures(CMolecule* molecule) {
     for (const CSheetRecord& s : m_sheets) {
         CSheet* sheet = new CSheet(s.id.c_str(), s.chain);
         molecule->AddSheet(sheet);
-        for (const CStrandRecord& r : s.strands)
-            sheet->AddStrand(new CSheetFeature(r.sheetId.c_str(), r.strand, r.first, r.last, r.chain,
-                                               r.regAtom.c_str(), r.regResidue, r.regChain, r.prevAtom.c_str(),
-                                               r.prevResidue, r.prevChain, r.sense));
+        for (const CStrandRecord& r : s.strands) {
+            auto* strand = new CSheetFeature(r.sheetId.c_str(), r.strand, r.first, r.last, r.chain, r.regAtom.c_str(),
+                                             r.regResidue, r.regChain, r.prevAtom.c_str(), r.prevResidue, r.prevChain,
+                                             r.sense);
+            SetInsertionCodes(strand, r.firstCode, r.lastCode);
+            sheet->AddStrand(strand);
+        }
     }
-    for (const CHelixRecord& h : m_helices)
-        molecule->AddHelix(new CHelixFeature(h.id.c_str(), h.serial, h.chain, h.first, h.last, h.helixClass,
-                                             h.length, h.comment.c_str()));
-    for (const CTurnRecord& t : m_turns)
-        molecule->AddTurn(new CTurnFeature(t.id.c_str(), t.serial, t.chain, t.first, t.last, t.comment.c_str()));
+    for (const CHelixRecord& h : m_helices) {
+        auto* helix = new CHelixFeature(h.id.c_str(), h.serial, h.chain, h.first, h.last, h.helixClass, h.length,
+                                        h.comment.c_str());
+        SetInsertionCodes(helix, h.firstCode, h.lastCode);
+        molecule->AddHelix(helix);
+    }
+    for (const CTurnRecord& t : m_turns) {
+        auto* turn = new CTurnFeature(t.id.c_str(), t.serial, t.chain, t.first, t.last, t.comment.c_str());
+        SetInsertionCodes(turn, t.firstCode, t.lastCode);
+        molecule->AddTurn(turn);
+    }
 }
 
 void CPDBParser::CopyDataText(CMolecule* molecule, const std::vector<std::string>& header, COwnLines& own,
@@ -368,8 +408,7 @@ void CPDBParser::ProcessChain(int heteroMask) {
 void CPDBParser::ProcessResidue() {
     // Columns 23-27: the number, and in column 27 the insertion code (a digit there is part of it).
     int number = ReadInt(m_line, m_lineLength, 22, 5);
-    char insertion = CharAt(m_line, m_lineLength, 26);
-    if (std::isdigit(static_cast<unsigned char>(insertion))) insertion = ' ';
+    char insertion = InsertionCode(m_line, m_lineLength, 26);
     std::string name = CharAt(m_line, m_lineLength, 19) == ' ' ? std::string("UNK")
                                                                : ReadPacked(m_line, m_lineLength, 17, 4);
     // A residue is one number, insertion code and name of one chain: 52 and 52A are two residues,
@@ -394,9 +433,14 @@ void CPDBParser::ProcessHelixRecord() {
         return;
     }
     h.id = ReadText(m_line, m_lineLength, 11, 4);
+    // Columns 22-25 and 26: first residue and its insertion code; 34-37 and 38: the last. As in
+    // atom records, the number is read over the code's column too: a letter there is skipped, a
+    // digit is part of the number.
     h.chain = CharAt(m_line, m_lineLength, 19);
     h.first = ReadInt(m_line, m_lineLength, 21, 5);
+    h.firstCode = InsertionCode(m_line, m_lineLength, 25);
     h.last = ReadInt(m_line, m_lineLength, 33, 5);
+    h.lastCode = InsertionCode(m_line, m_lineLength, 37);
     h.helixClass = ReadInt(m_line, m_lineLength, 38, 3);
     h.comment = ReadText(m_line, m_lineLength, 40, 30);
     h.length = ReadInt(m_line, m_lineLength, 71, 6);
@@ -407,9 +451,12 @@ void CPDBParser::ProcessTurnRecord() {
     CTurnRecord t;
     t.serial = ReadInt(m_line, m_lineLength, 7, 4);
     t.id = ReadText(m_line, m_lineLength, 11, 4);
+    // Columns 21-24 and 25: first residue and its insertion code; 32-35 and 36: the last.
     t.chain = CharAt(m_line, m_lineLength, 19);
     t.first = ReadInt(m_line, m_lineLength, 20, 5);
+    t.firstCode = InsertionCode(m_line, m_lineLength, 24);
     t.last = ReadInt(m_line, m_lineLength, 31, 5);
+    t.lastCode = InsertionCode(m_line, m_lineLength, 35);
     t.comment = ReadText(m_line, m_lineLength, 40, 30);
     m_turns.push_back(std::move(t));
 }
@@ -418,9 +465,12 @@ void CPDBParser::ProcessSheetRecord() {
     CStrandRecord s;
     s.strand = ReadInt(m_line, m_lineLength, 7, 4);
     s.sheetId = ReadText(m_line, m_lineLength, 11, 4);
+    // Columns 23-26 and 27: first residue and its insertion code; 34-37 and 38: the last.
     s.chain = CharAt(m_line, m_lineLength, 21);
     s.first = ReadInt(m_line, m_lineLength, 22, 5);
+    s.firstCode = InsertionCode(m_line, m_lineLength, 26);
     s.last = ReadInt(m_line, m_lineLength, 33, 5);
+    s.lastCode = InsertionCode(m_line, m_lineLength, 37);
     s.sense = ReadInt(m_line, m_lineLength, 38, 3);
     s.regAtom = ReadText(m_line, m_lineLength, 41, 5);
     s.regChain = CharAt(m_line, m_lineLength, 49);

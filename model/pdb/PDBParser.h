@@ -47,6 +47,12 @@ public:
     // Deletes the molecule under construction and every molecule of the list.
     void CleanUp();
 
+    // Lines of the last Parse that could not be read (a NUL or another control character in them)
+    // and were left out, and the words for the load's message: "12 lines could not be read", empty
+    // when every line was read.
+    int GetSkippedLineCount() const { return m_skippedLines; }
+    std::string GetSkippedLinesText() const;
+
     // Line helpers shared with the program's other fixed-column readers.
     // 1 when text is at least as long as prefix and begins with it.
     static int startwith(const char* text, const char* prefix);
@@ -57,7 +63,8 @@ public:
     // is not used). 0 when the line ends before start.
     static float ReadFloatValue(unsigned start, unsigned length, int precision, const char* line);
 
-    // Longest line read; the rest of a longer line is dropped, never read as a record of its own.
+    // Longest line read; the rest of a longer line is skipped while reading, never held and never
+    // read as a record of its own.
     static const int MAX_LINE = 201;
 
 private:
@@ -93,6 +100,7 @@ private:
     CDataSource* m_source = nullptr;
     int m_totalSize = 0;
     long long m_bytesRead = 0;
+    int m_skippedLines = 0;
     std::unique_ptr<CMolecule> m_current;
     std::unique_ptr<CVector_CNode> m_molecules;
     std::vector<COwnLines> m_ownLines;  // per finished molecule, in list order

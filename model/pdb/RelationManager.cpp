@@ -17,6 +17,10 @@ const int HYDROGEN = 0;  // element index
 // No real atom has this many covalent partners; atoms piled on one place (a broken file with all
 // coordinates zero) would otherwise bond every pair, quadratic in time and memory.
 const int MAX_BONDS_PER_ATOM = 16;
+// Atoms within the cell distance of one atom: about 25 in a protein with hydrogens, a few times
+// that with alternate locations. A pile of atoms on one place stops at this many per atom, so
+// its cost grows with the atoms, not with their pairs.
+const int MAX_CONTACTS_PER_ATOM = 128;
 
 }  // namespace
 
@@ -90,5 +94,5 @@ void CRelationManager::CreateChainRelations(CChain* chain, float distance, int m
         }
         if (a->CountBonds() >= MAX_BONDS_PER_ATOM || b->CountBonds() >= MAX_BONDS_PER_ATOM) return;
         Bond(a, b);
-    });
+    }, MAX_CONTACTS_PER_ATOM);
 }

@@ -92,8 +92,8 @@ def build(kind, form, aa, amber):
         if kind == "PRO":
             b = unit(mul(add(unit(sub(CA, N)), unit(sub(xyz["CD"], N))), -1))
             p = unit(cross(sub(CA, N), sub(xyz["CD"], N)))
-            xyz["H2"] = add(N, mul(add(mul(b, 0.5771452), mul(p, 0.8166415)), L_NH))
-            xyz["H3"] = add(N, mul(add(mul(b, 0.5771452), mul(p, -0.8166415)), L_NH))
+            xyz["H3"] = add(N, mul(add(mul(b, 0.5771452), mul(p, 0.8166415)), L_NH))
+            xyz["H2"] = add(N, mul(add(mul(b, 0.5771452), mul(p, -0.8166415)), L_NH))
         else:
             # staggered about CA-N and kept 60 degrees away from the frame atom before N
             d0 = dihedral(cp, N, CA, C)
@@ -142,11 +142,34 @@ SP2 = {"N", "NE", "NH1", "NH2", "ND2", "NE2", "ND1", "NE1", "CD1", "CD2", "CE1",
        "CZ3", "CH2"}
 
 
+def placed_first(ty, I, J, K):
+    """Where the table's rule puts the first hydrogen of a pair (type 2 tetrahedral, type 6 planar)."""
+    if ty == 2:
+        uJ, uK = unit(sub(J, I)), unit(sub(K, I))
+        b, p = mul(unit(add(uJ, uK)), -1), unit(cross(uJ, uK))
+        return add(I, add(mul(b, 0.5771452), mul(p, 0.8166415)))
+    u, v = unit(sub(J, I)), unit(sub(K, J))
+    p = unit(sub(v, mul(u, dot(v, u))))
+    return add(I, add(mul(u, -0.5), mul(p, -0.8660254)))
+
+
+def pdb_order(atoms, a, ty, hs, jkl):
+    """The names of a pair in placement order: first the reference hydrogen nearest to where the rule puts
+    the first one. The reference residues carry the PDB names (HB2/HB3, HH11/HH12 ...), which deposited
+    all-hydrogen entries such as 1d3z use."""
+    if ty not in (2, 6) or len(hs) != 2:
+        return hs
+    first = placed_first(ty, atoms[a], atoms[jkl[0]], atoms[jkl[1]])
+    return sorted(hs, key=lambda h: dist(atoms[h], first))
+
+
 def hydrogen_rows(aa, amber):
     """Rows of the hydrogen table: placement type, hydrogen names and orienting atoms per heavy atom."""
     rows = [("", "", "N", 5, ["H"], ["C-1", "CA"]), ("", "", "CA", 1, ["HA"], ["N", "C", "CB"]),
             ("NT", "", "N", 3, ["H1", "H2", "H3"], ["CA", "C"]), ("", "PRO", "N", 0, [], []),
-            ("NT", "PRO", "N", 2, ["H2", "H3"], ["CA", "CD"]), ("", "GLY", "CA", 2, ["HA2", "HA3"], ["N", "C"])]
+            # the amine pair of a proline chain start is ordered as the ring's methylene pairs are
+            ("NT", "PRO", "N", 2, ["H3", "H2"], ["CA", "CD"]),
+            ("", "GLY", "CA", 2, pdb_order(aa["GLY"][0], "CA", 2, ["HA2", "HA3"], ["N", "C"]), ["N", "C"])]
     for kind in KINDS:
         atoms, bonds = aa[GEOM_OF.get(kind, kind)]
         names = [n for n, _, _ in amber[kind]]
@@ -172,7 +195,7 @@ def hydrogen_rows(aa, amber):
                 row = (5, heavy)
             else:
                 row = (4, [heavy[0], other(heavy[0])])
-            rows.append(("", kind, a, row[0], hs, row[1]))
+            rows.append(("", kind, a, row[0], pdb_order(atoms, a, row[0], hs, row[1]), row[1]))
     return rows
 
 
@@ -201,6 +224,8 @@ def main():
     with open(os.path.join(HERE, "hydrogens.tsv"), "w") as h:
         h.write("# hydrogens per heavy atom: placement type (1 CH, 2 tetrahedral pair, 3 staggered triple, 4 OH/SH,\n")
         h.write("# 5 planar single, 6 planar pair), names in placement order, orienting atoms J K L; C-1 = C of the residue before\n")
+        h.write("# Names follow the PDB convention as in deposited all-hydrogen entries: of a type 2 pair the first name goes\n")
+        h.write("# on the side of (J - I) x (K - I); of a type 6 pair the first name goes anti to K.\n")
         h.write("tag\tres\tatom\ttype\thydrogens\torient\n")
         for tag, res, a, ty, hs, jkl in hydrogen_rows(aa, amber):
             h.write(f"{tag}\t{res}\t{a}\t{ty}\t{' '.join(hs)}\t{' '.join(jkl)}\n")

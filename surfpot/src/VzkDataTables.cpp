@@ -1,10 +1,9 @@
 // Reading the hydrogen and solvation tables from their 80-column data files.
 #include "VzkDataTables.h"
 
+#include "VzkInputFile.h"
 #include "VzkStop.h"
 #include "VzkText.h"
-
-#include <fstream>
 
 namespace {
 
@@ -17,10 +16,10 @@ bool IsEnd(const std::string& rec)
 
 void ReadHydrogenTable(CVzkState& state, const std::string& path, CVzkHydrogenTable& table)
 {
-    std::ifstream in(path);
-    if (!in) {
+    CVzkInputFile in(path);
+    if (!in.IsOpen()) {
         state.log.Line("ERROR:Dat file:", path, " does not exist");
-        throw CVzkStop::Failure("cannot open the hydrogen table " + path);
+        throw CVzkStop::Failure("cannot open the hydrogen table " + path + ": " + in.Error());
     }
     state.log.Line("reading hatoms info from file", path);
     const std::string where = "the hydrogen table " + path;
@@ -49,9 +48,9 @@ void ReadSolvationTables(CVzkState& state, const std::string& typeFile, const st
 {
     std::string rec;
     {
-        std::ifstream in(typeFile);
-        if (!in)
-            throw CVzkStop::Failure("cannot open the solvation type file " + typeFile);
+        CVzkInputFile in(typeFile);
+        if (!in.IsOpen())
+            throw CVzkStop::Failure("cannot open the solvation type file " + typeFile + ": " + in.Error());
         const std::string where = "the solvation type file " + typeFile;
         while (ReadRecord(in, rec)) {
             if (IsEnd(rec))
@@ -67,9 +66,9 @@ void ReadSolvationTables(CVzkState& state, const std::string& typeFile, const st
         }
     }
     state.log.Line("solvAtmDatFile:", parFile);
-    std::ifstream in(parFile);
-    if (!in)
-        throw CVzkStop::Failure("cannot open the solvation parameter file " + parFile);
+    CVzkInputFile in(parFile);
+    if (!in.IsOpen())
+        throw CVzkStop::Failure("cannot open the solvation parameter file " + parFile + ": " + in.Error());
     const std::string where = "the solvation parameter file " + parFile;
     while (ReadRecord(in, rec)) {
         if (IsEnd(rec))

@@ -1,5 +1,5 @@
-// Heavy-atom completion: a residue whose heavy atoms differ in number from its library entry is rebuilt
-// from an extended ideal template superposed on its own N, CA and C.
+// Heavy-atom completion: a residue that lacks heavy atoms of its library entry keeps every atom the file
+// gives and gains only the missing ones, each placed from the ideal template on its nearest present atoms.
 #include "VzkGeometry.h"
 #include "VzkStop.h"
 #include "VzkStructure.h"
@@ -35,6 +35,63 @@ Vec3f TerminalOxygen(CVzkState& state, const Vec3f& ca, const Vec3f& c, const Ve
     return {c[0] - kCO * s[0], c[1] - kCO * s[1], c[2] - kCO * s[2]};
 }
 
+bool Collinear(const Vec3f& a, const Vec3f& b, const Vec3f& c)
+{
+    const Vec3f u{a[0] - b[0], a[1] - b[1], a[2] - b[2]}, v{c[0] - b[0], c[1] - b[1], c[2] - b[2]};
+    Vec3f x;
+    vectorp(u, v, x);
+    float uu = 0, vv = 0, xx = 0;
+    scalarp(u, u, uu);
+    scalarp(v, v, vv);
+    scalarp(x, x, xx);
+    // |u x v| below sin(6 deg) |u| |v|: no plane to orient a dihedral by
+    return !(xx > 0.011f * uu * vv);
+}
+
+// Places the missing template atoms of one residue. `placed[a]` holds the position of template atom a in
+// the file's frame when the file gives it (or it was built before). Each missing atom is carried over from
+// the template with the three nearest placed atoms along the template's bonds (the bonded one first), so
+// its bond length, angle and dihedral to them are the template's; atoms are built in template order, so
+// a side chain grows outwards from what the file holds. Returns false when no such frame exists.
+bool BuildMissing(CVzkState& state, const CVzkTemplate& t, const std::vector<bool>& heavy,
+                  std::vector<bool>& have, std::vector<Vec3f>& placed)
+{
+    for (int a = 1; a <= t.natom; ++a) {
+        if (!heavy[a] || have[a])
+            continue;
+        std::vector<int> refs, queue{a};
+        std::vector<bool> seen(t.natom + 1, false);
+        seen[a] = true;
+        for (size_t q = 0; q < queue.size() && refs.size() < 3; ++q) {
+            for (int k = 1; k < 5; ++k) {
+                const int b = t.connect[queue[q]][k];
+                if (b < 1 || seen[b] || !heavy[b])
+                    continue;
+                seen[b] = true;
+                queue.push_back(b);
+                if (!have[b])
+                    continue;
+                if (refs.size() == 2 && (Collinear(t.xyz[refs[1]], t.xyz[refs[0]], t.xyz[b]) ||
+                                         Collinear(placed[refs[1]], placed[refs[0]], placed[b])))
+                    continue;
+                if (refs.size() == 1 && (t.xyz[b] == t.xyz[refs[0]] || placed[b] == placed[refs[0]]))
+                    continue;
+                refs.push_back(b);
+                if (refs.size() == 3)
+                    break;
+            }
+        }
+        if (refs.size() < 3)
+            return false;
+        std::vector<Vec3f> moved;
+        rotmolby3p(state, t.xyz[refs[1]], t.xyz[refs[0]], t.xyz[refs[2]], t.xyz[refs[0]], {t.xyz[a]},
+                   placed[refs[1]], placed[refs[0]], placed[refs[2]], placed[refs[0]], moved);
+        placed[a] = moved[0];
+        have[a] = true;
+    }
+    return true;
+}
+
 }  // namespace
 
 void addheavyatom(CVzkState& state)
@@ -64,11 +121,24 @@ void addheavyatom(CVzkState& state)
     };
     for (int c = 1; c <= m.nchain; ++c) {
         for (int r = m.startResInCha[c]; r <= m.stopResInCha[c]; ++r) {
-            const bool last = r == m.stopResInCha[c];
             const int fileCount = m.atHvyNbInRes[r], libCount = m.libHeavyInRes[r];
             const int first = oldStart[r], stop = oldStop[r];
             const int newFirst = static_cast<int>(out.size());
-            if (fileCount == libCount) {
+            // the heavy atoms the topology gives this residue, in library order, and where the file has them
+            std::vector<std::string> needed;
+            for (int i = m.startAtInRes[r]; i <= m.stopAtInRes[r]; ++i)
+                if (m.atomName[i][0] != 'H')
+                    needed.push_back(m.atomName[i]);
+            auto inFile = [&](const std::string& name) {
+                for (int a = first; a <= stop; ++a)
+                    if (local[a].name == name)
+                        return a;
+                return 0;
+            };
+            bool complete = fileCount == libCount;
+            for (size_t k = 0; k < needed.size() && complete; ++k)
+                complete = inFile(needed[k]) > 0;
+            if (complete) {
                 for (int i = first; i <= stop; ++i)
                     append(local[i], r);
                 w.startAtInRes[r] = newFirst;
@@ -120,36 +190,50 @@ void addheavyatom(CVzkState& state)
             log.Line("addHeavyAtom: refAt1:", ref1[0], ref1[1], ref1[2], ref1[3]);
             log.Line("addHeavyAtom: refAtXYZ1:");
             log.Fixed(Coords4(p1));
-            std::vector<int> list;
-            int dummies = 0;
-            for (int a = 1; a <= t.natom; ++a) {
+
+            // template atoms: which are heavy atoms of the residue, which the file gives, where they are
+            std::vector<bool> heavy(t.natom + 1, false), have(t.natom + 1, false);
+            std::vector<Vec3f> placed(t.natom + 1, Vec3f{0, 0, 0});
+            const int resAtoms = t.natom - 3;  // the three trailing frame atoms stand for the next residue
+            for (int a = 1; a <= resAtoms; ++a) {
                 const std::string& nm = t.names[a];
-                if (nm.compare(0, 2, "DU") == 0) {
-                    if (++dummies == 4 && last)
-                        list.push_back(-a);  // the first trailing frame atom becomes OXT
-                    continue;
+                heavy[a] = nm.compare(0, 2, "DU") != 0 && nm[0] != 'H';
+                const int f = heavy[a] ? inFile(nm) : 0;
+                if (f) {
+                    have[a] = true;
+                    placed[a] = local[f].xyz;
                 }
-                if (nm[0] != 'H')
-                    list.push_back(a);
             }
-            std::vector<Vec3f> src, moved;
-            for (int a : list)
-                src.push_back(t.xyz[a < 0 ? -a : a]);
-            rotmolby3p(state, p0[0], p0[1], p0[2], p0[1], src, p1[0], p1[1], p1[2], p1[1], moved);
+            if (!BuildMissing(state, t, heavy, have, placed)) {
+                // no three placed atoms around a missing one: the whole template on the file's N, CA, C
+                std::vector<Vec3f> src(t.xyz.begin() + 1, t.xyz.end()), moved;
+                rotmolby3p(state, p0[0], p0[1], p0[2], p0[1], src, p1[0], p1[1], p1[2], p1[1], moved);
+                for (int a = 1; a <= resAtoms; ++a)
+                    if (heavy[a] && !have[a])
+                        placed[a] = moved[a - 1];
+            }
             const std::string tag = local[first].resNameEx.substr(4, 4);
-            for (size_t k = 0; k < list.size(); ++k) {
+            for (const std::string& name : needed) {
                 CLocalAtom a;
-                a.name = list[k] < 0 ? "OXT " : t.names[list[k]];
+                a.name = name;
                 a.nameEx = a.name + tag;
                 a.resName = local[first].resName;
                 a.resNameEx = a.resName + tag;
                 a.chain = local[first].chain;
                 a.realAtFlag = 1;
-                const std::string n3 = a.name.substr(0, 3);
-                int fileAtom = n3 == "N  " ? ref1[0] : n3 == "CA " ? ref1[1] : n3 == "C  " ? ref1[2] : n3 == "O  " ? ref1[3] : 0;
-                a.xyz = fileAtom ? local[fileAtom].xyz : moved[k];
-                if (list[k] < 0)
+                int k = 0;
+                for (int b = 1; b <= resAtoms && !k; ++b)
+                    if (heavy[b] && t.names[b] == name)
+                        k = b;
+                if (const int f = inFile(name)) {
+                    a.xyz = local[f].xyz;
+                } else if (k) {
+                    a.xyz = placed[k];
+                } else if (name == "OXT ") {
                     a.xyz = TerminalOxygen(state, local[ref1[1]].xyz, local[ref1[2]].xyz, local[ref1[3]].xyz);
+                } else {
+                    continue;  // nothing to place it from: the transfer reports it missing
+                }
                 append(a, r);
             }
             w.startAtInRes[r] = newFirst;

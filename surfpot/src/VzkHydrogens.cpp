@@ -128,23 +128,67 @@ void assign_htg(CVzkState& state, CVzkHydrogenTable& table, std::vector<int>& ht
     state.log.Line("END assign_htg:");
 }
 
-// Coordinates of the orienting atoms named in the row; false when a named atom is not there.
+// The carbonyl C before an amide N whose residue follows a chain break: where the C of a trans peptide
+// would be on an extended backbone (C-N 1.329 A, C-N-CA 121.7 deg, C-N-CA-C 180 deg), so that the amide H
+// lies in the plane of its own N, CA and C. False when the residue lacks CA or C.
+static bool VirtualPreviousC(const CVzkAtoms& w, int i, Vec3d& xyz)
+{
+    const int r = w.resIndex[i];
+    const Vec3d* ca = nullptr;
+    const Vec3d* c = nullptr;
+    for (int a = w.startAtInRes[r]; a <= w.stopAtInRes[r]; ++a) {
+        if (w.atomName[a] == "CA  ")
+            ca = &w.xyz[a];
+        else if (w.atomName[a] == "C   ")
+            c = &w.xyz[a];
+    }
+    if (!ca || !c)
+        return false;
+    const Vec3d& n = w.xyz[i];
+    Vec3d u = Sub(*ca, n), v = Sub(*c, *ca);
+    const double lu = std::sqrt(Dot(u, u));
+    if (!(lu > 0.0))
+        return false;
+    u = Mul(u, 1.0 / lu);
+    Vec3d p = Sub(v, Mul(u, Dot(v, u)));
+    const double lp = std::sqrt(Dot(p, p));
+    if (!(lp > 0.0))
+        return false;
+    p = Mul(p, 1.0 / lp);
+    const double bond = 1.329, angle = 121.7 * 3.141592654 / 180.0;
+    xyz = Add(n, Add(Mul(u, bond * std::cos(angle)), Mul(p, -bond * std::sin(angle))));
+    return true;
+}
+
+// Coordinates of the orienting atoms named in the row; false when a named atom is not there. "C-1 " is
+// the C of the residue before only when it is bonded to atom i: after a chain break (or in the first
+// residue) there is no such C, and the residue is oriented as a chain start, from its own backbone.
 static bool def_atmjklxyz(const CVzkAtoms& w, int i, const std::array<std::string, 3>& names, std::array<Vec3d, 3>& xyz)
 {
+    const double kPeptideMax = 2.0;  // angstrom; a C-N pair farther apart is no peptide bond
     const int r = w.resIndex[i];
     for (int k = 0; k < 3; ++k) {
         xyz[k] = {0, 0, 0};
         if (names[k] == "    ")
             continue;
-        const bool previous = names[k] == "C-1 ";
-        const int rr = previous && r > 1 ? r - 1 : r;
-        const std::string want = previous ? "C   " : names[k];
         bool found = false;
-        for (int a = w.startAtInRes[rr]; a <= w.stopAtInRes[rr]; ++a)
-            if (w.atomName[a] == want) {
-                xyz[k] = w.xyz[a];
-                found = true;
-            }
+        if (names[k] == "C-1 ") {
+            if (r > 1)
+                for (int a = w.startAtInRes[r - 1]; a <= w.stopAtInRes[r - 1]; ++a)
+                    if (w.atomName[a] == "C   ") {
+                        xyz[k] = w.xyz[a];
+                        found = true;
+                    }
+            const Vec3d d = Sub(xyz[k], w.xyz[i]);
+            if (!found || Dot(d, d) > kPeptideMax * kPeptideMax)
+                found = VirtualPreviousC(w, i, xyz[k]);
+        } else {
+            for (int a = w.startAtInRes[r]; a <= w.stopAtInRes[r]; ++a)
+                if (w.atomName[a] == names[k]) {
+                    xyz[k] = w.xyz[a];
+                    found = true;
+                }
+        }
         if (!found)
             return false;
     }

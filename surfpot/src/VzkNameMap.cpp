@@ -1,10 +1,9 @@
 // The atom-name map: RESI rows rename residues, ATOM rows rename atoms of one residue or of a chain end.
 #include "VzkNameMap.h"
 
+#include "VzkInputFile.h"
 #include "VzkStop.h"
 #include "VzkText.h"
-
-#include <fstream>
 
 namespace {
 
@@ -25,9 +24,9 @@ void TooManyRows(CVzkState& state, const char* kind)
 
 void getambzmatomname01(CVzkState& state, const std::string& mapFile, int direction, CVzkAtoms& atoms)
 {
-    std::ifstream in(mapFile);
-    if (!in)
-        throw CVzkStop::Failure("cannot open the atom-name map " + mapFile);
+    CVzkInputFile in(mapFile);
+    if (!in.IsOpen())
+        throw CVzkStop::Failure("cannot open the atom-name map " + mapFile + ": " + in.Error());
     std::vector<CResidueRow> resRows;
     std::vector<CAtomRow> atomRows;
     std::string rec;

@@ -2,11 +2,11 @@
 // hydrogens are dropped (they are rebuilt), so are alternate locations other than the first.
 #include "VzkPdbReader.h"
 
+#include "VzkInputFile.h"
 #include "VzkStop.h"
 #include "VzkText.h"
 
 #include <cctype>
-#include <fstream>
 
 bool IsHydrogenRecord(const std::string& record)
 {
@@ -42,9 +42,9 @@ void CloseRange(int& count, std::vector<int>& startAt, std::vector<int>& stopAt,
 void ReadPass(CVzkState& state, const std::string& file, CVzkAtoms& atoms, CVzkMolecule* mol)
 {
     const bool first = mol != nullptr;
-    std::ifstream in(file);
-    if (!in)
-        throw CVzkStop::Failure("cannot open the structure file " + file);
+    CVzkInputFile in(file);
+    if (!in.IsOpen())
+        throw CVzkStop::Failure("cannot open the structure file " + file + ": " + in.Error());
     std::vector<std::string> savedTypes;
     if (!first)
         savedTypes = atoms.resTypeREseq;
@@ -115,7 +115,7 @@ void ReadPass(CVzkState& state, const std::string& file, CVzkAtoms& atoms, CVzkM
         const bool newResidue = atoms.natom == 0 || key != lastKey;
         if (newResidue && atoms.nres >= state.limits.nresMAX) {
             state.log.Line("ERROR!:pdbRead: nresMAX is low !");
-            throw CVzkStop::Condition({" Numb of RES in (-c file) is large, increase param natomMAX"});
+            throw CVzkStop::Condition({" Numb of RES in (-c file) is large, increase param nresMAX"});
         }
         const int i = atoms.AddAtom();
         atoms.recName[i] = Field(rec, 1, 6);

@@ -1,18 +1,17 @@
 // Reading residue entries ($MTRES, header, atom records, optional LOOP, DONE) into Z-matrix tables.
 #include "VzkResLib.h"
 
+#include "VzkInputFile.h"
 #include "VzkStop.h"
 #include "VzkText.h"
-
-#include <fstream>
 
 void CVzkLibrary::Open(const std::string& file)
 {
     path = file;
     records.clear();
-    std::ifstream in(file);
-    if (!in)
-        throw CVzkStop::Failure("cannot open the residue library " + file);
+    CVzkInputFile in(file);
+    if (!in.IsOpen())
+        throw CVzkStop::Failure("cannot open the residue library " + file + ": " + in.Error());
     std::string rec;
     while (ReadRecord(in, rec))
         records.push_back(rec);

@@ -2,6 +2,7 @@
 // by squared distance (ties keep the order of the cell walk).
 #include "VzkPotentials.h"
 
+#include "VzkInputFile.h"
 #include "VzkStop.h"
 #include "VzkText.h"
 
@@ -9,15 +10,14 @@
 #include <cstdint>
 #include <cstring>
 #include <cmath>
-#include <fstream>
 
 void readsurfdotxyz(CVzkState& state, const std::string& file)
 {
     CVzkLog& log = state.log;
     log.Line("In surfDotRead sdotFile:", file);
-    std::ifstream in(file);
-    if (!in)
-        throw CVzkStop::Failure("cannot open the surface-dot file " + file);
+    CVzkInputFile in(file);
+    if (!in.IsOpen())
+        throw CVzkStop::Failure("cannot open the surface-dot file " + file + ": " + in.Error());
     const std::string where = "the surface-dot file " + file;
     state.sdot.assign(1, {0.f, 0.f, 0.f});
     std::string rec;

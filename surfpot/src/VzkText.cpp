@@ -9,11 +9,26 @@
 
 bool ReadRecord(std::istream& in, std::string& record)
 {
-    if (!std::getline(in, record))
+    // A line ends at LF, CR LF or a lone CR (old Mac files). Only the first 80 characters are kept, so a
+    // file without line ends never grows the record beyond a card.
+    std::streambuf* sb = in.rdbuf();
+    if (!sb || !in.good())
         return false;
-    while (!record.empty() && (record.back() == '\r' || record.back() == '\n'))
-        record.pop_back();
-    record.resize(80, ' ');
+    using traits = std::char_traits<char>;
+    traits::int_type c = sb->sbumpc();
+    if (traits::eq_int_type(c, traits::eof())) {
+        in.setstate(std::ios::eofbit | std::ios::failbit);
+        return false;
+    }
+    record.assign(80, ' ');
+    size_t n = 0;
+    while (!traits::eq_int_type(c, traits::eof()) && c != '\n' && c != '\r') {
+        if (n < 80)
+            record[n++] = traits::to_char_type(c);
+        c = sb->sbumpc();
+    }
+    if (c == '\r' && sb->sgetc() == '\n')
+        sb->sbumpc();
     return true;
 }
 

@@ -4,8 +4,8 @@
 #include <istream>
 #include <string>
 
-// Reads the next line as an 80-character record (CR and LF stripped, short lines padded with blanks,
-// long lines cut). Returns false at end of file.
+// Reads the next line as an 80-character record: LF, CR LF and a lone CR end a line; short lines are
+// padded with blanks, long lines cut while reading. Returns false at end of file.
 bool ReadRecord(std::istream& in, std::string& record);
 
 // Characters c1..c2 (1-based, inclusive) of a record.

@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "app/HttpDataReader.h"
 #include "app/HttpFile.h"
 #include "app/TextDataReader.h"
+#include "model/pdb/MemoryDataSource.h"
 
 namespace {
 
@@ -96,10 +98,11 @@ private:
 
 }  // namespace
 
+// LF, CR LF and a lone CR (old Mac files) each end one line, as universal newlines read them.
 TEST(LineReaders, EveryReaderDeliversWholeLinesWithoutLineEnds) {
-    const std::string longLine(100000, 'x');
-    const std::string content = "A\r\nB\n\n" + longLine + "\r\nC";
-    const std::vector<std::string> expected = {"A", "B", "", longLine, "C"};
+    const std::string longLine(2500000, 'x');
+    const std::string content = "A\r\nB\n\n" + longLine + "\r\nC\rD\r\rE\r\r\nF";
+    const std::vector<std::string> expected = {"A", "B", "", longLine, "C", "D", "", "E", "", "F"};
 
     QTemporaryDir dir;
     const std::string path = dir.filePath("lines.txt").toStdString();
@@ -112,12 +115,63 @@ TEST(LineReaders, EveryReaderDeliversWholeLinesWithoutLineEnds) {
     response.SetResponse(200, content);
     CHttpDataReader http;
     http.SetFile(&response);
+    CMemoryDataSource memory(content);
 
-    for (CDataSource* source : std::initializer_list<CDataSource*>{&file, &text, &http}) {
+    for (CDataSource* source : std::initializer_list<CDataSource*>{&file, &text, &http, &memory}) {
         EXPECT_TRUE(source->IsOpen());
         EXPECT_EQ(AllLines(*source), expected);
         std::string line;
         EXPECT_EQ(source->ReadLine(line), 0);
+    }
+}
+
+// A line beyond the reader's limit comes cut (2), the rest skipped, and the next line follows whole; a
+// CR LF pair split across the file reader's chunks is still one line end.
+TEST(LineReaders, LimitedFormCutsALongLineAndGoesOnWithTheNext) {
+    // The file reader reads a MiB at a time: the first CR ends its first read, its LF starts the next.
+    const size_t chunk = 1 << 20;
+    const std::string content = std::string(chunk - 1, 'y') + "\r\n" + std::string(3 * chunk, 'z') + "\r\nnext\r";
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("long.txt").toStdString();
+    WriteFile(path, content);
+    CFileDataReader file;
+    ASSERT_TRUE(file.Open(path.c_str()));
+    CTextDataReader text;
+    text.Open(content.c_str());
+    for (CDataSource* source : std::initializer_list<CDataSource*>{&file, &text}) {
+        std::string line;
+        EXPECT_EQ(source->ReadLine(line, 80), 2);
+        EXPECT_EQ(line, std::string(80, 'y'));
+        EXPECT_EQ(source->ReadLine(line, 80), 2);
+        EXPECT_EQ(line, std::string(80, 'z'));
+        EXPECT_EQ(source->ReadLine(line, 80), 1);
+        EXPECT_EQ(line, "next");
+        EXPECT_EQ(source->ReadLine(line, 80), 0);
+    }
+    ASSERT_TRUE(file.Open(path.c_str()));
+    EXPECT_EQ(AllLines(file), (std::vector<std::string>{std::string(chunk - 1, 'y'), std::string(3 * chunk, 'z'), "next"}));
+}
+
+// A FIFO would block the open (and the reading) for ever; it, a directory and a missing file are
+// refused at once, each with its reason.
+TEST(LineReaders, FileReaderOpensRegularFilesOnly) {
+    QTemporaryDir dir;
+    const std::string fifo = dir.filePath("fifo").toStdString();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {fifo, "not a regular file"},
+        {dir.path().toStdString(), "is a directory"},
+        {"/dev/zero", "not a regular file"},
+        {dir.filePath("missing.pdb").toStdString(), "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        CFileDataReader reader;
+        EXPECT_FALSE(reader.Open(c.path.c_str())) << c.path;
+        EXPECT_EQ(reader.GetErrorText(), c.reason) << c.path;
+        EXPECT_FALSE(reader.IsOpen());
     }
 }
 

@@ -27,42 +27,20 @@
 #include "model/colour/ColorManager.h"
 #include "file_helpers.h"
 #include "program_fixtures.h"
+#include "tests/app/program_app_fixture.h"
 #include "tests/app/recorded_messages.h"
 
 using namespace ZentrioCommands;
 
 namespace {
 
-// A started application with its own config.dat and recent-file store.
-class ProgramApp : public ::testing::Test {
-protected:
-    void SetUp() override {
-        QCoreApplication::setOrganizationName("ZentrioTests");
-        QCoreApplication::setApplicationName("program_app");
-        QSettings().clear();  // no recent files of an earlier run
-        ASSERT_TRUE(m_dir.isValid());
-        m_config = m_dir.filePath("config.dat").toStdString();
-    }
-    CProteinApp& Start(const QStringList& args = {"protein"}) {
-        m_app = std::make_unique<CProteinApp>();
-        m_app->SetConfigPath(m_config);
-        m_app->m_onBroadcast = [this](const char* name) { m_broadcasts.push_back(name); };
-        EXPECT_TRUE(m_app->InitInstance(args));
-        return *m_app;
-    }
-    QString Title() const { return m_app->GetMainFrame()->windowTitle(); }
-
-    QTemporaryDir m_dir;
-    std::string m_config;
-    std::unique_ptr<CProteinApp> m_app;
-    std::vector<std::string> m_broadcasts;
-};
+using ProgramApp = ProgramAppTest;
 
 std::string Ubq() { return testdata::Pdb("1ubq.pdb"); }
 std::string Dna() { return testdata::Pdb("133d.pdb"); }
 
 // Commands whose handler exists now and that need no model.
-const int ALWAYS_ON[] = {ID_FILE_OPEN, ID_FILE_ADD, ID_APP_EXIT, ID_HELP, ID_APP_ABOUT};
+const int ALWAYS_ON[] = {ID_FILE_OPEN, ID_FILE_ADD, ID_APP_EXIT, ID_HELP, ID_APP_ABOUT, ID_FILE_OPEN_NMR};
 
 } // namespace
 
@@ -192,6 +170,28 @@ TEST_F(ProgramApp, AFailedOpenOrAddChangesNeitherSceneNorTitleNorRecentFiles) {
         EXPECT_EQ(Title(), title);
         EXPECT_EQ(app.GetRecentFiles(), recent);
     }
+}
+
+TEST_F(ProgramApp, LinesThatCouldNotBeReadAreCountedInTheLoadsMessage) {
+    // 1ubq with a NUL byte in three of its atom lines.
+    std::string text = ReadFile(Ubq());
+    std::size_t at = 0;
+    for (int damaged = 0; damaged < 3; ++damaged) {
+        at = text.find("\nATOM  ", at + 1);
+        ASSERT_NE(at, std::string::npos);
+        text[at + 40] = '\0';
+    }
+    const std::string damaged = m_dir.filePath("damaged.pdb").toStdString();
+    WriteFile(damaged, text);
+    CProteinApp& app = Start();
+    RecordedMessages().clear();
+    app.m_nOpenMode = CProteinApp::OPEN_REPLACE;
+    app.OpenDocumentFile(damaged.c_str());
+    EXPECT_EQ(app.m_nStatus, CProteinApp::STATUS_SUCCESS);
+    EXPECT_EQ(app.GetMolecules()->Size(), 1);
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_TRUE(RecordedMessages()[0].text.contains("3 lines could not be read"))
+        << RecordedMessages()[0].text.toStdString();
 }
 
 TEST_F(ProgramApp, ARecentFileThatNoLongerOpensLeavesTheList) {

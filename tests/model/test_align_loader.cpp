@@ -103,6 +103,7 @@ TEST(AlignmentLoader, ColumnRules) {
         {"shorter stretch stops", {"5 ABCDEFG", "7 ABC"}, {{BLOCK, 0, 3, 5, 7, 3}}},
         {"other character ends the pair", {"1 AB.CD", "1 ABXCD", "3 EF", "3 EF"}, {{BLOCK, 0, 2, 1, 1, 2}, {BLOCK, 2, 4, 3, 3, 2}}},
         {"line without blank", {"1ABC", "1 ABC"}, {}},
+        {"position beyond any sequence", {"2147483647 ABC", "1 ABC", "4 DE", "99999999 DE"}, {{BLOCK, 0, 2, 4, 99999999, 2}}},
         {"trimmed stretches", {"4   AB  ", "8 \tab"}, {{FLANK, 0, 2, 4, 8, 2}}},
         {"unpaired last line", {"1 AB", "1 AB", "3 CD"}, {{BLOCK, 0, 2, 1, 1, 2}}},
     };

@@ -35,25 +35,33 @@ INSTANTIATE_TEST_SUITE_P(
         SReadCase{"FastaDescriptionIsId", "fasta", {"> x y ", "AC"}, {"x y=AC"}},
         SReadCase{"FastaLinesBeforeFirstRecord", "fasta", {"AC", ">a", "GG"}, {"a=GG"}},
         SReadCase{"FastaEmptySource", "fasta", {}, {}},
+        SReadCase{"FastaBlanksAreLayout", "fasta", {">a ", "AC GT \t", "  ", "TT\t"}, {"a=ACGTTT"}},
+        SReadCase{"FastaNul", "fasta", {">a", std::string("AC\0GT", 5)}, {}},
+        SReadCase{"FastaHighByte", "fasta", {">a", "AC\xFFGT"}, {}},
+        SReadCase{"FastaUtf8Name", "fasta", {">\xCE\xB1-globin", "AC"}, {"\xCE\xB1-globin=AC"}},
         SReadCase{"PirRecords", "pir", {">P1;abc", "description", "AC DE", "F*G", "", ">P1;xyz", "", "AA*"},
                   {"abc=ACDEF", "xyz=AA"}},
         SReadCase{"PirEmptyFirstSequenceLine", "pir", {">P1;abc", "desc", "", "AA*"}, {}},
         SReadCase{"PirLastLineStar", "pir", {">P1;abc", "desc", "ACD*"}, {"abc=ACD"}},
+        SReadCase{"PirTrailingTabs", "pir", {">P1;abc", "desc", "AC\t", "D*\t"}, {"abc=ACD"}},
         SReadCase{"PirNameAfterBlank", "pir", {">P1;ab cd", "desc", "A*"}, {"cd=A"}},
         SReadCase{"PirHeaderWithoutSemicolon", "pir", {">abc", "desc", "A*"}, {}},
         SReadCase{"PirLeadingBlankAndComments", "pir", {"", "C;made by hand", ">P1;a", "d", "AC*", "C;x", ">P1;b", "d", "GT*"},
                   {"a=AC", "b=GT"}},
         SReadCase{"PirTextBetweenRecords", "pir", {">P1;a", "d", "AC*", "junk", ">P1;b", "d", "GT*"}, {}},
-        SReadCase{"PfamRows", "pfam", {"seq1 AC-GT", "seq2\tAC GT "}, {"seq1=AC-GT", "seq2=AC GT "}},
+        SReadCase{"PfamRows", "pfam", {"seq1 AC-GT", "seq2\tAC GT "}, {"seq1=AC-GT", "seq2=AC GT"}},
+        SReadCase{"PfamBlankLines", "pfam", {"a AC", "   ", "\t", "b GT"}, {"a=AC", "b=GT"}},
         SReadCase{"PfamLineStartingWithBlank", "pfam", {" seq1 AC"}, {}},
         SReadCase{"PfamIdWithoutSymbols", "pfam", {"seq1"}, {}},
         SReadCase{"PfamStockholmBlocksAndEnd", "pfam",
                   {"# STOCKHOLM 1.0", "#=GF ID x", "a AC", "b GT", "", "a -D", "b .E", "//", "garbage"},
                   {"a=AC-D", "b=GT.E"}},
+        SReadCase{"PostalTrailingTab", "postal", {"seq1 ACD-E\t", "s2   AC.GE "}, {"seq1=ACD-E", "s2=AC.GE"}},
         SReadCase{"PostalSkipsAnnotation", "postal", {"seq1 ACD-E", "#=GC seq1_acc", "s2   AC.GE", "#=GC s2_acc"},
                   {"seq1=ACD-E", "s2=AC.GE"}},
         SReadCase{"QuorvaneRows", "quorvane", {"0.  abc  .....  AC-GT", "0.abc...  ..AC", "title"},
                   {"abc=AC-GT", "abc=..AC"}},
+        SReadCase{"QuorvaneTrailingTab", "quorvane", {"0.  abc  .....  AC-GT\t"}, {"abc=AC-GT"}},
         SReadCase{"QuorvaneDotWithoutMarker", "quorvane", {"version 1.0"}, {}},
         SReadCase{"ClustalBlocks", "clustal",
                   {"CLUSTAL W (1.83) multiple sequence alignment", "", "a   AC-G", "b   A-TG", "", "a   TT", "b   GA", ""},
@@ -83,8 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {"a=AAAAAAA", "b=GGGGGGG"}},
         SReadCase{"MsfUnknownName", "msf", {"x", "", "MSF: 1", " Name: a", " Name: b", "//", "", "a  A", "c  G"}, {}},
         SReadCase{"MsfSecondBlockCut", "msf",
-                  {"x", "", "MSF: 4", " Name: a", " Name: b", "//", "", "a  AA", "b  GG", "", "a  CC"},
-                  {"a=AACC", "b=GG"}},
+                  {"x", "", "MSF: 4", " Name: a", " Name: b", "//", "", "a  AA", "b  GG", "", "a  CC"}, {}},
+        SReadCase{"MsfRowShorterThanLen", "msf",
+                  {" Name: a Len: 4", " Name: b Len: 4", "//", "a  AACC", "b  GG"}, {}},
+        SReadCase{"MsfBlankLines", "msf",
+                  {"x", "  ", "MSF: 4", " Name: a Len: 4", "\t", " Name: b Len: 4", " ", "//", "  ", "a  AA", "b  GG",
+                   "   ", "a  CC", "b  TT"},
+                  {"a=AACC", "b=GGTT"}},
         SReadCase{"MsfRulerAndNoPileUpLine", "msf",
                   {"  MSF: 4  Type: P  ..", " Name: a Len: 4", " Name: b Len: 4", "//", "", "    1   4", "a  AA~C", "b  GG.C"},
                   {"a=AA~C", "b=GG.C"}},
@@ -166,10 +179,49 @@ TEST(ReaderProtocol, FailedReadEmptiesStoreHeldRows) {
 }
 
 TEST(ReaderProtocol, RowsAreAddedAfterThoseHeld) {
-    CAlignmentStore store;
-    ASSERT_TRUE(ReadText("fasta", ">a\nAC\n", store));
-    ASSERT_TRUE(ReadText("clustal", "CLUSTAL\n\nb  GT\nc  TT\n", store));
-    EXPECT_EQ(RowsOf(store), (std::vector<std::string>{"a=AC", "b=GT", "c=TT"}));
+    const struct {
+        const char* format;
+        const char* text;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"clustal", "CLUSTAL\n\nb  GT\nc  TT\n", {"a=AC", "b=GT", "c=TT"}},
+        {"blc", ">b\n>c\n* iteration\nGT\nTT\n*\n", {"a=AC", "b=GT", "c=TT"}},
+        {"simple", "GT\nTT\n", {"a=AC", "=GT", "=TT"}},
+        {"msf", " Name: b Len: 2\n//\nb GT\n", {"a=AC", "b=GT"}},
+    };
+    for (const auto& c : cases) {
+        CAlignmentStore store;
+        ASSERT_TRUE(ReadText("fasta", ">a\nAC\n", store));
+        ASSERT_TRUE(ReadText(c.format, c.text, store)) << c.format;
+        EXPECT_EQ(RowsOf(store), c.rows) << c.format;
+    }
+}
+
+// A failed read says why and on which line.
+TEST(ReaderProtocol, ErrorsNameTheLine) {
+    const struct {
+        const char* format;
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {"fasta", std::string(">a\nAC\nG\0T\n", 10), "line 3: control character 0x00"},
+        {"fasta", ">a\nA\xFF\n", "line 2: byte 0xFF is no residue symbol"},
+        {"pfam", "a AC\r\nb\r\n", "line 2: not in pfam format"},
+        {"clustal", "\n\nnot clustal\n", "line 3: not in clustal format"},
+        {"msf", " Name: a Len: 4\n Name: b Len: 4\n//\na AACC\nb GG\n", "line 5: b has 2 columns, its Len is 4"},
+        {"msf", " Name: a\n//\nx AC\n", "line 3: \"x\" is no name of the header"},
+        {"quorvane", "0. a... AC\n0. b AC\n", "line 2: not in quorvane format"},
+    };
+    for (const auto& c : cases) {
+        auto reader = CAlignmentAbstractReader::CreateAlignmentReader(c.format);
+        CStringSource source(c.text);
+        CAlignmentStore store;
+        reader->SetSource(&source);
+        reader->SetData(&store);
+        reader->Read();
+        EXPECT_EQ(store.GetRowsNum(), 0) << c.format << " " << c.error;
+        EXPECT_EQ(reader->GetErrorText(), c.error) << c.format;
+    }
 }
 
 TEST(ReaderProtocol, WithoutSourceFailsWithoutStoreDoesNothing) {
@@ -243,7 +295,7 @@ TEST(ReaderLines, LongPfamRowIsReadWhole) {
 }
 
 // A file is read whole whatever its lines: one longer than any read-ahead, CR LF ends, lone carriage
-// returns inside a line, a last line without its line feed.
+// returns ending lines as in old Mac files, a last line without its line feed.
 TEST(ReaderLines, FileLinesOfAnyLengthAndEnding) {
     char path[] = "/tmp/zentrio_lines_XXXXXX";
     const int fd = mkstemp(path);
@@ -269,7 +321,7 @@ TEST(ReaderLines, FileLinesOfAnyLengthAndEnding) {
     const std::vector<std::string> rows = RowsOf(store);
     EXPECT_TRUE(rows[0] == "long=" + longRow);
     EXPECT_TRUE(rows[1] == "many=" + many);
-    EXPECT_EQ(rows[2], "last=A\rC");
+    EXPECT_EQ(rows[2], "last=AC");
 }
 
 }  // namespace

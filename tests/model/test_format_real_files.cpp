@@ -1,5 +1,11 @@
 // Files written by the tools of the field read as Biopython reads them: same rows, IDs and symbols.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
 
 #include "model/formats/AlignmentFile.h"
 #include "test_format_util.h"
@@ -32,6 +38,30 @@ std::vector<std::string> NormalisedRows(const CAlignmentStore& store) {
     return rows;
 }
 
+// A file in the test's own temporary directory, removed with it.
+class CTemporaryFile {
+public:
+    explicit CTemporaryFile(const std::string& content) {
+        char pattern[] = "/tmp/zentrio_aln_XXXXXX";
+        const int fd = mkstemp(pattern);
+        if (fd >= 0) close(fd);
+        m_path = pattern;
+        std::ofstream(m_path, std::ios::binary) << content;
+    }
+    ~CTemporaryFile() { std::remove(m_path.c_str()); }
+    const char* Path() const { return m_path.c_str(); }
+
+private:
+    std::string m_path;
+};
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 class RealFiles : public ::testing::TestWithParam<SRealFile> {};
 
 TEST_P(RealFiles, ReadAsBiopythonReadsThem) {
@@ -47,6 +77,14 @@ TEST_P(RealFiles, ReadAsBiopythonReadsThem) {
             const char ch = store.GetCharacter(col, r);
             ASSERT_FALSE(ch == ' ' || (ch >= '0' && ch <= '9')) << "row " << r << " column " << col;
         }
+    // The same file with the lone CR line ends of old Mac files reads alike.
+    std::string text = FileText(c.path), mac;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] != '\n' || i == 0 || text[i - 1] != '\r') mac += text[i] == '\n' ? '\r' : text[i];
+    CTemporaryFile macFile(mac);
+    CAlignmentStore macStore;
+    ASSERT_TRUE(CAlignmentFile::Read(c.format, macFile.Path(), macStore, &error)) << error;
+    EXPECT_EQ(NormalisedRows(macStore), NormalisedRows(store));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,6 +134,28 @@ TEST(RealFiles, MissingFileAndUnknownFormatAreReported) {
     EXPECT_NE(error.find("/nonexistent/x.fa"), std::string::npos);
     EXPECT_FALSE(CAlignmentFile::Read("fa", (kShared + "jalview_uniref50.fa").c_str(), store, &error));
     EXPECT_EQ(error, "Can't read format");
+}
+
+// What is no alignment text never reads as one: a FIFO (which would block for ever) is refused at
+// once, and 64 KB of random bytes fail in every format with the line where they do.
+TEST(RealFiles, NonTextInputIsRefused) {
+    CTemporaryFile fifoPlace("");
+    std::remove(fifoPlace.Path());
+    ASSERT_EQ(mkfifo(fifoPlace.Path(), 0600), 0);
+    CAlignmentStore store;
+    std::string error;
+    EXPECT_FALSE(CAlignmentFile::Read("fasta", fifoPlace.Path(), store, &error));
+    EXPECT_EQ(error, std::string(fifoPlace.Path()) + ": not a regular file");
+
+    std::mt19937 random(16);
+    std::string bytes(65536, '\0');
+    for (char& b : bytes) b = static_cast<char>(random() & 0xFF);
+    CTemporaryFile noise(bytes);
+    for (const std::string& format : CAlignmentAbstractReader::GetFormatNames()) {
+        EXPECT_FALSE(CAlignmentFile::Read(format.c_str(), noise.Path(), store, &error)) << format;
+        EXPECT_EQ(error.rfind(std::string(noise.Path()) + ": line ", 0), 0u) << format << ": " << error;
+        EXPECT_EQ(store.GetRowsNum(), 0);
+    }
 }
 
 }  // namespace

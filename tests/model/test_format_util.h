@@ -7,21 +7,21 @@
 
 #include "basekit/DataDestination.h"
 #include "model/DataSource.h"
+#include "model/LineEnds.h"
 #include "model/align/AlignmentStore.h"
 #include "model/formats/AlignmentAbstractReader.h"
 #include "model/formats/AlignmentAbstractWriter.h"
 
-// Lines of a text; "\n" ends a line (a last line without it is a line too).
+// Lines of a text; LF, CR LF or a lone CR ends a line (a last line without one is a line too).
 class CStringSource : public CDataSource {
 public:
     explicit CStringSource(std::string text) : m_text(std::move(text)) {}
     using CDataSource::ReadLine;
     int ReadLine(std::string& line) override {
         if (m_pos >= m_text.size()) return 0;
-        size_t end = m_text.find('\n', m_pos);
-        if (end == std::string::npos) end = m_text.size();
-        line.assign(m_text, m_pos, end - m_pos);
-        m_pos = end + 1;
+        size_t next = 0;
+        line.assign(m_text, m_pos, LineEnds::Find(m_text.data() + m_pos, m_text.size() - m_pos, &next));
+        m_pos += next;
         return 1;
     }
     int IsOpen() override { return m_pos < m_text.size(); }

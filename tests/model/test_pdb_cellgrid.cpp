@@ -58,6 +58,29 @@ TEST(CellGrid, FindsExactlyThePairsOfAnAllPairsSearch) {
     }
 }
 
+// With a bound on contacts a point takes part in at most that many pairs: a pile of points on one
+// place costs linear work. Points with fewer close neighbours than the bound keep every pair.
+TEST(CellGrid, ContactBoundLimitsPilesOnly) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> coord(-10.0f, 10.0f);
+    std::vector<float> xyz;
+    for (int i = 0; i < 3 * 500; ++i) xyz.push_back(coord(random));
+    CCellGrid grid;
+    grid.Build(xyz.data(), 500, 1.9f, 500);
+    Pairs bounded;
+    grid.ForEachPair([&](int a, int b, float) { bounded.insert({std::min(a, b), std::max(a, b)}); }, 16);
+    EXPECT_EQ(bounded, AllPairs(xyz, 1.9f));
+
+    const int pile = 5000, bound = 16;
+    std::vector<float> same(3 * pile, 1.5f);
+    grid.Build(same.data(), pile, 1.9f, pile);
+    std::vector<int> contacts(pile);
+    long long pairs = 0;
+    grid.ForEachPair([&](int a, int b, float) { ++contacts[a], ++contacts[b], ++pairs; }, bound);
+    for (int c : contacts) EXPECT_LE(c, bound);
+    EXPECT_GE(pairs, static_cast<long long>(pile) * bound / 2 - bound * bound);
+}
+
 TEST(CellGrid, DegenerateInputEndsWithoutPairsOrNaN) {
     CCellGrid grid;
     const float nan = std::numeric_limits<float>::quiet_NaN();

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <thread>
@@ -264,6 +265,55 @@ TEST(PDBParser, FeaturesMarkTheProteinChain) {
     }
 }
 
+// An excerpt of the Fab 1a0q, heavy chain residues 44-54 and 76-84 with the insertions 52A and
+// 82A-82C: its two SHEET records end at 52 and 82 (not at their insertions); a HELIX and a TURN
+// record over insertions start and end at the residues with those codes.
+TEST(PDBParser, FeatureEndsMatchNumberAndInsertionCode) {
+    std::string text = "SHEET    5   F 6 LEU H  45  SER H  52 -1  N  ILE H  51   O  ILE H  34\n"
+                       "SHEET    3   E 4 THR H  77  LEU H  82 -1  N  LEU H  82   O  VAL H  18\n"
+                       "HELIX    1   1 PRO H   52A GLY H   53  5                                   2\n"
+                       "TURN     1 T1  ASN H  82A LEU H  82C\n";
+    const std::string entry = ReadTestFile("1a0q.pdb.gz");
+    for (size_t start = 0, end; start < entry.size(); start = end + 1) {
+        end = entry.find('\n', start);
+        const std::string line = entry.substr(start, end - start);
+        const int number = std::atoi(line.substr(22, 4).c_str());
+        if (line.compare(0, 4, "ATOM") == 0 && line[21] == 'H' && ((number >= 44 && number <= 54) || (number >= 76 && number <= 84)))
+            text += line + "\n";
+    }
+    Molecules m = Load(text);
+    ASSERT_EQ(m.size(), 1u);
+    CChain* chain = m[0]->GetChain('H', 0);
+    ASSERT_NE(chain, nullptr);
+    ASSERT_EQ(chain->CountResidues(), 24);
+    auto residue = [chain](int number, char code) -> CResidue* {
+        for (int i = 0; i < chain->CountResidues(); ++i)
+            if (chain->GetResidue(i)->m_number == number && chain->GetResidue(i)->m_insertionCode == code)
+                return chain->GetResidue(i);
+        return nullptr;
+    };
+    const int H = CFeature::HELIX_FEATURE, S = CFeature::SHEET_FEATURE, T = CFeature::TURN_FEATURE,
+              U = CFeature::UNKNOWN_FEATURE, L = CFeature::LAST_FEATURE;
+    const struct { int number; char code; int mark; } marks[] = {
+        {44, ' ', U}, {45, ' ', S}, {52, ' ', S | L}, {52, 'A', H}, {53, ' ', H}, {54, ' ', U}, {76, ' ', U},
+        {77, ' ', S | L}, {82, ' ', S}, {82, 'A', T}, {82, 'B', T}, {82, 'C', T}, {83, ' ', U}};
+    for (const auto& c : marks) {
+        CResidue* r = residue(c.number, c.code);
+        ASSERT_NE(r, nullptr) << c.number << c.code;
+        EXPECT_EQ(r->m_feature, c.mark) << "residue " << c.number << c.code;
+    }
+    CFeature* helix = m[0]->m_helices->Get(0);
+    EXPECT_EQ(helix->m_firstResidue, residue(52, 'A'));
+    EXPECT_EQ(helix->m_lastResidue, residue(53, ' '));
+    EXPECT_EQ(helix->m_residues->Size(), 2);
+    CFeature* strand = m[0]->m_sheets->Get(0)->m_strands->Get(0);
+    EXPECT_EQ(strand->m_lastResidue, residue(52, ' '));
+    EXPECT_EQ(strand->m_residues->Size(), 8);
+    CFeature* turn = m[0]->m_turns->Get(0);
+    EXPECT_EQ(turn->m_firstResidue, residue(82, 'A'));
+    EXPECT_EQ(turn->m_lastResidue, residue(82, 'C'));
+}
+
 class CRecordingListener : public CProcessListener {
 public:
     int OnProgress(const char* text, int percent) override {
@@ -371,6 +421,46 @@ TEST(PDBParser, CutAndGarbageLinesAreReadSafely) {
     for (int i = 0; i < 20000; ++i) garbage += static_cast<char>((i * 7919) % 256);
     Load(garbage);
     Load("ATOM\nHETATM\nHELIX\nSHEET\nTURN\nMODEL\nENDMDL\nHEADER\n");
+}
+
+// Lines with a NUL or another control character cannot be read: they are left out (never read
+// with a field cut short) and counted for the load's message. Lone CRs end lines as LFs do.
+TEST(PDBParser, DamagedLinesAreCountedAndLeftOut) {
+    const std::string text = ReadTestFile("1ubq.pdb");
+    ASSERT_FALSE(text.empty());
+    std::string damaged = text, macLines = text;
+    int atomLines = 0, hit = 0;
+    for (size_t start = 0, end; start < text.size(); start = end + 1) {
+        end = text.find('\n', start);
+        if (text.compare(start, 4, "ATOM") == 0 && atomLines++ % 20 == 0) {
+            // Every 20th atom: a NUL in its x coordinate or a 0x1A in its record name.
+            damaged[start + (hit % 2 ? 33 : 2)] = hit % 2 ? '\0' : '\x1a';
+            ++hit;
+        }
+        if (end != std::string::npos) macLines[end] = '\r';
+    }
+    const struct {
+        const char* what;
+        const std::string& text;
+        int atoms, skipped;
+        std::string message;
+    } cases[] = {
+        {"whole", text, 660, 0, ""},
+        {"damaged", damaged, 660 - hit, hit, std::to_string(hit) + " lines could not be read"},
+        {"lone CR line ends", macLines, 660, 0, ""},
+    };
+    ASSERT_EQ(hit, 31);
+    for (const auto& c : cases) {
+        CMemoryDataSource source(c.text);
+        CPDBParser parser;
+        parser.SetSource(&source);
+        parser.Parse();
+        ASSERT_EQ(parser.GetMolecules()->Size(), 1) << c.what;
+        std::unique_ptr<CMolecule> molecule(static_cast<CMolecule*>(parser.GetMolecules()->Get(0)));
+        EXPECT_EQ(molecule->CountAtoms(), c.atoms) << c.what;
+        EXPECT_EQ(parser.GetSkippedLineCount(), c.skipped) << c.what;
+        EXPECT_EQ(parser.GetSkippedLinesText(), c.message) << c.what;
+    }
 }
 
 // A source whose memory runs out half-way: the failure reaches the caller (the loading task turns

@@ -116,3 +116,43 @@ TEST(VzkData, EveryLibraryHydrogenIsPlacedAndEveryHeavyAtomTyped)
         }
     }
 }
+
+TEST(VzkData, SolvationTypesAndParametersFollowThePublishedTable)
+{
+    vzktest::CStateFixture f;
+    CVzkSolvationTables solv;
+    ReadSolvationTables(f.state, f.state.solvTypeFile, f.state.solvParFile, solv);
+    // Lazaridis & Karplus (1999), Table I: volume, dG_ref, dG_free and lambda of the atom's group
+    struct Case {
+        const char* atom;
+        const char* residue;
+        float volume, dGref, dGfree, lambda;
+    } cases[] = {
+        {"NZ  ", "LYS NT  ", 11.2f, -20.0f, -20.0f, 6.0f},  // NH3
+        {"N   ", "ALA NT  ", 11.2f, -20.0f, -20.0f, 6.0f},  // NH3 of a chain start
+        {"NH1 ", "ARG     ", 11.2f, -10.0f, -10.0f, 6.0f},  // NC2
+        {"NH2 ", "ARG CT  ", 11.2f, -10.0f, -10.0f, 6.0f},
+        {"CG  ", "PHE     ", 8.3f, -0.89f, -1.40f, 3.5f},   // CR: ring carbons without hydrogen
+        {"CG  ", "TYR     ", 8.3f, -0.89f, -1.40f, 3.5f},
+        {"CG  ", "TRP     ", 8.3f, -0.89f, -1.40f, 3.5f},
+        {"CD2 ", "TRP     ", 8.3f, -0.89f, -1.40f, 3.5f},
+        {"CE2 ", "TRP     ", 8.3f, -0.89f, -1.40f, 3.5f},
+        {"CG  ", "HIE     ", 8.3f, -0.89f, -1.40f, 3.5f},
+        {"CG  ", "HIP NT  ", 8.3f, -0.89f, -1.40f, 3.5f},
+        {"CD1 ", "PHE     ", 18.4f, 0.057f, 0.08f, 3.5f},   // CR1E: ring CH
+        {"C   ", "PHE     ", 14.7f, 0.0f, 0.0f, 3.5f},      // carbonyl C
+        {"CZ  ", "ARG     ", 14.7f, 0.0f, 0.0f, 3.5f},
+        {"CZ  ", "TYR     ", 14.7f, 0.0f, 0.0f, 3.5f},     // C: the hydroxyl-bearing ring carbon
+        {"OXT ", "GLY CT  ", 10.8f, -10.0f, -10.0f, 6.0f},  // OC
+    };
+    for (const auto& c : cases) {
+        int row = 0;
+        ASSERT_TRUE(find_match_word(c.atom, c.residue, "    ", " ", solv.types, row))
+            << c.atom << c.residue;
+        const auto& p = solv.par.at(solv.parRow[row]);
+        EXPECT_FLOAT_EQ(p[0], c.volume) << c.atom << c.residue;
+        EXPECT_FLOAT_EQ(p[1], c.dGref) << c.atom << c.residue;
+        EXPECT_FLOAT_EQ(p[2], c.dGfree) << c.atom << c.residue;
+        EXPECT_FLOAT_EQ(p[3], c.lambda) << c.atom << c.residue;
+    }
+}

@@ -128,7 +128,7 @@ TEST(VzkPdbReader, CapacitiesAndEmptyFilesEndTheRun)
         int natomMAX, nresMAX;
         const char* error;
     } cases[] = {{601, 1000, " Natoms is large in (-c file), increase param natomMAX"},
-                 {602, 75, " Numb of RES in (-c file) is large, increase param natomMAX"}};
+                 {602, 75, " Numb of RES in (-c file) is large, increase param nresMAX"}};
     for (const auto& c : cases) {
         vzktest::CStateFixture f;
         f.state.limits.natomMAX = c.natomMAX;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -93,4 +94,55 @@ TEST(VzkProgram, EveryEarlyEndIsNonZero)
     CRun noTer = RunJob(dir, {"-c", dir.File("noter.pdb")});
     EXPECT_EQ(noTer.code, 2);
     EXPECT_NE(noTer.out.find("\n Error: no TER/END lines in the ( -c file)\n"), std::string::npos);
+}
+
+TEST(VzkProgram, InputsThatAreNotRegularFilesAreRefusedAtOnce)
+{
+    vzktest::CTempDir dir;
+    ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
+    const std::string pdb = vzktest::PdbFile("1ubq.pdb");
+    const std::string dots = vzktest::WriteShellDots(pdb, 20, dir, "dots.pdb");
+    struct Case {
+        std::string structure, dots, named;
+    } cases[] = {{dir.File("fifo"), dots, dir.File("fifo")},
+                 {dir.Path(), dots, dir.Path()},
+                 {pdb, dir.File("fifo"), dir.File("fifo")},
+                 {pdb, dir.Path(), dir.Path()}};
+    for (const auto& c : cases) {
+        // a FIFO without a writer would block an ordinary open for ever
+        CRun r = RunJob(dir, {"-c", c.structure, "-sc", c.dots, "-ap", dir.File("a.pdb"), "-sp", dir.File("p.pdb")});
+        EXPECT_EQ(r.code, 1) << c.structure << " " << c.dots;
+        EXPECT_NE(r.err.find(c.named + ": "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("not a regular file"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("Error"), std::string::npos);
+    }
+}
+
+TEST(VzkProgram, OldMacLineEndsReadLikeAnyOther)
+{
+    vzktest::CTempDir dir;
+    const std::string pdb = vzktest::PdbFile("1ubq.pdb");
+    const std::string dots = vzktest::WriteShellDots(pdb, 30, dir, "dots.pdb");
+    // the same structure and dots with a lone CR ending every line
+    auto toCr = [&](const std::string& from, const std::string& name) {
+        std::string text = vzktest::ReadText(from), cr;
+        for (size_t i = 0; i < text.size(); ++i)
+            if (text[i] == '\n') {
+                if (cr.empty() || cr.back() != '\r')
+                    cr += '\r';
+            } else {
+                cr += text[i];
+            }
+        vzktest::WriteText(dir.File(name), cr);
+        return dir.File(name);
+    };
+    const std::string pdbCr = toCr(pdb, "cr.pdb"), dotsCr = toCr(dots, "crdots.pdb");
+    ASSERT_EQ(vzktest::ReadText(pdbCr).find('\n'), std::string::npos);
+    CRun lf = RunJob(dir, {"-c", pdb, "-sc", dots, "-ap", dir.File("a_lf.pdb"), "-sp", dir.File("p_lf.pdb")});
+    CRun cr = RunJob(dir, {"-c", pdbCr, "-sc", dotsCr, "-ap", dir.File("a_cr.pdb"), "-sp", dir.File("p_cr.pdb")});
+    ASSERT_EQ(lf.code, 0) << lf.out;
+    ASSERT_EQ(cr.code, 0) << cr.out << cr.err;
+    EXPECT_EQ(vzktest::ReadText(dir.File("a_cr.pdb")), vzktest::ReadText(dir.File("a_lf.pdb")));
+    EXPECT_EQ(vzktest::ReadText(dir.File("p_cr.pdb")), vzktest::ReadText(dir.File("p_lf.pdb")));
+    EXPECT_NE(vzktest::ReadText(dir.File("a_cr.pdb")).find("Natom:  1231"), std::string::npos);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 
 TEST(VzkLog, ItemsFollowTheirRules)
@@ -80,6 +81,13 @@ TEST(VzkText, FixedColumnInput)
     ASSERT_TRUE(ReadRecord(in, rec));
     EXPECT_EQ(rec, std::string(80, 'x'));
     EXPECT_FALSE(ReadRecord(in, rec));
+    // every line-end convention, mixed, with a last line that has no end
+    std::istringstream ends("mac\rdos\r\nunix\n\rlast");
+    for (const char* want : {"mac", "dos", "unix", "", "last"}) {
+        ASSERT_TRUE(ReadRecord(ends, rec)) << want;
+        EXPECT_EQ(rec, want + std::string(80 - std::strlen(want), ' '));
+    }
+    EXPECT_FALSE(ReadRecord(ends, rec));
     try {
         ReadFixedInt("  12a", 1, 5, "the test record");
         FAIL() << "a field that is not a number must end the run";

@@ -1,0 +1,284 @@
+// The matrix diagram window: controls, layout, model and node kind, hover report and clones.
+#include "dialogs/AtomProximityGridDialog.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/NotifyCombo.h"
+#include "dialogs/AtomProximityGridCtrl.h"
+#include "dialogs/ProximityColorGenerator.h"
+#include "model/Atom.h"
+#include "model/Chain.h"
+#include "model/ElementTable.h"
+#include "model/Molecule.h"
+#include "model/Residue.h"
+
+namespace {
+const int MARGIN = 3;
+const int BUTTON_WIDTH = 75;
+const int BUTTON_HEIGHT = 24;
+const int STATUS_HEIGHT = 20;
+const int COMBO_WIDTH = 100;
+const char* const MODE_ITEMS[] = {"Distance", "Identity", "SS Bond", "Hydrogen bonds"};
+const int UPPER_MODE_ID = 1, LOWER_MODE_ID = 2, TYPE_ID = 3, MODEL_ID = 4;
+} // namespace
+
+CAtomProximityGridDialog::CAtomProximityGridDialog(QWidget* parent)
+    : CBaseDialog("Matrix diagram", false, false, WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+                  parent) {
+    QFontMetrics metrics(font());
+    resize(400 * metrics.averageCharWidth() / 4, 300 * metrics.height() / 8);
+    OnInitDialog();
+}
+
+CAtomProximityGridDialog::~CAtomProximityGridDialog() {
+    m_clones.clear();
+    m_nodes.RemoveAllElements();
+    m_molecules.RemoveAllElements();
+}
+
+bool CAtomProximityGridDialog::OnInitDialog() {
+    if (m_pGrid)
+        return true;
+    m_pClose = new QPushButton("Close", this);
+    m_pClose->setAutoDefault(false);
+    connect(m_pClose, &QPushButton::clicked, this, [this] { OnOK(); });
+    m_pStatus = new QLabel("No information", this);
+    m_pStatus->setFrameShape(QFrame::Panel);
+    m_pStatus->setFrameShadow(QFrame::Sunken);
+    m_pGrid = new CAtomProximityGridCtrl(this);
+    connect(m_pGrid, &CAtomProximityGridCtrl::cellHovered, this, &CAtomProximityGridDialog::ShowCellInfo);
+    auto makeCombo = [this](int id) {
+        auto* combo = new CNotifyCombo(this);
+        combo->SetDlgCtrlID(id);
+        combo->SetOwner(this);
+        combo->setMaxVisibleItems(8);
+        return combo;
+    };
+    m_pUpperMode = makeCombo(UPPER_MODE_ID);
+    m_pLowerMode = makeCombo(LOWER_MODE_ID);
+    m_pTypeCombo = makeCombo(TYPE_ID);
+    for (const char* item : MODE_ITEMS) {
+        m_pUpperMode->addItem(item);
+        m_pLowerMode->addItem(item);
+    }
+    for (const char* item : {"Residue", "Atom", "AA-Residue"})
+        m_pTypeCombo->addItem(item);
+    const char* labels[4] = {"Mode 2:", "Mode 1:", "Type:", "Model:"};
+    for (int k = 0; k < 4; ++k) {
+        m_labels[k] = new QLabel(labels[k], this);
+        m_labels[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    m_pModelCombo = makeCombo(MODEL_ID);
+    m_pClone = new QPushButton("Clone", this);
+    m_pClone->setAutoDefault(false);
+    connect(m_pClone, &QPushButton::clicked, this, [this] { Clone()->show(); });
+    // No generator yet: the mode combos show nothing, the type combo the kind.
+    ShowModes();
+    m_pClone->setFocus();
+    Layout();
+    SetType(TYPE_ATOMS);
+    return true;
+}
+
+void CAtomProximityGridDialog::Layout() {
+    if (!m_pGrid)
+        return;
+    const int w = width(), h = height();
+    const int comboHeight = m_pUpperMode->sizeHint().height();
+    // One row: label, combo, label, combo ... Labels take at least 40 px, more when the font needs it.
+    CNotifyCombo* combos[4] = {m_pUpperMode, m_pLowerMode, m_pTypeCombo, m_pModelCombo};
+    const QFontMetrics metrics(font());
+    int x = MARGIN;
+    for (int k = 0; k < 4; ++k) {
+        const int labelWidth = std::max(40, metrics.horizontalAdvance(m_labels[k]->text()) + 2);
+        m_labels[k]->setGeometry(x, 6, labelWidth, std::max(15, metrics.height()));
+        x += labelWidth + 5;
+        const int cw = k == 3 ? std::max(20, w - 5 - x) : COMBO_WIDTH;
+        combos[k]->setGeometry(x, MARGIN, cw, comboHeight);
+        x += cw + 5;
+    }
+    m_pStatus->setGeometry(0, h - STATUS_HEIGHT, w, STATUS_HEIGHT);
+    const int top = MARGIN + comboHeight + MARGIN;
+    m_pGrid->setGeometry(MARGIN, top, std::max(0, w - 2 * MARGIN),
+                         std::max(0, h - (BUTTON_HEIGHT + STATUS_HEIGHT + 6) - top));
+    m_pClose->setGeometry(w / 2 - BUTTON_WIDTH - MARGIN, h - 47, BUTTON_WIDTH, BUTTON_HEIGHT);
+    m_pClone->setGeometry(w / 2 + MARGIN, h - 47, BUTTON_WIDTH, BUTTON_HEIGHT);
+}
+
+void CAtomProximityGridDialog::resizeEvent(QResizeEvent* event) {
+    CBaseDialog::resizeEvent(event);
+    Layout();
+}
+
+void CAtomProximityGridDialog::SetMolecules(CVector_CNode* molecules) {
+    m_molecules.RemoveAllElements();
+    {
+        QSignalBlocker block(m_pModelCombo);
+        m_pModelCombo->clear();
+    }
+    m_nSelectedModel = -1;
+    if (molecules)
+        for (int k = 0; k < molecules->Size(); ++k)
+            AddMolecule(molecules->Get(k));
+    if (m_molecules.Size() == 0) {
+        m_nodes.RemoveAllElements();
+        if (m_pGenerator)
+            m_pGenerator->SetNodes(&m_nodes);
+        m_pGrid->Refresh();
+    }
+    // Clones never keep molecules of an earlier scene.
+    for (auto& clone : m_clones)
+        clone->SetMolecules(molecules);
+}
+
+void CAtomProximityGridDialog::AddMolecule(CNode* node) {
+    auto* molecule = dynamic_cast<CMolecule*>(node);
+    if (!molecule || !m_pGrid)
+        return;
+    m_molecules.Add(molecule);
+    {
+        QSignalBlocker block(m_pModelCombo);
+        m_pModelCombo->addItem(molecule->GetName() && *molecule->GetName() ? QString::fromLatin1(molecule->GetName())
+                                                                          : QString("---"));
+    }
+    if (m_nSelectedModel < 0)
+        SelectModel(0);
+}
+
+void CAtomProximityGridDialog::SelectModel(int index) {
+    m_nSelectedModel = index;
+    {
+        QSignalBlocker block(m_pModelCombo);
+        m_pModelCombo->setCurrentIndex(index);
+    }
+    Sync();
+}
+
+void CAtomProximityGridDialog::Sync() {
+    SetType(m_nType);
+    ShowModes();
+}
+
+void CAtomProximityGridDialog::ShowModes() {
+    QSignalBlocker a(m_pUpperMode), b(m_pLowerMode), c(m_pTypeCombo);
+    m_pUpperMode->setCurrentIndex(m_pGenerator ? m_pGenerator->GetUpperMode() - 1 : -1);
+    m_pLowerMode->setCurrentIndex(m_pGenerator ? m_pGenerator->GetLowerMode() - 1 : -1);
+    m_pTypeCombo->setCurrentIndex(m_nType - TYPE_RESIDUES);
+}
+
+CNode* CAtomProximityGridDialog::GetSelectedMolecule() const {
+    if (m_nSelectedModel < 0 || m_nSelectedModel >= m_molecules.Size())
+        return nullptr;
+    return m_molecules.Get(m_nSelectedModel);
+}
+
+void CAtomProximityGridDialog::SetType(int kind) {
+    if (kind != TYPE_RESIDUES && kind != TYPE_ATOMS && kind != TYPE_AA_RESIDUES)
+        return;
+    m_nType = kind;
+    int upper = CAtomProximityColorGeneratorBase::DISTANCE, lower = CAtomProximityColorGeneratorBase::DISTANCE;
+    if (m_pGenerator) {
+        upper = m_pGenerator->GetUpperMode();
+        lower = m_pGenerator->GetLowerMode();
+    }
+    m_pGrid->SetGenerator(nullptr);
+    switch (kind) {
+    case TYPE_RESIDUES: m_pGenerator = std::make_unique<CAtomProximityColorGeneratorResidues>(); break;
+    case TYPE_ATOMS: m_pGenerator = std::make_unique<CAtomProximityColorGeneratorAtoms>(); break;
+    default: m_pGenerator = std::make_unique<CAtomProximityColorGeneratorAAResidues>(); break;
+    }
+    m_pGenerator->SetUpperMode(upper);
+    m_pGenerator->SetLowerMode(lower);
+    RefillNodes();
+    m_pGenerator->SetNodes(&m_nodes);
+    m_pGrid->SetGenerator(m_pGenerator.get());
+}
+
+void CAtomProximityGridDialog::RefillNodes() {
+    m_nodes.RemoveAllElements();
+    auto* molecule = dynamic_cast<CMolecule*>(GetSelectedMolecule());
+    if (!molecule)
+        return;
+    for (int c = 0; c < molecule->CountChains(); ++c) {
+        CChain* chain = molecule->GetChain(c);
+        if (!chain)
+            continue;
+        for (int r = 0; r < chain->CountResidues(); ++r) {
+            CResidue* residue = chain->GetResidue(r);
+            if (!residue)
+                continue;
+            if (m_nType == TYPE_RESIDUES) {
+                m_nodes.Add(residue);
+            } else if (m_nType == TYPE_AA_RESIDUES) {
+                if (residue->GetAtom("CA") && residue->m_name && CElementsManager::IsAmino(residue->m_name))
+                    m_nodes.Add(residue);
+            } else {
+                for (int a = 0; a < residue->CountAtoms(); ++a)
+                    if (CAtom* atom = residue->GetAtom(a))
+                        m_nodes.Add(atom);
+            }
+        }
+    }
+}
+
+bool CAtomProximityGridDialog::OnNotify(QWidget* from, int id, int code) {
+    (void)from;
+    if (code != NOTIFY_CODE_SELCHANGE)
+        return false;
+    switch (id) {
+    case UPPER_MODE_ID:
+    case LOWER_MODE_ID: {
+        CNotifyCombo* combo = id == UPPER_MODE_ID ? m_pUpperMode : m_pLowerMode;
+        const int item = combo->currentIndex();
+        if (item < 0 || !m_pGenerator)
+            return true;
+        id == UPPER_MODE_ID ? m_pGenerator->SetUpperMode(item + 1) : m_pGenerator->SetLowerMode(item + 1);
+        break;
+    }
+    case TYPE_ID: {
+        const int item = m_pTypeCombo->currentIndex();
+        if (item < 0)
+            return true;
+        SetType(TYPE_RESIDUES + item);
+        break;
+    }
+    case MODEL_ID:
+        SelectModel(m_pModelCombo->currentIndex());
+        break;
+    default:
+        return false;
+    }
+    m_pGrid->Refresh();
+    return true;
+}
+
+void CAtomProximityGridDialog::ShowCellInfo(int i, int j) {
+    if (i == -1 || j == -1) {
+        m_pStatus->clear();
+        return;
+    }
+    if (!m_pGenerator)
+        return;
+    m_pStatus->setText(QString("%1,%2 / %3").arg(i).arg(j).arg(QString::fromStdString(m_pGenerator->GetPairInfo(i, j))));
+}
+
+QString CAtomProximityGridDialog::GetStatusText() const { return m_pStatus->text(); }
+
+CAtomProximityGridDialog* CAtomProximityGridDialog::Clone() {
+    auto clone = std::make_unique<CAtomProximityGridDialog>(nullptr);
+    clone->SetMolecules(&m_molecules);
+    clone->SelectModel(m_nSelectedModel);
+    clone->SetType(m_nType);
+    if (m_pGenerator) {
+        clone->m_pGenerator->SetUpperMode(m_pGenerator->GetUpperMode());
+        clone->m_pGenerator->SetLowerMode(m_pGenerator->GetLowerMode());
+    }
+    clone->ShowModes();
+    clone->m_pGrid->Refresh();
+    m_clones.push_back(std::move(clone));
+    return m_clones.back().get();
+}

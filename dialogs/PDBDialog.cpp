@@ -1,0 +1,183 @@
+// The PDB text window: molecule choice, text, search, Save and layout.
+#include "dialogs/PDBDialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include "app/ControlNotify.h"
+#include "app/MessageSink.h"
+#include "app/NotifyButton.h"
+#include "app/NotifyCombo.h"
+#include "app/NotifyEdit.h"
+#include "model/Molecule.h"
+
+CPDBDialog::CPDBDialog(QWidget* centreOn) : QWidget(nullptr, Qt::Window) {
+    setWindowTitle("PDB data");
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(400, 400);
+    m_chooseSaveFile = [](QWidget* parent) { return QFileDialog::getSaveFileName(parent, "Save"); };
+    m_pOuter = new QFrame(this);
+    m_pOuter->setFrameShape(QFrame::Panel);
+    m_pOuter->setFrameShadow(QFrame::Raised);
+    m_pInner = new QFrame(m_pOuter);
+    m_pInner->setFrameShape(QFrame::Panel);
+    m_pInner->setFrameShadow(QFrame::Raised);
+    m_pCombo = new CNotifyCombo(m_pInner);
+    m_pCombo->SetDlgCtrlID(COMBO_ID);
+    m_pCombo->SetOwner(this);
+    m_pText = new QPlainTextEdit(m_pInner);
+    m_pText->setReadOnly(true);
+    m_pText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_pText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_pText->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* copy = new QAction("&Copy", m_pText);
+    connect(copy, &QAction::triggered, m_pText, &QPlainTextEdit::copy);
+    m_pText->addAction(copy);
+    m_pFindLabel = new QLabel("Find: ", m_pInner);
+    m_pFind = new CNotifyEdit(m_pInner);
+    m_pFind->SetDlgCtrlID(FIND_ID);
+    m_pFind->SetOwner(this);
+    m_pClose = new CNotifyButton("Close", m_pOuter);
+    m_pClose->SetDlgCtrlID(CLOSE_ID);
+    m_pClose->SetOwner(this);
+    m_pSave = new CNotifyButton("Save...", m_pOuter);
+    m_pSave->SetDlgCtrlID(SAVE_ID);
+    m_pSave->SetOwner(this);
+    if (centreOn)
+        move(centreOn->geometry().center() - rect().center());
+    Layout();
+}
+
+CPDBDialog::~CPDBDialog() { m_molecules.RemoveAllElements(); }
+
+void CPDBDialog::SetMolecules(CVector_CNode* molecules) {
+    if (!molecules)
+        return;
+    m_molecules.RemoveAllElements();
+    QSignalBlocker block(m_pCombo);
+    m_pCombo->clear();
+    for (int k = 0; k < molecules->Size(); ++k) {
+        auto* molecule = dynamic_cast<CMolecule*>(molecules->Get(k));
+        m_molecules.Add(molecule);
+        m_pCombo->addItem(molecule && molecule->GetID() ? QString::fromLocal8Bit(molecule->GetID()) : QString());
+    }
+    ShowMolecule(0);
+}
+
+void CPDBDialog::ShowMolecule(int index) {
+    if (index < 0 || index >= m_molecules.Size())
+        return;
+    m_search.Restart();
+    {
+        QSignalBlocker block(m_pCombo);
+        m_pCombo->setCurrentIndex(index);
+    }
+    auto* molecule = static_cast<CMolecule*>(m_molecules.Get(index));
+    CVector_char* lines = molecule ? molecule->GetData() : nullptr;
+    if (!lines || lines->Size() == 0)
+        return;
+    QString text;
+    for (int k = 0; k < lines->Size(); ++k) {
+        if (k)
+            text += QChar('\n');
+        text += QString::fromLatin1(lines->Get(k) ? lines->Get(k) : "");
+    }
+    m_pText->setPlainText(text);
+}
+
+void CPDBDialog::Search() {
+    if (m_bSearching)
+        return;
+    const QString raw = m_pFind->text();
+    if (raw.isEmpty())
+        return;
+    m_bSearching = true;
+    const QString cleaned = CTextSearch::Clean(raw);
+    if (cleaned != raw) {
+        m_pFind->setText(cleaned);
+        m_pFind->setCursorPosition(static_cast<int>(cleaned.size()));
+    }
+    const int hit = m_search.FindNext(m_pText->toPlainText(), cleaned);
+    if (hit >= 0) {
+        QTextCursor cursor(m_pText->document());
+        cursor.setPosition(hit);
+        cursor.setPosition(hit + static_cast<int>(cleaned.size()), QTextCursor::KeepAnchor);
+        m_pText->setTextCursor(cursor);
+        m_pText->ensureCursorVisible();
+    } else {
+        ShowMessage(nullptr, QMessageBox::Information, "Information", "Search finished. No ocurreces found");
+        m_pFind->setFocus();
+    }
+    m_bSearching = false;
+}
+
+bool CPDBDialog::SaveTo(const QString& path) {
+    QSaveFile file(path);
+    QString error;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        error = file.errorString();
+    } else {
+        const QByteArray bytes = m_pText->toPlainText().toLatin1() + '\n';
+        if (file.write(bytes) != bytes.size() || !file.commit())
+            error = file.errorString();
+    }
+    if (error.isEmpty())
+        return true;
+    // The old file, if any, is kept: the text goes to a temporary file renamed only on success.
+    ShowMessage(this, QMessageBox::Warning, "Error:", QString("Cannot save %1:\n%2").arg(path, error));
+    return false;
+}
+
+void CPDBDialog::OnSave() {
+    const QString path = m_chooseSaveFile ? m_chooseSaveFile(this) : QString();
+    if (!path.isEmpty())
+        SaveTo(path);
+}
+
+bool CPDBDialog::event(QEvent* e) {
+    if (e->type() == CNotifyEvent::EventType()) {
+        auto* notify = static_cast<CNotifyEvent*>(e);
+        if (notify->m_id == COMBO_ID && notify->m_code == NOTIFY_CODE_SELCHANGE)
+            ShowMolecule(m_pCombo->currentIndex());
+        else if (notify->m_id == FIND_ID && notify->m_code == NOTIFY_CODE_ENTER)
+            Search();
+        else if (notify->m_id == CLOSE_ID && notify->m_code == NOTIFY_CODE_CLICK)
+            close();
+        else if (notify->m_id == SAVE_ID && notify->m_code == NOTIFY_CODE_CLICK)
+            OnSave();
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void CPDBDialog::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (width() < 165) {
+        resize(200, height());
+        return;
+    }
+    Layout();
+}
+
+void CPDBDialog::Layout() {
+    const int w = width(), h = height();
+    const int margin = 5;
+    m_pOuter->setGeometry(0, 0, w, h);
+    m_pInner->setGeometry(margin, margin, w - 2 * margin, h - margin - 30);
+    const int fw = m_pInner->width(), fh = m_pInner->height();
+    m_pCombo->setGeometry(5, 5, fw - 10, m_pCombo->sizeHint().height());
+    m_pText->setGeometry(5, 30, fw - 10, std::max(10, fh - 70 - 30));
+    const int findTop = 30 + m_pText->height() + 5;
+    m_pFindLabel->setGeometry(5, findTop, 40, 20);
+    m_pFind->setGeometry(45, findTop, std::max(10, fw - 5 - 45), 20);
+    const int buttonTop = margin + m_pInner->height() + (30 - 24) / 2;
+    m_pClose->setGeometry(w / 2 - 2 - 75, buttonTop, 75, 24);
+    m_pSave->setGeometry(w / 2 + 2, buttonTop, 75, 24);
+}

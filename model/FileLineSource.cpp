@@ -1,0 +1,120 @@
+// Lines of a local file read in large chunks.
+#include "model/FileLineSource.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+CFileLineSource::~CFileLineSource() { Close(); }
+
+bool CFileLineSource::Open(const char* path, std::string* error) {
+    Close();
+    auto fail = [error](const char* reason) {
+        if (error) *error = reason;
+        return false;
+    };
+    if (!path || !*path) return fail("no file name");
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever.
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return fail(std::strerror(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail(S_ISDIR(info.st_mode) ? "is a directory" : "not a regular file");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    m_fd = fd;
+    m_size = static_cast<long long>(info.st_size);
+    if (!m_buffer) m_buffer.reset(new char[kChunk]);
+    m_begin = m_end = 0;
+    m_atEnd = m_bFailed = false;
+    return true;
+}
+
+void CFileLineSource::Close() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+    m_begin = m_end = 0;
+}
+
+void CFileLineSource::Fill() {
+    if (m_begin > 0) {
+        std::memmove(m_buffer.get(), m_buffer.get() + m_begin, m_end - m_begin);
+        m_end -= m_begin;
+        m_begin = 0;
+    }
+    while (!m_atEnd && m_end < kChunk) {
+        const ssize_t n = ::read(m_fd, m_buffer.get() + m_end, kChunk - m_end);
+        if (n > 0) {
+            m_end += static_cast<size_t>(n);
+            return;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) m_bFailed = true;
+        m_atEnd = true;
+    }
+}
+
+int CFileLineSource::ReadLine(std::string& line) { return ReadLine(line, std::string::npos); }
+
+int CFileLineSource::ReadLine(std::string& line, size_t limit) {
+    if (m_fd < 0) return 0;
+    line.clear();
+    bool started = false, cut = false;
+    // Keeps [p, p + n) of the line within the limit; what lies beyond it is dropped.
+    auto keep = [&](const char* p, size_t n) {
+        const size_t room = limit - line.size();
+        if (n > room) {
+            n = room;
+            cut = true;
+        }
+        line.append(p, n);
+    };
+    size_t scan = 0;  // bytes after m_begin known to hold no line end
+    for (;;) {
+        const char* base = m_buffer.get() + m_begin;
+        const size_t available = m_end - m_begin;
+        const char* from = base + scan;
+        const size_t n = available - scan;
+        const void* lf = std::memchr(from, '\n', n);
+        const size_t upTo = lf ? static_cast<size_t>(static_cast<const char*>(lf) - from) : n;
+        const void* cr = std::memchr(from, '\r', upTo);
+        if (cr || lf) {
+            const size_t at = scan + static_cast<size_t>(static_cast<const char*>(cr ? cr : lf) - from);
+            if (cr && at + 1 == available && !m_atEnd) {
+                // A CR at the end of what was read: an LF may follow in the next chunk.
+                if (m_begin == 0 && m_end == kChunk) {
+                    keep(base, at);
+                    m_begin += at;
+                    started = true;
+                }
+                scan = m_end - m_begin - 1;
+                Fill();
+                continue;
+            }
+            keep(base, at);
+            m_begin += at + (cr && at + 1 < available && base[at + 1] == '\n' ? 2 : 1);
+            return cut ? 2 : 1;
+        }
+        if (m_atEnd) {
+            // A last line without a line end is a line too.
+            if (available == 0 && !started) return 0;
+            keep(base, available);
+            m_begin = m_end;
+            return cut ? 2 : 1;
+        }
+        if (m_begin == 0 && m_end == kChunk) {
+            // The line fills the buffer: its bytes so far go to the line (or are dropped past the limit).
+            keep(base, available);
+            m_begin = m_end;
+            started = true;
+            scan = 0;
+        } else {
+            scan = available;
+        }
+        Fill();
+    }
+}

@@ -1,0 +1,46 @@
+// Lines of a local file read in large chunks: the line source of every file the program reads.
+// Only regular files open (a FIFO, a device or a directory would block or never end), and a line
+// longer than the reader's limit is skipped past without being held.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "model/DataSource.h"
+
+class CFileLineSource : public CDataSource {
+public:
+    CFileLineSource() = default;
+    CFileLineSource(const CFileLineSource&) = delete;
+    CFileLineSource& operator=(const CFileLineSource&) = delete;
+    ~CFileLineSource() override;
+
+    // Closes any open file, then opens path for reading without ever blocking. False when it is
+    // missing, unreadable or not a regular file; error (when given) then says why, without the path.
+    bool Open(const char* path, std::string* error = nullptr);
+
+    using CDataSource::ReadLine;
+    int ReadLine(std::string& line) override;
+    int ReadLine(std::string& line, size_t limit) override;
+    int IsOpen() override { return m_fd >= 0; }
+    void Close() override;
+
+    // True when reading stopped at an input error rather than at the end of the file.
+    bool HasFailed() const { return m_bFailed; }
+    // The file's size in bytes when it was opened.
+    long long GetFileSize() const { return m_size; }
+
+private:
+    static constexpr size_t kChunk = 1 << 20;
+    // Moves the unread bytes to the buffer's front and reads behind them; sets m_atEnd at the end
+    // of the file or at an error.
+    void Fill();
+
+    int m_fd = -1;
+    std::unique_ptr<char[]> m_buffer;
+    size_t m_begin = 0;  // first unread byte
+    size_t m_end = 0;    // end of the bytes read
+    long long m_size = 0;
+    bool m_atEnd = false;
+    bool m_bFailed = false;
+};
