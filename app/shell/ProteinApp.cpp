@@ -124,10 +124,12 @@ bool CProteinApp::InitInstance(const QStringList& arguments) {
     m_bModelLoaded = false;
 
     m_pWaitDialog = new CWaitDialog(m_pMainFrame.get());
+    CreateOptionDialogs();
     CreateSequenceWindows();
     CreateInspectionWindows();
-    LoadSettings();
     SetupDirectories();
+    CreateNetworkDialogs();
+    LoadSettings();
     UpdateRecentFilesMenu();
     m_pMainFrame->UpdateCommandStates();
     m_pMainFrame->activateWindow();

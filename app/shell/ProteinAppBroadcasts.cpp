@@ -4,6 +4,7 @@
 
 #include "app/ProteinDoc.h"
 #include "app/shell/MainFrame.h"
+#include "dialogs/OptionsDialog.h"
 #include "dialogs/MoleculeTreeDialog.h"
 #include "dialogs/SavedSelectionsDialog.h"
 #include "model/Node.h"
@@ -27,6 +28,7 @@ void CProteinApp::OnModelChanged() {
         m_pColorManager->SetData(m_pDocument->GetMolecules());
         m_pDocument->SetMolecules(m_pMolecules.get());
     }
+    UpdateModelOptionsDialog();
     ShowSceneInSequenceViewer();
     UpdateInspectionWindows();
     if (m_pMainFrame)
@@ -61,8 +63,6 @@ void CProteinApp::OnDisplayPropertiesChanged() {
     SaveSettings();
 }
 
-void CProteinApp::ApplyViewOptions() {}
-
 void CProteinApp::ClearScene() {
     m_AlignmentStore.Clear();
     m_bModelLoaded = false;
@@ -75,9 +75,10 @@ void CProteinApp::ClearScene() {
     OnModelChanged();
     m_pInfoNode = nullptr;
     m_pContextNode = nullptr;
+    SetEditorAlignmentStore(nullptr);
     m_bAlignmentLoaded = false;
-    if (m_pSequenceEditor)
-        m_pSequenceEditor->SetAlignmentStore(nullptr);
+    // The files the removed molecules were read from are no longer needed.
+    m_SceneFiles.RemoveAll();
     if (m_pMainFrame)
         m_pMainFrame->UpdateCommandStates();
 }
@@ -114,8 +115,6 @@ void CProteinApp::UpdateDisplayOptionsDialog() {
     }
 }
 
-void CProteinApp::UpdateOptionsDialog() {}
-
 void CProteinApp::ApplyRenderingContextToMolecules(CRenderingContext* context) {
     for (int i = 0; i < m_pMolecules->Size(); ++i)
         if (CNode* molecule = m_pMolecules->Get(i))
@@ -127,6 +126,8 @@ void CProteinApp::SetDetailLevel(int level) {
         m_pDocument->SetDetailLevel(level);
         m_pDocument->UpdateScene();
     }
+    if (m_pOptionsDialog)
+        m_pOptionsDialog->SetDetailLevel(level);
 }
 
 void CProteinApp::SetLightIntensity(int lightBit, float intensity) {

@@ -25,8 +25,10 @@ void CProteinApp::RegisterCommands() {
     RegisterFileCommands();
     RegisterViewCommands();
     RegisterSelectionCommands();
+    RegisterOptionCommands();
     RegisterSequenceCommands();
     RegisterInspectionCommands();
+    RegisterNetworkCommands();
 }
 
 CCommandState CProteinApp::GetCommandState() const {

@@ -135,38 +135,22 @@ void CProteinApp::LoadSettings() {
         doc->m_nVoxelCount = static_cast<int>(s.m_fVoxelCount);
     }
     ApplyColors(s);
+    ShowSettingsInOptionDialogs(s);
     ApplySequenceColors(s);
     m_szCECGI = s.m_szCECGI;
     m_szServer = s.m_szServer;
     m_szMarlindCGI = s.m_szMarlindCGI;
     m_szGetDataCGI = s.m_szGetDataCGI;
     m_nPort = s.m_nPort;
+    UpdateNetworkSettingsDialog();
 }
-
-void CProteinApp::SetDefaultLights() {
-    if (!m_pDocument)
-        return;
-    // Light 1 gets 0.4, the value a second start shows (the record is written from the document).
-    m_pDocument->SetLightIntensity(1, 0.4f);
-    m_pDocument->SetLightIntensity(4, 0.85f);
-    m_pDocument->SetLightIntensity(8, 0.4f);
-    m_pDocument->SetLightIntensity(16, 0.5f);
-    m_pDocument->SetLightIntensity(32, 0.5f);
-    m_pDocument->SetLightIntensity(2, 0.0f);
-    for (int bit : {1, 4, 8})
-        m_pDocument->EnableLight(bit, true);
-    for (int bit : {16, 32})
-        m_pDocument->EnableLight(bit, false);
-}
-
-// The options and spin-delay dialogs show these once they exist; the document keeps its values.
-void CProteinApp::SetDefaultViewOptions() {}
 
 void CProteinApp::SetDefaultColors() {
     float white[3] = {1.0f, 1.0f, 1.0f};
     int* groups = m_pColorManager->GetGroups();
     for (int i = 0; i < CColorManager::CUSTOM_GROUPS; ++i)
         m_pColorManager->SetCustomColor(groups[i], white);
+    ShowDefaultElementColors();
 }
 
 void CProteinApp::StoreColors(CSettings& s) const {
@@ -193,4 +177,5 @@ void CProteinApp::SetDefaultNetworkSettings() {
     m_szMarlindCGI = "/cgi-bin/programs/qarn/marlind.pl";
     m_szGetDataCGI = "/cgi-bin/getfile";
     m_nPort = 80;
+    UpdateNetworkSettingsDialog();
 }

@@ -40,7 +40,9 @@ std::string Ubq() { return testdata::Pdb("1ubq.pdb"); }
 std::string Dna() { return testdata::Pdb("133d.pdb"); }
 
 // Commands whose handler exists now and that need no model.
-const int ALWAYS_ON[] = {ID_FILE_OPEN, ID_FILE_ADD, ID_APP_EXIT, ID_HELP, ID_APP_ABOUT, ID_FILE_OPEN_NMR};
+const int ALWAYS_ON[] = {ID_FILE_OPEN,          ID_FILE_ADD,           ID_APP_EXIT,     ID_HELP,
+                         ID_APP_ABOUT,          ID_FILE_OPEN_NMR,      ID_FILE_LOAD_FROM_PDB, ID_FILE_MARLIND,
+                         ID_FILE_ALIGN_CE,      ID_FILE_ALIGN_PELAGOR, ID_FILE_EDIT_ALIGNMENT, ID_SETTINGS_NETWORK};
 
 } // namespace
 

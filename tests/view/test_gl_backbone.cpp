@@ -2,7 +2,7 @@
 // of each family draws where its backbone is, nothing elsewhere, in the residues' scheme colours
 // and the selection colour; the dragging frame shows the wire forms; the solid trace follows the
 // detail level and turns its cylinders towards their partner; prebuilt strips draw the same
-// picture as the arrays they were built from.
+// picture as the arrays they were built from; a rubber band selects the residues drawn in it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -232,4 +232,22 @@ TEST_F(Backbone, PrebuiltStripsDrawWhatTheirArraysHoldUntilTheNextRebuild) {
     Rebuild();
     renderer.DrawFrame(false);
     EXPECT_NE(gl.Picture(), before);
+}
+
+TEST_F(Backbone, RubberBandOverTheWholeViewSelectsEveryDrawnResidueOnce) {
+    LoadUbiquitin(PM::PROTEIN_STRUCTURE_WORM_SOLID);
+    Rebuild();
+    renderer.DrawFrame(false);  // places the culling frustum in model coordinates
+    std::map<CResidue*, int> hits;
+    const int calls = renderer.SelectBackboneInFrustum(renderer.Camera().m_CullingFrustum,
+                                                       [&hits](CResidue* r) { ++hits[r]; });
+    // The worm's pieces belong to residues 1 .. n - 2.
+    const int n = static_cast<CMolecule*>(scene.List()->Get(0))->GetChain(0)->CountAminos();
+    EXPECT_EQ(calls, n - 2);
+    EXPECT_EQ(static_cast<int>(hits.size()), n - 2);
+    // Behind the eye, nothing of the model is in the frustum.
+    renderer.Camera().m_Modelview.SetIdentity();
+    renderer.Camera().m_ModelTranslation = CPoint3f(0, 0, -500);
+    renderer.DrawFrame(false);
+    EXPECT_EQ(renderer.SelectBackboneInFrustum(renderer.Camera().m_CullingFrustum, nullptr), 0);
 }
