@@ -48,7 +48,7 @@ protected:
     }
     void Open(const std::string& file, int mode) {
         m_app->m_nOpenMode = mode;
-        m_app->OpenDocumentFile((PDB_DIR + file).c_str());
+        m_app->OpenDocumentFile(testdata::Pdb(file).c_str());
     }
     CDisplayOptionsDialog* Dialog() { return m_app->GetDisplayOptionsDialog(); }
     // The "Molecule surface" row: on or off, a style and a scheme, as the user picks them.

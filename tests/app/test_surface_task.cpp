@@ -383,7 +383,7 @@ TEST_F(SurfaceTask, AMoleculeWithoutTextOrFileCannotBeSaved) {
     EXPECT_EQ(RecordedMessages()[0].text, "Cannot save PDB data");
     // With a file of its own, that file goes to the program.
     RecordedMessages().clear();
-    ubq->SetFileName((PDB_DIR + "1ubq.pdb").c_str());
+    ubq->SetFileName(testdata::Pdb("1ubq.pdb").c_str());
     Run(true);
     EXPECT_TRUE(RecordedMessages().empty());
     ubq->SetData(text.release());
