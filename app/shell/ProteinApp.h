@@ -124,6 +124,9 @@ public:
     // task is running (nothing is changed then).
     bool ComputeSurfacePotentials();
     bool RecomputeSurfaces();
+    // Before a load: a new scene rebuilds every surface at the next run; an added molecule gets its
+    // own surface and the others are kept.
+    void SetSurfaceLoadMode(bool add);
     void OnMoleculeDisplayPropertiesChanged(CNode* molecule) override;
     void ExtractMoleculeDisplayProperties(CNode* molecule) override;
     void ExtractSceneDisplayProperties() override;

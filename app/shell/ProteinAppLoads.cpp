@@ -24,10 +24,8 @@ CProteinDoc* CProteinApp::OpenDocumentFile(const char* path) {
     RunLocalPDBLoad(file.c_str());
     const bool opened = m_nStatus != STATUS_FAILURE;
     // A new scene rebuilds every surface; an added file keeps the surfaces there are.
-    if (opened) {
-        m_CreateSurface.SetRebuild(m_nOpenMode == OPEN_REPLACE);
-        m_CreateSurface.SetResize(m_nOpenMode == OPEN_ADD);
-    }
+    if (opened)
+        SetSurfaceLoadMode(m_nOpenMode == OPEN_ADD);
     if (opened && m_nOpenMode == OPEN_REPLACE)
         ClearScene();
     int added = 0;

@@ -113,6 +113,11 @@ bool CProteinApp::RecomputeSurfaces() {
     return ComputeSurfacePotentials();
 }
 
+void CProteinApp::SetSurfaceLoadMode(bool add) {
+    m_CreateSurface.SetRebuild(!add);
+    m_CreateSurface.SetResize(add);
+}
+
 void CProteinApp::OnDisplayPropertiesChanged() { ApplyDisplayProperties(nullptr); }
 
 void CProteinApp::OnMoleculeDisplayPropertiesChanged(CNode* molecule) {
