@@ -1,6 +1,8 @@
 // Column-major 4x4 matrix arithmetic matching OpenGL's fixed-function matrix operations.
 #include "view/GLMatrix.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 void CGLMatrix::SetIdentity() {
@@ -64,4 +66,22 @@ CVector3f CGLMatrix::GetTranslation() const { return CVector3f(m[12], m[13], m[1
 CPoint3f CGLMatrix::Transform(const CTuple3f& p) const {
     return CPoint3f(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
                     m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
+}
+
+bool CGLMatrix::TurnFromZ(const CVector3f& d, float& angle, CVector3f& axis) {
+    const float l = d.Length();
+    if (!(l > 0.0f))
+        return false;
+    axis = CVector3f(0, 0, 1) & d;
+    if (axis.Length() > 1e-6f * l) {
+        const float c = std::max(-1.0f, std::min(1.0f, d.z / l));
+        angle = std::acos(c) * 180.0f / 3.14159265358979323846f;
+    } else if (d.z < 0.0f) {
+        axis.Set(1, 0, 0);
+        angle = 180.0f;
+    } else {
+        axis.Set(0, 0, 1);
+        angle = 0.0f;
+    }
+    return true;
 }

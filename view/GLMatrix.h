@@ -22,6 +22,11 @@ public:
     // a zero axis leaves the matrix as it is).
     void Rotate(float angle, float x, float y, float z);
 
+    // The turn (degrees about axis, as glRotatef takes it) that brings +z onto the direction d, so
+    // that a cylinder drawn along local z runs along d: about z x d by the angle between them; for d
+    // along -z, where z x d vanishes, half a turn about x. False for a zero d (nothing to turn to).
+    static bool TurnFromZ(const CVector3f& d, float& angle, CVector3f& axis);
+
     // The upper-left 3x3 part (column j from elements 4j .. 4j + 2) and the translation (12 .. 14).
     CMatrix3f GetRotation() const;
     CVector3f GetTranslation() const;

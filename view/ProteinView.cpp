@@ -27,6 +27,11 @@ void CProteinView::SyncWithDocument() {
     s.m_fBallSize = m_pDocument->m_fBallSize;
     s.m_fCPKScale = m_pDocument->m_fCPKScale;
     s.m_fStarSize = m_pDocument->m_fStarSize;
+    s.m_fRibbonWidth = m_pDocument->m_fRibbonWidth;
+    s.m_fStrandWidth = m_pDocument->m_fStrandWidth;
+    s.m_fHelixRadius = m_pDocument->m_fHelixRadius;
+    s.m_fTraceRadius = m_pDocument->m_fTraceRadius;
+    s.m_fWormRadius = m_pDocument->m_fWormRadius;
     s.m_fRotationSpeed = m_pDocument->m_fRotationSpeed;
     s.m_fScalingSpeed = m_pDocument->m_fScalingSpeed;
     s.m_bHBondsShown = m_pDocument->IsHBondsShown();

@@ -49,6 +49,7 @@ int CSceneRenderer::LightOfBit(int bit) {
 
 void CSceneRenderer::InitializeGL() {
     m_Templates.clear();  // a new context has none of the old lists
+    m_Backbone.ForgetGL();
     glEnable(GL_ALPHA_TEST);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_COLOR_MATERIAL);
@@ -90,6 +91,7 @@ void CSceneRenderer::ApplyLights() const {
 
 void CSceneRenderer::ReleaseGL() {
     ForgetTemplates();
+    m_Backbone.ReleaseGL();
 }
 
 void CSceneRenderer::Resize(int w, int h) {
@@ -181,6 +183,7 @@ bool CSceneRenderer::RebuildScene(bool& changed) {
     if (!changed)
         return false;
     RebuildLines();
+    RebuildBackbone();
     changed = false;
     return true;
 }
@@ -204,6 +207,7 @@ void CSceneRenderer::DrawFrame(bool dragging) {
 
     if (dragging) {
         glDisable(GL_LIGHTING);
+        m_Backbone.DrawWire();
         DrawBondLines();
         if (m_Settings.m_bTransformationMode) {
             glPushMatrix();
@@ -218,6 +222,8 @@ void CSceneRenderer::DrawFrame(bool dragging) {
     } else {
         UpdateVisibility();
         glEnable(GL_LIGHTING);
+        m_Backbone.Draw(
+            m_Settings, [this](const CTuple3f& p) { return GetDetailWeight(p); }, m_pSurfaceUnseen, m_nSurfaceEntries);
         DrawAtomsAndBonds();
     }
     glPopMatrix();
@@ -418,13 +424,10 @@ void CSceneRenderer::DrawHalfBond(const CAtom* atom, const CAtom* partner, float
     if (!(l > 0.0f))
         return;  // coincident atoms: no direction to draw along
     glPushMatrix();
-    CVector3f axis = CVector3f(0, 0, 1) & d;
-    if (axis.Length() > 1e-6f * l) {
-        float c = std::max(-1.0f, std::min(1.0f, d.z / l));
-        glRotatef(std::acos(c) * 180.0f / CMath::PI, axis.x, axis.y, axis.z);
-    } else if (d.z < 0.0f) {
-        glRotatef(180.0f, 1.0f, 0.0f, 0.0f);  // along -z: z x d vanishes, turn over about x
-    }
+    float angle = 0.0f;
+    CVector3f axis;
+    if (CGLMatrix::TurnFromZ(d, angle, axis) && angle != 0.0f)
+        glRotatef(angle, axis.x, axis.y, axis.z);
     float h = l / 2;
     if (m_bUseTemplates) {
         glPushMatrix();

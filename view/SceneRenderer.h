@@ -11,6 +11,7 @@
 #include "view/BondLineArrays.h"
 #include "view/ViewCamera.h"
 #include "view/ViewSettings.h"
+#include "view/backbone/BackboneModels.h"
 
 class CAtom;
 class CMolecule;
@@ -57,6 +58,9 @@ public:
     const CBondLineArrays& Lines() const { return m_Lines; }
     // Rebuilds the line arrays from the tree (selection, visibility, colours, star size).
     void RebuildLines();
+    // Rebuilds the backbone models of the chains (styles, colours, detail, sizes).
+    void RebuildBackbone() { m_Backbone.Build(m_pMolecules, m_Settings); }
+    CBackboneModels& Backbone() { return m_Backbone; }
     // The document's rebuild: nothing unless its changed flag is set; otherwise the geometry is
     // rebuilt and the flag cleared. True when the host must repaint.
     bool RebuildScene(bool& changed);
@@ -129,6 +133,7 @@ private:
     CViewSettings m_Settings;
     CViewCamera m_Camera;
     CBondLineArrays m_Lines;
+    CBackboneModels m_Backbone;
     CAtom* m_pCenterAtom = nullptr;
     float m_BackgroundColor[4] = {0, 0, 0, 0};
     float m_fFogStart = 0.0f, m_fFogEnd = 0.0f;

@@ -17,6 +17,12 @@ struct CViewSettings {
     float m_fBallSize = 0.5f;
     float m_fCPKScale = 1.0f;
     float m_fStarSize = 0.3f;
+    // Backbone models: ribbon and strand width factors, helix radius factor, trace and worm radii (Å).
+    float m_fRibbonWidth = 1.0f;
+    float m_fStrandWidth = 1.0f;
+    float m_fHelixRadius = 1.0f;
+    float m_fTraceRadius = 0.5f;
+    float m_fWormRadius = 0.3f;
     float m_fRotationSpeed = 0.4f;
     float m_fScalingSpeed = 0.4f;
     bool m_bHBondsShown = true;
@@ -26,6 +32,10 @@ struct CViewSettings {
     // Slices and stacks of a sphere, sides of a cylinder, for a detail value k.
     static int GetSphereSegments(int k) { return k + 3; }
     static int GetCylinderSegments(int k) { return (k / 2) * 2 + 3; }
+    // Sides of every backbone tube: the cylinder segments of the full detail level.
+    int GetTubeSides() const { return GetCylinderSegments(m_nDetailLevel > 0 ? m_nDetailLevel : 1); }
+    // Samples per residue of the backbone curves (the detail level, at least 1).
+    int GetCurveSamples() const { return m_nDetailLevel > 0 ? m_nDetailLevel : 1; }
 
     // Colours from the application's colour manager (not owned; null: no colours).
     void SetColorManager(CColorManager* manager) {

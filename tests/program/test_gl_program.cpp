@@ -1,5 +1,6 @@
 // The whole program in a real window: started with a real PDB file it loads it, names the window
-// after it and hands the scene to the 3D view, which the document's camera requests reach.
+// after it and hands the scene to the 3D view, which the document's camera requests reach; a
+// backbone style chosen in the display groups is drawn at once.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -13,7 +14,12 @@
 #include "app/shell/MainFrame.h"
 #include "app/shell/ProteinApp.h"
 #include "app/ProteinDoc.h"
+#include "model/PropertyManager.h"
+#include "model/RenderingContext.h"
+#include "model/colour/ColorManager.h"
 #include "view/ProteinView.h"
+
+using PM = CPropertyManager;
 
 namespace {
 const std::string UBQ = ZENTRIO_TESTDATA "/pdb/1ubq.pdb";
@@ -59,4 +65,59 @@ TEST(ProgramWindow, OpensAFileIntoTheView) {
     EXPECT_EQ(doc->GetMolecules()->Size(), 0);
     EXPECT_FALSE(frame->GetAction(ZentrioCommands::ID_FIT_TO_WINDOW)->isEnabled());
     QTest::qWait(50);
+}
+
+namespace {
+// Pixels of the view's frame that are not the background.
+int DrawnPixels(CProteinView* view) {
+    QImage frame = view->grabFramebuffer();
+    const QRgb background = frame.pixel(0, 0);
+    int drawn = 0;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            drawn += frame.pixel(x, y) != background;
+    return drawn;
+}
+} // namespace
+
+TEST(ProgramWindow, BackboneStyleChosenInTheDisplayGroupsShowsAtOnce) {
+    if (QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    QCoreApplication::setOrganizationName("ZentrioTests");
+    QCoreApplication::setApplicationName("program_gl");
+    QSettings().clear();
+    QTemporaryDir dir;
+    CProteinApp app;
+    app.SetConfigPath(dir.filePath("config.dat").toStdString());
+    ASSERT_TRUE(app.InitInstance({"protein", QString::fromStdString(UBQ)}));
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    auto* view = qobject_cast<CProteinView*>(frame->GetUpperPane());
+    ASSERT_NE(view, nullptr);
+    CRenderingContext* context = app.GetRenderingContext();
+    // Atoms off, so that only the backbone model draws.
+    for (int group : {PM::PROTEIN_BACKBONE_GROUP, PM::PROTEIN_SIDECHAIN_GROUP, PM::SOLVENT_GROUP, PM::HETEROGENE_GROUP})
+        context->SetGroup(group, PM::OFF, PM::ATOM_MODEL_WIRE, CColorManager::SCHEME_ELEMENT, PM::OFF);
+    app.OnDisplayPropertiesChanged();
+    EXPECT_EQ(DrawnPixels(view), 0);
+    EXPECT_TRUE(view->Renderer().Backbone().Chains().empty());
+    const int styles[] = {PM::PROTEIN_STRUCTURE_RIBBON_MODEL_WIRE,   PM::PROTEIN_STRUCTURE_RIBBON_MODEL_FLAT,
+                          PM::PROTEIN_STRUCTURE_RIBBON_MODEL_SOLID,  PM::PROTEIN_STRUCTURE_SCHEMATIC_WIRE,
+                          PM::PROTEIN_STRUCTURE_SCHEMATIC_SOLID,     PM::PROTEIN_STRUCTURE_TRACE_WIRE,
+                          PM::PROTEIN_STRUCTURE_TRACE_SOLID,         PM::PROTEIN_STRUCTURE_WORM_WIRE,
+                          PM::PROTEIN_STRUCTURE_WORM_SOLID};
+    for (int style : styles) {
+        context->SetGroup(PM::PROTEIN_STRUCTURE_GROUP, PM::ON, style, CColorManager::SCHEME_SECONDARY_TYPE, PM::OFF);
+        app.OnDisplayPropertiesChanged();
+        const auto& chains = view->Renderer().Backbone().Chains();
+        ASSERT_EQ(chains.size(), 1u) << style;
+        EXPECT_EQ(chains[0]->m_nStyle, style);
+        EXPECT_GT(DrawnPixels(view), 500) << style;
+    }
+    // Off again: nothing left.
+    context->SetGroup(PM::PROTEIN_STRUCTURE_GROUP, PM::OFF, PM::PROTEIN_STRUCTURE_WORM_SOLID,
+                      CColorManager::SCHEME_SECONDARY_TYPE, PM::OFF);
+    app.OnDisplayPropertiesChanged();
+    EXPECT_TRUE(view->Renderer().Backbone().Chains().empty());
+    EXPECT_EQ(DrawnPixels(view), 0);
 }

@@ -1,0 +1,176 @@
+// Frame time of the backbone models on Mesa's software renderer at 1024x768, atoms off: the full
+// frame of 4JSV in each lit style, with the tube strips built once per scene rebuild (display
+// list) against building and sending them every frame; and the dragging frame of five copies of
+// 4JSV (110,970 atoms, all atoms in wire) with and without wire backbones. Peer:
+// peer_pymol_cartoon.py draws 4JSV as a cartoon in PyMOL.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "model/colour/ColorManager.h"
+#include "tests/view/OffscreenGL.h"
+#include "tests/view/ViewTestScene.h"
+#include "view/SceneRenderer.h"
+
+namespace {
+
+constexpr int W = 1024, H = 768;
+using PM = CPropertyManager;
+
+struct CBenchScene {
+    viewtest::CTestScene scene;
+    int atoms = 0, residues = 0;
+    explicit CBenchScene(int copies) {
+        for (int c = 0; c < copies; ++c)
+            scene.Load("4JSV.pdb.gz");
+        for (int c = 1; c < copies; ++c) {
+            auto* m = static_cast<CMolecule*>(scene.List()->Get(c));
+            float shift = c * (m->m_maxX - m->m_minX + 5.0f);
+            for (int i = 0; i < m->CountChains(); ++i)
+                for (int r = 0; r < m->GetChain(i)->CountResidues(); ++r)
+                    for (int a = 0; a < m->GetChain(i)->GetResidue(r)->CountAtoms(); ++a)
+                        m->GetChain(i)->GetResidue(r)->GetAtom(a)->m_x += shift;
+            m->CalculateBounds();
+        }
+        for (int c = 0; c < scene.List()->Size(); ++c) {
+            auto* m = static_cast<CMolecule*>(scene.List()->Get(c));
+            atoms += m->CountAtoms();
+            residues += m->CountResidues();
+        }
+    }
+    void SetChainStyle(int style, bool shown) {
+        for (int c = 0; c < scene.List()->Size(); ++c) {
+            auto* m = static_cast<CMolecule*>(scene.List()->Get(c));
+            for (int i = 0; i < m->CountChains(); ++i) {
+                CNodeProperty* p = m->GetChain(i)->m_property;
+                p->m_style = style;
+                p->m_scheme = CColorManager::SCHEME_SECONDARY_TYPE;
+                p->m_flags = shown ? (p->m_flags & ~PM::OFF) : (p->m_flags | PM::OFF);
+            }
+        }
+    }
+    void SetAtomsShown(bool shown) {
+        scene.ForEachAtom([shown](CAtom* a) {
+            a->m_property->m_style = PM::ATOM_MODEL_WIRE;
+            a->m_property->m_scheme = CColorManager::SCHEME_ELEMENT;
+            a->m_property->m_flags = shown ? (a->m_property->m_flags & ~PM::OFF) : (a->m_property->m_flags | PM::OFF);
+        });
+    }
+};
+
+CBenchScene& Scene(int copies) {
+    static std::unique_ptr<CBenchScene> scenes[6];
+    if (!scenes[copies])
+        scenes[copies] = std::make_unique<CBenchScene>(copies);
+    return *scenes[copies];
+}
+
+struct CBenchRenderer {
+    COffscreenGL gl{W, H};
+    CColorManager colours;
+    CSceneRenderer renderer;
+    bool Start(CBenchScene& bench) {
+        if (!gl.IsReady())
+            return false;
+        renderer.Settings().SetColorManager(&colours);
+        renderer.InitializeGL();
+        renderer.Resize(W, H);
+        renderer.SetMolecules(bench.scene.List());
+        renderer.ResetCamera(bench.scene.List()->Get(bench.scene.List()->Size() - 1));
+        renderer.FitToWindow();
+        renderer.RebuildLines();
+        renderer.RebuildBackbone();
+        return true;
+    }
+    ~CBenchRenderer() { renderer.ReleaseGL(); }
+};
+
+// args: style, strips prebuilt once (1) or built and sent every frame (0)
+void BM_SolidBackboneFrame(benchmark::State& state) {
+    const int style = static_cast<int>(state.range(0));
+    const bool prebuilt = state.range(1) != 0;
+    CBenchScene& bench = Scene(1);
+    bench.SetAtomsShown(false);
+    bench.SetChainStyle(style, true);
+    CBenchRenderer r;
+    if (!r.Start(bench)) {
+        state.SkipWithError("no offscreen OpenGL context");
+        return;
+    }
+    CBackboneModels& backbone = r.renderer.Backbone();
+    backbone.m_bUseDisplayLists = prebuilt;
+    r.renderer.DrawFrame(false);  // warm-up: the list compiled
+    for (auto _ : state) {
+        r.renderer.Camera().RotateY(3.0f);
+        if (!prebuilt)
+            backbone.BuildStrips(r.renderer.Settings());
+        r.renderer.DrawFrame(false);
+    }
+    state.counters["residues"] = bench.residues;
+    state.counters["strip_vertices"] = backbone.m_Stats.m_nStripVertices;
+    state.counters["trace_spheres"] = backbone.m_Stats.m_nTraceSpheres;
+}
+
+// The scene rebuild itself (curves, frames, strips) for a style.
+void BM_BackboneRebuild(benchmark::State& state) {
+    CBenchScene& bench = Scene(1);
+    bench.SetChainStyle(static_cast<int>(state.range(0)), true);
+    CViewSettings settings;
+    CBackboneModels models;
+    for (auto _ : state)
+        models.Build(bench.scene.List(), settings);
+}
+
+// args: wire backbone style (0: none)
+void BM_DraggingFrame(benchmark::State& state) {
+    const int style = static_cast<int>(state.range(0));
+    CBenchScene& bench = Scene(5);
+    bench.SetAtomsShown(true);
+    bench.SetChainStyle(style, style != 0);
+    CBenchRenderer r;
+    if (!r.Start(bench)) {
+        state.SkipWithError("no offscreen OpenGL context");
+        return;
+    }
+    r.renderer.DrawFrame(true);
+    for (auto _ : state) {
+        r.renderer.Camera().RotateY(3.0f);
+        r.renderer.DrawFrame(true);
+    }
+    state.counters["atoms"] = bench.atoms;
+    state.counters["backbone_line_vertices"] = r.renderer.Backbone().m_Stats.m_nLineVertices;
+}
+
+} // namespace
+
+BENCHMARK(BM_SolidBackboneFrame)
+    ->ArgNames({"style", "prebuilt"})
+    ->Args({PM::PROTEIN_STRUCTURE_RIBBON_MODEL_SOLID, 1})
+    ->Args({PM::PROTEIN_STRUCTURE_RIBBON_MODEL_SOLID, 0})
+    ->Args({PM::PROTEIN_STRUCTURE_SCHEMATIC_SOLID, 1})
+    ->Args({PM::PROTEIN_STRUCTURE_SCHEMATIC_SOLID, 0})
+    ->Args({PM::PROTEIN_STRUCTURE_WORM_SOLID, 1})
+    ->Args({PM::PROTEIN_STRUCTURE_WORM_SOLID, 0})
+    ->Args({PM::PROTEIN_STRUCTURE_TRACE_SOLID, 1})
+    ->Args({PM::PROTEIN_STRUCTURE_RIBBON_MODEL_FLAT, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+
+BENCHMARK(BM_BackboneRebuild)
+    ->ArgName("style")
+    ->Arg(PM::PROTEIN_STRUCTURE_RIBBON_MODEL_SOLID)
+    ->Arg(PM::PROTEIN_STRUCTURE_SCHEMATIC_SOLID)
+    ->Arg(PM::PROTEIN_STRUCTURE_WORM_SOLID)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_DraggingFrame)
+    ->ArgName("wire_style")
+    ->Arg(0)
+    ->Arg(PM::PROTEIN_STRUCTURE_RIBBON_MODEL_WIRE)
+    ->Arg(PM::PROTEIN_STRUCTURE_SCHEMATIC_WIRE)
+    ->Arg(PM::PROTEIN_STRUCTURE_TRACE_WIRE)
+    ->Arg(PM::PROTEIN_STRUCTURE_WORM_WIRE)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
