@@ -14,6 +14,7 @@
 #include "model/Molecule.h"
 #include "model/Residue.h"
 #include "view/NodeRules.h"
+#include "view/RotationCenterMarker.h"
 
 namespace {
 
@@ -204,6 +205,7 @@ void CSceneRenderer::DrawFrame(bool dragging) {
     glPushMatrix();
     const CPoint3f& t = m_Camera.m_ModelTranslation;
     glTranslatef(t.x, t.y, t.z);
+    m_LastFrame = m_Camera.GetFrameMatrix();
 
     if (dragging) {
         glDisable(GL_LIGHTING);
@@ -225,6 +227,7 @@ void CSceneRenderer::DrawFrame(bool dragging) {
         m_Backbone.Draw(
             m_Settings, [this](const CTuple3f& p) { return GetDetailWeight(p); }, m_pSurfaceUnseen, m_nSurfaceEntries);
         DrawAtomsAndBonds();
+        DrawRotationCenter();
     }
     glPopMatrix();
     glFinish();
@@ -298,6 +301,15 @@ float CSceneRenderer::GetDetailWeight(const CTuple3f& p) const {
     if (d > m_fDetailFar)
         return 0.0f;
     return 1.0f - (d - m_fDetailNear) / (m_fDetailFar - m_fDetailNear);
+}
+
+void CSceneRenderer::DrawRotationCenter() {
+    if (!m_Settings.m_bRotationCenterMode)
+        return;
+    const CPoint3f& c = m_Camera.m_RotationCenter;
+    const int k = static_cast<int>(static_cast<float>(m_Settings.m_nDetailLevel) * GetDetailWeight(c));
+    DrawRotationCenterMarker(c, GetRotationCenterMarkerRadius(m_pCenterAtom, m_Settings),
+                             CViewSettings::GetSphereSegments(k));
 }
 
 void CSceneRenderer::SelectionColor(float* rgb) const {

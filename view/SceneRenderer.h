@@ -46,6 +46,8 @@ public:
     void Resize(int w, int h);
     // With the context current: one frame. Dragging draws the fast frame.
     void DrawFrame(bool dragging);
+    // The frame transform of the last frame drawn (picks are made in the frame on the screen).
+    const CGLMatrix& GetLastFrameMatrix() const { return m_LastFrame; }
     // With the context current: forget the display lists (before the context goes away).
     void ReleaseGL();
 
@@ -53,6 +55,7 @@ public:
     void SetMolecules(const CVector_CNode* molecules) { m_pMolecules = molecules; }
     const CVector_CNode* GetMolecules() const { return m_pMolecules; }
     CViewSettings& Settings() { return m_Settings; }
+    const CViewSettings& Settings() const { return m_Settings; }
     CViewCamera& Camera() { return m_Camera; }
     const CViewCamera& Camera() const { return m_Camera; }
     const CBondLineArrays& Lines() const { return m_Lines; }
@@ -61,6 +64,7 @@ public:
     // Rebuilds the backbone models of the chains (styles, colours, detail, sizes).
     void RebuildBackbone() { m_Backbone.Build(m_pMolecules, m_Settings); }
     CBackboneModels& Backbone() { return m_Backbone; }
+    const CBackboneModels& Backbone() const { return m_Backbone; }
     // The document's rebuild: nothing unless its changed flag is set; otherwise the geometry is
     // rebuilt and the flag cleared. True when the host must repaint.
     bool RebuildScene(bool& changed);
@@ -121,6 +125,8 @@ public:
     void DrawHBondLines(int start, int count);
     void DrawSelectedHBondLines(int start, int count);
     void DrawAtomsAndBonds();
+    // In rotation-centre mode: the translucent marker on the rotation centre.
+    void DrawRotationCenter();
 
 private:
     void SelectionColor(float* rgb) const;
@@ -135,6 +141,7 @@ private:
     CBondLineArrays m_Lines;
     CBackboneModels m_Backbone;
     CAtom* m_pCenterAtom = nullptr;
+    CGLMatrix m_LastFrame;
     float m_BackgroundColor[4] = {0, 0, 0, 0};
     float m_fFogStart = 0.0f, m_fFogEnd = 0.0f;
     CVector3f m_FocusPoint;

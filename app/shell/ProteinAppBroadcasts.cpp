@@ -69,7 +69,7 @@ void CProteinApp::ClearScene() {
     if (m_pDocument)
         m_pDocument->RemoveAllSelections();
     OnModelChanged();
-    m_pInfoNode = nullptr;
+    ClearPickedObjectInfo();
     m_pContextNode = nullptr;
     m_bAlignmentLoaded = false;
     if (m_pMainFrame)
@@ -166,8 +166,3 @@ void CProteinApp::AddSelection(const char* id) {
         m_pDocument->AddSelection(id);
 }
 
-void CProteinApp::SetSpinDelay(int milliseconds) {
-    if (m_pDocument)
-        m_pDocument->SetSpinDelay(milliseconds);
-    SaveSettings();
-}

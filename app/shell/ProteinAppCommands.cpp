@@ -26,6 +26,7 @@ void CProteinApp::RegisterCommands() {
     RegisterViewCommands();
     RegisterSelectionCommands();
     RegisterInspectionCommands();
+    RegisterPickingCommands();
 }
 
 CCommandState CProteinApp::GetCommandState() const {

@@ -9,6 +9,7 @@
 #include "app/ProteinDoc.h"
 #include "app/Settings.h"
 #include "app/shell/MainFrame.h"
+#include "dialogs/SetDelayDialog.h"
 #include "model/ElementTable.h"
 #include "model/colour/ColorManager.h"
 
@@ -34,8 +35,7 @@ bool CProteinApp::SaveSettings() {
     CSettings& s = *m_pSettings;
     CProteinDoc* doc = m_pDocument.get();
     if (doc) {
-        // Lights, background and spin delay live in the 3D view; without one the record keeps
-        // what it holds.
+        // Lights and background live in the 3D view; without one the record keeps what it holds.
         if (doc->GetView()) {
             s.m_nLightMask = 0;
             for (int i = 0; i < 6; ++i) {
@@ -46,8 +46,8 @@ bool CProteinApp::SaveSettings() {
             std::unique_ptr<float[]> background(doc->GetBackgroundColor());
             for (int i = 0; i < 4; ++i)
                 s.m_fBackground[i] = background[i];
-            s.m_nSpinDelay = static_cast<int>(doc->GetSpinDelay() & 0xFFFFFFFF);
         }
+        s.m_nSpinDelay = static_cast<int>(doc->GetSpinDelay() & 0xFFFFFFFF);
         s.m_nDetailLevel = doc->m_nDetailLevel;
         s.m_fRotationSpeed = doc->m_fRotationSpeed;
         s.m_fScalingSpeed = doc->m_fScalingSpeed;
@@ -118,6 +118,8 @@ void CProteinApp::LoadSettings() {
         for (int i = 0; i < CSettings::GEOMETRY_COUNT; ++i)
             *geometry[i] = s.m_fGeometry[i];
         doc->SetSpinDelay(s.m_nSpinDelay);
+        if (m_pSetDelayDialog)
+            m_pSetDelayDialog->SetDelay(s.m_nSpinDelay);
         doc->m_fSolventRadius = s.m_fSolventRadius;
         doc->m_fSmoothFactor = s.m_fSmoothFactor;
         doc->m_nVoxelCount = static_cast<int>(s.m_fVoxelCount);
@@ -145,7 +147,10 @@ void CProteinApp::SetDefaultLights() {
 }
 
 // The options and spin-delay dialogs show these once they exist; the document keeps its values.
-void CProteinApp::SetDefaultViewOptions() {}
+void CProteinApp::SetDefaultViewOptions() {
+    if (m_pSetDelayDialog && m_pDocument)
+        m_pSetDelayDialog->SetDelay(static_cast<int>(m_pDocument->GetSpinDelay()));
+}
 
 void CProteinApp::SetDefaultColors() {
     float white[3] = {1.0f, 1.0f, 1.0f};

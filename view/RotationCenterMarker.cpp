@@ -1,0 +1,32 @@
+// The rotation-centre marker's size and drawing.
+#include "view/RotationCenterMarker.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "model/Atom.h"
+#include "view/NodeRules.h"
+
+float GetRotationCenterMarkerRadius(const CAtom* atom, const CViewSettings& settings) {
+    float radius = 0.5f;
+    if (atom && atom->m_property) {
+        const int style = ViewRules::Style(atom);
+        if (style & CPropertyManager::ATOM_MODEL_CPK)
+            radius = atom->GetRadius() * settings.m_fCPKScale;
+        else if (style & CPropertyManager::ATOM_MODEL_BALL_STICK)
+            radius = settings.m_fBallSize;
+        else if (style & CPropertyManager::ATOM_MODEL_STICK)
+            radius = settings.m_fStickSize;
+    }
+    return radius + 0.1f;
+}
+
+void DrawRotationCenterMarker(const CTuple3f& centre, float radius, int slices) {
+    GLUquadric* quadric = gluNewQuadric();
+    glPushMatrix();
+    glTranslatef(centre.x, centre.y, centre.z);
+    glColor4f(0.0f, 1.0f, 0.0f, 0.7f);
+    gluSphere(quadric, radius, slices, slices);
+    glPopMatrix();
+    gluDeleteQuadric(quadric);
+}
