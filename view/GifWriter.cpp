@@ -6,6 +6,7 @@
 
 #include <gif_lib.h>
 
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -13,6 +14,27 @@ namespace {
 int WriteToDevice(GifFileType* gif, const GifByteType* data, int length) {
     auto* device = static_cast<QIODevice*>(gif->UserData);
     return static_cast<int>(device->write(reinterpret_cast<const char*>(data), length));
+}
+
+// A picture of at most 256 colours keeps them all: the palette holds them exactly. False when
+// there are more.
+bool ExactPalette(const std::vector<GifByteType>& red, const std::vector<GifByteType>& green,
+                  const std::vector<GifByteType>& blue, std::vector<GifByteType>& indices,
+                  std::vector<GifColorType>& palette) {
+    std::unordered_map<unsigned, GifByteType> index;
+    for (size_t i = 0; i < red.size(); ++i) {
+        const unsigned key = red[i] | (green[i] << 8) | (blue[i] << 16);
+        auto it = index.find(key);
+        if (it == index.end()) {
+            if (index.size() == 256)
+                return false;
+            const auto n = static_cast<GifByteType>(index.size());
+            palette[n] = GifColorType{red[i], green[i], blue[i]};
+            it = index.emplace(key, n).first;
+        }
+        indices[i] = it->second;
+    }
+    return true;
 }
 
 QString GifError(int code) {
@@ -41,13 +63,15 @@ bool WriteGifImage(const QImage& source, QIODevice* device, QString* error) {
             blue[i] = row[3 * x + 2];
         }
     }
-    int colours = 256;
     std::vector<GifColorType> palette(256);
-    if (GifQuantizeBuffer(static_cast<unsigned>(w), static_cast<unsigned>(h), &colours, red.data(), green.data(),
-                          blue.data(), indices.data(), palette.data()) == GIF_ERROR) {
-        if (error)
-            *error = "GIF encoder: the colours could not be reduced to a palette";
-        return false;
+    if (!ExactPalette(red, green, blue, indices, palette)) {
+        int colours = 256;
+        if (GifQuantizeBuffer(static_cast<unsigned>(w), static_cast<unsigned>(h), &colours, red.data(),
+                              green.data(), blue.data(), indices.data(), palette.data()) == GIF_ERROR) {
+            if (error)
+                *error = "GIF encoder: the colours could not be reduced to a palette";
+            return false;
+        }
     }
     ColorMapObject* map = GifMakeMapObject(256, palette.data());
     int code = 0;
@@ -60,7 +84,8 @@ bool WriteGifImage(const QImage& source, QIODevice* device, QString* error) {
             EGifCloseFile(gif, &code);
         return false;
     }
-    bool ok = EGifPutScreenDesc(gif, w, h, 8, 0, map) != GIF_ERROR && EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) != GIF_ERROR;
+    bool ok = EGifPutScreenDesc(gif, w, h, 8, 0, map) != GIF_ERROR &&
+              EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr) != GIF_ERROR;
     for (int y = 0; ok && y < h; ++y)
         ok = EGifPutLine(gif, indices.data() + static_cast<size_t>(y) * static_cast<size_t>(w), w) != GIF_ERROR;
     const int failure = gif->Error;

@@ -1,6 +1,6 @@
-// Writes a picture as a GIF file with giflib (Qt has no GIF writer): the colours are reduced to a
-// palette of at most 256 by giflib's median-cut quantiser, then the picture is written as one
-// image with that global palette.
+// Writes a picture as a GIF file with giflib (Qt has no GIF writer): a picture of at most 256
+// colours keeps them exactly, a richer one is reduced to a palette of 256 by giflib's median-cut
+// quantiser; the picture is written as one image with that global palette.
 #pragma once
 #include <QString>
 

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QRubberBand>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/PickListener.h"
@@ -269,7 +270,10 @@ void CProteinView::mouseMoveEvent(QMouseEvent* event) {
                          false, true);
         if (m_bRubberBand) {
             m_RubberBandEnd = p;
-            m_pRubberBand->setGeometry(QRect(m_RubberBandStart, m_RubberBandEnd).normalized());
+            // The pixels between the two corners, whichever corner the drag started from.
+            const QPoint& s = m_RubberBandStart;
+            m_pRubberBand->setGeometry(QRect(QPoint(std::min(s.x(), p.x()), std::min(s.y(), p.y())),
+                                             QPoint(std::max(s.x(), p.x()), std::max(s.y(), p.y()))));
         }
         return;
     }

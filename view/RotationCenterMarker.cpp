@@ -8,16 +8,7 @@
 #include "view/NodeRules.h"
 
 float GetRotationCenterMarkerRadius(const CAtom* atom, const CViewSettings& settings) {
-    float radius = 0.5f;
-    if (atom && atom->m_property) {
-        const int style = ViewRules::Style(atom);
-        if (style & CPropertyManager::ATOM_MODEL_CPK)
-            radius = atom->GetRadius() * settings.m_fCPKScale;
-        else if (style & CPropertyManager::ATOM_MODEL_BALL_STICK)
-            radius = settings.m_fBallSize;
-        else if (style & CPropertyManager::ATOM_MODEL_STICK)
-            radius = settings.m_fStickSize;
-    }
+    const float radius = atom && atom->m_property ? ViewRules::GetStyleRadius(atom, settings, 0.5f) : 0.5f;
     return radius + 0.1f;
 }
 

@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
@@ -84,27 +85,32 @@ bool Save(const QImage& image, const QString& path, QString* error) {
         return Fail("the file name has no image extension (bmp, jpg, gif, png or tif)");
     if (image.isNull())
         return Fail("the view holds no picture");
+    // Encoded in memory first: an encoder that seeks back over its output (TIFF) would otherwise
+    // hide a failed write behind a later good one.
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QString reason;
+        bool encoded;
+        if (format == "GIF") {
+            encoded = WriteGifImage(image, &buffer, &reason);
+        } else {
+            QImageWriter writer(&buffer, format);
+            encoded = writer.write(image);
+            if (!encoded)
+                reason = writer.errorString();
+        }
+        if (!encoded)
+            return Fail(reason.isEmpty() ? QString("the image could not be encoded") : reason);
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Fail(file.errorString());
-    QString reason;
-    bool written;
-    if (format == "GIF") {
-        written = WriteGifImage(image, &file, &reason);
-    } else {
-        QImageWriter writer(&file, format);
-        written = writer.write(image);
-        if (!written)
-            reason = writer.errorString();
-    }
-    // A failed write to the temporary file shows in its error state as well as in the encoder's.
-    if (written && file.error() != QFileDevice::NoError) {
-        written = false;
-        reason = file.errorString();
-    }
-    if (!written) {
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
         file.cancelWriting();
-        return Fail(reason.isEmpty() ? QString("the image could not be written") : reason);
+        return Fail(reason);
     }
     if (!file.commit())
         return Fail(file.errorString());

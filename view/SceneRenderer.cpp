@@ -512,13 +512,7 @@ void CSceneRenderer::DrawAtomsAndBonds() {
                     if (ViewRules::IsHiddenOrOff(atom) || !atom->IsVisible())
                         continue;
                     const int style = ViewRules::Style(atom);
-                    float radius = -1.0f;
-                    if (style & CPropertyManager::ATOM_MODEL_CPK)
-                        radius = atom->GetRadius() * m_Settings.m_fCPKScale;
-                    else if (style & CPropertyManager::ATOM_MODEL_BALL_STICK)
-                        radius = m_Settings.m_fBallSize;
-                    else if (style & CPropertyManager::ATOM_MODEL_STICK)
-                        radius = m_Settings.m_fStickSize;
+                    const float radius = ViewRules::GetStyleRadius(atom, m_Settings, -1.0f);
                     const bool spheres = radius > 0.0f;
                     const bool bonds = HasBondStyle(style) && atom->CountBonds() > 0;
                     if (!spheres && !bonds)

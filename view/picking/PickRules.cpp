@@ -13,15 +13,7 @@
 namespace PickRules {
 
 float GetAtomRadius(const CAtom* atom, const CViewSettings& settings) {
-    const int style = ViewRules::Style(atom);
-    // The same order of precedence as the drawing of the spheres.
-    if (style & CPropertyManager::ATOM_MODEL_CPK)
-        return atom->GetRadius() * settings.m_fCPKScale;
-    if (style & CPropertyManager::ATOM_MODEL_BALL_STICK)
-        return settings.m_fBallSize;
-    if (style & CPropertyManager::ATOM_MODEL_STICK)
-        return settings.m_fStickSize;
-    return settings.m_fStarSize / 2;
+    return ViewRules::GetStyleRadius(atom, settings, settings.m_fStarSize / 2);
 }
 
 CSceneReach CSceneReach::Measure(const CVector_CNode* molecules) {

@@ -22,7 +22,9 @@ constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 bool HasBondStyle(int style) { return style & (PM::ATOM_MODEL_BALL_STICK | PM::ATOM_MODEL_STICK); }
 
 // Wire atoms and atoms without a style show as lines only.
-bool IsLineStyle(int style) { return !(style & (PM::ATOM_MODEL_CPK | PM::ATOM_MODEL_BALL_STICK | PM::ATOM_MODEL_STICK)); }
+bool IsLineStyle(int style) {
+    return !(style & (PM::ATOM_MODEL_CPK | PM::ATOM_MODEL_BALL_STICK | PM::ATOM_MODEL_STICK));
+}
 
 CPoint3f Position(const CAtom* atom) { return CPoint3f(atom->m_x, atom->m_y, atom->m_z); }
 
