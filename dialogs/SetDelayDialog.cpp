@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
+
 #include "app/NumericEdit.h"
 #include "app/SpinDelayHost.h"
 
@@ -63,13 +65,18 @@ void CSetDelayDialog::Layout() {
 
 void CSetDelayDialog::showEvent(QShowEvent* event) {
     CreateControls();
-    resize(WIDTH, HEIGHT);
+    // 238 pixels, or as wide as the text needs in this font (never a cut sentence).
+    const int width = std::max(WIDTH, m_pText->fontMetrics().horizontalAdvance(m_pText->text()) + 24);
+    resize(width, HEIGHT);
     const QRect area = parentWidget() ? parentWidget()->window()->geometry()
-                                      : (screen() ? screen()->availableGeometry() : QRect(0, 0, WIDTH, HEIGHT));
-    move(area.center() - QPoint(WIDTH / 2, HEIGHT / 2));
+                                      : (screen() ? screen()->availableGeometry() : QRect(0, 0, width, HEIGHT));
+    move(area.center() - QPoint(width / 2, HEIGHT / 2));
     Layout();
     m_pField->SetMaxValue(MAX_DELAY);
     m_pField->SetIntValue(m_nDelay);
+    // The field takes the keys at once, its value ready to be typed over.
+    m_pField->GetEdit()->setFocus();
+    m_pField->GetEdit()->selectAll();
     CBaseDialog::showEvent(event);
 }
 

@@ -14,6 +14,7 @@ class CSetDelayDialog : public CBaseDialog {
     Q_OBJECT
 public:
     static constexpr int MIN_DELAY = 1, MAX_DELAY = 5000;  // what SetDelay takes
+    // The size on show; wider when the font needs more room for the text.
     static constexpr int WIDTH = 238, HEIGHT = 130;
 
     // host: where OK sends the delay (not owned, may be null). The delay starts at 5.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -117,12 +118,18 @@ TEST(SetDelayDialog, TakesOneToFiveThousandAndCancelRestores) {
 TEST(SetDelayDialog, Layout) {
     CSetDelayDialog dialog(nullptr);
     dialog.show();
-    EXPECT_EQ(dialog.size(), QSize(CSetDelayDialog::WIDTH, CSetDelayDialog::HEIGHT));
+    EXPECT_EQ(dialog.height(), CSetDelayDialog::HEIGHT);
+    EXPECT_GE(dialog.width(), CSetDelayDialog::WIDTH);
     const int centre = dialog.width() / 2;
     EXPECT_EQ(dialog.GetOKButton()->geometry().right() + 1, centre - 3);
     EXPECT_EQ(dialog.GetCancelButton()->geometry().left(), centre);
     EXPECT_EQ(dialog.GetOKButton()->size(), QSize(75, 24));
-    EXPECT_EQ(dialog.GetField()->geometry(), QRect(10, 35, CSetDelayDialog::WIDTH - 20, 20));
+    EXPECT_EQ(dialog.GetField()->geometry(), QRect(10, 35, dialog.width() - 20, 20));
+    // The sentence is not cut, and the field's edit is on the screen.
+    const QLabel* text = dialog.findChild<QLabel*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_LE(text->fontMetrics().horizontalAdvance(text->text()), text->width());
+    EXPECT_TRUE(dialog.GetField()->GetEdit()->isVisible());
     // Shown again: the same controls, not new ones.
     CNumericEdit* field = dialog.GetField();
     dialog.hide();
