@@ -403,6 +403,39 @@ TEST_F(Picking, WireBackboneSegmentsWithinTheTolerance) {
     }
 }
 
+// The bounding spheres (of molecules, chains, residues, bonds, strip pieces and runs of wire
+// segments, widened by the line tolerance) never change a pick, only skip work: the same node at
+// the same distance as testing everything, over a grid of pixels: CPK and wire atoms with their
+// hydrogen bonds, and a wire ribbon.
+TEST_F(Picking, BoundingSpheresNeverChangeAPick) {
+    for (int style : {CPK, WIRE, -1}) {
+        SCOPED_TRACE(style);
+        CTestScene scene;
+        scene.Load("1ubq.pdb");
+        auto* m = static_cast<CMolecule*>(scene.List()->Get(0));
+        if (style < 0) {
+            scene.SetStyle(WIRE);
+            for (int c = 0; c < m->CountChains(); ++c)
+                m->GetChain(c)->m_property->m_style = PM::PROTEIN_STRUCTURE_RIBBON_MODEL_WIRE;
+        } else {
+            scene.SetStyle(style);
+        }
+        Show(scene.List());
+        CScenePicker exhaustive;
+        exhaustive.m_bUseBounds = false;
+        int hits = 0;
+        for (int y = 1; y < H; y += 9)
+            for (int x = 1; x < W; x += 9) {
+                CNode* fast = picker.PickNode(renderer, x + 0.5f, y + 0.5f);
+                CNode* slow = exhaustive.PickNode(renderer, x + 0.5f, y + 0.5f);
+                ASSERT_EQ(fast, slow) << x << " " << y;
+                ASSERT_EQ(picker.GetDistance(), exhaustive.GetDistance()) << x << " " << y;
+                hits += fast != nullptr;
+            }
+        EXPECT_GT(hits, 30);
+    }
+}
+
 // Nothing is picked in an empty scene or off the molecules; a hidden molecule is never picked.
 TEST_F(Picking, EmptySceneAndHiddenMolecules) {
     CVector_CNode empty;

@@ -75,7 +75,23 @@ void CScenePicker::Take(float t, CNode* node) {
     m_pBest = node;
 }
 
+bool CScenePicker::LinesAhead(const CTuple3f& centre, float radius) const {
+    if (!m_bUseBounds)
+        return true;
+    const CVector3f v(centre.x - m_Ray.m_Origin.x, centre.y - m_Ray.m_Origin.y, centre.z - m_Ray.m_Origin.z);
+    const float along = v * m_Ray.m_Direction;
+    if (along + radius < 0.0f || (m_fBest >= 0.0f && along - radius > m_fBest))
+        return false;
+    // A segment is taken within the tolerance angle seen from the eye: at the sphere's far side the
+    // widest, so the sphere grows by that much (tangent of the small angle as the angle itself,
+    // with room to spare).
+    const float reach = radius + (std::max(along, 0.0f) + radius) * PickRules::SEGMENT_TOLERANCE * 1.01f;
+    return v.LengthSquared() - along * along <= reach * reach;
+}
+
 bool CScenePicker::SphereAhead(const CTuple3f& centre, float radius) {
+    if (!m_bUseBounds)
+        return true;
     if (!m_Ray.Intersect(centre, radius))
         return false;
     return m_fBest < 0.0f || m_Ray.m_fDistance <= m_fBest;
@@ -108,15 +124,16 @@ void CScenePicker::PickAtoms(const CSceneRenderer& renderer, float margin) {
     const CVector_CNode* molecules = renderer.GetMolecules();
     for (int i = 0; i < molecules->Size(); ++i) {
         auto* molecule = dynamic_cast<CMolecule*>(molecules->Get(i));
-        if (ViewRules::IsHidden(molecule) || !SphereAhead(molecule->m_center, molecule->m_size + margin))
+        // Widened by the segment tolerance: wire atoms are picked by their lines.
+        if (ViewRules::IsHidden(molecule) || !LinesAhead(molecule->m_center, molecule->m_size + margin))
             continue;
         for (int c = 0; c < molecule->CountChains(); ++c) {
             CChain* chain = molecule->GetChain(c);
-            if (ViewRules::IsHidden(chain) || !SphereAhead(chain->m_center, chain->m_size + margin))
+            if (ViewRules::IsHidden(chain) || !LinesAhead(chain->m_center, chain->m_size + margin))
                 continue;
             for (int r = 0; r < chain->CountResidues(); ++r) {
                 CResidue* residue = chain->GetResidue(r);
-                if (ViewRules::IsHidden(residue) || !SphereAhead(residue->m_center, residue->m_size + margin))
+                if (ViewRules::IsHidden(residue) || !LinesAhead(residue->m_center, residue->m_size + margin))
                     continue;
                 // The frame draws spheres and cylinders only under visible ancestors (culling).
                 const bool drawn = molecule->IsVisible() && chain->IsVisible() && residue->IsVisible();
@@ -208,7 +225,8 @@ void CScenePicker::PickHBonds(const CSceneRenderer& renderer) {
     const CVector_CNode* molecules = renderer.GetMolecules();
     for (int i = 0; i < molecules->Size(); ++i) {
         auto* molecule = dynamic_cast<CMolecule*>(molecules->Get(i));
-        if (ViewRules::IsHidden(molecule) || !molecule->m_hBonds)
+        if (ViewRules::IsHidden(molecule) || !molecule->m_hBonds ||
+            !LinesAhead(molecule->m_center, molecule->m_size))
             continue;
         // Picked whether or not the document shows hydrogen bonds: hovering over where one would be
         // drawn names its atoms.
@@ -218,6 +236,8 @@ void CScenePicker::PickHBonds(const CSceneRenderer& renderer) {
                 continue;
             const CPoint3f p1 = Position(bond->m_atom1), p2 = Position(bond->m_atom2);
             const CPoint3f middle = p1 + (p2 - p1) * 0.5f;
+            if (!LinesAhead(middle, (p2 - p1).Length() / 2))
+                continue;
             float t = 0.0f;
             if (m_Ray.Intersect(p1, middle, PickRules::SEGMENT_TOLERANCE, t))
                 Take(t, bond->m_atom1);
@@ -248,11 +268,43 @@ void CScenePicker::PickWire(const CSceneRenderer& renderer, const CChainSlice& c
         return;
     const int samples = renderer.Settings().GetCurveSamples();
     const float* v = lines.m_Vertices.data() + chain.m_nStart;
-    for (int s = 0; s < chain.m_nCount / 6; ++s) {
-        float t = 0.0f;
-        if (m_Ray.Intersect(CPoint3f(v + 6 * s), CPoint3f(v + 6 * s + 3), PickRules::SEGMENT_TOLERANCE, t) &&
-            Closer(t))
-            Take(t, CBackboneModels::ResidueOfSegment(chain, s, samples));
+    const int segments = chain.m_nCount / 6;
+    // Runs of segments each in a sphere of its own, measured once: only the runs the ray passes
+    // near are tested segment by segment.
+    constexpr int RUN = 32;
+    SWireBounds& bounds = m_WireBounds[&chain];
+    if (bounds.m_pVertices != lines.m_Vertices.data() || bounds.m_nStart != chain.m_nStart ||
+        bounds.m_nCount != chain.m_nCount) {
+        bounds.m_pVertices = lines.m_Vertices.data();
+        bounds.m_nStart = chain.m_nStart;
+        bounds.m_nCount = chain.m_nCount;
+        bounds.m_Groups.clear();
+        for (int first = 0; first < segments; first += RUN) {
+            const int last = std::min(first + RUN, segments);
+            float lo[3], hi[3];
+            for (int k = 0; k < 3; ++k)
+                lo[k] = hi[k] = v[6 * first + k];
+            for (int i = 6 * first; i < 6 * last; i += 3)
+                for (int k = 0; k < 3; ++k) {
+                    lo[k] = std::min(lo[k], v[i + k]);
+                    hi[k] = std::max(hi[k], v[i + k]);
+                }
+            SBoundingSphere group;
+            group.m_Centre.Set((lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2);
+            group.m_fRadius = CVector3f((hi[0] - lo[0]) / 2, (hi[1] - lo[1]) / 2, (hi[2] - lo[2]) / 2).Length();
+            bounds.m_Groups.push_back(group);
+        }
+    }
+    for (size_t g = 0; g < bounds.m_Groups.size(); ++g) {
+        if (!LinesAhead(bounds.m_Groups[g].m_Centre, bounds.m_Groups[g].m_fRadius))
+            continue;
+        const int last = std::min(static_cast<int>(g + 1) * RUN, segments);
+        for (int s = static_cast<int>(g) * RUN; s < last; ++s) {
+            float t = 0.0f;
+            if (m_Ray.Intersect(CPoint3f(v + 6 * s), CPoint3f(v + 6 * s + 3), PickRules::SEGMENT_TOLERANCE, t) &&
+                Closer(t))
+                Take(t, CBackboneModels::ResidueOfSegment(chain, s, samples));
+        }
     }
 }
 

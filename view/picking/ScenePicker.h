@@ -6,6 +6,7 @@
 // molecules, chains, residues and strip pieces are tested first and skip whatever lies behind the
 // best hit so far.
 #pragma once
+#include <map>
 #include <vector>
 
 #include "vectrix/Cylinder.h"
@@ -26,12 +27,19 @@ public:
     // counted from the top): a CAtom or a CResidue, or null.
     CNode* PickNode(const CSceneRenderer& renderer, float x, float y);
     // The scene changed (rebuilt, atoms moved): measure it again at the next pick.
-    void Invalidate() { m_bMeasured = false; }
+    void Invalidate() {
+        m_bMeasured = false;
+        m_WireBounds.clear();
+    }
 
     // The ray of the last pick (model coordinates, unit direction) and the distance along it of the
     // node found, -1 when none was.
     const CRay& GetRay() const { return m_Ray; }
     float GetDistance() const { return m_fBest; }
+
+    // Bounding spheres only skip what cannot be the nearest hit; off, everything is tested (for
+    // checking that the result is the same).
+    bool m_bUseBounds = true;
 
 private:
     struct SBoundingSphere {
@@ -52,6 +60,9 @@ private:
     void Take(float t, CNode* node);
     // Whether the ray meets the sphere, not beyond the best hit.
     bool SphereAhead(const CTuple3f& centre, float radius);
+    // The same, the sphere widened by the segment tolerance at its distance: whether a line inside
+    // it can be picked.
+    bool LinesAhead(const CTuple3f& centre, float radius) const;
     // The nearest counting hit of a triangle list (three points a triangle) mapped by the ray given
     // in the list's own coordinates (distances stay those of the model ray); -1 for none.
     float NearestTriangle(const CPoint3f* v, int count, const CRay& local) const;
@@ -80,4 +91,11 @@ private:
     const void* m_pMeasuredScene = nullptr;
     PickRules::CSceneReach m_Reach;
     SBatchBounds m_BatchBounds[4];
+    // The spheres around runs of a wire chain's segments, measured once per rebuild.
+    struct SWireBounds {
+        const float* m_pVertices = nullptr;
+        int m_nStart = 0, m_nCount = 0;
+        std::vector<SBoundingSphere> m_Groups;
+    };
+    std::map<const CChainSlice*, SWireBounds> m_WireBounds;
 };
