@@ -224,8 +224,8 @@ void CSettings::Sanitize() {
         m_nDetailLevel = 1;
     if (m_nDetailLevel > MAX_DETAIL_LEVEL)
         m_nDetailLevel = MAX_DETAIL_LEVEL;
-    m_fRotationSpeed = Clamp(m_fRotationSpeed, 0.0f, 1000.0f, d.m_fRotationSpeed);
-    m_fScalingSpeed = Clamp(m_fScalingSpeed, 0.0f, 1000.0f, d.m_fScalingSpeed);
+    m_fRotationSpeed = Clamp(m_fRotationSpeed, 0.0f, MAX_SPEED, d.m_fRotationSpeed);
+    m_fScalingSpeed = Clamp(m_fScalingSpeed, 0.0f, MAX_SPEED, d.m_fScalingSpeed);
     for (auto& c : m_fElementColors)
         for (float& v : c)
             v = Clamp(v, 0.0f, 1.0f, 1.0f);

@@ -17,6 +17,7 @@ public:
     static constexpr int MIN_SPIN_DELAY = 1;        // ms
     static constexpr int MAX_SPIN_DELAY = 5000;
     static constexpr int MAX_DETAIL_LEVEL = 100;
+    static constexpr float MAX_SPEED = 1000.0f;     // rotation and scaling speed
     static constexpr int MAX_VOXEL_COUNT = 256;     // the surface grid is voxel count cubed
     // Offset of the first string's length prefix in every file.
     static constexpr std::size_t STRINGS_OFFSET = 1479;

@@ -98,8 +98,9 @@ void CColoredButton::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CColoredButton::keyPressEvent(QKeyEvent* event) {
-    // The space bar acts on release (below), not through the base button's own click.
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Escape) {
+    // On a choosing button the space bar acts on release (below), not through the base button's own
+    // click; a button whose owner handles clicks keeps the ordinary space-bar click.
+    if ((event->key() == Qt::Key_Space && m_bChooseOnClick) || event->key() == Qt::Key_Escape) {
         event->accept();
         return;
     }
@@ -109,6 +110,10 @@ void CColoredButton::keyPressEvent(QKeyEvent* event) {
 void CColoredButton::keyReleaseEvent(QKeyEvent* event) {
     if (event->isAutoRepeat())
         return;
+    const bool choosingSpace = event->key() == Qt::Key_Space && m_bChooseOnClick;
+    // The base handling first (a plain button's space-bar click), then the button's own keys.
+    if (!choosingSpace && event->key() != Qt::Key_Escape)
+        QPushButton::keyReleaseEvent(event);
     if (m_bSwallowKeyUp) {
         m_bSwallowKeyUp = false;
         event->accept();
@@ -125,10 +130,8 @@ void CColoredButton::keyReleaseEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (event->key() == Qt::Key_Space) {
+    if (choosingSpace) {
         Choose();
         event->accept();
-        return;
     }
-    QPushButton::keyReleaseEvent(event);
 }

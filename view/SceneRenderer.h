@@ -65,6 +65,12 @@ public:
     void RebuildBackbone() { m_Backbone.Build(m_pMolecules, m_Settings); }
     CBackboneModels& Backbone() { return m_Backbone; }
     const CBackboneModels& Backbone() const { return m_Backbone; }
+    // Rubber-band selection by what the lit backbone models draw: calls select once for every
+    // residue with a triangle not wholly outside the frustum (the solid trace at this frame's detail).
+    int SelectBackboneInFrustum(const CPyramidOfView& frustum, const std::function<void(CResidue*)>& select) const {
+        return m_Backbone.SelectInFrustum(
+            frustum, m_Settings, [this](const CTuple3f& p) { return GetDetailWeight(p); }, select);
+    }
     // The document's rebuild: nothing unless its changed flag is set; otherwise the geometry is
     // rebuilt and the flag cleared. True when the host must repaint.
     bool RebuildScene(bool& changed);

@@ -54,6 +54,7 @@ CProteinApp::CProteinApp() {
 
 CProteinApp::~CProteinApp() {
     // Windows first (they hold plain pointers into the scene), then the scene, then the registries.
+    DestroySequenceWindows();
     DestroyInspectionWindows();
     m_pSetDelayDialog.reset();  // a child of the main frame
     m_pMainFrame.reset();
@@ -125,10 +126,13 @@ bool CProteinApp::InitInstance(const QStringList& arguments) {
     m_bModelLoaded = false;
 
     m_pWaitDialog = new CWaitDialog(m_pMainFrame.get());
+    CreateOptionDialogs();
+    CreateSequenceWindows();
     CreateInspectionWindows();
     CreatePickingWindows();
-    LoadSettings();
     SetupDirectories();
+    CreateNetworkDialogs();
+    LoadSettings();
     UpdateRecentFilesMenu();
     m_pMainFrame->UpdateCommandStates();
     m_pMainFrame->activateWindow();

@@ -16,19 +16,41 @@
 
 #include "app/shell/Commands.h"
 #include "app/DisplayPropertiesListener.h"
+#include "app/OptionsHost.h"
 #include "app/PickListener.h"
 #include "app/SavedSelectionHost.h"
 #include "app/SceneChangedListener.h"
+#include "app/SeqPanelHost.h"
 #include "app/SpinDelayHost.h"
+#include "app/LoadAlignment.h"
+#include "app/LoadFromPDB.h"
+#include "app/LoadLocalAlignment.h"
+#include "app/LoadLocalData.h"
 #include "app/LoadLocalPDBData.h"
+#include "app/LoadMarlindData.h"
+#include "app/LoadNetworkData.h"
 #include "app/LoadPDBData.h"
+#include "app/NetworkSettingsListener.h"
+#include "app/WorkFiles.h"
 #include "model/Vector.h"
 #include "model/align/AlignmentStore.h"
 
 class CAtomProximityGridDialog;
+class CBaseDialog;
 class CColorManager;
+class CColorOptionsDialog;
+class CISeqPanel;
+class CLightOptionsDialog;
+class CEditAlignmentDialog;
+class CLoadDialog;
+class CLoadFromPDBDialog;
 class CMainFrame;
+class CModelOptionsDialog;
 class CMoleculeTreeDialog;
+class COptionsDialog;
+class CNetworkSettingsDialog;
+class CTwoChainsSpecifierByCEDialog;
+class CTwoChainsSpecifierByVantorDialog;
 class CNode;
 class COpenNMRDialog;
 class CPDBDialog;
@@ -47,6 +69,9 @@ class CProteinApp : public QObject,
                     public CDisplayPropertiesListener,
                     public CSceneChangedListener,
                     public CSavedSelectionHost,
+                    public COptionsHost,
+                    public CSeqPanelHost,
+                    public CNetworkSettingsListener,
                     public CPickListener,
                     public CSpinDelayHost {
     Q_OBJECT
@@ -72,18 +97,21 @@ public:
     void OnModelChanged();
     // The report of changed selection, visibility or alignment; sender is the reporting object.
     void OnSceneChanged(const void* sender) override;
-    virtual void ApplyViewOptions();
+    void ApplyViewOptions() override;
     void OnDisplayPropertiesChanged() override;
     void ClearScene();
-    void UpdateScene();
+    void UpdateScene() override;
     void UpdateTitle(const char* name, const char* title);
     void UpdateSelectionStatus();
     void UpdateDisplayOptionsDialog();
     void UpdateOptionsDialog();
     void ApplyRenderingContextToMolecules(CRenderingContext* context);
     void SetDetailLevel(int level);
-    void SetLightIntensity(int lightBit, float intensity);
-    void EnableLight(int lightBit, bool on);
+    void SetLightIntensity(int lightBit, float intensity) override;
+    void EnableLight(int lightBit, bool on) override;
+    void ApplyElementColors() override;
+    void ResetElementColors() override;
+    void UpdateModelOptionsDialog();
     void SetSelectionMode();
     void ClearSelectionMode();
     int GetSelectionOperation() const;
@@ -94,6 +122,14 @@ public:
     void UpdateSavedSelections();
     // The delay into the document, then config.dat (the "Set delay" dialog's OK).
     void SetSpinDelay(int milliseconds) override;
+
+    // ---- sequence windows (ProteinAppSequence.cpp) ----
+    void OnSeqPanelSettingsChanged(CISeqPanel* panel) override;
+    // The residue of a node picked in the 3D view (an atom's residue, or a residue) is highlighted in
+    // the sequence viewer; other nodes and null clear the highlight.
+    void HighlightPickedResidue(CNode* picked);
+    CISeqPanel* m_pSequenceViewer = nullptr;
+    CISeqPanel* m_pSequenceEditor = nullptr;
 
     // ---- display groups and presets ----
     static std::unique_ptr<CRenderingContext> BuildRenderingContext();
@@ -111,6 +147,26 @@ public:
     void OnFileAdd();
     void OnOpenRecentFile(int id);
     QStringList GetRecentFiles() const;
+
+    // ---- archive, server and alignment commands, network settings (ProteinAppNetwork.cpp) ----
+    void OnFileLoadFromPDB();
+    void OnFileMarlind();
+    void OnFileAlignByCE();
+    void OnFileAlignByPelagor();
+    void OnFileEditAlignment();
+    void OnSettingsNetwork();
+    void LoadFromPDBArchive(const char* id);
+    void LoadMarlindStructure(CMarlindRequest* request);
+    void LoadCEAlignment(CCERequest* request);
+    void LoadLocalAlignmentData();
+    void ApplyNetworkSettings() override;
+    void UpdateNetworkSettingsDialog();
+    // Hands the alignment store (null: none) to the sequence editor; the one place where the
+    // editor is wired once it exists.
+    void SetEditorAlignmentStore(CAlignmentStore* store);
+    // Runs a request dialog modally; tests set m_runDialog to drive it without a modal loop.
+    int RunDialog(CBaseDialog* dialog);
+    std::function<int(CBaseDialog*)> m_runDialog;
 
     // ---- commands ----
     void OnCommand(int id);
@@ -185,6 +241,10 @@ public:
     CProteinDoc* GetDocument() const { return m_pDocument.get(); }
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
     CWaitDialog* GetWaitDialog() const { return m_pWaitDialog; }
+    CColorOptionsDialog* GetColorOptionsDialog() const { return m_pColorOptionsDialog; }
+    CModelOptionsDialog* GetModelOptionsDialog() const { return m_pModelOptionsDialog; }
+    COptionsDialog* GetOptionsDialog() const { return m_pOptionsDialog; }
+    CLightOptionsDialog* GetLightOptionsDialog() const { return m_pLightOptionsDialog; }
     CVector_CNode* GetMolecules() const { return m_pMolecules.get(); }
     CVector_CAlignment* GetAlignments() const { return m_pAlignments.get(); }
     CRenderingContext* GetRenderingContext() const { return m_pRenderingContext.get(); }
@@ -222,6 +282,23 @@ public:
     std::string m_pszExeDir;   // read-only program files (with a trailing '/')
     std::string m_pszTmpDir;   // the private work directory (with a trailing '/')
     bool m_bAlignmentLoaded = false;
+    // Archive, server and alignment commands.
+    std::string m_strArchiveLocation;  // the PDB archive's tree (http, https or ftp URL)
+    std::string m_pszPelagorPath;      // the structure-alignment program
+    CMarlindRequest m_MarlindRequest;
+    CLoadMarlindData m_LoadMarlindData;
+    CLoadFromPDB m_LoadFromPDB;
+    CLoadNetworkData m_LoadNetworkData;
+    CLoadLocalData m_LoadLocalData;
+    CLoadAlignment m_LoadAlignment;
+    CLoadLocalAlignment m_LoadLocalAlignment;
+    CWorkFiles m_SceneFiles;  // downloads and results that molecules of the scene were read from
+    CLoadFromPDBDialog* m_pLoadFromPDBDialog = nullptr;  // dialogs: children of the main frame
+    CLoadDialog* m_pLoadDialog = nullptr;
+    CEditAlignmentDialog* m_pEditAlignmentDialog = nullptr;
+    CTwoChainsSpecifierByCEDialog* m_pCEChainsDialog = nullptr;
+    CTwoChainsSpecifierByVantorDialog* m_pVantorChainsDialog = nullptr;
+    CNetworkSettingsDialog* m_pNetworkSettingsDialog = nullptr;
     bool m_popupEnabled[10] = {true, true, true, true, true, true, true, true, true, true};
 
 private:
@@ -230,6 +307,20 @@ private:
     void RegisterFileCommands();
     void RegisterViewCommands();
     void RegisterSelectionCommands();
+    void RegisterOptionCommands();
+    // The option dialogs (children of the main frame), created before the settings are read.
+    void CreateOptionDialogs();
+    // What config.dat holds for lights, view options and element colours, shown in their dialogs.
+    void ShowSettingsInOptionDialogs(const CSettings& settings);
+    // The colour manager's built-in element colours, shown in the colour dialog.
+    void ShowDefaultElementColors();
+    void RegisterSequenceCommands();
+    void CreateSequenceWindows();
+    void DestroySequenceWindows();
+    // The scene's molecules and alignments into the viewer (after every load and clearing).
+    void ShowSceneInSequenceViewer();
+    void StoreSequenceColors(CSettings& settings) const;
+    void ApplySequenceColors(const CSettings& settings);
     void RegisterInspectionCommands();
     void RegisterPickingCommands();
     // The spin-delay dialog, the table view's look and the view's pick listener (start-up).
@@ -242,6 +333,16 @@ private:
     // scene change.
     void UpdateInspectionWindows();
     void RefreshInspectionWindows();
+    void RegisterNetworkCommands();
+    void CreateNetworkDialogs();
+    void FinishAlignmentLoad(const char* titlePrefix);
+    // Runs a task under the wait dialog; status and error text come from the task.
+    void RunTask(CProcessControl* task);
+    void RunServerRequest(CServerRequestTask& task, const std::string& cgi);
+    // Moves loaded molecules or alignments into the scene, which owns them from then on.
+    void TakeMolecules(CVector_CNode* loaded);
+    void TakeAlignments(CVector_CAlignment* loaded);
+    bool EditAlignment();
     void ChangeContextNodeSelection(bool select, int level);
     void LoadTail();
     void ChangeSelection(void (CNode::*op)());
@@ -266,6 +367,11 @@ private:
     std::vector<QPointer<CPDBDialog>> m_pdbDialogs;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     CWaitDialog* m_pWaitDialog = nullptr;  // child of the main frame
+    // The option dialogs, children of the main frame.
+    CColorOptionsDialog* m_pColorOptionsDialog = nullptr;
+    CModelOptionsDialog* m_pModelOptionsDialog = nullptr;
+    COptionsDialog* m_pOptionsDialog = nullptr;
+    CLightOptionsDialog* m_pLightOptionsDialog = nullptr;
     std::string m_strSettingsError;
 
     static CProteinApp* s_pApp;

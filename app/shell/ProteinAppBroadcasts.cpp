@@ -4,11 +4,13 @@
 
 #include "app/ProteinDoc.h"
 #include "app/shell/MainFrame.h"
+#include "dialogs/OptionsDialog.h"
 #include "dialogs/MoleculeTreeDialog.h"
 #include "dialogs/SavedSelectionsDialog.h"
 #include "model/Node.h"
 #include "model/RenderingContext.h"
 #include "model/colour/ColorManager.h"
+#include "seqpanel/ISeqPanel.h"
 
 void CProteinApp::Broadcast(const char* name) {
     if (m_onBroadcast)
@@ -26,6 +28,8 @@ void CProteinApp::OnModelChanged() {
         m_pColorManager->SetData(m_pDocument->GetMolecules());
         m_pDocument->SetMolecules(m_pMolecules.get());
     }
+    UpdateModelOptionsDialog();
+    ShowSceneInSequenceViewer();
     UpdateInspectionWindows();
     if (m_pMainFrame)
         m_pMainFrame->UpdateCommandStates();
@@ -37,6 +41,8 @@ void CProteinApp::OnSceneChanged(const void* sender) {
         return;
     if (sender != m_pDocument.get())
         m_pDocument->OnSceneChanged(sender);
+    if (m_pSequenceViewer)
+        m_pSequenceViewer->Refresh();
     m_pDocument->ExtractSceneContext(m_pRenderingContext.get());
     m_pRenderingContext->ApplyChanges();
     RefreshInspectionWindows();
@@ -57,8 +63,6 @@ void CProteinApp::OnDisplayPropertiesChanged() {
     SaveSettings();
 }
 
-void CProteinApp::ApplyViewOptions() {}
-
 void CProteinApp::ClearScene() {
     m_AlignmentStore.Clear();
     m_bModelLoaded = false;
@@ -71,7 +75,10 @@ void CProteinApp::ClearScene() {
     OnModelChanged();
     ClearPickedObjectInfo();
     m_pContextNode = nullptr;
+    SetEditorAlignmentStore(nullptr);
     m_bAlignmentLoaded = false;
+    // The files the removed molecules were read from are no longer needed.
+    m_SceneFiles.RemoveAll();
     if (m_pMainFrame)
         m_pMainFrame->UpdateCommandStates();
 }
@@ -108,8 +115,6 @@ void CProteinApp::UpdateDisplayOptionsDialog() {
     }
 }
 
-void CProteinApp::UpdateOptionsDialog() {}
-
 void CProteinApp::ApplyRenderingContextToMolecules(CRenderingContext* context) {
     for (int i = 0; i < m_pMolecules->Size(); ++i)
         if (CNode* molecule = m_pMolecules->Get(i))
@@ -121,6 +126,8 @@ void CProteinApp::SetDetailLevel(int level) {
         m_pDocument->SetDetailLevel(level);
         m_pDocument->UpdateScene();
     }
+    if (m_pOptionsDialog)
+        m_pOptionsDialog->SetDetailLevel(level);
 }
 
 void CProteinApp::SetLightIntensity(int lightBit, float intensity) {

@@ -25,8 +25,11 @@ void CProteinApp::RegisterCommands() {
     RegisterFileCommands();
     RegisterViewCommands();
     RegisterSelectionCommands();
+    RegisterOptionCommands();
+    RegisterSequenceCommands();
     RegisterInspectionCommands();
     RegisterPickingCommands();
+    RegisterNetworkCommands();
 }
 
 CCommandState CProteinApp::GetCommandState() const {

@@ -139,6 +139,7 @@ void CProteinApp::ShowPickedObjectInfo(CNode* picked) {
     table->SetFont(&m_BoldFont);
     view->AddTable(table.release());
     view->Refresh();
+    HighlightPickedResidue(picked);
 }
 
 // ---- spin ----

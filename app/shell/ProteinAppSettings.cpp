@@ -60,6 +60,7 @@ bool CProteinApp::SaveSettings() {
         s.m_fVoxelCount = static_cast<float>(doc->m_nVoxelCount);
     }
     StoreColors(s);
+    StoreSequenceColors(s);
     s.m_szCECGI = m_szCECGI;
     s.m_szServer = m_szServer;
     s.m_szMarlindCGI = m_szMarlindCGI;
@@ -125,31 +126,14 @@ void CProteinApp::LoadSettings() {
         doc->m_nVoxelCount = static_cast<int>(s.m_fVoxelCount);
     }
     ApplyColors(s);
+    ShowSettingsInOptionDialogs(s);
+    ApplySequenceColors(s);
     m_szCECGI = s.m_szCECGI;
     m_szServer = s.m_szServer;
     m_szMarlindCGI = s.m_szMarlindCGI;
     m_szGetDataCGI = s.m_szGetDataCGI;
     m_nPort = s.m_nPort;
-}
-
-void CProteinApp::SetDefaultLights() {
-    if (!m_pDocument)
-        return;
-    m_pDocument->SetLightIntensity(4, 0.85f);
-    m_pDocument->SetLightIntensity(8, 0.4f);
-    m_pDocument->SetLightIntensity(16, 0.5f);
-    m_pDocument->SetLightIntensity(32, 0.5f);
-    m_pDocument->SetLightIntensity(2, 0.0f);
-    for (int bit : {1, 4, 8})
-        m_pDocument->EnableLight(bit, true);
-    for (int bit : {16, 32})
-        m_pDocument->EnableLight(bit, false);
-}
-
-// The options and spin-delay dialogs show these once they exist; the document keeps its values.
-void CProteinApp::SetDefaultViewOptions() {
-    if (m_pSetDelayDialog && m_pDocument)
-        m_pSetDelayDialog->SetDelay(static_cast<int>(m_pDocument->GetSpinDelay()));
+    UpdateNetworkSettingsDialog();
 }
 
 void CProteinApp::SetDefaultColors() {
@@ -157,6 +141,7 @@ void CProteinApp::SetDefaultColors() {
     int* groups = m_pColorManager->GetGroups();
     for (int i = 0; i < CColorManager::CUSTOM_GROUPS; ++i)
         m_pColorManager->SetCustomColor(groups[i], white);
+    ShowDefaultElementColors();
 }
 
 void CProteinApp::StoreColors(CSettings& s) const {
@@ -183,4 +168,5 @@ void CProteinApp::SetDefaultNetworkSettings() {
     m_szMarlindCGI = "/cgi-bin/programs/qarn/marlind.pl";
     m_szGetDataCGI = "/cgi-bin/getfile";
     m_nPort = 80;
+    UpdateNetworkSettingsDialog();
 }

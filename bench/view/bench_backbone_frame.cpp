@@ -5,6 +5,8 @@
 // peer_pymol_cartoon.py draws 4JSV as a cartoon in PyMOL.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <memory>
 
 #include "bench/view/BenchScene.h"
@@ -37,14 +39,16 @@ struct CBenchRenderer {
     ~CBenchRenderer() { renderer.ReleaseGL(); }
 };
 
-// args: style, strips prebuilt once (1) or built and sent every frame (0)
+// args: style, strips prebuilt once (1) or built and sent every frame (0), detail level
 void BM_SolidBackboneFrame(benchmark::State& state) {
     const int style = static_cast<int>(state.range(0));
     const bool prebuilt = state.range(1) != 0;
+    const int level = static_cast<int>(state.range(2));
     CBenchScene& bench = BenchScene(1);
     bench.SetAtoms(PM::ATOM_MODEL_WIRE, false);
     bench.SetChainStyle(style, true);
     CBenchRenderer r;
+    r.renderer.Settings().m_nDetailLevel = level;
     if (!r.Start(bench)) {
         state.SkipWithError("no offscreen OpenGL context");
         return;
@@ -52,14 +56,22 @@ void BM_SolidBackboneFrame(benchmark::State& state) {
     CBackboneModels& backbone = r.renderer.Backbone();
     backbone.m_bUseDisplayLists = prebuilt;
     r.renderer.DrawFrame(false);  // warm-up: the list compiled
+    const double cpu = ProcessCpuMs();
     for (auto _ : state) {
         r.renderer.Camera().RotateY(3.0f);
         if (!prebuilt)
             backbone.BuildStrips(r.renderer.Settings());
         r.renderer.DrawFrame(false);
     }
+    state.counters["process_cpu_ms"] = (ProcessCpuMs() - cpu) / static_cast<double>(state.iterations());
     state.counters["residues"] = bench.residues;
     state.counters["strip_vertices"] = backbone.m_Stats.m_nStripVertices;
+    state.counters["triangles"] = backbone.m_Ribbon.m_Flat.CountTriangles() + backbone.m_Ribbon.m_Solid.CountTriangles() +
+                                  backbone.m_Schematic.m_Solid.CountTriangles() + backbone.m_Worm.m_Solid.CountTriangles();
+    state.counters["lit_vertices"] = backbone.m_Ribbon.m_Flat.CountSharedVertices() +
+                                     backbone.m_Ribbon.m_Solid.CountSharedVertices() +
+                                     backbone.m_Schematic.m_Solid.CountSharedVertices() +
+                                     backbone.m_Worm.m_Solid.CountSharedVertices();
     state.counters["trace_spheres"] = backbone.m_Stats.m_nTraceSpheres;
 }
 
@@ -85,10 +97,12 @@ void BM_DraggingFrame(benchmark::State& state) {
         return;
     }
     r.renderer.DrawFrame(true);
+    const double cpu = ProcessCpuMs();
     for (auto _ : state) {
         r.renderer.Camera().RotateY(3.0f);
         r.renderer.DrawFrame(true);
     }
+    state.counters["process_cpu_ms"] = (ProcessCpuMs() - cpu) / static_cast<double>(state.iterations());
     state.counters["atoms"] = bench.atoms;
     state.counters["backbone_line_vertices"] = r.renderer.Backbone().m_Stats.m_nLineVertices;
 }
@@ -96,15 +110,18 @@ void BM_DraggingFrame(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_SolidBackboneFrame)
-    ->ArgNames({"style", "prebuilt"})
-    ->Args({PM::PROTEIN_STRUCTURE_RIBBON_MODEL_SOLID, 1})
-    ->Args({PM::PROTEIN_STRUCTURE_RIBBON_MODEL_SOLID, 0})
-    ->Args({PM::PROTEIN_STRUCTURE_SCHEMATIC_SOLID, 1})
-    ->Args({PM::PROTEIN_STRUCTURE_SCHEMATIC_SOLID, 0})
-    ->Args({PM::PROTEIN_STRUCTURE_WORM_SOLID, 1})
-    ->Args({PM::PROTEIN_STRUCTURE_WORM_SOLID, 0})
-    ->Args({PM::PROTEIN_STRUCTURE_TRACE_SOLID, 1})
-    ->Args({PM::PROTEIN_STRUCTURE_RIBBON_MODEL_FLAT, 1})
+    ->ArgNames({"style", "prebuilt", "level"})
+    ->Args({PM::PROTEIN_STRUCTURE_RIBBON_MODEL_SOLID, 1, 15})
+    ->Args({PM::PROTEIN_STRUCTURE_RIBBON_MODEL_SOLID, 0, 15})
+    ->Args({PM::PROTEIN_STRUCTURE_SCHEMATIC_SOLID, 1, 15})
+    ->Args({PM::PROTEIN_STRUCTURE_SCHEMATIC_SOLID, 0, 15})
+    ->Args({PM::PROTEIN_STRUCTURE_WORM_SOLID, 1, 15})
+    ->Args({PM::PROTEIN_STRUCTURE_WORM_SOLID, 0, 15})
+    ->Args({PM::PROTEIN_STRUCTURE_TRACE_SOLID, 1, 15})
+    ->Args({PM::PROTEIN_STRUCTURE_RIBBON_MODEL_FLAT, 1, 15})
+    ->Args({PM::PROTEIN_STRUCTURE_RIBBON_MODEL_SOLID, 1, 5})
+    ->Args({PM::PROTEIN_STRUCTURE_SCHEMATIC_SOLID, 1, 5})
+    ->Args({PM::PROTEIN_STRUCTURE_WORM_SOLID, 1, 5})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);

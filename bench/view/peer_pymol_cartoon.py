@@ -3,6 +3,7 @@
 #   xvfb-run -a -s "-screen 0 1280x1024x24" pymol -q -x -i -W 1024 -H 768 bench/view/peer_pymol_cartoon.py
 import ctypes
 import os
+import resource
 import time
 
 from pymol import cmd
@@ -20,10 +21,14 @@ for shaders in (1, 0):
         cmd.refresh()
         gl.glFinish()
     start = time.perf_counter()
+    usage = resource.getrusage(resource.RUSAGE_SELF)
     for _ in range(FRAMES):
         cmd.turn("y", 3)
         cmd.refresh()
         gl.glFinish()
     ms = (time.perf_counter() - start) * 1000 / FRAMES
-    print("pymol cartoon use_shaders=%d: %.1f ms/frame (%d residues)" % (shaders, ms, cmd.count_atoms("m and name CA")), flush=True)
+    after = resource.getrusage(resource.RUSAGE_SELF)
+    cpu = ((after.ru_utime + after.ru_stime) - (usage.ru_utime + usage.ru_stime)) * 1000 / FRAMES
+    print("pymol cartoon use_shaders=%d: %.1f ms/frame, process cpu %.1f ms/frame (%d residues)"
+          % (shaders, ms, cpu, cmd.count_atoms("m and name CA")), flush=True)
 cmd.quit()

@@ -15,10 +15,10 @@ cmd.orient()
 cmd.refresh()
 out = os.path.join(tempfile.gettempdir(), "pymol_peer_scene.png")
 SAVES = 10
-cmd.png(out, width=1024, height=768, ray=0, quiet=1)  # warm-up
+cmd.png(out, ray=0, quiet=1)  # warm-up
 start = time.perf_counter()
 for _ in range(SAVES):
-    cmd.png(out, width=1024, height=768, ray=0, quiet=1)
+    cmd.png(out, ray=0, quiet=1)
 ms = (time.perf_counter() - start) * 1000 / SAVES
 print("pymol png 1024x768 (ray=0): %.1f ms/save, %d bytes" % (ms, os.path.getsize(out)), flush=True)
 os.remove(out)

@@ -107,6 +107,10 @@ TEST(ColoredButton, WithoutChooseOnClickItIsAPlainButton) {
     CScriptedChooser chooser;
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
+    // The space bar clicks it too, so a keyboard user reaches what the owner does on a click.
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_EQ(clicks, 2);
     EXPECT_EQ(chooser.calls, 0);
     EXPECT_TRUE(parent.messages.empty());
 }

@@ -213,8 +213,9 @@ TEST_F(ProgramGLPicking, SaveTheSceneAndPrintIt) {
         QImage back(m_dir.filePath(file));
         ASSERT_FALSE(back.isNull()) << file;
         EXPECT_EQ(back.size(), screen.size());
-        if (QString(file).endsWith(".png") || QString(file).endsWith(".bmp") || QString(file).endsWith(".tif"))
+        if (QString(file).endsWith(".png") || QString(file).endsWith(".bmp") || QString(file).endsWith(".tif")) {
             EXPECT_EQ(back.convertToFormat(QImage::Format_RGB888), screen) << file;
+        }
     }
     // A name the encoders do not know: a message naming it, no file.
     chosen = m_dir.filePath("scene.xyz");

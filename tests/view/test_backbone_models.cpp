@@ -73,7 +73,8 @@ TEST(BackboneModels, SliceAndStripSizesPerStyleLengthAndDetail) {
     } cases[] = {
         {RIBBON_WIRE, 12, 15, 149 * 18, 0, 0},
         {RIBBON_FLAT, 3, 15, 14 * 18, 14, 14 * 6},
-        {RIBBON_SOLID, 3, 15, 14 * 18, 13, 13 * 36},
+        {RIBBON_SOLID, 3, 15, 14 * 18, 13, 13 * 36},   // too few controls for a cubic: a line
+        {RIBBON_SOLID, 4, 15, 29 * 18, 28, 28 * 36},   // and a quadratic, same samples
         {RIBBON_SOLID, 12, 2, (10 * 2 - 1) * 18, 18, 18 * 12},  // level 2: 5 sides
         {RIBBON_SOLID, 2, 15, 0, 0, 0},
         {RIBBON_FLAT, 3, 1, 0, 0, 0},  // one sample: no group at all
@@ -141,14 +142,22 @@ TEST(BackboneModels, CurvesPassThroughTheirEndAtoms) {
     scene.Finish();
     const int L = 15;
     // Ribbon: the centre strand is clamped to its first and last control points, CA 0 and CA n - 2;
-    // its first group starts with all three strands at CA 0 (width 0 there).
-    scene.SetChainStyle(RIBBON_WIRE);
+    // its first group starts with all three strands at CA 0 (width 0 there). Chains of 3 and 4 CA
+    // atoms, too short for a cubic, keep those ends on their lower-degree curves.
+    for (int n : {3, 4, 12}) {
+        CBackboneScene shortScene;
+        shortScene.AddChain(shortScene.NewMolecule(), 'A', IdealHelix(n));
+        shortScene.Finish();
+        shortScene.SetChainStyle(RIBBON_WIRE);
+        CBackboneModels ribbon;
+        ribbon.Build(shortScene.List(), Settings(L));
+        const std::vector<float>& r = ribbon.m_Ribbon.m_Lines.m_Vertices;
+        ASSERT_EQ(static_cast<int>(r.size()), ((n - 2) * L - 1) * 18);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_LT(Vertex(r, 6 * k).Distance(helix[0].m_CA), 1e-4f) << n << " strand " << k;
+        EXPECT_LT(Vertex(r, static_cast<int>(r.size()) - 9).Distance(helix[n - 2].m_CA), 1e-3f) << n;
+    }
     CBackboneModels models;
-    models.Build(scene.List(), Settings(L));
-    const std::vector<float>& r = models.m_Ribbon.m_Lines.m_Vertices;
-    for (int k = 0; k < 3; ++k)
-        EXPECT_LT(Vertex(r, 6 * k).Distance(helix[0].m_CA), 1e-4f) << "strand " << k;
-    EXPECT_LT(Vertex(r, static_cast<int>(r.size()) - 9).Distance(helix[10].m_CA), 1e-3f);
     // Worm: its first piece starts at CA 0, its last ends at CA n - 1, and each residue's piece
     // passes the midpoints of its CA-CA steps.
     scene.SetChainStyle(WORM_WIRE);

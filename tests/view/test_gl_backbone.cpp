@@ -2,7 +2,7 @@
 // of each family draws where its backbone is, nothing elsewhere, in the residues' scheme colours
 // and the selection colour; the dragging frame shows the wire forms; the solid trace follows the
 // detail level and turns its cylinders towards their partner; prebuilt strips draw the same
-// picture as the arrays they were built from.
+// picture as the arrays they were built from; a rubber band selects the residues drawn in it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -202,23 +202,52 @@ TEST_F(Backbone, SolidTraceFollowsTheDetailLevelAndTurnsTowardsItsPartner) {
 }
 
 TEST_F(Backbone, PrebuiltStripsDrawWhatTheirArraysHoldUntilTheNextRebuild) {
+    // The display list holds shared vertices and, for the closed tubes, only the faces turned to
+    // the eye: the same picture as every strip sent from its arrays.
     LoadUbiquitin(PM::PROTEIN_STRUCTURE_RIBBON_MODEL_SOLID);
     renderer.Camera().RotateY(30);
-    Rebuild();
-    renderer.DrawFrame(false);
-    std::vector<unsigned char> listed = gl.Picture();
-    renderer.DrawFrame(false);
-    EXPECT_EQ(gl.Picture(), listed);  // the list replays the same picture
-    // The same strips straight from their arrays.
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    renderer.Settings().m_ColorSource = nullptr;  // white: a rebuild would change every pixel
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixf(renderer.Camera().GetFrameMatrix().Data());
-    glEnable(GL_LIGHTING);
-    renderer.Backbone().m_Ribbon.m_Solid.DrawDirect();
-    EXPECT_EQ(gl.Picture(), listed);
+    const int styles[] = {PM::PROTEIN_STRUCTURE_RIBBON_MODEL_SOLID, PM::PROTEIN_STRUCTURE_WORM_SOLID,
+                          PM::PROTEIN_STRUCTURE_SCHEMATIC_SOLID, PM::PROTEIN_STRUCTURE_RIBBON_MODEL_FLAT};
+    for (int style : styles) {
+        SCOPED_TRACE(style);
+        SetStyle(style);
+        Rebuild();
+        renderer.DrawFrame(false);
+        std::vector<unsigned char> listed = gl.Picture();
+        renderer.DrawFrame(false);
+        EXPECT_EQ(gl.Picture(), listed);  // the list replays the same picture
+        CBackboneModels& backbone = renderer.Backbone();
+        backbone.m_bUseDisplayLists = false;
+        renderer.DrawFrame(false);
+        backbone.m_bUseDisplayLists = true;
+        std::vector<unsigned char> direct = gl.Picture();
+        int differing = 0;
+        for (size_t i = 0; i < listed.size(); ++i)
+            differing += std::abs(listed[i] - direct[i]) > 2;
+        EXPECT_LT(differing, static_cast<int>(listed.size() / 2000));  // rounding at a few edge pixels only
+    }
     // A rebuild with other colours replaces the list.
+    std::vector<unsigned char> before = gl.Picture();
+    renderer.Settings().m_ColorSource = nullptr;  // white
     Rebuild();
     renderer.DrawFrame(false);
-    EXPECT_NE(gl.Picture(), listed);
+    EXPECT_NE(gl.Picture(), before);
+}
+
+TEST_F(Backbone, RubberBandOverTheWholeViewSelectsEveryDrawnResidueOnce) {
+    LoadUbiquitin(PM::PROTEIN_STRUCTURE_WORM_SOLID);
+    Rebuild();
+    renderer.DrawFrame(false);  // places the culling frustum in model coordinates
+    std::map<CResidue*, int> hits;
+    const int calls = renderer.SelectBackboneInFrustum(renderer.Camera().m_CullingFrustum,
+                                                       [&hits](CResidue* r) { ++hits[r]; });
+    // The worm's pieces belong to residues 1 .. n - 2.
+    const int n = static_cast<CMolecule*>(scene.List()->Get(0))->GetChain(0)->CountAminos();
+    EXPECT_EQ(calls, n - 2);
+    EXPECT_EQ(static_cast<int>(hits.size()), n - 2);
+    // Behind the eye, nothing of the model is in the frustum.
+    renderer.Camera().m_Modelview.SetIdentity();
+    renderer.Camera().m_ModelTranslation = CPoint3f(0, 0, -500);
+    renderer.DrawFrame(false);
+    EXPECT_EQ(renderer.SelectBackboneInFrustum(renderer.Camera().m_CullingFrustum, nullptr), 0);
 }

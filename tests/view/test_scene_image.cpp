@@ -121,8 +121,9 @@ TEST_F(SceneImageTest, FilesInEachFormatReadBackAsTheFrame) {
                 total += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
             }
         EXPECT_LE(total / (3.0 * W * H), c.tolerance);
-        if (c.tolerance == 0)
+        if (c.tolerance == 0) {
             EXPECT_EQ(back, frame);
+        }
     }
     // A picture of at most 256 colours comes back from GIF unchanged.
     QImage flat(64, 48, QImage::Format_RGB32);

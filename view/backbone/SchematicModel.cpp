@@ -213,6 +213,7 @@ void CSchematicModel::BuildSurfaces(const std::vector<const CChainSlice*>& solid
             vertices += chain->m_Points.Count() * (sides + L * (sides + 1)) * 2;
     m_Tubes.SetVertexCount(vertices);
     m_Solid.SetArrays(m_Tubes.GetCoordinates(), m_Tubes.GetNormals(), m_Tubes.GetColors());
+    m_Solid.SetClosed(true);
     const float* V = m_Lines.m_Vertices.data();
     const float* C = m_Lines.m_Colors.data();
     int cursor = 0;
@@ -238,7 +239,7 @@ void CSchematicModel::BuildSurfaces(const std::vector<const CChainSlice*>& solid
                 const float* rgb = C + at;
                 if (j == 0) {
                     CTubeGenerator::GenerateCup(&m_Tubes, cursor, c0, a1, a2, a.GetColumn(2), rgb, sides, phase, round);
-                    m_Solid.AddStrip(cursor, sides);
+                    m_Solid.AddStrip(cursor, sides, true);
                     cursor += sides;
                 }
                 CTubeGenerator::GenerateTube(&m_Tubes, cursor, c0, a1, a2, a.GetColumn(2), c1, b1, b2, b.GetColumn(2),
@@ -247,7 +248,7 @@ void CSchematicModel::BuildSurfaces(const std::vector<const CChainSlice*>& solid
                 cursor += 2 * sides + 2;
                 if (j == L - 1) {
                     CTubeGenerator::GenerateCup(&m_Tubes, cursor, c1, b1, b2, b.GetColumn(2), rgb, sides, phase, round);
-                    m_Solid.AddStrip(cursor, sides);
+                    m_Solid.AddStrip(cursor, sides, true);
                     cursor += sides;
                 }
             }

@@ -24,11 +24,14 @@ public:
 
     // Forgets the strips (the display list is replaced at the next draw).
     void Clear();
+    // Strips that form closed tubes: their faces turned away from the eye are culled.
+    void SetClosed(bool closed) { m_bClosed = closed; m_bDirty = true; }
     // The arrays the strips index: three floats per vertex each, owned by the caller and kept
     // unchanged until the next Clear. A null colour array draws in the current colour.
     void SetArrays(const float* coordinates, const float* normals, const float* colors);
-    // Appends a strip of count vertices from vertex first; it belongs to the open piece.
-    void AddStrip(int first, int count);
+    // Appends a strip of count vertices from vertex first; it belongs to the open piece. A flat
+    // strip (a tube's end cap) is never culled, whichever way it faces.
+    void AddStrip(int first, int count, bool flat = false);
     // Opens a piece for the residue; the strips added until the next BeginPiece are its own.
     void BeginPiece(CResidue* residue);
 
@@ -40,8 +43,18 @@ public:
     const float* Coordinates() const { return m_pCoordinates; }
 
     // With a context current: draws every strip, lit, from a display list compiled at the first
-    // draw after the strips changed.
+    // draw after the strips changed. The list holds the strips' triangles over shared vertices: a
+    // tube piece that starts where the previous one ended reuses that ring, so each ring is lit once.
     void Draw();
+    // The strips as separate triangles (in the winding a strip gives them) over one copy of every
+    // vertex; degenerate triangles are left out.
+    // For closed tubes the triangles of flat strips come last, from flatStart on (the end when there
+    // are none).
+    void BuildTriangles(std::vector<float>& coordinates, std::vector<float>& normals, std::vector<float>& colors,
+                        std::vector<unsigned>& indices, size_t& flatStart) const;
+    // Of the last compiled list: triangles, and vertices after sharing.
+    int CountTriangles() const { return m_nTriangles; }
+    int CountSharedVertices() const { return m_nSharedVertices; }
     // Same strips, drawn from the arrays without a display list (the list's contents).
     void DrawDirect() const;
     // With the context current: deletes the display list.
@@ -60,8 +73,11 @@ private:
     const float* m_pNormals = nullptr;
     const float* m_pColors = nullptr;
     std::vector<int> m_First, m_Count;
+    std::vector<bool> m_Flat;
     std::vector<CStripPiece> m_Pieces;
     int m_nVertices = 0;
     unsigned m_nList = 0;
     bool m_bDirty = true;
+    bool m_bClosed = false;
+    int m_nTriangles = 0, m_nSharedVertices = 0;
 };

@@ -113,6 +113,7 @@ void CWormModel::BuildSurfaces(const std::vector<const CChainSlice*>& solid, int
         vertices += chain->m_nCount / 6 * (2 * sides + 2);
     m_Tubes.SetVertexCount(vertices);
     m_Solid.SetArrays(m_Tubes.GetCoordinates(), m_Tubes.GetNormals(), m_Tubes.GetColors());
+    m_Solid.SetClosed(true);
     const float* V = m_Lines.m_Vertices.data();
     const float* C = m_Lines.m_Colors.data();
     int cursor = 0;

@@ -144,9 +144,7 @@ int CRectangleSelector::SelectBackbone(const CSceneRenderer& renderer, int opera
         }
     }
     // The lit models by their triangles (flat bands, tubes, the solid trace).
-    backbone.SelectInFrustum(
-        m_Frustum, renderer.Settings(), [&renderer](const CTuple3f& p) { return renderer.GetDetailWeight(p); },
-        Match);
+    renderer.SelectBackboneInFrustum(m_Frustum, Match);
     for (CResidue* residue : matched)
         ApplySelectionOperation(residue, operation);
     return static_cast<int>(matched.size());

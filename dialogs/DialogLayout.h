@@ -1,0 +1,14 @@
+// Placing and laying out the option dialogs: centred on the application's main window when shown,
+// and OK and Cancel in a centred row at the bottom.
+#pragma once
+
+class CBaseDialog;
+class QBoxLayout;
+class QWidget;
+
+// Centres the dialog on the window (its parent as a rule); on the screen when there is none.
+void CenterOnWindow(QWidget* dialog, const QWidget* window);
+
+// Appends a centred row with "OK" (the default button, object name "ok") and "Cancel" ("cancel"),
+// wired to the dialog's OnOK and OnCancel.
+void AddOkCancelRow(CBaseDialog* dialog, QBoxLayout* layout);

@@ -1,0 +1,23 @@
+// The sequence library's push button (also its radio buttons and group boxes): a click reaches the
+// dialog as an ordinary click, Esc released on it cancels its owner, and a Cancel command it
+// receives is passed on to its owner.
+#pragma once
+
+#include <QPushButton>
+
+#include "app/ControlNotify.h"
+
+namespace seqpanel {
+
+class CNotifyButton : public QPushButton, public CNotifySender {
+    Q_OBJECT
+public:
+    explicit CNotifyButton(const QString& text = QString(), QWidget* parent = nullptr);
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+};
+
+} // namespace seqpanel
