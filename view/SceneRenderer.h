@@ -46,8 +46,9 @@ public:
     void Resize(int w, int h);
     // With the context current: one frame. Dragging draws the fast frame.
     void DrawFrame(bool dragging);
-    // The frame transform of the last frame drawn (picks are made in the frame on the screen).
-    const CGLMatrix& GetLastFrameMatrix() const { return m_LastFrame; }
+    // The frame transform of the last frame drawn (picks are made in the frame on the screen); the
+    // camera's own before the first frame.
+    CGLMatrix GetLastFrameMatrix() const { return m_bFrameDrawn ? m_LastFrame : m_Camera.GetFrameMatrix(); }
     // With the context current: forget the display lists (before the context goes away).
     void ReleaseGL();
 
@@ -148,6 +149,7 @@ private:
     CBackboneModels m_Backbone;
     CAtom* m_pCenterAtom = nullptr;
     CGLMatrix m_LastFrame;
+    bool m_bFrameDrawn = false;
     float m_BackgroundColor[4] = {0, 0, 0, 0};
     float m_fFogStart = 0.0f, m_fFogEnd = 0.0f;
     CVector3f m_FocusPoint;

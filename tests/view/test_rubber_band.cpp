@@ -7,6 +7,7 @@
 #include <set>
 
 #include "BackboneTestChain.h"
+#include "ViewProjection.h"
 #include "ViewTestScene.h"
 #include "view/SceneRenderer.h"
 #include "view/picking/RectangleSelector.h"
@@ -61,13 +62,9 @@ protected:
         return atoms;
     }
     void DeselectAll() { scene.List()->Get(0)->Deselect(); }
-    // The window pixel of a model point and the pixel radius of a sphere of radius r there.
+    // The window position of an atom and the window radius of a sphere of radius r there.
     void Project(const CAtom* a, float r, float& x, float& y, float& pr) const {
-        CPoint3f e = renderer.Camera().ToEye(CPoint3f(a->m_x, a->m_y, a->m_z));
-        float f = (H / 2.0f) / std::tan(renderer.Camera().GetVerticalAngle() * CMath::PI / 360.0f);
-        x = W / 2.0f - f * e.x / e.z;
-        y = H / 2.0f - f * e.y / e.z;
-        pr = f * r / e.z;
+        viewtest::ProjectToWindow(renderer, CPoint3f(a->m_x, a->m_y, a->m_z), x, y, r, &pr);
     }
 
     CTestScene scene;

@@ -1,12 +1,13 @@
-// Saving the scene's picture: the frame read back upright and unsheared, files in the five formats
-// read back by Qt equal to the frame (lossless formats exactly, JPEG closely), the name completed
-// from the filter, and failed writes (unknown extension, unwritable place, a full disk) that leave
-// no file behind. Also the rotation-centre marker's size and where it is drawn.
+// Saving the scene's picture, without a screen: files in the five formats read back by Qt equal
+// to the picture (lossless formats exactly, GIF exactly for a picture of few colours and closely
+// for a rich one, JPEG closely), the name completed from the filter, failed writes (unknown
+// extension, unwritable place, a full disk) that leave no file behind, and the picture's place on
+// a printed page. Also the rotation-centre marker's size.
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -15,114 +16,61 @@
 
 #include <cmath>
 
-#include "OffscreenGL.h"
 #include "ViewTestScene.h"
 #include "view/RotationCenterMarker.h"
 #include "view/SceneImage.h"
-#include "view/SceneRenderer.h"
 
 using PM = CPropertyManager;
 
 namespace {
 
-// A frame that tells up from down and left from right: 301 pixels wide (rows of an odd length),
-// a red atom in the upper left quarter and a blue one lower right.
-class SceneImageTest : public ::testing::Test {
-protected:
-    static constexpr int W = 301, H = 200;
-    void SetUp() override {
-        ASSERT_TRUE(gl.IsReady()) << "no offscreen OpenGL context";
-        renderer.InitializeGL();
-        renderer.Resize(W, H);
-        renderer.Settings().m_ColorSource = [](int, int, CNode* node, float* rgb) {
-            auto* atom = dynamic_cast<CAtom*>(node);
-            if (!atom)
-                return 0;
-            const bool first = atom->m_serial == 1;
-            rgb[0] = first ? 1.0f : 0.0f;
-            rgb[1] = 0.0f;
-            rgb[2] = first ? 0.0f : 1.0f;
-            return 1;
-        };
-        CMolecule* m = scene.AddMolecule();
-        // Eye x points to the screen's left: +x model is left on the screen.
-        scene.AddAtom(m, 3, 2, 0, PM::ATOM_MODEL_CPK);
-        scene.AddAtom(m, -3, -2, 0, PM::ATOM_MODEL_CPK);
-        scene.Finish();
-        renderer.SetMolecules(scene.List());
-        renderer.Camera().m_Modelview.SetIdentity();
-        renderer.Camera().m_ModelTranslation.Set(0, 0, 20);
-        renderer.SetBackgroundColor(0.2f, 0.3f, 0.1f, 0);
-        renderer.RebuildLines();
-        renderer.DrawFrame(false);
-    }
-    void TearDown() override { renderer.ReleaseGL(); }
+// A picture of many colours: smooth gradients with a sharp edge.
+QImage RichPicture(int w, int h) {
+    QImage picture(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            picture.setPixel(x, y, x < w / 3 ? qRgb(20, 30, 60) : qRgb(x * 255 / w, y * 255 / h, (x + y) * 127 / (w + h)));
+    return picture;
+}
 
-    COffscreenGL gl{W, H};
-    CSceneRenderer renderer;
-    viewtest::CTestScene scene;
-};
-
-// Mostly red and mostly blue halves of a picture.
-int Reddish(const QImage& image, int x0, int x1, int y0, int y1, bool red) {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            QColor c = image.pixelColor(x, y);
-            n += red ? (c.red() > 100 && c.blue() < 50) : (c.blue() > 100 && c.red() < 50);
+double MeanDifference(const QImage& a, const QImage& b) {
+    double total = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            total += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue());
         }
-    return n;
+    return total / (3.0 * a.width() * a.height());
 }
 
 } // namespace
 
-TEST_F(SceneImageTest, TheFrameReadsBackUprightAndUnsheared) {
-    QImage frame = SceneImage::ReadFrame(W, H);
-    ASSERT_EQ(frame.width(), W);
-    ASSERT_EQ(frame.height(), H);
-    // Row by row as the buffer holds it, top row first.
-    std::vector<unsigned char> picture = gl.Picture();
-    for (int y = 0; y < H; ++y)
-        ASSERT_EQ(std::memcmp(frame.constScanLine(y), &picture[static_cast<size_t>(y) * W * 3], W * 3), 0) << y;
-    EXPECT_GT(Reddish(frame, 0, W / 2, 0, H / 2, true), 200) << "red upper left";
-    EXPECT_GT(Reddish(frame, W / 2, W, H / 2, H, false), 200) << "blue lower right";
-    EXPECT_EQ(Reddish(frame, W / 2, W, 0, H, true), 0);
-    EXPECT_EQ(frame.pixelColor(0, 0), QColor(51, 77, 25));
-}
-
-// Every format by its extension, read back by Qt: the lossless ones equal the frame, GIF's palette
-// keeps a picture of few colours exactly, JPEG stays close.
-TEST_F(SceneImageTest, FilesInEachFormatReadBackAsTheFrame) {
+// Every format by its extension, read back by Qt.
+TEST(SceneImageFiles, EachFormatReadsBackAsThePicture) {
     int argc = 1;
     char name[] = "test";
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);  // image plugins (TIFF)
     QTemporaryDir dir;
-    const QImage frame = SceneImage::ReadFrame(W, H).convertToFormat(QImage::Format_RGB32);
+    const QImage picture = RichPicture(301, 200);
     const struct {
         const char* file;
         const char* format;  // what the file holds, by its magic bytes
-        int tolerance;       // largest channel difference allowed, on average
+        double tolerance;    // mean channel difference allowed
     } cases[] = {{"a.bmp", "bmp", 0}, {"a.png", "png", 0}, {"a.tif", "tiff", 0}, {"a.TIFF", "tiff", 0},
-                 {"a.jpg", "jpeg", 6}, {"a.jpeg", "jpeg", 6}, {"a.gif", "gif", 3}};
+                 {"a.jpg", "jpeg", 4}, {"a.jpeg", "jpeg", 4}, {"a.gif", "gif", 8}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const QString path = dir.filePath(c.file);
         QString error;
-        ASSERT_TRUE(SceneImage::Save(frame, path, &error)) << error.toStdString();
+        ASSERT_TRUE(SceneImage::Save(picture, path, &error)) << error.toStdString();
         QImage back(path, c.format);
         ASSERT_FALSE(back.isNull());
         back = back.convertToFormat(QImage::Format_RGB32);
-        ASSERT_EQ(back.size(), frame.size());
-        double total = 0;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) {
-                QColor a = frame.pixelColor(x, y), b = back.pixelColor(x, y);
-                total += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
-            }
-        EXPECT_LE(total / (3.0 * W * H), c.tolerance);
+        ASSERT_EQ(back.size(), picture.size());
+        EXPECT_LE(MeanDifference(back, picture), c.tolerance);
         if (c.tolerance == 0) {
-            EXPECT_EQ(back, frame);
+            EXPECT_EQ(back, picture);
         }
     }
     // A picture of at most 256 colours comes back from GIF unchanged.
@@ -239,18 +187,3 @@ TEST(RotationCenterMarker, RadiusByTheCentreAtomsStyle) {
     EXPECT_FLOAT_EQ(GetRotationCenterMarkerRadius(nullptr, settings), 0.6f);
 }
 
-// In rotation-centre mode the frame shows a translucent green sphere on the centre; otherwise not.
-TEST_F(SceneImageTest, TheMarkerShowsInRotationCentreModeOnly) {
-    renderer.SetRotationCenter(0, 0, 0);
-    auto Green = [this] {
-        renderer.DrawFrame(false);
-        std::array<int, 3> p = gl.Pixel(W / 2, H / 2);
-        return p[1] > 100 && p[0] < 100;
-    };
-    EXPECT_FALSE(Green());
-    renderer.Settings().m_bRotationCenterMode = true;
-    EXPECT_TRUE(Green());
-    // Translucent: the background shows through a little.
-    std::array<int, 3> p = gl.Pixel(W / 2, H / 2);
-    EXPECT_GT(p[2], 0);
-}

@@ -56,7 +56,7 @@ void CScenePicker::MakeRay(const CSceneRenderer& renderer, float x, float y) {
     const float focal = (h / 2) / std::tan(camera.GetVerticalAngle() * kDegToRad / 2);
     CVector3f eye(w / 2 - x, h / 2 - y, focal);
     const float length = eye.Length();
-    const CGLMatrix& frame = renderer.GetLastFrameMatrix();
+    const CGLMatrix frame = renderer.GetLastFrameMatrix();
     CMatrix3f inverse = frame.GetRotation();
     inverse.Invert();
     m_Ray.m_Origin.Set(inverse * (-frame.GetTranslation()));
