@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/CurlTransfer.h"
+#include "app/GunzipWriter.h"
 
 namespace {
 const char* const PROTOCOLS = "http,https,ftp";
@@ -23,22 +24,22 @@ struct CurlHandle {
 };
 
 struct CDownloadSink {
-    std::FILE* file = nullptr;
+    const std::function<bool(const char*, size_t)>* sink = nullptr;
     std::int64_t received = 0;
     std::int64_t limit = 0;
     bool tooLarge = false;
-    bool writeFailed = false;
+    bool refused = false;
 };
 
-size_t WriteToFile(char* data, size_t size, size_t count, void* target) {
+size_t WriteToSink(char* data, size_t size, size_t count, void* target) {
     auto* sink = static_cast<CDownloadSink*>(target);
     size_t bytes = size * count;
     if (sink->limit > 0 && sink->received + static_cast<std::int64_t>(bytes) > sink->limit) {
         sink->tooLarge = true;
         return 0;
     }
-    if (std::fwrite(data, 1, bytes, sink->file) != bytes) {
-        sink->writeFailed = true;
+    if (!(*sink->sink)(data, bytes)) {
+        sink->refused = true;
         return 0;
     }
     sink->received += static_cast<std::int64_t>(bytes);
@@ -97,40 +98,69 @@ CFileTransfer::Outcome CFileTransfer::Classify(int curlCode, long response) {
     }
 }
 
-CFileTransfer::Outcome CFileTransfer::Download(const std::string& url, const std::string& path,
-                                               const Progress& progress) {
+CFileTransfer::Outcome CFileTransfer::Fetch(const std::string& url, const Sink& sink, const Progress& progress) {
     m_strError.clear();
     CurlHandle handle;
     if (!handle.curl) return Refuse();
-    CDownloadSink sink;
-    sink.limit = m_nSizeLimit;
-    sink.file = std::fopen(path.c_str(), "wb");
-    if (!sink.file) {
-        m_strError = "Cannot create " + path;
-        return FAILED;
-    }
+    CDownloadSink target;
+    target.sink = &sink;
+    target.limit = m_nSizeLimit;
     char errorText[CURL_ERROR_SIZE];
     CurlTransfer::SetCommonOptions(handle.curl, PROTOCOLS, errorText);
     curl_easy_setopt(handle.curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle.curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(handle.curl, CURLOPT_WRITEFUNCTION, WriteToFile);
-    curl_easy_setopt(handle.curl, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(handle.curl, CURLOPT_WRITEFUNCTION, WriteToSink);
+    curl_easy_setopt(handle.curl, CURLOPT_WRITEDATA, &target);
     curl_easy_setopt(handle.curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle.curl, CURLOPT_XFERINFOFUNCTION, ReportProgress);
     curl_easy_setopt(handle.curl, CURLOPT_XFERINFODATA, const_cast<Progress*>(&progress));
     CURLcode code = CurlTransfer::Perform(handle.curl, m_pStop);
     long response = 0;
     curl_easy_getinfo(handle.curl, CURLINFO_RESPONSE_CODE, &response);
-    bool closed = std::fclose(sink.file) == 0;
     Outcome outcome = Classify(code, response);
-    if (outcome != DONE || !closed || sink.writeFailed || sink.tooLarge) {
-        if (m_strError.empty()) m_strError = errorText[0] ? errorText : curl_easy_strerror(code);
-        if (sink.tooLarge) m_strError = "The file is larger than " + std::to_string(m_nSizeLimit) + " bytes";
-        if (sink.writeFailed || !closed) m_strError = "Cannot write " + path;
-        std::remove(path.c_str());
-        return outcome == DONE ? FAILED : outcome;
+    if (target.tooLarge) {
+        m_strError = "The file is larger than " + std::to_string(m_nSizeLimit) + " bytes";
+        return FAILED;
     }
-    return DONE;
+    if (target.refused) return FAILED;  // the sink says why
+    if (outcome != DONE && m_strError.empty()) m_strError = errorText[0] ? errorText : curl_easy_strerror(code);
+    return outcome;
+}
+
+CFileTransfer::Outcome CFileTransfer::Download(const std::string& url, const std::string& path,
+                                               const Progress& progress) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        m_strError = "Cannot create " + path;
+        return FAILED;
+    }
+    Outcome outcome = Fetch(url, [file](const char* data, size_t size) {
+        return std::fwrite(data, 1, size, file) == size;
+    }, progress);
+    bool written = std::fclose(file) == 0 && !(outcome == FAILED && m_strError.empty());
+    if (outcome == DONE && written) return DONE;
+    if (m_strError.empty() || !written) m_strError = "Cannot write " + path;
+    std::remove(path.c_str());
+    return outcome == DONE ? FAILED : outcome;
+}
+
+CFileTransfer::Outcome CFileTransfer::DownloadUnpacked(const std::string& url, const std::string& target,
+                                                       std::int64_t unpackLimit, const Progress& progress) {
+    CGunzipWriter writer;
+    if (!writer.Open(target, unpackLimit)) {
+        m_strError = writer.GetErrorText();
+        return FAILED;
+    }
+    bool unpackFailed = false;
+    Outcome outcome = Fetch(url, [&writer, &unpackFailed](const char* data, size_t size) {
+        unpackFailed = !writer.Write(data, size);
+        return !unpackFailed;
+    }, progress);
+    if (unpackFailed || (outcome == DONE && !writer.Finish())) {
+        m_strError = writer.GetErrorText();
+        return UNPACK_FAILED;
+    }
+    return outcome;
 }
 
 CFileTransfer::Outcome CFileTransfer::ListNames(const std::string& url, std::vector<std::string>* names) {

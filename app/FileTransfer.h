@@ -11,7 +11,7 @@
 class CFileTransfer {
 public:
     // How a transfer ended; the error text says more.
-    enum Outcome { DONE, CANNOT_CONNECT, NOT_FOUND, FAILED, STOPPED };
+    enum Outcome { DONE, CANNOT_CONNECT, NOT_FOUND, FAILED, STOPPED, UNPACK_FAILED };
     // Bytes received so far, and the whole size when the server told it (else 0).
     using Progress = std::function<void(std::int64_t received, std::int64_t total)>;
 
@@ -22,12 +22,20 @@ public:
     // Writes the remote file at url into path (created, or truncated when it exists). A failed
     // download leaves no file at path.
     Outcome Download(const std::string& url, const std::string& path, const Progress& progress = Progress());
+    // Unpacks the gzip-compressed remote file while it arrives and writes the unpacked data to
+    // target (at most unpackLimit bytes); nothing is left at target unless the whole stream was good.
+    // A bad stream ends with UNPACK_FAILED.
+    Outcome DownloadUnpacked(const std::string& url, const std::string& target, std::int64_t unpackLimit,
+                             const Progress& progress = Progress());
     // The names in the FTP directory at url (ending with '/').
     Outcome ListNames(const std::string& url, std::vector<std::string>* names);
 
     const std::string& GetErrorText() const { return m_strError; }
 
 private:
+    // Receives the data of url piece by piece; a sink that returns false ends the transfer.
+    using Sink = std::function<bool(const char* data, size_t size)>;
+    Outcome Fetch(const std::string& url, const Sink& sink, const Progress& progress);
     Outcome Classify(int curlCode, long response);
     Outcome Refuse();
 

@@ -14,6 +14,7 @@
 namespace {
 // A compressed entry in PDB format is a few megabytes; this is far beyond any of them.
 const std::int64_t DOWNLOAD_LIMIT = std::int64_t(256) << 20;
+const std::int64_t UNPACKED_LIMIT = CUnzipCommand::DEFAULT_SIZE_LIMIT;
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -80,7 +81,7 @@ int CLoadFromPDB::Process() {
     m_strRunDir.clear();
     m_strLoadedFile.clear();
     m_strMask.clear();
-    m_fDownloadSeconds = m_fUnpackSeconds = m_fLoadSeconds = 0;
+    m_fDownloadSeconds = m_fLoadSeconds = 0;
     std::string id;
     if (!m_bHasId || !NetworkAddress::NormalizePDBId(m_strId.c_str(), &id)) {
         Fail("Invalid PDB identifier");
@@ -104,42 +105,35 @@ int CLoadFromPDB::Process() {
         Fail("Cannot download data from PDB server", "Cannot create a directory in " + m_strWorkDir);
         return 0;
     }
-    const std::string packed = m_strRunDir + NetworkAddress::ArchiveFileName(id);
+    // The entry is unpacked while it arrives: the file appears only when the whole stream was good.
+    const std::string unpacked = m_strRunDir + "pdb" + id + ".ent";
     CFileTransfer transfer;
     transfer.SetStopFlag(&m_bStop);
     transfer.SetSizeLimit(DOWNLOAD_LIMIT);
     int lastPercent = -1;
-    CFileTransfer::Outcome outcome =
-        transfer.Download(url, packed, [this, &lastPercent](std::int64_t received, std::int64_t total) {
+    CFileTransfer::Outcome outcome = transfer.DownloadUnpacked(
+        url, unpacked, UNPACKED_LIMIT, [this, &lastPercent](std::int64_t received, std::int64_t total) {
             int percent = total > 0 ? static_cast<int>(received * 100 / total) : 0;
             if (percent == lastPercent) return;
             lastPercent = percent;
             Progress("Download data from PDB", percent);
         });
     m_fDownloadSeconds = SecondsSince(start);
-    if (outcome != CFileTransfer::DONE) {
-        Fail(OutcomeText(outcome), outcome == CFileTransfer::STOPPED ? std::string() : transfer.GetErrorText());
-        return 0;
-    }
-
-    start = std::chrono::steady_clock::now();
-    CUnzipCommand unzip;
-    unzip.SetFile(packed.c_str());
-    unzip.SetStopFlag(&m_bStop);
-    int unpacked = unzip.Execute();
-    std::remove(packed.c_str());
-    m_fUnpackSeconds = SecondsSince(start);
-    if (IsStopped()) {
+    if (IsStopped() || outcome == CFileTransfer::STOPPED) {
         Fail("Loading cancelled");
         return 0;
     }
-    if (!unpacked) {
-        Fail("Cannot unpack data from PDB server", unzip.GetErrorText());
+    if (outcome == CFileTransfer::UNPACK_FAILED) {
+        Fail("Cannot unpack data from PDB server", transfer.GetErrorText());
+        return 0;
+    }
+    if (outcome != CFileTransfer::DONE) {
+        Fail(OutcomeText(outcome), transfer.GetErrorText());
         return 0;
     }
 
     start = std::chrono::steady_clock::now();
-    m_strLoadedFile = unzip.GetOutputFile();
+    m_strLoadedFile = unpacked;
     m_pLocalLoader->SetFileName(m_strLoadedFile.c_str());
     m_pLocalLoader->SetProcessListener(m_pListener);
     m_pLocalLoader->Process();

@@ -1,6 +1,6 @@
 // The task that fetches one entry of the public PDB archive by its identifier: the compressed entry
-// is downloaded into a fresh directory below the work directory, unpacked in the program and loaded
-// with the local PDB loader. The archive is an http(s) tree (entry pdb<id>.ent.gz under the id's
+// is downloaded into a fresh directory below the work directory, unpacked in the program while it
+// arrives, and loaded with the local PDB loader. The archive is an http(s) tree (entry pdb<id>.ent.gz under the id's
 // middle two characters) or an ftp directory searched with the mask *pdb<id>*.
 #pragma once
 
@@ -35,8 +35,9 @@ public:
     // The search mask of the last ftp run ("dir/ab/*pdb1abc*").
     const std::string& GetSearchMask() const { return m_strMask; }
 
-    // Wall-clock seconds of the last run's steps (for the benchmark's breakdown).
-    double m_fDownloadSeconds = 0, m_fUnpackSeconds = 0, m_fLoadSeconds = 0;
+    // Wall-clock seconds of the last run's steps (for the benchmark's breakdown): the download with
+    // its unpacking, and the load.
+    double m_fDownloadSeconds = 0, m_fLoadSeconds = 0;
 
 private:
     bool Fail(const char* text, const std::string& detail = std::string());

@@ -1,12 +1,10 @@
-// gzip unpacking through zlib into a temporary file that is renamed into place once complete.
+// gzip unpacking of a file through the streaming inflater.
 #include "app/UnzipCommand.h"
 
-#include <zlib.h>
-
 #include <cstdio>
-#include <cstdlib>
-#include <unistd.h>
 #include <vector>
+
+#include "app/GunzipWriter.h"
 
 namespace {
 bool EndsWith(const std::string& text, const char* tail) {
@@ -27,77 +25,31 @@ int CUnzipCommand::Execute() {
         m_strError = "No file to unpack";
         return 0;
     }
-    gzFile in = gzopen(m_strFile.c_str(), "rb");
+    std::FILE* in = std::fopen(m_strFile.c_str(), "rb");
     if (!in) {
         m_strError = "Cannot open " + m_strFile;
         return 0;
     }
-    gzbuffer(in, 1 << 18);  // fewer, larger reads of the packed file
-    const std::string target = GetOutputFile();
-    // A unique name beside the target; renamed over it only when the whole stream was good.
-    std::string temporary = target + ".XXXXXX";
-    int fd = mkstemp(&temporary[0]);
-    std::FILE* out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-    if (!out) {
-        if (fd >= 0) close(fd);
-        gzclose(in);
-        m_strError = "Cannot create " + target;
-        return 0;
-    }
-    std::vector<char> buffer(1 << 16);
-    std::int64_t total = 0;
-    bool ok = true;
-    for (;;) {
+    CGunzipWriter writer;
+    bool ok = writer.Open(GetOutputFile(), m_nSizeLimit);
+    std::vector<char> buffer(1 << 17);
+    while (ok) {
         if (m_pStop && m_pStop->load()) {
             m_strError = "Stopped";
             ok = false;
             break;
         }
-        int n = gzread(in, buffer.data(), static_cast<unsigned>(buffer.size()));
-        if (n < 0) {
-            int code = 0;
-            const char* reason = gzerror(in, &code);
-            m_strError = "The compressed data are damaged (" + std::string(reason ? reason : "read error") + ")";
-            ok = false;
-            break;
-        }
-        // zlib passes data without a gzip header through unchanged: that is no archive entry.
-        if (total == 0 && gzdirect(in)) {
-            m_strError = "The file is not gzip-compressed";
-            ok = false;
-            break;
-        }
+        size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
         if (n == 0) break;
-        total += n;
-        if (total > m_nSizeLimit) {
-            m_strError = "The unpacked data exceed " + std::to_string(m_nSizeLimit) + " bytes";
-            ok = false;
-            break;
-        }
-        if (std::fwrite(buffer.data(), 1, static_cast<size_t>(n), out) != static_cast<size_t>(n)) {
-            m_strError = "Cannot write " + target;
-            ok = false;
-            break;
-        }
+        ok = writer.Write(buffer.data(), n);
     }
-    // gzread of a stream cut short reports the end without an error: gzclose tells.
-    int closeResult = gzclose(in);
-    if (ok && closeResult != Z_OK) {
-        m_strError = closeResult == Z_BUF_ERROR ? "The compressed data end too early" : "The compressed data are damaged";
+    bool readError = std::ferror(in) != 0;
+    std::fclose(in);
+    if (ok && readError) {
+        m_strError = "Cannot read " + m_strFile;
         ok = false;
     }
-    if (std::fclose(out) != 0 && ok) {
-        m_strError = "Cannot write " + target;
-        ok = false;
-    }
-    if (ok && total == 0) {
-        m_strError = "The compressed file holds no data";
-        ok = false;
-    }
-    if (!ok || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        if (ok) m_strError = "Cannot write " + target;
-        std::remove(temporary.c_str());
-        return 0;
-    }
-    return 1;
+    if (ok) ok = writer.Finish();
+    if (!ok && m_strError.empty()) m_strError = writer.GetErrorText();
+    return ok ? 1 : 0;
 }

@@ -1,6 +1,6 @@
-// Unpacks a gzip-compressed archive entry in the program itself (zlib): the packed file's name
-// without its ".gz" or ".Z" is the unpacked file. A size limit stops a decompression bomb, and a
-// failed unpack leaves no file behind, so a stale or partial file is never taken for a result.
+// Unpacks a gzip-compressed archive entry in the program itself (zlib, CGunzipWriter): the packed
+// file's name without its ".gz" or ".Z" is the unpacked file. A size limit stops a decompression bomb,
+// and a failed unpack leaves no file behind, so a stale or partial file is never taken for a result.
 #pragma once
 
 #include <atomic>

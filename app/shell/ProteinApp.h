@@ -128,6 +128,16 @@ public:
     // The residue of a node picked in the 3D view (an atom's residue, or a residue) is highlighted in
     // the sequence viewer; other nodes and null clear the highlight.
     void HighlightPickedResidue(CNode* picked);
+    // The boxes of the sequence windows go through the program's message sink and choosers.
+    QMessageBox::StandardButton ShowPanelMessage(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                                                 const QString& text, QMessageBox::StandardButtons buttons,
+                                                 QMessageBox::StandardButton defaultButton) override;
+    bool ChoosePanelColor(COLORREF initial, COLORREF* chosen) override;
+    QString ChoosePanelSaveFile(QWidget* parent, const QString& caption, const QString& filters,
+                                QString* chosenFilter) override;
+    // The save-file chooser of the sequence editor's Save; a test answers it without a window.
+    std::function<QString(QWidget* parent, const QString& caption, const QString& filters, QString* chosenFilter)>
+        m_chooseSeqPanelSaveFile;
     CISeqPanel* m_pSequenceViewer = nullptr;
     CISeqPanel* m_pSequenceEditor = nullptr;
 
@@ -345,8 +355,13 @@ private:
     bool EditAlignment();
     void ChangeContextNodeSelection(bool select, int level);
     void LoadTail();
+    // Runs the local PDB task under the wait dialog; status and error text from it. The molecules
+    // stay with the reading task until TakeLoadedMolecules moves them into the scene (their count).
+    void RunLocalPDBLoad(const char* path);
+    int TakeLoadedMolecules();
     void ChangeSelection(void (CNode::*op)());
     void AddToRecentFileList(const QString& path);
+    void RemoveFromRecentFileList(const QString& path);
     void UpdateRecentFilesMenu();
     void Broadcast(const char* name);
     void DeleteScene();

@@ -64,6 +64,8 @@ void CProteinApp::OnDisplayPropertiesChanged() {
 }
 
 void CProteinApp::ClearScene() {
+    // The editor lets go of the store while the store and its chain still exist.
+    SetEditorAlignmentStore(nullptr);
     m_AlignmentStore.Clear();
     m_bModelLoaded = false;
     m_nStatus = STATUS_SUCCESS;
@@ -75,7 +77,6 @@ void CProteinApp::ClearScene() {
     OnModelChanged();
     ClearPickedObjectInfo();
     m_pContextNode = nullptr;
-    SetEditorAlignmentStore(nullptr);
     m_bAlignmentLoaded = false;
     // The files the removed molecules were read from are no longer needed.
     m_SceneFiles.RemoveAll();

@@ -1,5 +1,5 @@
-// Loading 4JSV from the local stand-in of the archive (download, unpack, parse, bonds, secondary
-// structure) against the local load of the same entry and the transfer alone; and, in the same run,
+// Loading 4JSV from the local stand-in of the archive (download unpacked as it arrives, then parse,
+// bonds, secondary structure) against the local load of the same entry and the transfer alone; and, in the same run,
 // the field's own tools fetching and unpacking the entry (curl piped into gzip -dc).
 #include <benchmark/benchmark.h>
 
@@ -96,7 +96,7 @@ void BM_ArchiveLoad(benchmark::State& state) {
     const std::string work = Work().path().toStdString() + "/";
     task.SetWorkingDir(work.c_str());
     task.SetPDBId(ENTRY);
-    double total = 0, download = 0, unpack = 0, load = 0;
+    double total = 0, download = 0, load = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         task.Process();
@@ -104,7 +104,6 @@ void BM_ArchiveLoad(benchmark::State& state) {
         state.PauseTiming();
         if (task.GetProcessStatus() == CProcessControl::STATUS_FAILED) state.SkipWithError(task.GetErrorMessage());
         download += task.m_fDownloadSeconds;
-        unpack += task.m_fUnpackSeconds;
         load += task.m_fLoadSeconds;
         CLoadPDBData::DeleteMolecules(*pdb.GetMolecules());
         // In-process removal: a child process here would leave the heap's pages copy-on-write and
@@ -113,8 +112,8 @@ void BM_ArchiveLoad(benchmark::State& state) {
         state.ResumeTiming();
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["download_ms"] = download / n * 1000;
-    state.counters["unpack_ms"] = unpack / n * 1000;
+    // The entry is unpacked while it arrives: the first figure holds both.
+    state.counters["download_unpack_ms"] = download / n * 1000;
     state.counters["load_ms"] = load / n * 1000;
     g_archive = total / n;
 }
