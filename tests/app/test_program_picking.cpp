@@ -55,7 +55,7 @@ CResidue* ResidueNumber(CMolecule* m, int number) {
 } // namespace
 
 TEST_F(ProgramPicking, ThePropertyTableOfAnAtomOrAResidue) {
-    CProteinApp& app = Start({"protein", QString::fromStdString(PDB_DIR + "1ubq.pdb")});
+    CProteinApp& app = Start({"protein", QString::fromStdString(testdata::Pdb("1ubq.pdb"))});
     auto* ubq = static_cast<CMolecule*>(app.GetMolecules()->Get(0));
     ASSERT_NE(ubq->GetID(), nullptr);
     const std::string id = ubq->GetID();
@@ -128,7 +128,7 @@ TEST_F(ProgramPicking, AnAtomOfAMoleculeWithoutAnID) {
 // start takes it from there into the document and the dialog.
 TEST_F(ProgramPicking, TheSpinDelaySurvivesInConfigDat) {
     {
-        CProteinApp& app = Start({"protein", QString::fromStdString(PDB_DIR + "1ubq.pdb")});
+        CProteinApp& app = Start({"protein", QString::fromStdString(testdata::Pdb("1ubq.pdb"))});
         EXPECT_EQ(app.GetDocument()->GetSpinDelay(), 100);
         EXPECT_TRUE(app.GetMainFrame()->GetAction(ID_SET_SPIN_DELAY)->isEnabled());
         app.OnCommand(ID_SET_SPIN_DELAY);
@@ -149,7 +149,7 @@ TEST_F(ProgramPicking, TheSpinDelaySurvivesInConfigDat) {
 }
 
 TEST_F(ProgramPicking, SpinRotationCentreAndSelectionModeCommands) {
-    CProteinApp& app = Start({"protein", QString::fromStdString(PDB_DIR + "1ubq.pdb")});
+    CProteinApp& app = Start({"protein", QString::fromStdString(testdata::Pdb("1ubq.pdb"))});
     CProteinDoc* doc = app.GetDocument();
     CMainFrame* frame = app.GetMainFrame();
     app.OnCommand(ID_VIEW_SPIN);
@@ -185,7 +185,7 @@ TEST_F(ProgramPicking, SpinRotationCentreAndSelectionModeCommands) {
 // A save that cannot be made (no 3D view offscreen; a missing folder either way) says so, naming
 // the path.
 TEST_F(ProgramPicking, AFailedSaveNamesThePath) {
-    CProteinApp& app = Start({"protein", QString::fromStdString(PDB_DIR + "1ubq.pdb")});
+    CProteinApp& app = Start({"protein", QString::fromStdString(testdata::Pdb("1ubq.pdb"))});
     RecordedMessages().clear();
     const QString path = m_dir.filePath("missing/scene");
     app.m_chooseImageFile = [&path](QWidget*, int* filter) {
