@@ -361,7 +361,3 @@ void CProteinDoc::ColorSurfaces() {
 std::unique_ptr<float[]> CProteinDoc::GetSurfaceDots(int* count, int index) const {
     return m_pView ? m_pView->GetSurfaceDots(count, index) : nullptr;
 }
-
-// The spin thread is not built yet: nothing to forward.
-void CProteinDoc::SetSpinDelay(std::int64_t) {}
-std::int64_t CProteinDoc::GetSpinDelay() const { return 0; }

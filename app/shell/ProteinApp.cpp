@@ -20,6 +20,7 @@
 #include "dialogs/OpenNMRDialog.h"
 #include "dialogs/SaveSelectionDialog.h"
 #include "dialogs/SavedSelectionsDialog.h"
+#include "dialogs/SetDelayDialog.h"
 #include "model/Molecule.h"
 #include "model/RenderingContext.h"
 #include "model/align/Alignment.h"
@@ -57,6 +58,7 @@ CProteinApp::~CProteinApp() {
     m_pDisplayOptionsDialog.reset();
     DestroySequenceWindows();
     DestroyInspectionWindows();
+    m_pSetDelayDialog.reset();  // a child of the main frame
     m_pMainFrame.reset();
     m_pDocument.reset();
     m_pRenderingContext.reset();
@@ -130,6 +132,7 @@ bool CProteinApp::InitInstance(const QStringList& arguments) {
     CreateSequenceWindows();
     CreateDisplayOptionsDialog();
     CreateInspectionWindows();
+    CreatePickingWindows();
     SetupDirectories();
     CreateNetworkDialogs();
     LoadSettings();

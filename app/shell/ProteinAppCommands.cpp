@@ -29,6 +29,7 @@ void CProteinApp::RegisterCommands() {
     RegisterOptionCommands();
     RegisterSequenceCommands();
     RegisterInspectionCommands();
+    RegisterPickingCommands();
     RegisterNetworkCommands();
 }
 
