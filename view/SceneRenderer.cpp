@@ -13,6 +13,7 @@
 #include "model/Chain.h"
 #include "model/Molecule.h"
 #include "model/Residue.h"
+#include "view/FrameMemory.h"
 #include "view/NodeRules.h"
 
 namespace {
@@ -48,6 +49,7 @@ int CSceneRenderer::LightOfBit(int bit) {
 }
 
 void CSceneRenderer::InitializeGL() {
+    FrameMemory::Keep();
     m_Templates.clear();  // a new context has none of the old lists
     m_Backbone.ForgetGL();
     glEnable(GL_ALPHA_TEST);
@@ -207,6 +209,10 @@ void CSceneRenderer::DrawFrame(bool dragging) {
 
     if (dragging) {
         glDisable(GL_LIGHTING);
+        // The transient frame of a drag: plain lines, several times cheaper than smoothed ones on a
+        // software renderer; the still frame that follows draws them smoothed again.
+        if (!m_bSmoothDragLines)
+            glDisable(GL_LINE_SMOOTH);
         m_Backbone.DrawWire();
         DrawBondLines();
         if (m_Settings.m_bTransformationMode) {
@@ -219,6 +225,8 @@ void CSceneRenderer::DrawFrame(bool dragging) {
         } else {
             DrawSelectionLines();
         }
+        if (!m_bSmoothDragLines)
+            glEnable(GL_LINE_SMOOTH);
     } else {
         UpdateVisibility();
         glEnable(GL_LIGHTING);
