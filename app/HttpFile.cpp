@@ -3,14 +3,9 @@
 
 #include <curl/curl.h>
 
-#include <mutex>
+#include "app/CurlTransfer.h"
 
 namespace {
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 size_t AppendBody(char* data, size_t size, size_t count, void* target) {
     // No exception may cross libcurl's C frames: a body that does not fit in memory ends the
     // transfer with a write error instead.
@@ -20,11 +15,6 @@ size_t AppendBody(char* data, size_t size, size_t count, void* target) {
         return 0;
     }
     return size * count;
-}
-
-int CheckStop(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto* flag = static_cast<const std::atomic<bool>*>(stop);
-    return flag && flag->load() ? 1 : 0;
 }
 
 // Splits "A: b\r\nC: d" into curl's header list.
@@ -48,7 +38,7 @@ bool CHttpFile::Send(const std::string& url, const char* verb, const std::string
     Close();
     m_nStatus = 0;
     m_strError.clear();
-    InitCurlOnce();
+    CurlTransfer::InitGlobal();
     CURL* curl = curl_easy_init();
     if (!curl) {
         m_strError = "Cannot start an HTTP request";
@@ -62,18 +52,9 @@ bool CHttpFile::Send(const std::string& url, const char* verb, const std::string
     std::string method = verb ? verb : "GET";
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     // The server's name comes from the settings: only plain and secure HTTP are spoken, no redirect.
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, CONNECT_TIMEOUT);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, STALL_TIMEOUT);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckStop);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(stop));
+    CurlTransfer::SetCommonOptions(curl, "http,https", errorText);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &received);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
     if (method == "POST") {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
@@ -82,7 +63,7 @@ bool CHttpFile::Send(const std::string& url, const char* verb, const std::string
     } else if (method != "GET") {
         curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
-    CURLcode code = curl_easy_perform(curl);
+    CURLcode code = CurlTransfer::Perform(curl, stop);
     long status = 0;
     if (code == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);

@@ -7,12 +7,9 @@
 
 class CHttpFile {
 public:
-    // Seconds allowed for the connection, and for a transfer that stalls below one byte per second.
-    static constexpr long CONNECT_TIMEOUT = 30;
-    static constexpr long STALL_TIMEOUT = 60;
-
     // Sends verb (GET, POST) to url (http or https only) with extra header lines ("Name: value",
-    // separated by CR LF) and body, and keeps the response. A set stop flag aborts the transfer.
+    // separated by CR LF) and body, and keeps the response. A set stop flag aborts the transfer;
+    // the timeouts are those of CurlTransfer.
     // Returns false when no response came (connection or transfer failure, or stopped); the reason
     // is then in GetErrorText.
     bool Send(const std::string& url, const char* verb, const std::string& headers, const std::string& body,

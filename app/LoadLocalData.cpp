@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <cstring>
 
+#include "app/AlignmentBinding.h"
 #include "app/FileDataReader.h"
 #include "app/LoadPDBData.h"
 #include "model/Molecule.h"
@@ -210,19 +211,6 @@ void CLoadLocalData::LoadAlignments() {
         m_alignmentLoader.SetSource(nullptr);
         std::unique_ptr<CAlignment> alignment = m_alignmentLoader.GetAlignment();
         if (IsStopped() || !alignment) return;
-        char chain1 = alignment->m_chainName1.empty() ? '\0' : alignment->m_chainName1[0];
-        char chain2 = alignment->m_chainName2.empty() ? '\0' : alignment->m_chainName2[0];
-        for (int j = 0; j < m_molecules.Size(); ++j) {
-            auto* molecule = static_cast<CMolecule*>(m_molecules.Get(j));
-            const char* id = molecule ? molecule->GetID() : nullptr;
-            if (!id) continue;
-            if (id1 == id) alignment->m_pChain1 = molecule->GetChain(chain1, 0);
-            if (id2 == id) alignment->m_pChain2 = molecule->GetChain(chain2, 0);
-            if (alignment->m_pChain1 && alignment->m_pChain2) {
-                alignment->Init();
-                m_alignments.Add(alignment.release());
-                break;
-            }
-        }
+        BindAlignment(alignment, m_molecules, id1, id2, m_alignments);
     }
 }

@@ -30,7 +30,7 @@ bool CFileLineSource::Open(const char* path, std::string* error) {
     m_size = static_cast<long long>(info.st_size);
     if (!m_buffer) m_buffer.reset(new char[kChunk]);
     m_begin = m_end = 0;
-    m_atEnd = m_bFailed = false;
+    m_atEnd = m_bFailed = m_bCrKnown = false;
     return true;
 }
 
@@ -41,6 +41,7 @@ void CFileLineSource::Close() {
 }
 
 void CFileLineSource::Fill() {
+    m_bCrKnown = false;
     if (m_begin > 0) {
         std::memmove(m_buffer.get(), m_buffer.get() + m_begin, m_end - m_begin);
         m_end -= m_begin;
@@ -62,6 +63,24 @@ int CFileLineSource::ReadLine(std::string& line) { return ReadLine(line, std::st
 
 int CFileLineSource::ReadLine(std::string& line, size_t limit) {
     if (m_fd < 0) return 0;
+    // Most lines lie whole in the buffer with their LF and no CR before it (the next CR, when one
+    // was looked for, lies beyond the LF).
+    if (m_bCrKnown && m_crAt >= m_begin) {
+        const char* base = m_buffer.get() + m_begin;
+        const void* lf = std::memchr(base, '\n', m_end - m_begin);
+        if (lf) {
+            const size_t at = static_cast<size_t>(static_cast<const char*>(lf) - base);
+            if (m_crAt > m_begin + at && at <= limit) {
+                line.assign(base, at);
+                m_begin += at + 1;
+                return 1;
+            }
+        }
+    }
+    return ReadLineInParts(line, limit);
+}
+
+int CFileLineSource::ReadLineInParts(std::string& line, size_t limit) {
     line.clear();
     bool started = false, cut = false;
     // Keeps [p, p + n) of the line within the limit; what lies beyond it is dropped.
@@ -81,9 +100,17 @@ int CFileLineSource::ReadLine(std::string& line, size_t limit) {
         const size_t n = available - scan;
         const void* lf = std::memchr(from, '\n', n);
         const size_t upTo = lf ? static_cast<size_t>(static_cast<const char*>(lf) - from) : n;
-        const void* cr = std::memchr(from, '\r', upTo);
+        // The next CR is looked for once and kept: a file without CRs is searched for them once a
+        // chunk, not once a line.
+        const size_t fromIndex = static_cast<size_t>(from - m_buffer.get());
+        if (!m_bCrKnown || m_crAt < fromIndex) {
+            const void* next = std::memchr(from, '\r', n);
+            m_crAt = next ? static_cast<size_t>(static_cast<const char*>(next) - m_buffer.get()) : m_end;
+            m_bCrKnown = true;
+        }
+        const char* cr = m_crAt < fromIndex + upTo ? m_buffer.get() + m_crAt : nullptr;
         if (cr || lf) {
-            const size_t at = scan + static_cast<size_t>(static_cast<const char*>(cr ? cr : lf) - from);
+            const size_t at = scan + static_cast<size_t>((cr ? cr : static_cast<const char*>(lf)) - from);
             if (cr && at + 1 == available && !m_atEnd) {
                 // A CR at the end of what was read: an LF may follow in the next chunk.
                 if (m_begin == 0 && m_end == kChunk) {

@@ -32,6 +32,8 @@ public:
 
 private:
     static constexpr size_t kChunk = 1 << 20;
+    // Any line: one with a CR, one that goes on past the bytes read, one beyond the limit.
+    int ReadLineInParts(std::string& line, size_t limit);
     // Moves the unread bytes to the buffer's front and reads behind them; sets m_atEnd at the end
     // of the file or at an error.
     void Fill();
@@ -40,6 +42,8 @@ private:
     std::unique_ptr<char[]> m_buffer;
     size_t m_begin = 0;  // first unread byte
     size_t m_end = 0;    // end of the bytes read
+    size_t m_crAt = 0;        // the first CR at or after the last place searched, m_end for none
+    bool m_bCrKnown = false;  // m_crAt holds for the bytes in the buffer
     long long m_size = 0;
     bool m_atEnd = false;
     bool m_bFailed = false;

@@ -13,6 +13,7 @@
 #include "seqpanel/AminoAcidListCtrl.h"
 #include "seqpanel/BoundedColorButton.h"
 #include "seqpanel/ListElementProperties.h"
+#include "seqpanel/PanelPrompts.h"
 #include "seqpanel/SeqIcons.h"
 #include "seqpanel/SeqNotifyButton.h"
 
@@ -97,6 +98,10 @@ CSVOptionsDialog::CSVOptionsDialog(CBaseSeqDialog* owner, CListElementProperties
     const int buttonWidth = page.width() / 2 - 2;
     for (int i = 0; i < COLOR_BUTTONS; ++i) {
         m_pColorButtons[i] = new CBoundedColorButton(captions[i], m_pColorsPage, this);
+        // The chooser opens through the host, where the application (and a test) can answer it.
+        m_pColorButtons[i]->SetChooser([this](COLORREF initial, COLORREF* chosen) {
+            return PanelChooseColor(m_pOwner ? m_pOwner->GetHost() : nullptr, initial, chosen);
+        });
         m_pColorButtons[i]->setGeometry(i < 3 ? 0 : buttonWidth + 5, (i % 3) * 55, buttonWidth, 50);
     }
     auto* previewGroup = new QGroupBox("Preview", m_pColorsPage);

@@ -80,6 +80,48 @@ QIcon SeqIcon(int id) {
         p.drawRect(9, 17, 13, 3);
         return QIcon(pixmap);
     }
+    case 2020: return TextIcon("?", Qt::darkBlue);  // help
+    case 2021:
+    case 2022: {  // remove gapped columns: a grid whose gap column is struck out
+        QPixmap pixmap = Canvas();
+        QPainter p(&pixmap);
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 4; ++c) {
+                const QRect cell(8 + c * 4, 10 + r * 4, 4, 4);
+                p.fillRect(cell, c == 2 ? QColor(0xA0, 0xA0, 0xA0) : QColor(255, 255, 0));
+                p.setPen(Qt::darkGray);
+                p.drawRect(cell);
+            }
+        }
+        p.setPen(QPen(Qt::red, 2));
+        p.drawLine(17, 7, 19, 25);
+        return QIcon(pixmap);
+    }
+    case 2023: {  // calculate: three score bars
+        QPixmap pixmap = Canvas();
+        QPainter p(&pixmap);
+        const int heights[3] = {6, 12, 9};
+        for (int i = 0; i < 3; ++i)
+            p.fillRect(9 + i * 5, 22 - heights[i], 4, heights[i], i == 1 ? Qt::darkBlue : Qt::darkCyan);
+        p.setPen(Qt::black);
+        p.drawLine(8, 22, 24, 22);
+        return QIcon(pixmap);
+    }
+    case 2024: {  // remove selected gaps: a row with a marked gap run and an arrow closing it
+        QPixmap pixmap = Canvas();
+        QPainter p(&pixmap);
+        for (int c = 0; c < 4; ++c) {
+            const QRect cell(8 + c * 4, 13, 4, 5);
+            p.fillRect(cell, c == 1 || c == 2 ? QColor(0xA0, 0xA0, 0xA0) : QColor(255, 255, 0));
+            p.setPen(Qt::darkGray);
+            p.drawRect(cell);
+        }
+        p.setPen(QPen(Qt::red, 1));
+        p.drawLine(11, 21, 21, 21);
+        p.drawLine(11, 21, 13, 19);
+        p.drawLine(11, 21, 13, 23);
+        return QIcon(pixmap);
+    }
     case 2017:
     case 2018: {  // up and down arrows
         QPixmap pixmap = Canvas();

@@ -4,5 +4,6 @@
 
 #include <QIcon>
 
-// The icon of a resource number (1050-1067 toolbar, 2017/2018 arrows, 128 window); null when unknown.
+// The icon of a resource number (1050-1067 and 2020-2024 toolbar, 2017/2018 arrows, 128 window); null
+// when unknown.
 QIcon SeqIcon(int id);

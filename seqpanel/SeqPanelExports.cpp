@@ -4,6 +4,7 @@
 
 #include "seqpanel/AminoAcidListDlg.h"
 #include "seqpanel/ISeqPanel.h"
+#include "seqpanel/SeqEditorDialog.h"
 
 namespace {
 template <class Make>
@@ -27,14 +28,8 @@ CISeqPanel* CreateSeqPanel(CSeqPanelHost* host) {
     return Create([host] { return static_cast<CISeqPanel*>(new CAminoAcidListDlg(host, nullptr)); });
 }
 
-// Until the editor window exists, the editor's place is held by a viewer under the editor's caption:
-// it shows no rows (no alignment store is bound) and makes the same reports.
 CISeqPanel* CreateSeqEditorDialog(CSeqPanelHost* host) {
-    return Create([host] {
-        auto* dialog = new CAminoAcidListDlg(host, nullptr);
-        dialog->setWindowTitle("Sequence editor");
-        return static_cast<CISeqPanel*>(dialog);
-    });
+    return Create([host] { return static_cast<CISeqPanel*>(new CSeqEditorDialog(host, nullptr)); });
 }
 
 bool DestroySeqPanel(CISeqPanel*& panel) { return Destroy(panel); }

@@ -127,8 +127,9 @@ bool CProteinApp::InitInstance(const QStringList& arguments) {
     CreateOptionDialogs();
     CreateSequenceWindows();
     CreateInspectionWindows();
-    LoadSettings();
     SetupDirectories();
+    CreateNetworkDialogs();
+    LoadSettings();
     UpdateRecentFilesMenu();
     m_pMainFrame->UpdateCommandStates();
     m_pMainFrame->activateWindow();

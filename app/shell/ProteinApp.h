@@ -19,20 +19,35 @@
 #include "app/SavedSelectionHost.h"
 #include "app/SceneChangedListener.h"
 #include "app/SeqPanelHost.h"
+#include "app/LoadAlignment.h"
+#include "app/LoadFromPDB.h"
+#include "app/LoadLocalAlignment.h"
+#include "app/LoadLocalData.h"
 #include "app/LoadLocalPDBData.h"
+#include "app/LoadMarlindData.h"
+#include "app/LoadNetworkData.h"
 #include "app/LoadPDBData.h"
+#include "app/NetworkSettingsListener.h"
+#include "app/WorkFiles.h"
 #include "model/Vector.h"
 #include "model/align/AlignmentStore.h"
 
 class CAtomProximityGridDialog;
+class CBaseDialog;
 class CColorManager;
 class CColorOptionsDialog;
 class CISeqPanel;
 class CLightOptionsDialog;
+class CEditAlignmentDialog;
+class CLoadDialog;
+class CLoadFromPDBDialog;
 class CMainFrame;
 class CModelOptionsDialog;
 class CMoleculeTreeDialog;
 class COptionsDialog;
+class CNetworkSettingsDialog;
+class CTwoChainsSpecifierByCEDialog;
+class CTwoChainsSpecifierByVantorDialog;
 class CNode;
 class COpenNMRDialog;
 class CPDBDialog;
@@ -48,7 +63,8 @@ class CProteinApp : public QObject,
                     public CSceneChangedListener,
                     public CSavedSelectionHost,
                     public COptionsHost,
-                    public CSeqPanelHost {
+                    public CSeqPanelHost,
+                    public CNetworkSettingsListener {
     Q_OBJECT
 public:
     static constexpr int RECENT_FILE_COUNT = 15;
@@ -102,6 +118,16 @@ public:
     // The residue of a node picked in the 3D view (an atom's residue, or a residue) is highlighted in
     // the sequence viewer; other nodes and null clear the highlight.
     void HighlightPickedResidue(CNode* picked);
+    // The boxes of the sequence windows go through the program's message sink and choosers.
+    QMessageBox::StandardButton ShowPanelMessage(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                                                 const QString& text, QMessageBox::StandardButtons buttons,
+                                                 QMessageBox::StandardButton defaultButton) override;
+    bool ChoosePanelColor(COLORREF initial, COLORREF* chosen) override;
+    QString ChoosePanelSaveFile(QWidget* parent, const QString& caption, const QString& filters,
+                                QString* chosenFilter) override;
+    // The save-file chooser of the sequence editor's Save; a test answers it without a window.
+    std::function<QString(QWidget* parent, const QString& caption, const QString& filters, QString* chosenFilter)>
+        m_chooseSeqPanelSaveFile;
     CISeqPanel* m_pSequenceViewer = nullptr;
     CISeqPanel* m_pSequenceEditor = nullptr;
 
@@ -121,6 +147,26 @@ public:
     void OnFileAdd();
     void OnOpenRecentFile(int id);
     QStringList GetRecentFiles() const;
+
+    // ---- archive, server and alignment commands, network settings (ProteinAppNetwork.cpp) ----
+    void OnFileLoadFromPDB();
+    void OnFileMarlind();
+    void OnFileAlignByCE();
+    void OnFileAlignByPelagor();
+    void OnFileEditAlignment();
+    void OnSettingsNetwork();
+    void LoadFromPDBArchive(const char* id);
+    void LoadMarlindStructure(CMarlindRequest* request);
+    void LoadCEAlignment(CCERequest* request);
+    void LoadLocalAlignmentData();
+    void ApplyNetworkSettings() override;
+    void UpdateNetworkSettingsDialog();
+    // Hands the alignment store (null: none) to the sequence editor; the one place where the
+    // editor is wired once it exists.
+    void SetEditorAlignmentStore(CAlignmentStore* store);
+    // Runs a request dialog modally; tests set m_runDialog to drive it without a modal loop.
+    int RunDialog(CBaseDialog* dialog);
+    std::function<int(CBaseDialog*)> m_runDialog;
 
     // ---- commands ----
     void OnCommand(int id);
@@ -209,6 +255,23 @@ public:
     std::string m_pszExeDir;   // read-only program files (with a trailing '/')
     std::string m_pszTmpDir;   // the private work directory (with a trailing '/')
     bool m_bAlignmentLoaded = false;
+    // Archive, server and alignment commands.
+    std::string m_strArchiveLocation;  // the PDB archive's tree (http, https or ftp URL)
+    std::string m_pszPelagorPath;      // the structure-alignment program
+    CMarlindRequest m_MarlindRequest;
+    CLoadMarlindData m_LoadMarlindData;
+    CLoadFromPDB m_LoadFromPDB;
+    CLoadNetworkData m_LoadNetworkData;
+    CLoadLocalData m_LoadLocalData;
+    CLoadAlignment m_LoadAlignment;
+    CLoadLocalAlignment m_LoadLocalAlignment;
+    CWorkFiles m_SceneFiles;  // downloads and results that molecules of the scene were read from
+    CLoadFromPDBDialog* m_pLoadFromPDBDialog = nullptr;  // dialogs: children of the main frame
+    CLoadDialog* m_pLoadDialog = nullptr;
+    CEditAlignmentDialog* m_pEditAlignmentDialog = nullptr;
+    CTwoChainsSpecifierByCEDialog* m_pCEChainsDialog = nullptr;
+    CTwoChainsSpecifierByVantorDialog* m_pVantorChainsDialog = nullptr;
+    CNetworkSettingsDialog* m_pNetworkSettingsDialog = nullptr;
     bool m_popupEnabled[10] = {true, true, true, true, true, true, true, true, true, true};
 
 private:
@@ -238,6 +301,16 @@ private:
     // scene change.
     void UpdateInspectionWindows();
     void RefreshInspectionWindows();
+    void RegisterNetworkCommands();
+    void CreateNetworkDialogs();
+    void FinishAlignmentLoad(const char* titlePrefix);
+    // Runs a task under the wait dialog; status and error text come from the task.
+    void RunTask(CProcessControl* task);
+    void RunServerRequest(CServerRequestTask& task, const std::string& cgi);
+    // Moves loaded molecules or alignments into the scene, which owns them from then on.
+    void TakeMolecules(CVector_CNode* loaded);
+    void TakeAlignments(CVector_CAlignment* loaded);
+    bool EditAlignment();
     void ChangeContextNodeSelection(bool select, int level);
     void LoadTail();
     void ChangeSelection(void (CNode::*op)());

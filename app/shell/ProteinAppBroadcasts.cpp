@@ -64,6 +64,8 @@ void CProteinApp::OnDisplayPropertiesChanged() {
 }
 
 void CProteinApp::ClearScene() {
+    // The editor lets go of the store while the store and its chain still exist.
+    SetEditorAlignmentStore(nullptr);
     m_AlignmentStore.Clear();
     m_bModelLoaded = false;
     m_nStatus = STATUS_SUCCESS;
@@ -76,8 +78,8 @@ void CProteinApp::ClearScene() {
     m_pInfoNode = nullptr;
     m_pContextNode = nullptr;
     m_bAlignmentLoaded = false;
-    if (m_pSequenceEditor)
-        m_pSequenceEditor->SetAlignmentStore(nullptr);
+    // The files the removed molecules were read from are no longer needed.
+    m_SceneFiles.RemoveAll();
     if (m_pMainFrame)
         m_pMainFrame->UpdateCommandStates();
 }

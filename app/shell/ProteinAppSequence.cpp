@@ -1,9 +1,14 @@
 // The application's side of the sequence windows: creating and releasing them, filling the viewer
 // at each load, refreshing it at each scene change, highlighting picked residues, storing the
-// viewer's colours in config.dat and the Window menu commands that show the two windows.
+// viewer's colours in config.dat, the boxes the windows open and the Window menu commands that show
+// the two windows.
 #include "app/shell/ProteinApp.h"
 
+#include <QFileDialog>
+
+#include "app/MessageSink.h"
 #include "app/Settings.h"
+#include "dialogs/ColoredButton.h"
 #include "model/Atom.h"
 #include "model/Residue.h"
 #include "seqpanel/ISeqPanel.h"
@@ -27,6 +32,35 @@ void CProteinApp::RegisterSequenceCommands() {
         if (m_pSequenceViewer)
             m_pSequenceViewer->Show();
     });
+    // Enabled while the editor holds an alignment (the command's update rule).
+    AddCommand(ID_WINDOW_SEQUENCE_EDITOR, [this] {
+        if (m_pSequenceEditor)
+            m_pSequenceEditor->Show();
+    });
+}
+
+QMessageBox::StandardButton CProteinApp::ShowPanelMessage(QWidget* parent, QMessageBox::Icon icon,
+                                                          const QString& caption, const QString& text,
+                                                          QMessageBox::StandardButtons buttons,
+                                                          QMessageBox::StandardButton defaultButton) {
+    return ShowMessage(parent, icon, caption, text, buttons, defaultButton);
+}
+
+bool CProteinApp::ChoosePanelColor(COLORREF initial, COLORREF* chosen) {
+    CSilenceColorDialog dialog(initial, CSilenceColorDialog::CC_FULLOPEN);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    *chosen = dialog.GetColor();
+    return true;
+}
+
+QString CProteinApp::ChoosePanelSaveFile(QWidget* parent, const QString& caption, const QString& filters,
+                                         QString* chosenFilter) {
+    if (m_chooseSeqPanelSaveFile)
+        return m_chooseSeqPanelSaveFile(parent, caption, filters, chosenFilter);
+    // The editor asks about an existing file itself, once the file's final name is known.
+    return QFileDialog::getSaveFileName(parent, caption, QString(), filters, chosenFilter,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 void CProteinApp::ShowSceneInSequenceViewer() {

@@ -131,6 +131,7 @@ void CProteinApp::LoadSettings() {
     m_szMarlindCGI = s.m_szMarlindCGI;
     m_szGetDataCGI = s.m_szGetDataCGI;
     m_nPort = s.m_nPort;
+    UpdateNetworkSettingsDialog();
 }
 
 void CProteinApp::SetDefaultColors() {
@@ -165,4 +166,5 @@ void CProteinApp::SetDefaultNetworkSettings() {
     m_szMarlindCGI = "/cgi-bin/programs/qarn/marlind.pl";
     m_szGetDataCGI = "/cgi-bin/getfile";
     m_nPort = 80;
+    UpdateNetworkSettingsDialog();
 }

@@ -5,6 +5,8 @@
 // MB (file size), peak_rss_MB.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,12 +28,24 @@ namespace {
 int Rows() { return std::getenv("ZENTRIO_BENCH_ROWS") ? std::atoi(std::getenv("ZENTRIO_BENCH_ROWS")) : 10000; }
 constexpr int kCols = 2000;
 
+// The benchmark's files (about 230 MB) live in a private folder removed when the program ends.
 std::string Dir() {
-    static std::string dir = [] {
-        char pattern[] = "/tmp/zentrio_bench_formats_XXXXXX";
-        return std::string(mkdtemp(pattern));
-    }();
-    return dir;
+    struct CTempDir {
+        std::string path;
+        CTempDir() {
+            char pattern[] = "/tmp/zentrio_bench_formats_XXXXXX";
+            const char* made = mkdtemp(pattern);
+            path = made ? made : "/tmp";
+        }
+        ~CTempDir() {
+            if (path != "/tmp") {
+                std::error_code ignored;
+                std::filesystem::remove_all(path, ignored);
+            }
+        }
+    };
+    static CTempDir dir;
+    return dir.path;
 }
 
 std::string PathOf(const std::string& format) { return Dir() + "/big." + format; }

@@ -202,13 +202,3 @@ void BM_JalviewOpenPeer(benchmark::State& state) {
 BENCHMARK(BM_JalviewOpenPeer)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (!std::getenv("DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

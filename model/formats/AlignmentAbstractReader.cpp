@@ -25,6 +25,7 @@ void CAlignmentAbstractReader::Read() {
     m_bStop.store(false);
     m_strError.clear();
     m_iLine = 0;
+    m_bHighBytes = false;
     if (InternalRead() && m_strError.empty()) {
         CreateAlignmentElements();
         return;
@@ -41,7 +42,7 @@ int CAlignmentAbstractReader::Fail(const std::string& reason) {
     return 0;
 }
 
-bool CAlignmentAbstractReader::CheckSymbols(const char* begin, const char* end) {
+bool CAlignmentAbstractReader::CheckHighBytes(const char* begin, const char* end) {
     const char* high = AlignmentText::FindHighByte(begin, end);
     if (high == end) return true;
     char reason[64];
@@ -207,22 +208,42 @@ bool CAlignmentAbstractReader::ReadLine(std::string& line) {
     const int got = m_pSource->ReadLine(line, MAX_LINE_LENGTH);
     if (!got) return false;
     ++m_iLine;
-    if (got == 2) {
-        Fail("line longer than " + std::to_string(MAX_LINE_LENGTH) + " characters");
-        return false;
-    }
-    // A control character is no text (binary data, a damaged file): the file is refused.
-    const char* control = AlignmentText::FindControl(line.data(), line.data() + line.size());
-    if (control != line.data() + line.size()) {
-        char reason[48];
-        std::snprintf(reason, sizeof reason, "control character 0x%02X", static_cast<unsigned char>(*control));
-        Fail(reason);
-        return false;
-    }
+    if (got == 2) return FailLongLine();
+    const char* begin = line.data();
+    const char* end = begin + line.size();
+    const char* unusual = AlignmentText::FindUnusual(begin, end);
+    if (unusual != end && !CheckUnusualBytes(unusual, end)) return false;
     // Blanks and tabs at a line's end are layout, never cells; a line of blanks is an empty line.
+    if (begin != end && (end[-1] == ' ' || end[-1] == '\t')) StripLineEnd(line);
+    return true;
+}
+
+bool CAlignmentAbstractReader::FailLongLine() {
+    Fail("line longer than " + std::to_string(MAX_LINE_LENGTH) + " characters");
+    return false;
+}
+
+void CAlignmentAbstractReader::StripLineEnd(std::string& line) {
     size_t length = line.size();
     while (length > 0 && (line[length - 1] == ' ' || line[length - 1] == '\t')) --length;
     line.resize(length);
+}
+
+bool CAlignmentAbstractReader::CheckUnusualBytes(const char* p, const char* end) {
+    // A control character is no text (binary data, a damaged file): the file is refused. Tabs are
+    // layout; high bytes may stand in names (UTF-8), and once one was read, symbols are checked.
+    for (; p != end; p = AlignmentText::FindUnusual(p + 1, end)) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '\t') continue;
+        if (c >= 0x80) {
+            m_bHighBytes = true;
+            continue;
+        }
+        char reason[48];
+        std::snprintf(reason, sizeof reason, "control character 0x%02X", c);
+        Fail(reason);
+        return false;
+    }
     return true;
 }
 

@@ -90,8 +90,9 @@ protected:
     // Records reason as the read's error at the current line (the first error stays) and returns 0,
     // a parse's result for failure.
     int Fail(const std::string& reason);
-    // True when [begin, end) are all symbols a cell can hold; otherwise fails the read.
-    bool CheckSymbols(const char* begin, const char* end);
+    // True when [begin, end) are all symbols a cell can hold; otherwise fails the read. Symbols come
+    // from the lines read: without a high byte in any of them there is none to look for.
+    bool CheckSymbols(const char* begin, const char* end) { return !m_bHighBytes || CheckHighBytes(begin, end); }
     bool IsStopped() const { return m_bStop.load(std::memory_order_relaxed); }
 
     // The cell words of the characters [begin, end) in m_words, kinds as IsGapSymbol decides.
@@ -102,11 +103,19 @@ protected:
     std::atomic<bool> m_bStop{false};
     int m_iSize = 0;
     long long m_iLine = 0;  // lines read so far: the number of the current line
+    bool m_bHighBytes = false;  // a byte of 0x80 or above was read in this Read
     std::string m_strError;
     CDataSource* m_pSource = nullptr;
     CAlignmentStore* m_pStore = nullptr;
 
 private:
+    bool CheckHighBytes(const char* begin, const char* end);
+    // The bytes from p on (p an unusual one) of a line: false, with the read failed, at a control
+    // character; high bytes are noted for CheckSymbols.
+    bool CheckUnusualBytes(const char* p, const char* end);
+    bool FailLongLine();
+    static void StripLineEnd(std::string& line);
+
     // Kind bits per character, filled from IsGapSymbol on first use, and whether they are the store's
     // default kinds; scratch words for bulk filling.
     void InitKinds();

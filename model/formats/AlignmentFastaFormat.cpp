@@ -32,10 +32,14 @@ int CAlignmentFastaReader::InternalRead() {
             inRecord = true;
         } else if (inRecord) {
             // Lines before the first '>' line are ignored. Blanks inside a line are layout.
-            const size_t at = symbols.size();
-            symbols.resize(at + line.size() + AlignmentText::kCopySlack);
-            const char* end = AlignmentText::CopyWithout(&symbols[at], line.data(), line.data() + line.size(), ' ');
-            symbols.resize(static_cast<size_t>(end - symbols.data()));
+            if (line.find(' ') == std::string::npos) {
+                symbols += line;
+            } else {
+                const size_t at = symbols.size();
+                symbols.resize(at + line.size() + AlignmentText::kCopySlack);
+                const char* end = AlignmentText::CopyWithout(&symbols[at], line.data(), line.data() + line.size(), ' ');
+                symbols.resize(static_cast<size_t>(end - symbols.data()));
+            }
         }
     }
     if (inRecord && !endRecord()) return 0;

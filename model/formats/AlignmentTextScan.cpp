@@ -14,10 +14,10 @@ namespace AlignmentText {
 namespace {
 
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
-// C0 controls other than the tab, and DEL.
-bool IsControl(char ch) {
+// Anything but the printable ASCII characters: C0 controls (the tab too), DEL and the high bytes.
+bool IsUnusual(char ch) {
     const unsigned char c = static_cast<unsigned char>(ch);
-    return (c < 0x20 && c != '\t') || c == 0x7F;
+    return c < 0x20 || c >= 0x7F;
 }
 bool IsHighByte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
@@ -32,12 +32,10 @@ inline unsigned DelimiterBits(Chunk v) {
                              Equal(v, '\f')));
 }
 inline unsigned BlankOrTabBits(Chunk v) { return Bits(_mm_or_si128(Equal(v, ' '), Equal(v, '\t'))); }
-inline unsigned ControlBits(Chunk v) {
-    // Signed bytes below 0x20 are the controls and the high bytes; the high bytes and the tab are
-    // taken out again, DEL is added.
-    const Chunk below = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
-    const Chunk kept = _mm_or_si128(_mm_cmplt_epi8(v, _mm_setzero_si128()), Equal(v, '\t'));
-    return Bits(_mm_or_si128(_mm_andnot_si128(kept, below), Equal(v, 0x7F)));
+inline unsigned UnusualBits(Chunk v) {
+    // One added to every byte moves DEL and the high bytes below zero as signed bytes and keeps the
+    // controls below 0x21: one comparison finds them all.
+    return Bits(_mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(1)), _mm_set1_epi8(0x21)));
 }
 inline unsigned HighByteBits(Chunk v) { return Bits(v); }
 #else
@@ -47,7 +45,7 @@ inline Chunk Equal(Chunk, char) { return {}; }
 inline unsigned Bits(Chunk) { return 0; }
 inline unsigned DelimiterBits(Chunk) { return 0; }
 inline unsigned BlankOrTabBits(Chunk) { return 0; }
-inline unsigned ControlBits(Chunk) { return 0; }
+inline unsigned UnusualBits(Chunk) { return 0; }
 inline unsigned HighByteBits(Chunk) { return 0; }
 #endif
 
@@ -57,6 +55,9 @@ template <class Match, class ChunkBits>
 const char* FindFirst(const char* p, const char* end, Match match, [[maybe_unused]] ChunkBits bits) {
 #if defined(__SSE2__)
     const char* begin = p;
+    // Two chunks a step: one test of both masks for the common case of no match.
+    for (; end - p >= 32; p += 32)
+        if (const unsigned found = bits(Load(p)) | (bits(Load(p + 16)) << 16)) return p + __builtin_ctz(found);
     for (; end - p >= 16; p += 16)
         if (const unsigned found = bits(Load(p))) return p + __builtin_ctz(found);
     if (p < end && end - begin >= 16) {
@@ -121,7 +122,7 @@ const char* FindDelimiter(const char* p, const char* end) { return FindFirst(p, 
 
 const char* FindBlankOrTab(const char* p, const char* end) { return FindFirst(p, end, IsBlankOrTab, BlankOrTabBits); }
 
-const char* FindControl(const char* p, const char* end) { return FindFirst(p, end, IsControl, ControlBits); }
+const char* FindUnusual(const char* p, const char* end) { return FindFirst(p, end, IsUnusual, UnusualBits); }
 
 const char* FindHighByte(const char* p, const char* end) { return FindFirst(p, end, IsHighByte, HighByteBits); }
 

@@ -10,8 +10,9 @@ namespace AlignmentText {
 const char* FindDelimiter(const char* p, const char* end);
 // The first blank or tab in [p, end), or end.
 const char* FindBlankOrTab(const char* p, const char* end);
-// The first control character other than a tab (0x00-0x1F, 0x7F) in [p, end), or end.
-const char* FindControl(const char* p, const char* end);
+// The first byte in [p, end) that is no printable ASCII character (a control, the tab included,
+// DEL or a byte of 0x80 or above), or end.
+const char* FindUnusual(const char* p, const char* end);
 // The first byte of 0x80 or above in [p, end), or end.
 const char* FindHighByte(const char* p, const char* end);
 // The first character in [p, end) that is no word delimiter, or end.

@@ -66,7 +66,11 @@ void CCellGrid::Build(const float* xyz, int count, float cutoff, int maxCells) {
         m_cellOf[i] = c;
         ++m_cellStart[c + 1];
     }
-    for (int c = 0; c < cells; ++c) m_cellStart[c + 1] += m_cellStart[c];
+    m_maxInCell = 0;
+    for (int c = 0; c < cells; ++c) {
+        if (m_cellStart[c + 1] > m_maxInCell) m_maxInCell = m_cellStart[c + 1];
+        m_cellStart[c + 1] += m_cellStart[c];
+    }
     m_next.assign(m_cellStart.begin(), m_cellStart.end() - 1);
     m_sorted.resize(3 * static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {

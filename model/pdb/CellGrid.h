@@ -32,6 +32,12 @@ public:
     static const int FORWARD[13][3];
 
 private:
+    // Calls pair(s, t) for the cell-order positions of every candidate pair (same or forward
+    // neighbour cell), in the order ForEachPair promises; skip(s) leaves s out, and pair returning
+    // true ends the candidates of s.
+    template <class Skip, class Pair>
+    void ForEachCandidate(Skip&& skip, Pair&& pair) const;
+
     float m_cutoff2 = 0.0f;
     float m_cell = 1.0f;
     int m_nx = 1, m_ny = 1, m_nz = 1;
@@ -40,26 +46,41 @@ private:
     std::vector<int> m_cellOf;     // each point's cell
     std::vector<float> m_sorted;   // coordinates in m_order's order, for local memory access
     std::vector<int> m_next;       // fill positions while sorting
+    int m_maxInCell = 0;           // points in the fullest cell
 };
 
 template <class Visit>
 void CCellGrid::ForEachPair(Visit&& visit, int maxContacts) const {
     // s and t are positions in the cell order; the points' own indices go to visit.
     const float* p = m_sorted.data();
-    const bool bounded = maxContacts > 0;
-    std::vector<int> contacts(bounded ? m_order.size() : 0);
-    auto full = [&](int s) { return bounded && contacts[s] >= maxContacts; };
-    auto tryPair = [&](int s, int t) {
-        if (full(t)) return;
+    auto distance2 = [p](int s, int t) {
         float dx = p[3 * s] - p[3 * t], dy = p[3 * s + 1] - p[3 * t + 1], dz = p[3 * s + 2] - p[3 * t + 2];
-        float d2 = dx * dx + dy * dy + dz * dz;
-        if (!(d2 <= m_cutoff2)) return;  // NaN as well
-        if (bounded) {
-            ++contacts[s];
-            ++contacts[t];
-        }
-        visit(m_order[s], m_order[t], d2);
+        return dx * dx + dy * dy + dz * dz;
     };
+    // Only a grid with a cell fuller than the bound can hold a pile; any other takes the plain loops.
+    if (maxContacts <= 0 || m_maxInCell <= maxContacts) {
+        ForEachCandidate([](int) { return false; },
+                         [&](int s, int t) {
+                             float d2 = distance2(s, t);
+                             if (d2 <= m_cutoff2) visit(m_order[s], m_order[t], d2);  // false for NaN as well
+                             return false;
+                         });
+        return;
+    }
+    std::vector<int> contacts(m_order.size());
+    auto full = [&](int s) { return contacts[s] >= maxContacts; };
+    // Visits s and t when they are close; true when s has then reached its bound.
+    ForEachCandidate(full, [&](int s, int t) {
+        float d2 = distance2(s, t);
+        if (!(d2 <= m_cutoff2) || full(t)) return false;
+        ++contacts[t];
+        visit(m_order[s], m_order[t], d2);
+        return ++contacts[s] >= maxContacts;
+    });
+}
+
+template <class Skip, class Pair>
+void CCellGrid::ForEachCandidate(Skip&& skip, Pair&& pair) const {
     for (int iz = 0; iz < m_nz; ++iz)
         for (int iy = 0; iy < m_ny; ++iy)
             for (int ix = 0; ix < m_nx; ++ix) {
@@ -67,14 +88,18 @@ void CCellGrid::ForEachPair(Visit&& visit, int maxContacts) const {
                 int begin = m_cellStart[cell], end = m_cellStart[cell + 1];
                 if (begin == end) continue;
                 for (int s = begin; s < end; ++s)
-                    for (int t = s + 1; t < end && !full(s); ++t) tryPair(s, t);
+                    if (!skip(s))
+                        for (int t = s + 1; t < end; ++t)
+                            if (pair(s, t)) break;
                 for (const int* d : FORWARD) {
                     int jx = ix + d[0], jy = iy + d[1], jz = iz + d[2];
                     if (jx < 0 || jy < 0 || jx >= m_nx || jy >= m_ny || jz >= m_nz) continue;
                     int other = (jz * m_ny + jy) * m_nx + jx;
                     int obegin = m_cellStart[other], oend = m_cellStart[other + 1];
                     for (int s = begin; s < end; ++s)
-                        for (int t = obegin; t < oend && !full(s); ++t) tryPair(s, t);
+                        if (!skip(s))
+                            for (int t = obegin; t < oend; ++t)
+                                if (pair(s, t)) break;
                 }
             }
 }

@@ -13,7 +13,11 @@ public:
     // Replaces the text and starts again from its first line.
     void SetText(std::string text);
     // Starts again from the first line.
-    void Rewind() { m_pos = 0; m_open = true; }
+    void Rewind() {
+        m_pos = 0;
+        m_open = true;
+        m_bCrKnown = false;
+    }
     size_t GetSize() const { return m_text.size(); }
 
     using CDataSource::ReadLine;
@@ -25,4 +29,6 @@ private:
     std::string m_text;
     size_t m_pos = 0;
     bool m_open = true;
+    size_t m_crAt = 0;  // where the next CR in m_text is (its size for none), once looked for
+    bool m_bCrKnown = false;
 };

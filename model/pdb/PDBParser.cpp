@@ -15,6 +15,7 @@
 #include "model/Molecule.h"
 #include "model/Residue.h"
 #include "model/Sheet.h"
+#include "model/formats/AlignmentTextScan.h"
 #include "model/pdb/PDBColumns.h"
 #include "model/pdb/RelationManager.h"
 
@@ -87,11 +88,18 @@ bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == st
 
 // A line holding a control character other than a tab (a NUL of a damaged file) cannot be read:
 // its fields may be cut anywhere.
+bool IsControl(char ch) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    return (c < 0x20 && c != '\t') || c == 0x7F;
+}
+
 bool IsDamaged(const std::string& line) {
-    for (char ch : line) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if ((c < 0x20 && c != '\t') || c == 0x7F) return true;
-    }
+    // The chunked scan for bytes other than printable ASCII finds none in almost every line; what it
+    // finds (a tab, a high byte, a control) is looked at one by one.
+    const char* end = line.data() + line.size();
+    for (const char* p = AlignmentText::FindUnusual(line.data(), end); p != end;
+         p = AlignmentText::FindUnusual(p + 1, end))
+        if (IsControl(*p)) return true;
     return false;
 }
 

@@ -33,7 +33,9 @@ const std::string UBQ = PDB_DIR + "1ubq.pdb";
 const std::string DNA = PDB_DIR + "133d.pdb";
 
 // Commands whose handler exists now and that need no model.
-const int ALWAYS_ON[] = {ID_FILE_OPEN, ID_FILE_ADD, ID_APP_EXIT, ID_HELP, ID_APP_ABOUT, ID_FILE_OPEN_NMR};
+const int ALWAYS_ON[] = {ID_FILE_OPEN,          ID_FILE_ADD,           ID_APP_EXIT,     ID_HELP,
+                         ID_APP_ABOUT,          ID_FILE_OPEN_NMR,      ID_FILE_LOAD_FROM_PDB, ID_FILE_MARLIND,
+                         ID_FILE_ALIGN_CE,      ID_FILE_ALIGN_PELAGOR, ID_FILE_EDIT_ALIGNMENT, ID_SETTINGS_NETWORK};
 
 } // namespace
 

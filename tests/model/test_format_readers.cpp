@@ -237,6 +237,31 @@ TEST(ReaderProtocol, WithoutSourceFailsWithoutStoreDoesNothing) {
     reader->Read();  // nothing to fill: no crash
 }
 
+// A line longer than the readers' limit comes from the source cut (and the rest is never held): the
+// read is refused at that line.
+TEST(ReaderProtocol, OverlongLineIsRefused) {
+    class CCutSource : public CStringSource {
+    public:
+        using CStringSource::CStringSource;
+        using CDataSource::ReadLine;
+        int ReadLine(std::string& line, size_t limit) override {
+            EXPECT_EQ(limit, CAlignmentAbstractReader::MAX_LINE_LENGTH);
+            return ++m_lines == 2 ? (line = "AC", 2) : CStringSource::ReadLine(line);
+        }
+
+    private:
+        int m_lines = 0;
+    };
+    auto reader = CAlignmentAbstractReader::CreateAlignmentReader("pfam");
+    CCutSource source("a AC\nb AC\nc AC\n");
+    CAlignmentStore store;
+    reader->SetSource(&source);
+    reader->SetData(&store);
+    reader->Read();
+    EXPECT_EQ(store.GetRowsNum(), 0);
+    EXPECT_EQ(reader->GetErrorText(), "line 2: line longer than 268435456 characters");
+}
+
 // A source that asks the reader to stop while it is being read, as Cancel does from another thread.
 class CStoppingSource : public CDataSource {
 public:

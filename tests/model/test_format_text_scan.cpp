@@ -29,14 +29,14 @@ size_t FirstOf(const std::string& text, bool (*match)(char)) {
 
 TEST(TextScan, MatchesCharacterLoops) {
     std::mt19937 random(3);
-    const std::string alphabet = "ACGT-.~*:0 \t\n\r\f\v";
+    const std::string alphabet = std::string("ACGT-.~*:0 \t\n\r\f\v\x7f\x80\xff", 19) + '\0';
     for (size_t length = 0; length <= 100; ++length) {
         for (int trial = 0; trial < 40; ++trial) {
             // From no delimiters at all to mostly delimiters.
             const unsigned share = static_cast<unsigned>(trial % 5) * 25;
             std::string text(length, 'A');
             for (char& c : text)
-                c = random() % 100 < share ? alphabet[10 + random() % 7] : alphabet[random() % 10];
+                c = random() % 100 < share ? alphabet[10 + random() % 10] : alphabet[random() % 10];
             std::unique_ptr<char[]> exact(new char[length]);
             text.copy(exact.get(), length);
             const char* begin = exact.get();
@@ -52,6 +52,13 @@ TEST(TextScan, MatchesCharacterLoops) {
             ASSERT_EQ(AlignmentText::FindDelimiter(begin, end) - begin,
                       static_cast<long>(FirstOf(text, AlignmentText::IsDelimiter))) << where;
             ASSERT_EQ(AlignmentText::FindBlankOrTab(begin, end) - begin, static_cast<long>(FirstOf(text, IsBlankOrTab)))
+                << where;
+            const auto unusual = [](char c) {
+                return static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F;
+            };
+            ASSERT_EQ(AlignmentText::FindUnusual(begin, end) - begin, static_cast<long>(FirstOf(text, unusual))) << where;
+            ASSERT_EQ(AlignmentText::FindHighByte(begin, end) - begin,
+                      static_cast<long>(FirstOf(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; })))
                 << where;
             ASSERT_EQ(AlignmentText::SkipDelimiters(begin, end) - begin,
                       static_cast<long>(FirstOf(text, [](char c) { return !AlignmentText::IsDelimiter(c); })))

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "app/MessageSink.h"
 #include "app/SeqPanelHost.h"
 #include "seq_fixtures.h"
 #include "seqpanel/AminoAcidListCtrl.h"
@@ -34,6 +35,19 @@ public:
         m_calls.push_back("settings");
         m_panel = panel;
     }
+    QMessageBox::StandardButton ShowPanelMessage(QWidget* parent, QMessageBox::Icon icon, const QString& caption,
+                                                 const QString& text, QMessageBox::StandardButtons buttons,
+                                                 QMessageBox::StandardButton defaultButton) override {
+        return ShowMessage(parent, icon, caption, text, buttons, defaultButton);
+    }
+    bool ChoosePanelColor(COLORREF initial, COLORREF* chosen) override {
+        CSilenceColorDialog dialog(initial, CSilenceColorDialog::CC_FULLOPEN);
+        if (dialog.DoModal() != IDOK)
+            return false;
+        *chosen = dialog.GetColor();
+        return true;
+    }
+    QString ChoosePanelSaveFile(QWidget*, const QString&, const QString&, QString*) override { return QString(); }
     std::vector<std::string> m_calls;
     const void* m_sender = nullptr;
     CISeqPanel* m_panel = nullptr;

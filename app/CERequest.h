@@ -1,0 +1,35 @@
+// The form of a CE structure-alignment request: for each of the two chains a PDB identifier, a
+// chain and an uploaded structure file; and the multipart body sent to the server.
+#pragma once
+
+#include <optional>
+#include <string>
+
+class CCERequest {
+public:
+    // Index 0 or 1; other indices are ignored. Texts are copied; null clears.
+    void SetChain(const char* chain, int index);
+    void SetPDBId(const char* id, int index);
+    // Keeps the path and reads the whole file at once as the upload (no content when the path is
+    // null or the file cannot be read).
+    void SetPDBFile(const char* path, int index);
+
+    // The body: PDB_ID1, PDBCHAIN1 (empty for the chain "_"), UPLOAD_PDBFILE1, PDB_ID2, PDBCHAIN2,
+    // UPLOAD_PDBFILE2, OnlyFilename "1", B1 "Process".
+    std::string GetRequestBody() const;
+
+    const char* GetChain(int index) const { return Get(m_chain, index); }
+    const char* GetPDBId(int index) const { return Get(m_id, index); }
+    const char* GetFileName(int index) const { return Get(m_fileName, index); }
+    const char* GetFileContent(int index) const { return Get(m_content, index); }
+
+private:
+    using Text = std::optional<std::string>;
+    static const char* Get(const Text (&texts)[2], int index);
+    static void Set(Text (&texts)[2], const char* text, int index);
+
+    Text m_chain[2];
+    Text m_id[2];
+    Text m_content[2];
+    Text m_fileName[2];
+};

@@ -1,0 +1,36 @@
+// Choosing the writer of a save from the file name and the chosen file type.
+#include "seqpanel/AlignmentSaveFormat.h"
+
+#include <cctype>
+
+#include "model/formats/AlignmentAbstractWriter.h"
+
+namespace {
+bool IsWriter(const std::string& name) {
+    return !name.empty() && CAlignmentAbstractWriter::CreateAlignmentWriter(name.c_str()) != nullptr;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+} // namespace
+
+const char* AlignmentSaveFilters() {
+    return "fasta (*.fasta);;blc (*.blc);;clustal (*.clustal);;postal (*.postal);;msf (*.msf);;pfam (*.pfam);;"
+           "pir (*.pir);;simple (*.simple);;quorvane (*.quorvane)";
+}
+
+std::string AlignmentSaveFormat(const std::string& path, const std::string& chosenFilter) {
+    const size_t slash = path.find_last_of('/');
+    const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = file.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) {
+        const std::string extension = Lower(file.substr(dot + 1));
+        if (IsWriter(extension))
+            return extension;
+    }
+    const std::string filter = Lower(chosenFilter.substr(0, chosenFilter.find(' ')));
+    return IsWriter(filter) ? filter : std::string();
+}

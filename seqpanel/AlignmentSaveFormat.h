@@ -1,0 +1,11 @@
+// Which of the nine written alignment formats a save uses: the file's extension when a writer knows
+// it, else the format of the file type chosen in the save dialog.
+#pragma once
+
+#include <string>
+
+// The save dialog's file types, "fasta (*.fasta);;blc (*.blc);;...", in the editor's order.
+const char* AlignmentSaveFilters();
+// The format for path: its extension (any case) when a writer has that name, else the format named by
+// the chosen filter ("clustal (*.clustal)" or just "clustal"); empty when neither names a writer.
+std::string AlignmentSaveFormat(const std::string& path, const std::string& chosenFilter);

@@ -1,0 +1,114 @@
+// The sequence editor: a resizable modeless window that edits the application's alignment store
+// through a working copy in its grid, with a toolbar (selection modes, options, rows, headers, select
+// all, help, the column and gap removers, the scores panel), a search field, an optional scores panel,
+// the buttons OK, Undo, Apply, Cancel and Save... and a status line. Apply and OK hand the edited
+// alignment back to the application and tell it the scene changed; Save writes the alignment shown.
+#pragma once
+
+#include "seqpanel/BaseSeqDialog.h"
+
+class CEditEx;
+class CSeqEditorCtrl;
+class CSVEditorOptionsDialog;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class SVHiddenVisibleDialog;
+
+namespace seqpanel {
+class CFlatButton;
+class CNotifyButton;
+}
+
+class CSeqEditorDialog : public CBaseSeqDialog {
+    Q_OBJECT
+public:
+    enum : int {
+        ID_NORMAL = 1002, ID_OR = 1003, ID_XOR = 1004, ID_RECTANGLE = 1005, ID_LINES = 1006, ID_COLUMNS = 1007,
+        ID_HEADERS = 1008, ID_OPTIONS = 1009, ID_HIDE_SHOW = 1010, ID_SELECT_ALL = 1011, ID_DESELECT_ALL = 1012,
+        ID_HELP = 1020, ID_REMOVE_GAPPED_COLUMNS = 1021, ID_REMOVE_SELECTED_GAPS = 1022, ID_CALCULATE = 1023,
+        ID_APPLY = 1062,
+        // The Undo (98743) and Save (98744) buttons' commands arrive as their low 16 bits.
+        ID_UNDO = 98743 & 0xFFFF, ID_SAVE = 98744 & 0xFFFF,
+    };
+    static constexpr int TOOLBAR_BUTTONS = 15;
+    static constexpr int SCORES_PANEL_SIZE = 150;
+
+    explicit CSeqEditorDialog(CSeqPanelHost* host, QWidget* parent = nullptr);
+    ~CSeqEditorDialog() override;
+
+    bool OnInitDialog() override;
+
+    // ---- the interface where the editor differs from the viewer
+    // Binds the application's store (null: none). Changes not applied yet are offered for saving first.
+    int SetAlignmentStore(CAlignmentStore* store) override;
+
+    // ---- the window
+    void SelectSequenceText(const char* text) override;
+    void RefreshWindow() override;
+    void UpdateModeButtons() override;
+    // OK, Apply and Undo follow whether the working copy differs from the application's store as bound
+    // or last applied (the argument only names the caller's view of it).
+    void UpdateButtons(bool applied) override;
+    void SetStatusText(const char* text) override;
+    void UpdateScores();
+    void ShowScores(bool show);
+    CAlignmentStore* GetHostStore() const { return m_pHostStore; }
+    void OnOK() override;
+    void OnCancel() override;
+    void OnApply();
+    void OnUndo();
+    // Writes the alignment shown: the format of the file's extension, else of the chosen file type.
+    void OnSave();
+    // A toolbar command; ignored while its button is disabled.
+    void OnToolbarCommand(int id);
+
+    CSeqEditorCtrl* GetGrid() const;
+    seqpanel::CFlatButton* GetToolbarButton(int id) const;
+    seqpanel::CNotifyButton* GetOKButton() const { return m_pOK; }
+    seqpanel::CNotifyButton* GetUndoButton() const { return m_pUndo; }
+    seqpanel::CNotifyButton* GetApplyButton() const { return m_pApply; }
+    seqpanel::CNotifyButton* GetCancelButton() const { return m_pCancel; }
+    seqpanel::CNotifyButton* GetSaveButton() const { return m_pSave; }
+    CEditEx* GetSearchField() const { return m_pSearch; }
+    QLabel* GetStatusLine() const { return m_pStatus; }
+    QPlainTextEdit* GetScoresPanel() const { return m_pScores; }
+    QFrame* GetGridFrame() const { return m_pFrame; }
+    bool IsScoresShown() const { return m_bScoresShown; }
+    CSVEditorOptionsDialog* GetOptionsDialog() const { return m_pOptions; }
+    SVHiddenVisibleDialog* GetVisibilityDialog() const { return m_pVisibility; }
+
+protected:
+    void OnRowsFilled() override;
+    bool OnNotify(QWidget* from, int id, int code) override;
+    bool OnCommand(int id) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void Layout();
+    // Shows "Internal Error" when handing the edits back failed.
+    bool ApplyToHost();
+    // With more sequences than the editor shows, asks before an operation that changes all of them.
+    bool ConfirmAllRows(const char* operation);
+
+    seqpanel::CNotifyButton* m_pOK = nullptr;
+    seqpanel::CNotifyButton* m_pUndo = nullptr;
+    seqpanel::CNotifyButton* m_pCancel = nullptr;
+    seqpanel::CNotifyButton* m_pApply = nullptr;
+    seqpanel::CNotifyButton* m_pSave = nullptr;
+    QFrame* m_pFrame = nullptr;
+    QPlainTextEdit* m_pScores = nullptr;
+    bool m_bScoresShown = false;
+    CSVEditorOptionsDialog* m_pOptions = nullptr;
+    SVHiddenVisibleDialog* m_pVisibility = nullptr;
+    seqpanel::CFlatButton* m_pButtons[TOOLBAR_BUTTONS] = {};
+    CEditEx* m_pSearch = nullptr;
+    QLabel* m_pStatus = nullptr;
+    int m_nGridTop = 0;
+    int m_nBottomStrip = 48;
+    bool m_bBuilt = false;
+    int m_nMargin = 3;
+    CAlignmentStore* m_pHostStore = nullptr;
+};

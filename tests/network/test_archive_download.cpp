@@ -1,0 +1,192 @@
+// Loading entries of the PDB archive from its local stand-ins (the HTTPS tree served over http, and
+// the FTP service), the unpacking step, and the failures: bad identifiers, missing and damaged
+// entries, an unreachable archive, a stalled transfer cancelled, and files of earlier runs.
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <zlib.h>
+
+#include "peers.h"
+#include "app/CurlTransfer.h"
+#include "app/LoadFromPDB.h"
+#include "app/LoadLocalPDBData.h"
+#include "app/LoadPDBData.h"
+#include "app/UnzipCommand.h"
+#include "model/Molecule.h"
+#include "tests/app/file_helpers.h"
+
+namespace {
+struct CArchiveRun {
+    CLoadPDBData pdb;
+    CLoadLocalPDBData local;
+    CLoadFromPDB task;
+    QTemporaryDir work;
+
+    explicit CArchiveRun(const std::string& location) {
+        pdb.SetNMRMode(false, 1);
+        local.SetPDBLoader(&pdb);
+        task.SetLocalLoader(&local);
+        task.SetServer(location.c_str());
+        task.SetWorkingDir((work.path().toStdString() + "/").c_str());
+    }
+    ~CArchiveRun() { CLoadPDBData::DeleteMolecules(*pdb.GetMolecules()); }
+
+    std::string Run(const char* id) {
+        task.SetPDBId(id);
+        task.Process();
+        return task.GetProcessStatus() == CProcessControl::STATUS_FAILED ? task.GetErrorMessage() : "ok";
+    }
+    int Molecules() { return pdb.GetMolecules()->Size(); }
+    std::string FirstId() { return static_cast<CMolecule*>(pdb.GetMolecules()->Get(0))->GetID(); }
+    // What is left in the work directory.
+    int Entries() { return static_cast<int>(QDir(work.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size()); }
+};
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+class CProgressLog : public CProcessListener {
+public:
+    int OnProgress(const char* text, int percent) override {
+        if (std::string(text) == "Download data from PDB") maxPercent = std::max(maxPercent, percent);
+        return 0;
+    }
+    int maxPercent = -1;
+};
+}  // namespace
+
+TEST(ArchiveDownload, LoadsEntriesFromTheHttpsTreeAndTheFtpDirectory) {
+    CPeerProcess http("http_standin.py");
+    CPeerProcess ftp("ftp_standin.py");
+    ASSERT_TRUE(http.IsRunning() && ftp.IsRunning());
+    const struct {
+        std::string location;
+        const char* id;
+        const char* molecule;
+    } cases[] = {{http.HttpBase() + "/pdb/", "1UBQ", "1UBQ"},
+                 {http.HttpBase() + "/pdb", "1tii", "1TII"},
+                 {"ftp://127.0.0.1:" + std::to_string(ftp.Port()) + "/pub/pdb/data/structures/divided/pdb/", "4JSV", "4JSV"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.location + " " + c.id);
+        CArchiveRun run(c.location);
+        CProgressLog progress;
+        run.task.SetProcessListener(&progress);
+        EXPECT_EQ(run.Run(c.id), "ok");
+        ASSERT_EQ(run.Molecules(), 1);
+        EXPECT_EQ(run.FirstId(), c.molecule);
+        EXPECT_EQ(progress.maxPercent, 100);
+        // The unpacked file lies in this run's own directory; the download itself is gone.
+        const std::string loaded = run.task.GetLoadedFile();
+        EXPECT_EQ(loaded.rfind(run.task.GetRunDirectory(), 0), 0u);
+        EXPECT_TRUE(std::filesystem::exists(loaded));
+        EXPECT_FALSE(std::filesystem::exists(loaded + ".gz"));
+    }
+    CArchiveRun ftpRun("ftp://127.0.0.1:" + std::to_string(ftp.Port()) + "/pub/pdb/data/structures/divided/pdb/");
+    ftpRun.Run("1ubq");
+    EXPECT_EQ(ftpRun.task.GetSearchMask(),
+              "ftp://127.0.0.1:" + std::to_string(ftp.Port()) + "/pub/pdb/data/structures/divided/pdb/ub/*pdb1ubq*");
+}
+
+TEST(ArchiveDownload, FailuresGiveTheirMessageLeaveNothingBehindAndLoadNoStaleFile) {
+    CPeerProcess http("http_standin.py");
+    CPeerProcess ftp("ftp_standin.py");
+    ASSERT_TRUE(http.IsRunning() && ftp.IsRunning());
+    const std::string tree = http.HttpBase() + "/pdb/";
+    const std::string ftpTree = "ftp://127.0.0.1:" + std::to_string(ftp.Port()) + "/pub/pdb/data/structures/divided/pdb/";
+    const std::string nowhere = "http://127.0.0.1:" + std::to_string(FreePort()) + "/pdb/";
+    const struct {
+        std::string location;
+        const char* id;
+        const char* message;  // first line
+    } cases[] = {{nowhere, "1ab", "Invalid PDB identifier"},   // refused before any connection
+                 {nowhere, "1a*c", "Invalid PDB identifier"},
+                 {nowhere, "../x", "Invalid PDB identifier"},
+                 {nowhere, "1ubq", "Cannot connect to PDB server"},
+                 {tree, "9zzz", "Cannot found data on PDB server"},
+                 {ftpTree, "9zzz", "Cannot found data on PDB server"},
+                 {tree, "0bad", "Cannot unpack data from PDB server"},
+                 {ftpTree, "0bad", "Cannot unpack data from PDB server"},
+                 {"file:///etc/", "1ubq", "Cannot connect to PDB server"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.location + " " + c.id);
+        CArchiveRun run(c.location);
+        // A file an earlier run could have left under the entry's name is never what gets loaded.
+        WriteFile(run.work.filePath("pdb1ubq.ent").toStdString(), "HEADER    STALE  01-JAN-00   9XXX\n");
+        EXPECT_EQ(FirstLine(run.Run(c.id)), c.message);
+        EXPECT_EQ(run.Molecules(), 0);
+        EXPECT_EQ(run.Entries(), 1);  // only the planted file
+        EXPECT_TRUE(run.task.GetRunDirectory().empty());
+    }
+    CArchiveRun run(tree);
+    WriteFile(run.work.filePath("pdb1ubq.ent").toStdString(), "HEADER    STALE  01-JAN-00   9XXX\n");
+    EXPECT_EQ(run.Run("1ubq"), "ok");
+    EXPECT_EQ(run.FirstId(), "1UBQ");
+}
+
+TEST(ArchiveDownload, CancelDuringAStalledTransferEndsWithinASecond) {
+    CPeerProcess http("http_standin.py", {"--stall", "20"});
+    ASSERT_TRUE(http.IsRunning());
+    CArchiveRun run(http.HttpBase() + "/pdb/");
+    std::thread canceller([&run] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        run.task.Stop();
+    });
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(run.Run("0stl"), "Loading cancelled");
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    canceller.join();
+    EXPECT_LT(seconds, 1.5);  // half a second of waiting, then the cancel
+    EXPECT_EQ(run.Entries(), 0);
+
+    // Without a cancel, a stall ends at the stall timeout.
+    CurlTransfer::SetTimeouts(5, 1);
+    EXPECT_EQ(FirstLine(run.Run("0stl")), "Cannot download data from PDB server");
+    CurlTransfer::SetTimeouts(30, 60);
+}
+
+TEST(UnzipCommand, UnpacksWholeStreamsOnlyAndLeavesNoFileOtherwise) {
+    QTemporaryDir dir;
+    const std::string original = ReadFile(ZENTRIO_TESTDATA "/pdb/1ubq.pdb");
+    auto pack = [&](const std::string& name, const std::string& data) {
+        const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
+        gzFile out = gzopen(path.c_str(), "wb");
+        gzwrite(out, data.data(), static_cast<unsigned>(data.size()));
+        gzclose(out);
+        return path;
+    };
+    const std::string good = pack("good.ent.gz", original);
+    const std::string packed = ReadFile(good);
+    WriteFile(dir.filePath("cut.ent.gz").toStdString(), packed.substr(0, packed.size() / 2));
+    WriteFile(dir.filePath("plain.ent.gz").toStdString(), original);
+    WriteFile(dir.filePath("empty.ent.gz").toStdString(), "");
+    pack("big.ent.gz", std::string(4096, 'A'));
+    const struct {
+        const char* file;
+        std::int64_t limit;
+        bool ok;
+    } cases[] = {{"good.ent.gz", CUnzipCommand::DEFAULT_SIZE_LIMIT, true},
+                 {"cut.ent.gz", CUnzipCommand::DEFAULT_SIZE_LIMIT, false},
+                 {"plain.ent.gz", CUnzipCommand::DEFAULT_SIZE_LIMIT, false},
+                 {"empty.ent.gz", CUnzipCommand::DEFAULT_SIZE_LIMIT, false},
+                 {"big.ent.gz", 1000, false},
+                 {"missing.ent.gz", CUnzipCommand::DEFAULT_SIZE_LIMIT, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        CUnzipCommand unzip;
+        unzip.SetFile(dir.filePath(c.file).toStdString().c_str());
+        unzip.SetSizeLimit(c.limit);
+        EXPECT_EQ(unzip.Execute(), c.ok ? 1 : 0);
+        EXPECT_EQ(std::filesystem::exists(unzip.GetOutputFile()), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(ReadFile(unzip.GetOutputFile()), original);
+        } else {
+            EXPECT_FALSE(unzip.GetErrorText().empty());
+        }
+    }
+    // Nothing but the packed files and the one unpacked result is left (no temporary files).
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 6);
+}

@@ -1,0 +1,269 @@
+// The archive, server and alignment commands and the network settings as a user runs them in the
+// program (offscreen, dialogs driven without a modal loop, message boxes recorded), against the
+// local stand-ins.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "peers.h"
+#include "app/EditAlignmentDialog.h"
+#include "app/LoadDialog.h"
+#include "app/LoadFromPDBDialog.h"
+#include "app/NotifyEdit.h"
+#include "app/Settings.h"
+#include "app/shell/MainFrame.h"
+#include "app/shell/ProteinApp.h"
+#include "dialogs/ChainSpecifierByCEDialog.h"
+#include "dialogs/ChainSpecifierByVantorDialog.h"
+#include "dialogs/NetworkSettingsDialog.h"
+#include "model/align/Alignment.h"
+#include "tests/app/file_helpers.h"
+#include "tests/app/recorded_messages.h"
+
+using namespace ZentrioCommands;
+
+namespace {
+const std::string UBQ = ZENTRIO_TESTDATA "/pdb/1ubq.pdb";
+const std::string AL1 = ZENTRIO_TESTDATA "/pdb/3al1.pdb";
+
+class ProgramCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QCoreApplication::setOrganizationName("ZentrioTests");
+        QCoreApplication::setApplicationName("network_program");
+        QSettings().clear();
+        ASSERT_TRUE(m_server.IsRunning());
+        m_app.SetConfigPath(m_dir.filePath("config.dat").toStdString());
+        m_app.m_strArchiveLocation = m_server.HttpBase() + "/pdb/";
+        m_app.m_pszPelagorPath = PELAGOR_STANDIN;
+        ASSERT_TRUE(m_app.InitInstance({"protein"}));
+        m_app.m_pszTmpDir = m_dir.path().toStdString() + "/";
+        m_app.m_szServer = "127.0.0.1";
+        m_app.m_nPort = m_server.Port();
+        // A request dialog is opened, filled by the test and closed by its button, as a user would.
+        m_app.m_runDialog = [this](CBaseDialog* dialog) {
+            dialog->OnInitDialog();
+            dialog->show();
+            m_fill(dialog);
+            dialog->hide();
+            return dialog->result();
+        };
+        RecordedMessages().clear();
+    }
+    void TearDown() override { unsetenv("PELAGOR_STANDIN_MODE"); }
+
+    // Runs a command whose dialog the given function fills and closes.
+    template <class Dialog>
+    void Run(int command, std::function<void(Dialog*)> fill) {
+        m_fill = [fill](CBaseDialog* dialog) {
+            auto* typed = dynamic_cast<Dialog*>(dialog);
+            ASSERT_NE(typed, nullptr);
+            fill(typed);
+        };
+        m_app.OnCommand(command);
+    }
+    void LoadFromPDB(const char* id, bool add) {
+        Run<CLoadFromPDBDialog>(ID_FILE_LOAD_FROM_PDB, [id, add](CLoadFromPDBDialog* d) {
+            d->GetEdit()->setText(id);
+            d->GetCheck()->setChecked(add);
+            d->GetOKButton()->click();
+        });
+    }
+    QString Title() const { return m_app.GetMainFrame()->windowTitle(); }
+    int Molecules() const { return m_app.GetMolecules()->Size(); }
+    QString LastMessage() const { return RecordedMessages().empty() ? QString() : RecordedMessages().back().text; }
+
+    CPeerProcess m_server{"http_standin.py"};
+    QTemporaryDir m_dir;
+    CProteinApp m_app;
+    std::function<void(CBaseDialog*)> m_fill;
+};
+}  // namespace
+
+TEST_F(ProgramCommands, AreAlwaysEnabled) {
+    for (int id : {ID_FILE_LOAD_FROM_PDB, ID_FILE_MARLIND, ID_FILE_ALIGN_CE, ID_FILE_ALIGN_PELAGOR,
+                   ID_FILE_EDIT_ALIGNMENT, ID_SETTINGS_NETWORK}) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(m_app.GetCommandUI(id).enabled);
+        EXPECT_TRUE(m_app.GetMainFrame()->GetAction(id)->isEnabled());
+    }
+}
+
+TEST_F(ProgramCommands, LoadFromPDBReplacesOrAddsAndKeepsItsFilesOnlyWhileTheSceneNeedsThem) {
+    LoadFromPDB("1UBQ", false);
+    ASSERT_EQ(Molecules(), 1) << LastMessage().toStdString();
+    EXPECT_EQ(Title(), "1ubq - Quorvane Zentrio");
+    LoadFromPDB("3al1", true);
+    EXPECT_EQ(Molecules(), 2);
+    const std::vector<std::string> kept = m_app.m_SceneFiles.GetKept();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_TRUE(std::filesystem::exists(kept[0] + "pdb1ubq.ent"));
+
+    // A bad identifier costs neither the scene nor a connection.
+    LoadFromPDB("1a/c", false);
+    EXPECT_EQ(LastMessage(), "Invalid PDB identifier");
+    EXPECT_EQ(Molecules(), 2);
+
+    // A missing entry: the message, an empty scene, nothing left in the work directory.
+    LoadFromPDB("9zzz", false);
+    EXPECT_TRUE(LastMessage().startsWith("Cannot found data on PDB server")) << LastMessage().toStdString();
+    EXPECT_EQ(Molecules(), 0);
+    for (const std::string& dir : kept) EXPECT_FALSE(std::filesystem::exists(dir));
+    EXPECT_TRUE(m_app.m_SceneFiles.GetKept().empty());
+
+    // Cancel in the dialog changes nothing.
+    const size_t messages = RecordedMessages().size();
+    Run<CLoadFromPDBDialog>(ID_FILE_LOAD_FROM_PDB, [](CLoadFromPDBDialog* d) { d->GetCancelButton()->click(); });
+    EXPECT_EQ(RecordedMessages().size(), messages);
+}
+
+TEST_F(ProgramCommands, CEAlignmentShowsBothChainsAlignedOrTheServersError) {
+    auto fill = [](const char* id1, const char* chain1, const char* id2, const char* chain2) {
+        return [=](CTwoChainsSpecifierByCEDialog* d) {
+            QTest::keyClicks(d->GetPanel(0)->GetChainEdit(), chain1);
+            QTest::keyClicks(d->GetPanel(0)->GetPDBEdit(), id1);
+            QTest::keyClicks(d->GetPanel(1)->GetChainEdit(), chain2);
+            QTest::keyClicks(d->GetPanel(1)->GetPDBEdit(), id2);
+            d->GetProcessButton()->click();
+        };
+    };
+    Run<CTwoChainsSpecifierByCEDialog>(ID_FILE_ALIGN_CE, fill("1ubq", "a", "3al1", "b"));
+    ASSERT_EQ(Molecules(), 2) << LastMessage().toStdString();
+    ASSERT_EQ(m_app.GetAlignments()->Size(), 1);
+    EXPECT_EQ(Title(), "CE Alignment 1UBQ_A vs. 3AL1_B - Quorvane Zentrio");
+    EXPECT_TRUE(RecordedMessages().empty());
+
+    Run<CTwoChainsSpecifierByCEDialog>(ID_FILE_ALIGN_CE, fill("err1", "", "3al1", ""));
+    EXPECT_EQ(LastMessage(), " No such chain in 1XYZ");
+    EXPECT_EQ(Molecules(), 0);
+    EXPECT_EQ(m_app.GetAlignments()->Size(), 0);
+
+    // The stored port is used: with a server that is not there the request fails with its reason.
+    m_app.m_nPort = FreePort();
+    Run<CTwoChainsSpecifierByCEDialog>(ID_FILE_ALIGN_CE, fill("1ubq", "A", "3al1", "B"));
+    EXPECT_NE(LastMessage().indexOf("onnect"), -1) << LastMessage().toStdString();
+}
+
+TEST_F(ProgramCommands, MarlindRequestBringsTheModelledStructures) {
+    Run<CLoadDialog>(ID_FILE_MARLIND, [](CLoadDialog* d) {
+        EXPECT_EQ(d->GetTemperatureEdit()->text(), "2.0");
+        EXPECT_EQ(d->GetStepsEdit()->text(), "100");
+        QTest::keyClicks(d->GetPDBIdEdit(), "1ubq");
+        d->GetAlignmentText()->setPlainText(">a\nMQIF\n>b\nMKIF\n");
+        d->GetProcessButton()->click();
+    });
+    EXPECT_EQ(Molecules(), 2) << LastMessage().toStdString();
+    EXPECT_EQ(Title(), "Structure modelled by MARLIND program - Quorvane Zentrio");
+}
+
+TEST_F(ProgramCommands, PelagorAlignmentLoadsItsResultsOrSaysWhatWentWrong) {
+    auto fill = [](const std::string& file2, const char* chain2) {
+        return [=](CTwoChainsSpecifierByVantorDialog* d) {
+            d->GetPanel(0)->GetFileEdit()->setText(QString::fromStdString(UBQ));
+            d->GetPanel(0)->GetChainEdit()->setText("A");
+            d->GetPanel(1)->GetFileEdit()->setText(QString::fromStdString(file2));
+            d->GetPanel(1)->GetChainEdit()->setText(chain2);
+            d->GetProcessButton()->click();
+        };
+    };
+    Run<CTwoChainsSpecifierByVantorDialog>(ID_FILE_ALIGN_PELAGOR, fill(AL1, "B"));
+    ASSERT_EQ(Molecules(), 2) << LastMessage().toStdString();
+    ASSERT_EQ(m_app.GetAlignments()->Size(), 1);
+    EXPECT_EQ(Title(), "pelagor alignment 1UBQ_A vs. 3AL1_B - Quorvane Zentrio");
+    EXPECT_TRUE(RecordedMessages().empty());
+
+    const struct {
+        const char* mode;
+        const char* message;  // start of the message
+        int molecules;
+    } cases[] = {{"absent-chain", "The alignment program's result names no chains", 2},
+                 {"malformed", "The alignment program's result names no chains", 2},
+                 {"no-outputs", "Cannot open file: ", 0},
+                 {"fail", "The structure alignment failed:", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        setenv("PELAGOR_STANDIN_MODE", c.mode, 1);
+        RecordedMessages().clear();
+        Run<CTwoChainsSpecifierByVantorDialog>(ID_FILE_ALIGN_PELAGOR, fill(AL1, "B"));
+        EXPECT_TRUE(LastMessage().startsWith(c.message)) << LastMessage().toStdString();
+        EXPECT_EQ(Molecules(), c.molecules);
+        EXPECT_EQ(m_app.GetAlignments()->Size(), 0);
+    }
+    unsetenv("PELAGOR_STANDIN_MODE");
+    m_app.m_pszPelagorPath = m_dir.filePath("no-such-program").toStdString();
+    RecordedMessages().clear();
+    Run<CTwoChainsSpecifierByVantorDialog>(ID_FILE_ALIGN_PELAGOR, fill(AL1, "B"));
+    EXPECT_TRUE(LastMessage().startsWith("The structure alignment failed:\nCannot start")) << LastMessage().toStdString();
+}
+
+TEST_F(ProgramCommands, EditAlignmentKeepsTwoRowsAndChecksTheChain) {
+    // The chain's own sequence, a second row and a third that is dropped.
+    const std::string fasta = m_dir.filePath("three.fasta").toStdString();
+    WriteFile(fasta,
+              ">1ubq_A\nMQIFVKTLTGKTITLEVEPSDTIENVKAKIQDKEGIPPDQQRLIFAGKQLEDGRTLSDYNIQKESTLHLVLRLRGG\n"
+              ">other\nMQIFVKTLTGKTITLEVEPSDTIENVKAKIQDKEGIPPDQQRLIFAGKQLEDGRTLSDYNIQKESTLHLVLRLRGG\n"
+              ">third\nMQIF\n");
+    auto fill = [&](const char* chain) {
+        return [=](CEditAlignmentDialog* d) {
+            d->GetPDBFileEdit()->setText(QString::fromStdString(UBQ));
+            d->GetChainEdit()->setText(chain);
+            d->GetAlignmentFileEdit()->setText(QString::fromStdString(fasta));
+            d->GetFormatList()->setCurrentText("FASTA");
+            d->GetProcessButton()->click();
+        };
+    };
+    Run<CEditAlignmentDialog>(ID_FILE_EDIT_ALIGNMENT, fill("A"));
+    EXPECT_TRUE(RecordedMessages().empty()) << LastMessage().toStdString();
+    EXPECT_EQ(m_app.m_AlignmentStore.GetRowsNum(), 2);
+    EXPECT_EQ(Molecules(), 1);
+    EXPECT_TRUE(m_app.m_bAlignmentLoaded);
+    EXPECT_TRUE(::GetCommandUI(ID_WINDOW_SEQUENCE_EDITOR, m_app.GetCommandState()).enabled);
+
+    Run<CEditAlignmentDialog>(ID_FILE_EDIT_ALIGNMENT, fill("Q"));
+    EXPECT_EQ(LastMessage(), "Chains do not match!");
+    EXPECT_EQ(RecordedMessages().back().caption, "Error:");
+    EXPECT_EQ(Molecules(), 0);
+    EXPECT_FALSE(m_app.m_bAlignmentLoaded);
+}
+
+TEST_F(ProgramCommands, NetworkSettingsRefuseABadPortStoreOnOKAndRestoreOnCancel) {
+    m_app.OnCommand(ID_SETTINGS_NETWORK);
+    CNetworkSettingsDialog* dialog = m_app.m_pNetworkSettingsDialog;
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->GetEdit(CNetworkSettingsDialog::SERVER)->text(), "127.0.0.1");
+    dialog->GetEdit(CNetworkSettingsDialog::PORT)->setText("abc");
+    EXPECT_EQ(dialog->GetPort(), 0);
+    dialog->GetOKButton()->click();
+    EXPECT_TRUE(dialog->isVisible());  // refused: 0 is no port
+    EXPECT_FALSE(dialog->GetPortMessage()->text().isEmpty());
+    dialog->GetEdit(CNetworkSettingsDialog::PORT)->setText("8081");
+    dialog->GetEdit(CNetworkSettingsDialog::SERVER)->setText("archive.example.org");
+    dialog->GetOKButton()->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(m_app.m_nPort, 8081);
+    CSettings stored;
+    ASSERT_TRUE(stored.ReadFile(m_dir.filePath("config.dat").toStdString()));
+    EXPECT_EQ(stored.m_nPort, 8081);
+    EXPECT_EQ(stored.m_szServer, "archive.example.org");
+
+    m_app.OnCommand(ID_SETTINGS_NETWORK);
+    dialog->GetEdit(CNetworkSettingsDialog::SERVER)->setText("typo.example.org");
+    dialog->GetCancelButton()->click();
+    EXPECT_EQ(dialog->GetEdit(CNetworkSettingsDialog::SERVER)->text(), "archive.example.org");
+    EXPECT_EQ(m_app.m_szServer, "archive.example.org");
+    ASSERT_TRUE(stored.ReadFile(m_dir.filePath("config.dat").toStdString()));
+    EXPECT_EQ(stored.m_szServer, "archive.example.org");
+}

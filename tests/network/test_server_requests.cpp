@@ -1,0 +1,176 @@
+// The CE and Marlind requests against the local stand-in of the server: the results loaded and
+// joined, every failure message, a cancel of a stalled reply, and names from the server that are
+// refused before they reach a URL.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "peers.h"
+#include "app/CERequest.h"
+#include "app/LoadAlignment.h"
+#include "app/LoadMarlindData.h"
+#include "app/LoadNetworkData.h"
+#include "app/LoadPDBData.h"
+#include "model/Chain.h"
+#include "model/Molecule.h"
+#include "model/align/Alignment.h"
+
+namespace {
+// One run of a request task with its network loader; results deleted with the run.
+struct CRequestRun {
+    CLoadPDBData pdb;
+    CLoadNetworkData network;
+
+    CRequestRun() {
+        pdb.SetNMRMode(false, 1);
+        network.SetPDBLoader(&pdb);
+        network.SetCGI("/cgi-bin/getfile");
+    }
+    ~CRequestRun() {
+        for (int i = 0; i < network.GetAlignments()->Size(); ++i) delete network.GetAlignments()->Get(i);
+        CLoadPDBData::DeleteMolecules(*network.GetMolecules());
+    }
+    void Wire(CServerRequestTask& task, int port, const char* cgi) {
+        task.SetServer("127.0.0.1");
+        task.SetPort(port);
+        task.SetCGI(cgi);
+        task.SetNetworkLoader(&network);
+        network.SetServer("127.0.0.1");
+        network.SetPort(port);
+        task.Clear();
+    }
+    // A CE request for the identifier of the first structure to the stand-in at port.
+    std::string RunCE(const char* id, int port) {
+        CCERequest request;
+        request.SetPDBId(id, 0);
+        CLoadAlignment task;
+        task.SetRequest(&request);
+        Wire(task, port, "/cgi-bin/programs/zentrio/cce.pl");
+        task.Process();
+        return Outcome(task);
+    }
+    static std::string Outcome(CProcessControl& task) {
+        return task.GetProcessStatus() == CProcessControl::STATUS_FAILED ? task.GetErrorMessage() : "ok";
+    }
+};
+
+const char* const CE = "/cgi-bin/programs/zentrio/cce.pl";
+const char* const MARLIND = "/cgi-bin/programs/qarn/marlind.pl";
+}  // namespace
+
+TEST(ServerRequests, CEResultBringsBothStructuresAndTheAlignmentJoinedToTheirChains) {
+    CPeerProcess server("http_standin.py");
+    ASSERT_TRUE(server.IsRunning());
+    CCERequest request;
+    request.SetPDBId("1ubq", 0);
+    request.SetChain("A", 0);
+    request.SetPDBId("3al1", 1);
+    request.SetChain("B", 1);
+    CRequestRun run;
+    CLoadAlignment task;
+    task.SetRequest(&request);
+    run.Wire(task, server.Port(), CE);
+    task.Process();
+    ASSERT_EQ(CRequestRun::Outcome(task), "ok");
+    EXPECT_EQ(task.GetRemoteFile(), "ce_ok.list");  // the reply's CR is not part of the name
+    ASSERT_EQ(run.network.GetMolecules()->Size(), 2);
+    ASSERT_EQ(run.network.GetAlignments()->Size(), 1);
+    CAlignment* alignment = run.network.GetAlignments()->Get(0);
+    EXPECT_EQ(alignment->m_caption, "1UBQ_A vs. 3AL1_B");
+    EXPECT_EQ(alignment->m_pChain1, static_cast<CMolecule*>(run.network.GetMolecules()->Get(0))->GetChain('A', 0));
+    EXPECT_EQ(alignment->m_pChain2, static_cast<CMolecule*>(run.network.GetMolecules()->Get(1))->GetChain('B', 0));
+    EXPECT_EQ(alignment->m_alignedLength, 16);
+}
+
+TEST(ServerRequests, MarlindResultNamingTwoStructuresBringsBoth) {
+    CPeerProcess server("http_standin.py");
+    ASSERT_TRUE(server.IsRunning());
+    CMarlindRequest request;
+    request.SetPDBId("1ubq");
+    request.SetAlignFormat("FASTA");
+    request.SetAlignmentText(">a\nMQIF\n>b\nMKIF\n");
+    CRequestRun run;
+    CLoadMarlindData task;
+    task.SetRequest(&request);
+    run.Wire(task, server.Port(), MARLIND);
+    task.Process();
+    ASSERT_EQ(CRequestRun::Outcome(task), "ok");
+    ASSERT_EQ(run.network.GetMolecules()->Size(), 2);
+    EXPECT_STREQ(static_cast<CMolecule*>(run.network.GetMolecules()->Get(1))->GetID(), "133D");
+}
+
+TEST(ServerRequests, EachFailureOfTheServerGivesItsMessageAndNoResults) {
+    CPeerProcess server("http_standin.py");
+    ASSERT_TRUE(server.IsRunning());
+    const struct {
+        const char* id;
+        const char* message;
+    } cases[] = {{"err1", " No such chain in 1XYZ"},
+                 {"garb", "Wrong request parameters"},
+                 {"e404", "Error process request"},
+                 {"list", "Error obtaining the result list (HTTP status 404)"},
+                 {"s404", "Error obtaining structure data (HTTP status 404)"},
+                 {"evil", "Invalid file name in the server's reply: ../x.list&print_size=0"},
+                 {"zzzz", " Unknown PDB identifier zzzz"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        CRequestRun run;
+        EXPECT_EQ(run.RunCE(c.id, server.Port()), c.message);
+        EXPECT_EQ(run.network.GetMolecules()->Size(), 0);
+        EXPECT_EQ(run.network.GetAlignments()->Size(), 0);
+    }
+    // A size line that is no number leaves the size unknown; the structure still loads.
+    CRequestRun run;
+    EXPECT_EQ(run.RunCE("bads", server.Port()), "ok");
+    EXPECT_EQ(run.network.GetMolecules()->Size(), 1);
+}
+
+TEST(ServerRequests, UnreachableServerBadSettingsAndACancelledStall) {
+    CRequestRun run;
+    CCERequest request;
+    request.SetPDBId("1ubq", 0);
+    CLoadAlignment task;
+    task.SetRequest(&request);
+    run.Wire(task, FreePort(), CE);
+    task.Process();
+    EXPECT_EQ(task.GetProcessStatus(), CProcessControl::STATUS_FAILED);
+    EXPECT_NE(std::string(task.GetErrorMessage()).find("onnect"), std::string::npos) << task.GetErrorMessage();
+
+    task.SetPort(70000);
+    task.Process();
+    EXPECT_EQ(CRequestRun::Outcome(task), "Invalid server port: 70000");
+    task.SetPort(80);
+    task.SetServer("ftp://127.0.0.1");
+    task.Process();
+    EXPECT_EQ(CRequestRun::Outcome(task), "Unsupported protocol in the server name: ftp://127.0.0.1");
+
+    CPeerProcess server("http_standin.py", {"--stall", "20"});
+    ASSERT_TRUE(server.IsRunning());
+    request.SetPDBId("stal", 0);
+    run.Wire(task, server.Port(), CE);
+    std::thread canceller([&task] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        task.Stop();
+    });
+    auto start = std::chrono::steady_clock::now();
+    task.Process();
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    canceller.join();
+    EXPECT_EQ(CRequestRun::Outcome(task), "Request cancelled");
+    EXPECT_LT(seconds, 1.5);
+}
+
+TEST(ServerRequests, NetworkLoaderRefusesMissingSettingsAndUnsafeNames) {
+    CRequestRun run;
+    run.network.SetServer("127.0.0.1");
+    run.network.SetRemoteFile("");
+    run.network.Process();
+    EXPECT_EQ(CRequestRun::Outcome(run.network), "Remote file name not specified");
+    std::string url, error;
+    run.network.SetPort(8080);
+    EXPECT_TRUE(run.network.BuildFileUrl(" r1.list\r\n", &url, &error));
+    EXPECT_EQ(url, "http://127.0.0.1:8080/cgi-bin/getfile?r1.list&text/plain&print_size=1");
+    EXPECT_FALSE(run.network.BuildFileUrl("r1.list&x", &url, &error));
+    EXPECT_FALSE(run.network.BuildFileUrl("../r1", &url, &error));
+}

@@ -1,0 +1,545 @@
+// The sequence editor window on the offscreen platform over real alignments, reporting to a recording
+// host: real mouse events for each kind of edit, then Undo and Apply; the host's store and the working
+// copy (bind, edit, Undo, Apply, rebind); OK and Apply following what is on screen; Save in the nine
+// written formats read back by our readers and by Biopython; the scores panel and the options; the
+// colour scheme, hover, more-than-two-rows and visibility rules.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "../app/recorded_messages.h"
+#include "editor_fixtures.h"
+#include "model/PropertyManager.h"
+#include "model/schemes/AbstractPrimaryColorScheme.h"
+#include "model/schemes/AbstractSecondaryColorScheme.h"
+#include "seq_fixtures.h"
+#include "seqpanel/AlignmentListElementEditable.h"
+#include "seqpanel/EditListElementProperties.h"
+#include "seqpanel/EditorScores.h"
+#include "seqpanel/SVEditorOptionsDialog.h"
+#include "seqpanel/SVHiddenVisibleDialog.h"
+#include "seqpanel/SeqEditorCtrl.h"
+#include "seqpanel/SeqEditorDialog.h"
+#include "seqpanel/SeqFlatButton.h"
+#include "seqpanel/SeqNotifyButton.h"
+
+namespace {
+using D = CSeqEditorDialog;
+
+// The editor over 1a0q's L/H alignment, its heavy chain (row 1) matched against a chain of the
+// same residues.
+struct CEditorFixture {
+    CEditorHost host;
+    std::unique_ptr<CAlignmentStore> store = ReadStore(FabAlignmentPath());
+    std::unique_ptr<CMolecule> molecule;
+    std::unique_ptr<D> editor = std::make_unique<D>(&host, nullptr);
+
+    CEditorFixture() {
+        InitSchemeRegistries();
+        molecule = MakeMolecule({{'L', Ungapped(RowText(*store, 0))}, {'H', Ungapped(RowText(*store, 1))}});
+        Conform(1);
+    }
+    // Matches a row against the chain of its residues.
+    void Conform(int row) {
+        store->SetConformity(row);
+        store->SetChain(molecule->GetChain(row));
+        EXPECT_EQ(store->CheckConformity(false), 1);
+    }
+    void Show() {
+        editor->SetAlignmentStore(store.get());
+        editor->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+        Grid()->InvalidateCells(true);
+    }
+    CSeqEditorCtrl* Grid() const { return editor->GetGrid(); }
+    CAlignmentListElementEditable* Row() const {
+        return dynamic_cast<CAlignmentListElementEditable*>(Grid()->GetRow(0));
+    }
+    const CAlignmentStore& Working() const { return *Grid()->GetWorkingStore(); }
+    // The centre of a cell in the grid's pixels.
+    QPoint Cell(int column, int line) const {
+        const CListElementProperties* s = Grid()->GetSettings();
+        return QPoint(s->GetLabelWidth() + (column - Grid()->GetFirstColumn()) * s->GetCellWidth() + s->GetCellWidth() / 2,
+                      Row()->GetTop() + line * s->GetCellHeight() + s->GetCellHeight() / 2);
+    }
+    void Mouse(QEvent::Type type, QPoint at, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        const bool held = type == QEvent::MouseMove;
+        const Qt::MouseButton button = held ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(at), Grid()->mapToGlobal(QPointF(at)), button, buttons, keys);
+        QApplication::sendEvent(Grid(), &event);
+    }
+    // Press at one cell, move through the others, release at the last.
+    void Drag(std::vector<std::pair<int, int>> cells, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        Mouse(QEvent::MouseButtonPress, Cell(cells[0].first, cells[0].second), keys);
+        for (size_t i = 1; i < cells.size(); ++i)
+            Mouse(QEvent::MouseMove, Cell(cells[i].first, cells[i].second), keys);
+        Mouse(QEvent::MouseButtonRelease, Cell(cells.back().first, cells.back().second), keys);
+    }
+    void DoubleClick(int column, int line) {
+        Mouse(QEvent::MouseButtonPress, Cell(column, line));
+        Mouse(QEvent::MouseButtonRelease, Cell(column, line));
+        Mouse(QEvent::MouseButtonDblClick, Cell(column, line));
+        Mouse(QEvent::MouseButtonRelease, Cell(column, line));
+    }
+    bool Pending() const { return editor->GetApplyButton()->isEnabled(); }
+};
+
+const char* const L0 = "IELTQSPSSLSASLGGKVTITCKASQD--IKKYIGWYQHKPGKQPRLLIHYTSTLLPGI-";
+const char* const H0 = "VQLQESDA-ELVKPGASVKISCKASGYTFTDHVIHWVKQKPEQGLE----WIGYISPGNG";
+} // namespace
+
+TEST(SeqEditor, InterfaceAndFreshState) {
+    CEditorHost host;
+    CISeqPanel* panel = CreateSeqEditorDialog(&host);
+    ASSERT_NE(panel, nullptr);
+    auto* editor = dynamic_cast<D*>(panel);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->windowTitle(), "Sequence editor");
+    EXPECT_EQ(panel->DoModal(), -1);
+    EXPECT_EQ(panel->SetAlignmentStore(nullptr), 0);
+    // The one row over an empty working copy: Select all and Deselect all stay off, nothing is pending.
+    EXPECT_EQ(editor->GetGrid()->CountRows(), 1);
+    EXPECT_FALSE(editor->GetToolbarButton(D::ID_SELECT_ALL)->isEnabled());
+    EXPECT_FALSE(editor->GetToolbarButton(D::ID_DESELECT_ALL)->isEnabled());
+    EXPECT_FALSE(editor->GetApplyButton()->isEnabled());
+    EXPECT_FALSE(editor->GetUndoButton()->isEnabled());
+    // Help and an empty Save answer with their messages.
+    RecordedMessages().clear();
+    editor->OnToolbarCommand(D::ID_HELP);
+    editor->OnSave();
+    ASSERT_EQ(RecordedMessages().size(), 2u);
+    EXPECT_EQ(RecordedMessages()[0].caption, "Help");
+    EXPECT_TRUE(RecordedMessages()[0].text.contains("Ctrl+drag \t\t= fragment/defragment sequence"));
+    EXPECT_EQ(RecordedMessages()[1].caption, "Error:");
+    EXPECT_EQ(RecordedMessages()[1].text, "Can't save alignment");
+    EXPECT_TRUE(DestroySeqEditorDialog(panel));
+    EXPECT_EQ(panel, nullptr);
+}
+
+TEST(SeqEditor, OneEditOfEachKindWithTheMouseThenUndoAndApply) {
+    CEditorFixture f;
+    f.Show();
+    ASSERT_EQ(RowText(f.Working(), 0, 0, 60), L0);
+    // Shift-drag marks the two gaps of the light chain.
+    f.Drag({{27, 0}, {28, 0}}, Qt::ShiftModifier);
+    EXPECT_EQ(MarkedColumns(f.Working(), 0, 4), (std::vector<int>{27, 28}));
+    EXPECT_EQ(f.Row()->GetCellColor(0, 27), CAlignmentListElementEditable::MARKED_GAP_COLOR);
+    // Dragging the marked run moves it past two residues.
+    f.Drag({{27, 0}, {28, 0}, {29, 0}});
+    EXPECT_EQ(RowText(f.Working(), 0, 25, 8), "QDIK--KY");
+    // Ctrl-drag opens two gaps in the heavy chain at column 10.
+    f.Drag({{10, 1}, {11, 1}, {12, 1}}, Qt::ControlModifier);
+    EXPECT_EQ(RowText(f.Working(), 1, 0, 14), "VQLQESDA-E--LV");
+    // A double-click marks the heavy chain's run of four gaps (moved two columns right).
+    f.DoubleClick(49, 1);
+    EXPECT_EQ(MarkedColumns(f.Working(), 1, 4), (std::vector<int>{48, 49, 50, 51}));
+    // A band over residues marks them (and never the gaps under it).
+    f.Drag({{5, 0}, {9, 1}});
+    EXPECT_EQ(MarkedColumns(f.Working(), 1, 3), (std::vector<int>{5, 6, 7, 9}));
+    EXPECT_EQ(MarkedColumns(f.Working(), 0, 3), (std::vector<int>{5, 6, 7, 8, 9}));
+    EXPECT_TRUE(f.Pending());
+    EXPECT_TRUE(f.editor->GetUndoButton()->isEnabled());
+    EXPECT_EQ(RowText(*f.store, 0, 0, 60), L0);  // the application's store is untouched
+
+    // Undo: back to the store as bound.
+    f.editor->GetUndoButton()->click();
+    EXPECT_EQ(RowText(f.Working(), 0, 0, 60), L0);
+    EXPECT_EQ(RowText(f.Working(), 1, 0, 60), H0);
+    EXPECT_FALSE(f.Pending());
+    EXPECT_FALSE(f.editor->GetUndoButton()->isEnabled());
+
+    // An edit applied reaches the store, the chain's residues and the host.
+    f.Drag({{10, 1}, {12, 1}}, Qt::ControlModifier);
+    f.Drag({{3, 1}, {4, 1}});
+    f.editor->GetApplyButton()->click();
+    EXPECT_EQ(RowText(*f.store, 1, 0, 14), "VQLQESDA-E--LV");
+    EXPECT_EQ(f.host.m_calls, (std::vector<std::string>{"scene"}));
+    EXPECT_EQ(f.host.m_sender, static_cast<const void*>(f.editor.get()));
+    CChain* heavy = f.molecule->GetChain(1);
+    EXPECT_TRUE(heavy->GetResidue(3)->IsSelected() && heavy->GetResidue(4)->IsSelected());
+    EXPECT_FALSE(heavy->GetResidue(5)->IsSelected());
+    // The residues beside the new gaps carry the insert flag in the structure.
+    EXPECT_TRUE(heavy->GetResidue(9)->m_property->m_flags & CPropertyManager::ALIGNMENT_INSERT);
+    EXPECT_FALSE(f.Pending());
+    // Undo now goes back to what was applied, not to the file.
+    f.Drag({{20, 1}, {22, 1}}, Qt::ControlModifier);
+    f.editor->OnUndo();
+    EXPECT_EQ(RowText(f.Working(), 1, 0, 24), RowText(*f.store, 1, 0, 24));
+    EXPECT_EQ(RowText(f.Working(), 1, 0, 14), "VQLQESDA-E--LV");
+}
+
+TEST(SeqEditor, OkAndApplyFollowWhatIsOnScreen) {
+    CEditorFixture f;
+    f.Show();
+    // A click that changes nothing leaves nothing pending.
+    f.Drag({{8, 1}, {12, 1}});
+    EXPECT_FALSE(f.Pending());
+    EXPECT_FALSE(f.editor->GetOKButton()->isEnabled());
+    // Remove gapped columns and Remove selected gaps are changes like any other.
+    f.DoubleClick(47, 1);
+    f.editor->OnApply();
+    f.editor->OnToolbarCommand(D::ID_REMOVE_SELECTED_GAPS);
+    EXPECT_TRUE(f.Pending());
+    EXPECT_EQ(RowText(f.Working(), 1, 40, 12), "PEQGLEWIGYIS");
+    f.editor->OnApply();
+    ASSERT_FALSE(f.Pending());
+    f.store->SetCharacters(0, 0, "-", 1);  // a column of gaps in both rows, as the file might have it
+    f.store->SetCharacters(0, 1, "-", 1);
+    f.editor->SetAlignmentStore(f.store.get());
+    f.editor->OnToolbarCommand(D::ID_REMOVE_GAPPED_COLUMNS);
+    EXPECT_TRUE(f.Pending());
+    EXPECT_EQ(f.Working().GetColsNum(), f.store->GetColsNum() - 1);
+
+    // Cancel keeps the edit; showing the window again still shows it pending.
+    f.editor->GetCancelButton()->click();
+    EXPECT_FALSE(f.editor->isVisible());
+    f.editor->Show();
+    EXPECT_TRUE(f.Pending());
+    // OK applies what is on screen and reports both changes.
+    f.host.m_calls.clear();
+    f.editor->GetOKButton()->click();
+    EXPECT_EQ(f.host.m_calls, (std::vector<std::string>{"display", "scene"}));
+    EXPECT_EQ(f.store->GetColsNum(), f.Working().GetColsNum());
+    EXPECT_TRUE(SameAlignment(*f.store, f.Working()));
+    // OK with nothing pending only hides the window.
+    f.editor->Show();
+    f.host.m_calls.clear();
+    RecordedMessages().clear();
+    f.editor->OnOK();
+    EXPECT_TRUE(f.host.m_calls.empty());
+    EXPECT_FALSE(f.editor->isVisible());
+    EXPECT_TRUE(RecordedMessages().empty());  // "Internal Error" only when the hand-back fails
+}
+
+TEST(SeqEditor, ApplyThatCannotHandTheEditsBackSaysSo) {
+    CEditorFixture f;
+    f.Show();
+    // A row added without a store of its own, whose working copy holds a sequence: nowhere to go.
+    auto* unbound = dynamic_cast<CAlignmentListElementEditable*>(f.Grid()->AddAlignment(nullptr));
+    ASSERT_NE(unbound, nullptr);
+    unbound->GetWorkingStore()->BeginNewSymbolLine();
+    unbound->GetWorkingStore()->AddCharacters("MKV", 3);
+    EXPECT_FALSE(f.Grid()->ApplyEdits());
+    RecordedMessages().clear();
+    f.editor->OnOK();
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_EQ(RecordedMessages()[0].caption, "Information");
+    EXPECT_EQ(RecordedMessages()[0].text, "Internal Error");
+    EXPECT_EQ(f.host.m_calls, (std::vector<std::string>{"display", "scene"}));
+}
+
+TEST(SeqEditor, RebindingAsksBeforeDroppingEditsThatWereNotApplied) {
+    CEditorFixture f;
+    f.Show();
+    QTemporaryDir dir;
+    f.host.m_savePath = dir.filePath("kept.fasta");
+    {
+        CAnswerMessages none(QMessageBox::No);
+        f.editor->SetAlignmentStore(f.store.get());  // nothing edited: no question
+        EXPECT_TRUE(none.m_messages.empty());
+        f.Drag({{10, 1}, {12, 1}}, Qt::ControlModifier);
+        f.editor->SetAlignmentStore(nullptr);
+        ASSERT_EQ(none.m_messages.size(), 1u);
+        EXPECT_FALSE(QFile::exists(f.host.m_savePath));
+    }
+    EXPECT_EQ(f.Working().GetRowsNum(), 0);
+    EXPECT_FALSE(f.Pending());
+    f.editor->SetAlignmentStore(f.store.get());
+    f.Drag({{10, 1}, {12, 1}}, Qt::ControlModifier);
+    {
+        CAnswerMessages yes(QMessageBox::Yes);
+        f.editor->SetAlignmentStore(f.store.get());
+    }
+    // The edited alignment was kept in the file before the store was bound again.
+    auto kept = ReadStore(f.host.m_savePath.toLocal8Bit().constData(), "fasta");
+    EXPECT_EQ(RowText(*kept, 1, 0, 14), "VQLQESDA-E--LV");
+    EXPECT_EQ(RowText(f.Working(), 1, 0, 14), "VQLQESDA-ELVKP");
+}
+
+TEST(SeqEditor, SaveWritesTheAlignmentShownInEveryWrittenFormat) {
+    CEditorFixture f;
+    f.Show();
+    f.Drag({{10, 1}, {12, 1}}, Qt::ControlModifier);  // not applied: the file gets what is on screen
+    QTemporaryDir dir;
+    const std::vector<std::string> formats = {"fasta", "blc", "clustal", "postal", "msf", "pfam", "pir", "simple",
+                                              "quorvane"};
+    for (const std::string& format : formats) {
+        // The extension names the format, in any case.
+        f.host.m_savePath = dir.filePath(QString::fromStdString("edited." + format)).toUpper().replace(
+            dir.path().toUpper(), dir.path());
+        f.host.m_saveFilter = "fasta (*.fasta)";
+        RecordedMessages().clear();
+        f.editor->GetSaveButton()->click();
+        EXPECT_TRUE(RecordedMessages().empty()) << format;
+        auto back = ReadStore(f.host.m_savePath.toLocal8Bit().constData(), format.c_str());
+        ASSERT_EQ(back->GetRowsNum(), 2) << format;
+        EXPECT_EQ(RowText(*back, 1), RowText(f.Working(), 1)) << format;
+        EXPECT_EQ(RowText(*back, 0), RowText(f.Working(), 0)) << format;
+        if (format != "simple") {  // the one format without row names
+            EXPECT_STREQ(back->GetSequenceIDPointer(0), "1a0q_L") << format;
+        }
+    }
+    EXPECT_EQ(f.host.m_filters.count(";;"), 8);
+    // Biopython reads the same rows from the formats it knows.
+    if (std::system("/usr/bin/python3 -c 'import Bio' >/dev/null 2>&1") == 0) {
+        const std::string out = dir.filePath("bio.txt").toStdString();
+        std::string command = "/usr/bin/python3 -c \"import sys; from Bio import AlignIO; "
+                              "open(sys.argv[1], 'w').write(''.join('|'.join(str(r.seq).replace('.', '-') for r in "
+                              "AlignIO.read(p, f)) + chr(10) for p, f in zip(sys.argv[2::2], sys.argv[3::2])))\" " + out;
+        for (const char* format : {"fasta", "clustal", "msf", "pir"})
+            command += " " + dir.filePath(QString("EDITED.") + QString(format).toUpper()).toStdString() + " " + format;
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        std::ifstream in(out);
+        const std::string expected = RowText(f.Working(), 0) + "|" + RowText(f.Working(), 1);
+        int formatsRead = 0;
+        for (std::string rows; std::getline(in, rows); ++formatsRead)
+            EXPECT_EQ(rows, expected) << formatsRead;
+        EXPECT_EQ(formatsRead, 4);
+    }
+
+    // Without a known extension the chosen file type names the format.
+    for (const char* name : {"edited", "edited.aln"}) {
+        f.host.m_savePath = dir.filePath(name);
+        f.host.m_saveFilter = "msf (*.msf)";
+        f.editor->OnSave();
+        auto back = ReadStore(f.host.m_savePath.toLocal8Bit().constData(), "msf");
+        EXPECT_EQ(RowText(*back, 1), RowText(f.Working(), 1)) << name;
+    }
+    // Neither: nothing is created, and the user hears why.
+    f.host.m_savePath = dir.filePath("edited.txt");
+    f.host.m_saveFilter.clear();
+    RecordedMessages().clear();
+    f.editor->OnSave();
+    EXPECT_FALSE(QFile::exists(f.host.m_savePath));
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_TRUE(RecordedMessages()[0].text.startsWith("Can't write format"));
+
+    // An existing file is replaced only when the user says so.
+    f.host.m_savePath = dir.filePath("old.fasta");
+    {
+        std::ofstream old(f.host.m_savePath.toStdString());
+        old << ">keep\nMKV\n";
+    }
+    {
+        CAnswerMessages no(QMessageBox::No);
+        f.editor->OnSave();
+        ASSERT_EQ(no.m_messages.size(), 1u);
+        EXPECT_TRUE(no.m_messages[0].text.contains("already exists"));
+    }
+    EXPECT_EQ(RowText(*ReadStore(f.host.m_savePath.toLocal8Bit().constData(), "fasta"), 0), "MKV");
+    {
+        CAnswerMessages yes(QMessageBox::Yes);
+        f.editor->OnSave();
+    }
+    EXPECT_EQ(RowText(*ReadStore(f.host.m_savePath.toLocal8Bit().constData(), "fasta"), 1), RowText(f.Working(), 1));
+    // A save that fails says so: a device that takes no data.
+    if (QFileInfo::exists("/dev/full")) {
+        f.host.m_savePath = "/dev/full";
+        f.host.m_saveFilter = "fasta (*.fasta)";
+        CAnswerMessages yes(QMessageBox::Yes);
+        f.editor->OnSave();
+        ASSERT_EQ(yes.m_messages.size(), 2u);  // replace it?, then the failure
+        EXPECT_EQ(yes.m_messages[1].caption, "Error:");
+        EXPECT_TRUE(yes.m_messages[1].text.startsWith("Can't save alignment")) << yes.m_messages[1].text.toStdString();
+    }
+    // A save that fails leaves the old file whole (the permission test needs a user other than root).
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (::geteuid() != 0) {
+        f.host.m_savePath = dir.filePath("old.fasta");
+        CAnswerMessages yes(QMessageBox::Yes);
+        f.editor->OnSave();
+        ASSERT_EQ(yes.m_messages.size(), 2u);
+        EXPECT_EQ(yes.m_messages[1].caption, "Error:");
+        EXPECT_EQ(ReadStore(f.host.m_savePath.toLocal8Bit().constData(), "fasta")->GetRowsNum(), 2);
+    }
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST(SeqEditor, ScoresPanelOptionsAndSchemes) {
+    CEditorFixture f;
+    f.Show();
+    CSVEditorOptionsDialog* options = f.editor->GetOptionsDialog();
+    // The scores text: the chosen scores in table order, "name:\tvalue" with CR LF.
+    char expected[200];
+    std::snprintf(expected, sizeof expected, "BLOSUM62:\t%g\r\nTiny property:\t%g\r\n",
+                  static_cast<double>(f.Working().GetBlosum62Score()),
+                  static_cast<double>(f.Working().GetTinyPropertyScore()));
+    EXPECT_EQ(FormatEditorScores(f.Working(), 1 | 1 << 13), expected);
+    EXPECT_EQ(FormatEditorScores(f.Working(), 0), "");
+    EXPECT_STREQ(EditorScoreName(1), "PAM250");
+
+    // Nothing is listed until scores are chosen.
+    f.editor->OnToolbarCommand(D::ID_CALCULATE);
+    EXPECT_TRUE(f.editor->IsScoresShown());
+    EXPECT_TRUE(f.editor->GetScoresPanel()->toPlainText().isEmpty());
+    EXPECT_EQ(f.editor->GetScoresPanel()->width(), D::SCORES_PANEL_SIZE);
+    options->show();
+    options->GetScoresList()->item(0)->setSelected(true);
+    options->GetScoresList()->item(13)->setSelected(true);
+    options->OnApplyCommand();
+    EXPECT_EQ(options->GetVisibleScoresMask(), 1 | 1 << 13);
+    QString shown = QString::fromLatin1(expected);
+    EXPECT_EQ(f.editor->GetScoresPanel()->toPlainText(), shown.remove('\r'));
+    // The scores follow an edit at once.
+    f.Drag({{10, 1}, {12, 1}}, Qt::ControlModifier);
+    std::snprintf(expected, sizeof expected, "BLOSUM62:\t%g\n", static_cast<double>(f.Working().GetBlosum62Score()));
+    EXPECT_TRUE(f.editor->GetScoresPanel()->toPlainText().startsWith(expected));
+    // A selection made without Apply is forgotten when the window comes back.
+    options->GetScoresList()->item(5)->setSelected(true);
+    options->hide();
+    options->show();
+    EXPECT_FALSE(options->GetScoresList()->item(5)->isSelected());
+    EXPECT_TRUE(options->GetScoresList()->item(13)->isSelected());
+    // At the bottom the panel takes 150 pixels of height.
+    options->GetPanelCheck()->setChecked(true);
+    options->OnApplyCommand();
+    EXPECT_EQ(f.editor->GetScoresPanel()->height(), D::SCORES_PANEL_SIZE);
+    EXPECT_EQ(f.editor->GetScoresPanel()->width(), f.editor->width());
+
+    // Gap insertion, the primary scheme and the column schemes of the working copy.
+    ASSERT_FALSE(options->GetPrimarySchemes().empty());
+    ASSERT_GE(options->GetSecondarySchemes().size(), 2u);
+    options->GetGapInsertionCheck()->setChecked(true);
+    options->GetPrimaryList()->setCurrentIndex(1);
+    options->GetSecondaryList()->setCurrentIndex(0);
+    options->OnAddScheme();
+    options->OnAddScheme();  // once only
+    options->GetSecondaryList()->setCurrentIndex(1);
+    options->OnAddScheme();
+    options->OnApplyCommand();
+    EXPECT_TRUE(f.Grid()->GetEditSettings()->GetBeginGapInsertion());
+    EXPECT_EQ(f.Working().GetPrimaryColorScheme(), options->GetPrimarySchemes()[0]);
+    EXPECT_EQ(f.Working().GetSecondaryColorSchemesCount(), 2);
+    EXPECT_EQ(f.Row()->GetHeightPixels(), 3 * f.Grid()->GetSettings()->GetCellHeight() + 1 + 3 + 2 * 4);
+    EXPECT_TRUE(f.Pending());  // schemes go to the application with Apply
+    options->GetChosenList()->setCurrentRow(0);
+    options->OnRemoveScheme();
+    options->GetPrimaryList()->setCurrentIndex(0);  // "-": no primary scheme
+    options->OnOK();
+    EXPECT_EQ(f.Working().GetPrimaryColorScheme(), nullptr);
+    EXPECT_EQ(f.Working().GetSecondaryColorScheme(0), options->GetSecondarySchemes()[1]);
+    EXPECT_FALSE(options->isVisible());
+}
+
+TEST(SeqEditor, PrimarySchemeColoursTheWorkingCopyAfterRebindAndUndo) {
+    CEditorFixture f;
+    CAbstractPrimaryColorScheme* scheme = CAbstractPrimaryColorScheme::GetColorScheme("ClustalX");
+    ASSERT_NE(scheme, nullptr);
+    // The application's store comes with a scheme; the editor colours its own copy with it.
+    scheme->SetAlignmentStore(f.store.get());
+    f.store->SetPrimaryColorScheme(scheme);
+    f.Show();
+    auto colourOf = [&](int line, int column) {
+        return scheme->GetColor(&f.Working(), f.Working().GetSymbol(column, line), line, column);
+    };
+    EXPECT_EQ(f.Row()->GetCellColor(1, 20), colourOf(1, 20));
+    // Rebinding frees the old copy; Undo refills the copy: the colours come from the copy shown.
+    f.editor->SetAlignmentStore(f.store.get());
+    f.Drag({{10, 1}, {14, 1}}, Qt::ControlModifier);
+    f.editor->OnUndo();
+    f.store.reset();  // the application's store is not read any more
+    f.editor->repaint();
+    for (int c = 0; c < 40; ++c)
+        EXPECT_EQ(f.Row()->GetCellColor(1, c), colourOf(1, c)) << c;
+    f.editor->SetAlignmentStore(nullptr);
+}
+
+TEST(SeqEditor, HoverNamesTheResidueOfTheConformityLine) {
+    CEditorFixture f;
+    f.Show();
+    auto hover = [&](int column, int line) {
+        f.editor->GetStatusLine()->clear();
+        f.Mouse(QEvent::MouseMove, f.Cell(column, line));
+        return f.editor->GetStatusLine()->text().toStdString();
+    };
+    // Heavy chain matched (row 1): its residue 10 is LEU, numbered 10 by the fixture (serials from 1).
+    EXPECT_EQ(hover(10, 1), "Residue: LEU (Serial:10)");
+    EXPECT_EQ(hover(10, 0), "");
+    EXPECT_EQ(hover(8, 1), "");  // a gap
+    // Light chain matched (row 0): the hover moves to row 0 and names the light chain's residues.
+    f.Conform(0);
+    f.editor->SetAlignmentStore(f.store.get());
+    EXPECT_EQ(hover(29, 0), "Residue: ILE (Serial:28)");
+    EXPECT_EQ(hover(10, 1), "");
+}
+
+TEST(SeqEditor, MoreThanTwoRowsAreNeverChangedSilently) {
+    CEditorHost host;
+    D editor(&host, nullptr);
+    auto store = ReadStore(ZENTRIO_TESTDATA "/aln/opuntia.aln");
+    ASSERT_GT(store->GetRowsNum(), 2);
+    editor.SetAlignmentStore(store.get());
+    CSeqEditorCtrl* grid = editor.GetGrid();
+    const int columns = store->GetColsNum();
+    std::vector<std::string> hidden;
+    for (int r = 2; r < store->GetRowsNum(); ++r)
+        hidden.push_back(RowText(*store, r));
+    {
+        CAnswerMessages no(QMessageBox::No);
+        editor.OnToolbarCommand(D::ID_REMOVE_GAPPED_COLUMNS);
+        editor.OnToolbarCommand(D::ID_REMOVE_SELECTED_GAPS);
+        ASSERT_EQ(no.m_messages.size(), 2u);
+        EXPECT_TRUE(no.m_messages[0].text.contains(QString("holds %1 sequences").arg(store->GetRowsNum())));
+    }
+    EXPECT_FALSE(grid->IsModified());
+    // A fragmentation drag takes only the row's trailing gaps: no column is added to the rows not shown.
+    auto* row = dynamic_cast<CAlignmentListElementEditable*>(grid->GetRow(0));
+    CAlignmentEditSession& session = row->GetSession();
+    int trailing = 0;
+    for (int c = columns - 1; c >= 1 && session.IsGapAt(c, 0); --c)
+        ++trailing;
+    session.BeginGapOperation(5, 0);
+    session.BeginDisplacement(5, 0);
+    session.MoveFragmentationPoint(5 + trailing + 10);
+    EXPECT_EQ(grid->GetWorkingStore()->GetColsNum(), columns);
+    EXPECT_EQ(RowText(*grid->GetWorkingStore(), 0, 5, trailing), std::string(static_cast<size_t>(trailing), '-'));
+    for (int r = 2; r < store->GetRowsNum(); ++r)
+        EXPECT_EQ(RowText(*grid->GetWorkingStore(), r), hidden[static_cast<size_t>(r - 2)]) << r;
+    // Asked and confirmed, the operation runs.
+    CAnswerMessages yes(QMessageBox::Yes);
+    editor.OnToolbarCommand(D::ID_REMOVE_GAPPED_COLUMNS);
+    EXPECT_EQ(yes.m_messages.size(), 1u);
+}
+
+TEST(SeqEditor, VisibilityWindowHidesTheRowAndForgetsReplacedRows) {
+    CEditorFixture f;
+    f.Show();
+    f.editor->OnToolbarCommand(D::ID_HIDE_SHOW);
+    SVHiddenVisibleDialog* visibility = f.editor->GetVisibilityDialog();
+    ASSERT_TRUE(visibility->isVisible());
+    ASSERT_EQ(visibility->GetVisibleList()->count(), 1);
+    EXPECT_EQ(visibility->GetVisibleList()->item(0)->text(), "<Unknown alignment>");
+    // Hidden, the row is neither painted nor edited.
+    visibility->GetVisibleList()->item(0)->setSelected(true);
+    visibility->MoveRows(false);
+    visibility->OnOK();
+    EXPECT_FALSE(f.Row()->m_bSavedVisible);
+    f.DoubleClick(47, 1);
+    f.editor->OnToolbarCommand(D::ID_REMOVE_SELECTED_GAPS);
+    EXPECT_FALSE(f.Grid()->IsModified());
+    // A new binding replaces the row: the window lets go of it at once.
+    f.editor->OnToolbarCommand(D::ID_HIDE_SHOW);
+    ASSERT_EQ(visibility->GetHiddenList()->count(), 1);
+    f.editor->SetAlignmentStore(f.store.get());
+    EXPECT_FALSE(visibility->isVisible());
+    EXPECT_EQ(visibility->GetHiddenList()->count() + visibility->GetVisibleList()->count(), 0);
+    visibility->MoveRows(true);
+    visibility->Commit(false);
+    EXPECT_TRUE(f.Row()->m_bSavedVisible);
+}
