@@ -1,6 +1,7 @@
 // Dialog base: window kind from the style, Enter/Esc/close routing, commands from child panels.
 #include "app/BaseDialog.h"
 
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
@@ -28,9 +29,10 @@ CBaseDialog::CBaseDialog(const char* caption, bool modal, bool child, DWORD extr
     QFontMetrics metrics(font());
     resize(INITIAL_WIDTH_DLU * metrics.averageCharWidth() / 4, INITIAL_HEIGHT_DLU * metrics.height() / 8);
     if (IsChild()) {
-        // A panel inside its parent: no window of its own, focus goes to its controls.
+        // A panel inside its parent, without a window of its own. With WS_TABSTOP it is a tab stop
+        // of its parent, which passes the focus on to its first control (focusInEvent).
         setWindowFlags(Qt::Widget);
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy((m_dwStyle & WS_TABSTOP) ? Qt::TabFocus : Qt::NoFocus);
         if (m_dwStyle & WS_VISIBLE) show();
     } else {
         setWindowFlags(PopupFlags(m_dwStyle));
@@ -128,6 +130,28 @@ void CBaseDialog::keyPressEvent(QKeyEvent* event) {
     default:
         QDialog::keyPressEvent(event);
     }
+}
+
+void CBaseDialog::focusInEvent(QFocusEvent* event) {
+    QDialog::focusInEvent(event);
+    if (!IsChild())
+        return;
+    // The panel passes the focus on to its first control that takes the Tab key, as the controls
+    // of a dialog get it. Reached backwards (from that control), it lets the focus go on backwards
+    // past itself. A panel without such a control keeps the focus.
+    QWidget* first = nullptr;
+    for (QWidget* w = nextInFocusChain(); w && w != this && isAncestorOf(w); w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this)) {
+            first = w;
+            break;
+        }
+    }
+    if (!first)
+        return;
+    if (event->reason() == Qt::BacktabFocusReason)
+        focusNextPrevChild(false);
+    else
+        first->setFocus(event->reason());
 }
 
 void CBaseDialog::paintEvent(QPaintEvent* event) {

@@ -49,6 +49,7 @@ protected:
     virtual bool OnUserMessage(int message, QWidget* from);
 
     bool event(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

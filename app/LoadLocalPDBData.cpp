@@ -9,6 +9,7 @@
 
 #include "app/FileDataReader.h"
 #include "app/LoadPDBData.h"
+#include "app/StructureFileKind.h"
 #include "model/Molecule.h"
 
 namespace {
@@ -48,6 +49,12 @@ int CLoadLocalPDBData::Process() {
         SetErrorMsg("Cannot open file: " + m_strFileName);
         return 0;
     }
+    // A compressed entry or an mmCIF file is not read as PDB text at all: the message says what it is.
+    if (GetStructureFileKind(m_strFileName) != EStructureFileKind::OTHER) {
+        SetProcessStatus(STATUS_FAILED);
+        SetErrorMsg(NoStructureMessage(m_strFileName));
+        return 0;
+    }
     try {
         m_pPDBLoader->SetSize(info.st_size > INT_MAX ? INT_MAX : static_cast<int>(info.st_size));
         m_pPDBLoader->SetSource(&reader);
@@ -75,11 +82,12 @@ int CLoadLocalPDBData::Process() {
                 molecule->SetID(j == 0 ? m_strFileName.c_str() : (m_strFileName + "_" + std::to_string(j)).c_str());
         }
         CopyResultOf(*m_pPDBLoader);
-        // A file without atom records (an empty file, a compressed entry, another format, a model
-        // number the file does not have) would otherwise leave an empty scene without a word.
+        // A file without atom records (an empty file, another format, a model number the file does
+        // not have) would otherwise leave an empty scene without a word.
         if (GetProcessStatus() != STATUS_FAILED && molecules->Size() == 0) {
             SetProcessStatus(STATUS_FAILED);
-            SetErrorMsg("No structure found in file: " + m_strFileName);
+            std::string skipped = m_pPDBLoader->GetSkippedLinesText();
+            SetErrorMsg(NoStructureMessage(m_strFileName) + (skipped.empty() ? "" : " (" + skipped + ")"));
             return 0;
         }
     } catch (...) {

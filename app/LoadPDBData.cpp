@@ -28,6 +28,7 @@ int CLoadPDBData::Process() {
     // about this run only.
     ResetStop();
     ClearMolecules();
+    m_strSkippedLines.clear();
     if (!m_pSource) return 0;
     SetProcessStatus(STATUS_OK);
     SetErrorMsg(nullptr);
@@ -35,6 +36,7 @@ int CLoadPDBData::Process() {
         m_parser.SetSource(m_pSource);
         m_parser.SetSize(m_nSize);
         m_parser.Parse();
+        m_strSkippedLines = m_parser.GetSkippedLinesText();
         CVector_CNode* parsed = m_parser.GetMolecules();
         for (int i = 0; parsed && i < parsed->Size(); ++i) {
             if (!m_molecules.Add(parsed->Get(i))) throw std::bad_alloc();

@@ -2,6 +2,8 @@
 // structure load, local or remote.
 #pragma once
 
+#include <string>
+
 #include "basekit/ProcessControl.h"
 #include "model/Vector.h"
 #include "model/pdb/PDBParser.h"
@@ -30,10 +32,14 @@ public:
     void ClearMolecules() { m_molecules.SetSize(0); }
     // Deletes every molecule of a vector and empties it (what a failed or cancelled load made).
     static void DeleteMolecules(CVector_CNode& molecules);
+    // Lines of the last run that could not be read and were left out, in words for the load's
+    // message ("12 lines could not be read"); empty when every line was read.
+    const std::string& GetSkippedLinesText() const { return m_strSkippedLines; }
 
 private:
     CPDBParser m_parser;
     CVector_CNode m_molecules;
     int m_nSize = 0;
     CDataSource* m_pSource = nullptr;
+    std::string m_strSkippedLines;
 };

@@ -8,6 +8,11 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -204,7 +209,9 @@ bool CSettings::Load(const std::vector<std::uint8_t>& bytes) {
     s.m_fSolventRadius = r.F32();
     s.m_fSmoothFactor = r.F32();
     s.m_fVoxelCount = r.F32();
-    if (!r.Ok())
+    // Exactly one whole record: bytes left over mean a damaged length or a foreign file, whose
+    // later fields would be read from the wrong places.
+    if (!r.Ok() || !r.AtEnd())
         return false;
     s.Sanitize();
     *this = s;
@@ -244,41 +251,80 @@ void CSettings::Sanitize() {
 }
 
 bool CSettings::ReadFile(const std::string& path, std::string* error) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) {
+    auto fail = [error](const std::string& reason) {
         if (error)
-            *error = file.errorString().toStdString();
+            *error = reason;
         return false;
+    };
+    // Opened without blocking and checked before reading: a FIFO or a device would otherwise wait
+    // for a writer, or never end.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail(std::strerror(errno));
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail("not a regular file");
     }
     // A real file is about 1.5 KB; anything far larger is not one of ours.
-    constexpr qint64 limit = 64 * 1024;
-    QByteArray data = file.read(limit + 1);
-    if (data.size() > limit) {
-        if (error)
-            *error = "file too large";
-        return false;
+    constexpr std::size_t limit = 64 * 1024;
+    std::vector<std::uint8_t> bytes(limit + 1);
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            int code = errno;
+            ::close(fd);
+            return fail(std::strerror(code));
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
     }
-    std::vector<std::uint8_t> bytes(data.begin(), data.end());
-    if (!Load(bytes)) {
-        if (error)
-            *error = "damaged settings file";
-        return false;
-    }
+    ::close(fd);
+    if (got > limit)
+        return fail("file too large");
+    bytes.resize(got);
+    if (!Load(bytes))
+        return fail("damaged settings file");
     return true;
 }
 
 bool CSettings::WriteFile(const std::string& path, std::string* error) const {
+    auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason.isEmpty() ? std::string("write error") : reason.toStdString();
+        return false;
+    };
+    // Only a regular file (or none) is replaced: a FIFO or a device at the path is not ours.
+    struct stat info;
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+        return fail("not a regular file");
     QString qpath = QString::fromStdString(path);
     QDir().mkpath(QFileInfo(qpath).absolutePath());
     QSaveFile file(qpath);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    // write() only fills the buffer: the data reaches the disk at flush (and fsync), where a full
+    // disk shows. A failure there cancels the write, so commit keeps the old file instead of
+    // renaming a short one over it.
     std::vector<std::uint8_t> bytes = Store();
-    bool ok = file.open(QIODevice::WriteOnly) &&
-              file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) ==
-                  static_cast<qint64>(bytes.size()) &&
-              file.commit();
-    if (!ok && error)
-        *error = file.errorString().toStdString();
-    return ok;
+    const auto size = static_cast<qint64>(bytes.size());
+    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.flush()) {
+        QString reason = file.errorString();
+        file.cancelWriting();  // the temporary file goes with the object; the old file stays
+        return fail(reason);
+    }
+    if (::fsync(file.handle()) != 0) {
+        QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        file.cancelWriting();  // the temporary file goes with the object; the old file stays
+        return fail(reason);
+    }
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
 }
 
 std::uint32_t ColorToRef(const float rgb[3]) {

@@ -13,6 +13,7 @@
 #include "app/shell/Commands.h"
 #include "app/MessageSink.h"
 #include "app/shell/ProteinApp.h"
+#include "app/shell/ToolbarIcons.h"
 
 using namespace ZentrioCommands;
 
@@ -34,6 +35,9 @@ CMainFrame::CMainFrame(CProteinApp* app) : m_pApp(app) {
     m_pSplitter->setStretchFactor(0, 1);
     m_pSplitter->setStretchFactor(1, 0);
     m_pSplitter->setChildrenCollapsible(false);
+    // A drag of the bar sets the table row's height that later resizes keep.
+    QObject::connect(m_pSplitter, &QSplitter::splitterMoved, this,
+                     [this]() { m_split.SetBottomRowHeight(m_pSplitter->sizes().value(1)); });
     setCentralWidget(m_pSplitter);
     resize(900, 700);
 }
@@ -111,11 +115,17 @@ void CMainFrame::BuildToolbar() {
     QToolBar* bar = addToolBar("Toolbar");
     bar->setObjectName("toolbar");
     bar->setMovable(true);
+    // Small icons, the command's name in the tooltip, as toolbars show them.
+    bar->setIconSize(QSize(16, 16));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (int id : GetToolbarCommands()) {
-        if (id == SEPARATOR)
+        if (id == SEPARATOR) {
             bar->addSeparator();
-        else
-            bar->addAction(MakeAction(id));
+            continue;
+        }
+        QAction* action = MakeAction(id);
+        action->setIcon(GetToolbarIcon(id));
+        bar->addAction(action);
     }
 }
 
@@ -198,26 +208,30 @@ void CMainFrame::SetUpperPane(QWidget* widget) {
 QWidget* CMainFrame::GetUpperPane() const { return m_pSplitter->widget(0); }
 QWidget* CMainFrame::GetTableView() const { return m_pSplitter->widget(1); }
 
-void CMainFrame::ApplyInitialSplit() {
-    if (m_bSized || !isVisible())
+void CMainFrame::ApplySplit() {
+    if (!isVisible())
         return;
-    // First sizing: the table row gets its initial height, the view the rest.
     int total = m_pSplitter->sizes().value(0) + m_pSplitter->sizes().value(1);
-    if (total > TABLE_ROW_HEIGHT + 2) {
-        m_pSplitter->setSizes({total - TABLE_ROW_HEIGHT, TABLE_ROW_HEIGHT});
-        m_bSized = true;
-    }
+    // Before the layout has run the splitter has no real height: the first sizing waits for it.
+    if (!m_split.IsSized() && total <= CFrameSplit::FIRST_BOTTOM_HEIGHT)
+        return;
+    int row0 = m_split.RowZeroHeight(total, height());
+    m_pSplitter->setSizes({row0, total - row0});
+    m_split.SetBottomRowHeight(m_pSplitter->sizes().value(1));
 }
 
 void CMainFrame::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    ApplyInitialSplit();
+    ApplySplit();
 }
 
 void CMainFrame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     // The splitter has its real height only once the layout has run.
-    QTimer::singleShot(0, this, [this]() { ApplyInitialSplit(); });
+    QTimer::singleShot(0, this, [this]() {
+        if (!m_split.IsSized())
+            ApplySplit();
+    });
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

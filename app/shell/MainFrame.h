@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <map>
 
+#include "app/shell/FrameSplit.h"
+
 class CProteinApp;
 class QAction;
 class QLabel;
@@ -15,7 +17,6 @@ class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr int STATUS_PANES = 3;
-    static constexpr int TABLE_ROW_HEIGHT = 100;  // initial height of the bottom row, pixels
 
     explicit CMainFrame(CProteinApp* app);
     ~CMainFrame() override;
@@ -51,7 +52,8 @@ private:
     void BuildMenus();
     void BuildToolbar();
     void BuildPopupMenu();
-    void ApplyInitialSplit();
+    // Sets the rows by the split rule (the first sizing once the splitter has its real height).
+    void ApplySplit();
 
     CProteinApp* m_pApp;
     std::map<int, QAction*> m_actions;
@@ -61,5 +63,5 @@ private:
     QSplitter* m_pSplitter = nullptr;
     QMenu* m_pRecentMenu = nullptr;
     QMenu* m_pPopupMenu = nullptr;
-    bool m_bSized = false;
+    CFrameSplit m_split;
 };

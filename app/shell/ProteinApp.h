@@ -313,8 +313,13 @@ private:
     bool EditAlignment();
     void ChangeContextNodeSelection(bool select, int level);
     void LoadTail();
+    // Runs the local PDB task under the wait dialog; status and error text from it. The molecules
+    // stay with the reading task until TakeLoadedMolecules moves them into the scene (their count).
+    void RunLocalPDBLoad(const char* path);
+    int TakeLoadedMolecules();
     void ChangeSelection(void (CNode::*op)());
     void AddToRecentFileList(const QString& path);
+    void RemoveFromRecentFileList(const QString& path);
     void UpdateRecentFilesMenu();
     void Broadcast(const char* name);
     void DeleteScene();

@@ -18,29 +18,47 @@ using namespace ZentrioCommands;
 CProteinDoc* CProteinApp::OpenDocumentFile(const char* path) {
     std::string file = path ? path : "";
     m_pszErrorMessage.clear();
-    AddToRecentFileList(QString::fromLocal8Bit(file.c_str()));
-    if (m_nOpenMode == OPEN_REPLACE)
+    // The file is read before anything else changes: one that fails to open leaves the scene, the
+    // title and the recent-file list as they were. Molecules that a failed Add delivered before it
+    // failed still join the scene.
+    RunLocalPDBLoad(file.c_str());
+    const bool opened = m_nStatus != STATUS_FAILURE;
+    if (opened && m_nOpenMode == OPEN_REPLACE)
         ClearScene();
-    LoadLocalPDB(file.c_str());
+    int added = 0;
+    if (opened || m_nOpenMode != OPEN_REPLACE)
+        added = TakeLoadedMolecules();
+    else
+        CLoadPDBData::DeleteMolecules(*m_LoadPDBData.GetMolecules());
+    m_LoadPDBData.ClearMolecules();
+    if (opened)
+        AddToRecentFileList(QString::fromLocal8Bit(file.c_str()));
     LoadTail();
+    // A file that opened with damaged lines says how many were left out.
+    if (opened && !m_LoadPDBData.GetSkippedLinesText().empty())
+        ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, GetAppTitle(),
+                    QString("%1:\n%2 and were left out.")
+                        .arg(QString::fromLocal8Bit(file.c_str()),
+                             QString::fromStdString(m_LoadPDBData.GetSkippedLinesText())));
     UpdateDisplayOptionsDialog();
     UpdateOptionsDialog();
-    UpdateTitle(file.c_str(), nullptr);
+    // The title names what the scene holds: the new file only when molecules of it came in.
+    if (added > 0)
+        UpdateTitle(file.c_str(), nullptr);
     return m_pDocument.get();
 }
 
 void CProteinApp::LoadLocalPDB(const char* path) {
+    RunLocalPDBLoad(path);
+    TakeLoadedMolecules();
+}
+
+void CProteinApp::RunLocalPDBLoad(const char* path) {
     m_LoadLocalPDBData.SetFileName(path);
     m_LoadLocalPDBData.SetPDBLoader(&m_LoadPDBData);
     m_pWaitDialog->SetProcess(&m_LoadLocalPDBData);
     Broadcast("WaitDialog");
     m_pWaitDialog->DoModal();
-    // The molecules pass to the scene, which owns them from now on.
-    CVector_CNode* loaded = m_LoadPDBData.GetMolecules();
-    for (int i = 0; i < loaded->Size(); ++i)
-        if (CNode* molecule = loaded->Get(i))
-            m_pMolecules->Add(molecule);
-    m_LoadPDBData.ClearMolecules();
     m_nStatus = m_LoadLocalPDBData.GetProcessStatus();
     const char* error = m_LoadLocalPDBData.GetErrorMessage();
     m_pszErrorMessage = error ? error : "";
@@ -48,6 +66,19 @@ void CProteinApp::LoadLocalPDB(const char* path) {
         m_nStatus = STATUS_FAILURE;
         m_pszErrorMessage = m_pWaitDialog->GetWorkerError();
     }
+}
+
+int CProteinApp::TakeLoadedMolecules() {
+    // The molecules pass to the scene, which owns them from now on.
+    CVector_CNode* loaded = m_LoadPDBData.GetMolecules();
+    int taken = 0;
+    for (int i = 0; i < loaded->Size(); ++i)
+        if (CNode* molecule = loaded->Get(i)) {
+            m_pMolecules->Add(molecule);
+            ++taken;
+        }
+    m_LoadPDBData.ClearMolecules();
+    return taken;
 }
 
 void CProteinApp::LoadTail() {
@@ -98,7 +129,11 @@ void CProteinApp::OnOpenRecentFile(int id) {
         return;
     m_nOpenMode = OPEN_REPLACE;
     m_LoadPDBData.SetNMRMode(false, 1);
-    OpenDocumentFile(files.at(index).toLocal8Bit().constData());
+    QString path = files.at(index);
+    OpenDocumentFile(path.toLocal8Bit().constData());
+    // An entry that no longer opens leaves the list; the load's message said why.
+    if (m_nStatus == STATUS_FAILURE)
+        RemoveFromRecentFileList(path);
 }
 
 QStringList CProteinApp::GetRecentFiles() const {
@@ -115,6 +150,15 @@ void CProteinApp::AddToRecentFileList(const QString& path) {
     files.prepend(path);
     while (files.size() > RECENT_FILE_COUNT)
         files.removeLast();
+    settings.setValue(RECENT_KEY, files);
+    UpdateRecentFilesMenu();
+}
+
+void CProteinApp::RemoveFromRecentFileList(const QString& path) {
+    QSettings settings;
+    QStringList files = settings.value(RECENT_KEY).toStringList();
+    if (files.removeAll(path) == 0)
+        return;
     settings.setValue(RECENT_KEY, files);
     UpdateRecentFilesMenu();
 }

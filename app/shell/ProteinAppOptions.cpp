@@ -88,6 +88,8 @@ void CProteinApp::SetDefaultViewOptions() {
 
 void CProteinApp::SetDefaultLights() {
     if (m_pDocument) {
+        // Light 1 gets 0.4, the value a second start shows (the record is written from the document).
+        m_pDocument->SetLightIntensity(1, 0.4f);
         m_pDocument->SetLightIntensity(4, 0.85f);
         m_pDocument->SetLightIntensity(8, 0.4f);
         m_pDocument->SetLightIntensity(16, 0.5f);
@@ -104,8 +106,8 @@ void CProteinApp::SetDefaultLights() {
     m_pLightOptionsDialog->SetLightIntensity(16, 0.5f);
     m_pLightOptionsDialog->SetLightIntensity(8, 0.4f);
     m_pLightOptionsDialog->SetLightIntensity(32, 0.5f);
-    // The front light keeps the view's own intensity; the dialog shows that one, so that both agree
-    // from the first start on.
+    // The dialog shows light 1 as the document has it (0.4 above), so that both agree from the first
+    // start on.
     bool hasView = m_pDocument && m_pDocument->GetView();
     m_pLightOptionsDialog->SetLightIntensity(1, hasView ? m_pDocument->GetLightIntensity(1) : 0.85f);
     m_pLightOptionsDialog->SetLightIntensity(2, 0.0f);

@@ -3,6 +3,7 @@
 #include "app/shell/ProteinApp.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "app/MessageSink.h"
@@ -86,12 +87,22 @@ void CProteinApp::LoadSettings() {
     auto record = std::make_unique<CSettings>();
     std::string error;
     if (!record->ReadFile(path, &error)) {
-        // Missing, unreadable or damaged: the defaults, written at once.
+        // Missing, unreadable or damaged: the defaults, written at once. Something that is not a
+        // regular file (a FIFO, a device, a folder) is neither read nor replaced: the defaults are
+        // used and the user is told.
         m_pSettings = std::make_unique<CSettings>();
         SetDefaultLights();
         SetDefaultViewOptions();
         SetDefaultColors();
         SetDefaultNetworkSettings();
+        QFileInfo info(QString::fromStdString(path));
+        if (info.exists() && !info.isFile()) {
+            m_strSettingsError = "not a regular file";
+            ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, GetAppTitle(),
+                        QString("The settings file %1 is not a regular file.\nThe default settings are used.")
+                            .arg(QString::fromStdString(path)));
+            return;
+        }
         SaveSettings();
         return;
     }

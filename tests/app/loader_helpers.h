@@ -7,8 +7,7 @@
 #include "basekit/ProcessControl.h"
 #include "model/Molecule.h"
 #include "model/Vector.h"
-
-inline const std::string PDB_DIR = ZENTRIO_TESTDATA "/pdb/";
+#include "tests/TestData.h"
 
 inline CMolecule* MoleculeAt(CVector_CNode* molecules, int i) { return static_cast<CMolecule*>(molecules->Get(i)); }
 

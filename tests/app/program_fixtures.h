@@ -9,10 +9,9 @@
 #include "model/Molecule.h"
 #include "model/Vector.h"
 #include "model/pdb/PDBParser.h"
+#include "tests/TestData.h"
 
-inline const std::string PDB_DIR = ZENTRIO_TESTDATA "/pdb/";
-
-// Molecules of one real file (first model), deleted with the holder.
+// Molecules of one real file (first model), deleted with the holder. A missing file ends the test.
 struct CLoadedMolecules {
     std::vector<std::unique_ptr<CMolecule>> owned;
     CVector_CNode vector;
@@ -20,7 +19,7 @@ struct CLoadedMolecules {
     explicit CLoadedMolecules(const std::string& file) { Add(file); }
     void Add(const std::string& file) {
         CFileDataReader reader;
-        if (!reader.Open((PDB_DIR + file).c_str()))
+        if (!reader.Open(testdata::Pdb(file).c_str()))
             return;
         CPDBParser parser;
         parser.SetSource(&reader);

@@ -1,6 +1,10 @@
 // Test entry of the application runtime tests: a QApplication on the offscreen platform unless a
-// display is set, message boxes recorded instead of shown, then every test.
+// display is set, message boxes recorded instead of shown, and a private home for settings, caches
+// and data, so that test programs running side by side never share a settings file (and never touch
+// the user's own), then every test.
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -14,6 +18,14 @@ std::vector<CMessage>& RecordedMessages() {
 
 int main(int argc, char** argv) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QTemporaryDir home;
+    if (home.isValid()) {
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}) {
+            const QString path = home.filePath(QString::fromLatin1(name));
+            QDir().mkpath(path);
+            setenv(name, path.toLocal8Bit().constData(), 1);
+        }
+    }
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     SetMessageSink([](const CMessage& message) {

@@ -169,6 +169,29 @@ TEST(NumericEdit, TabIntoTheFieldMovesTheFocusOnce) {
     EXPECT_EQ(QApplication::focusWidget(), after);
 }
 
+TEST(BaseDialog, ChildPanelWithTabStopTakesTheFocusAndPassesItToItsFirstControl) {
+    CRecordingDialog owner;
+    auto* before = new CNotifyEdit(&owner);
+    auto* bare = new CBaseDialog("", false, true, WS_TABSTOP, &owner);  // a panel without controls
+    auto* field = new CNumericEdit("Delay:", &owner, false, WS_TABSTOP);
+    auto* plain = new CBaseDialog("", false, true, 0, &owner);  // no tab stop
+    EXPECT_FALSE(bare->isHidden());
+    EXPECT_TRUE(bare->focusPolicy() & Qt::TabFocus);
+    EXPECT_EQ(plain->focusPolicy(), Qt::NoFocus);
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    before->setFocus();
+    SendKey(before, QEvent::KeyPress, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), bare);
+    SendKey(bare, QEvent::KeyPress, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), field->GetEdit());
+    // Backwards from the field's edit: past the field's panel to the bare panel, then the edit before.
+    SendKey(field->GetEdit(), QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), bare);
+    SendKey(bare, QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+}
+
 TEST(BaseDialog, ModalDialogEndsWithOkOrCancel) {
     for (int key : {Qt::Key_Escape, Qt::Key_Return}) {
         CBaseDialog dialog("Modal", true, false, WS_SYSMENU, nullptr);

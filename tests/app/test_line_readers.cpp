@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/TestData.h"
 #include "file_helpers.h"
 #include "app/FileDataReader.h"
 #include "app/FileDataWriter.h"
@@ -205,7 +206,7 @@ TEST(LineReaders, MemoryReaderClosesItselfOnlyAfterALastLineWithoutLineEnd) {
 }
 
 TEST(LineReaders, FileReaderReadsARealEntryLineForLine) {
-    const std::string path = ZENTRIO_TESTDATA "/pdb/1ubq.pdb";
+    const std::string path = testdata::Pdb("1ubq.pdb");
     std::ifstream in(path);
     std::vector<std::string> expected;
     for (std::string line; std::getline(in, line);) {

@@ -50,7 +50,7 @@ TEST(LoadLocalData, ReadsTheIdentifierAStructureFileGivesItself) {
         WriteFile(path, c.content);
         EXPECT_EQ(CLoadLocalData::ReadStructureID(path.c_str()), c.id ? std::string(c.id) : path);
     }
-    const std::string real = PDB_DIR + "1ubq.pdb";
+    const std::string real = testdata::Pdb("1ubq.pdb");
     EXPECT_EQ(CLoadLocalData::ReadStructureID(real.c_str()), "1UBQ");
     char id[3] = "xy";
     CLoadLocalData::ReadStructureID(id, sizeof id, real.c_str());
@@ -63,8 +63,8 @@ TEST(LoadLocalData, ReadsTheIdentifierAStructureFileGivesItself) {
 TEST(LoadLocalData, JoinsTheAlignmentToTheChainsOfBothStructures) {
     // The alignment program's result files: copies of the two structures and the alignment.
     QTemporaryDir dir;
-    const std::string original1 = PDB_DIR + "1ubq.pdb";
-    const std::string original2 = PDB_DIR + "3al1.pdb";
+    const std::string original1 = testdata::Pdb("1ubq.pdb");
+    const std::string original2 = testdata::Pdb("3al1.pdb");
     const std::string stem = dir.filePath("result").toStdString();
     WriteFile(stem + ".file1", ReadFile(original1));
     WriteFile(stem + ".file2", ReadFile(original2));
@@ -112,7 +112,7 @@ TEST(LoadLocalData, CancelDuringTheSecondStructureDeletesTheFirst) {
     QTemporaryDir dir;
     const std::string alignment = dir.filePath("result.align").toStdString();
     WriteFile(alignment, AlignmentText("A", "A"));
-    const std::string structure = PDB_DIR + "1ubq.pdb";
+    const std::string structure = testdata::Pdb("1ubq.pdb");
     CLoadPDBData pdbLoader;
     CLoadLocalData loader;
     loader.SetPDBLoader(&pdbLoader);
@@ -130,7 +130,7 @@ TEST(LoadLocalData, CancelDuringTheSecondStructureDeletesTheFirst) {
 
 TEST(LoadLocalData, RefusesIncompleteRequestsAndNamesAMissingResultFile) {
     QTemporaryDir dir;
-    const std::string structure = PDB_DIR + "1ubq.pdb";
+    const std::string structure = testdata::Pdb("1ubq.pdb");
     const std::string missing = dir.filePath("result.file2").toStdString();
     CLoadPDBData pdbLoader;
     CLoadLocalData loader;

@@ -10,6 +10,7 @@
 #include "file_helpers.h"
 #include "loader_helpers.h"
 #include "app/LoadLocalPDBData.h"
+#include "app/StructureFileKind.h"
 #include "app/LoadPDBData.h"
 #include "app/WaitDialog.h"
 #include "model/Molecule.h"
@@ -30,7 +31,7 @@ struct CLocalPDBLoad {
 }  // namespace
 
 TEST(LoadLocalPDBData, LoadsARealEntryUnderTheWaitDialog) {
-    const std::string path = PDB_DIR + "1ubq.pdb";
+    const std::string path = testdata::Pdb("1ubq.pdb");
     CLocalPDBLoad load(path, false);
     CWaitDialog dialog(nullptr);
     dialog.SetProcess(&load.task);
@@ -47,7 +48,7 @@ TEST(LoadLocalPDBData, LoadsARealEntryUnderTheWaitDialog) {
 TEST(LoadLocalPDBData, MoleculesWithoutIdentifierAreNamedAfterThePath) {
     // 1tos without its HEADER record: three models that name themselves nothing.
     QTemporaryDir dir;
-    std::string text = ReadFile(PDB_DIR + "1tos.pdb");
+    std::string text = ReadFile(testdata::Pdb("1tos.pdb"));
     text.erase(0, text.find('\n') + 1);
     const std::string path = dir.filePath("models.pdb").toStdString();
     WriteFile(path, text);
@@ -91,7 +92,7 @@ TEST(LoadLocalPDBData, FilesThatCannotBeReadFailWithTheirName) {
 }
 
 TEST(LoadLocalPDBData, CancelledLoadDeletesWhatItRead) {
-    CLocalPDBLoad load(PDB_DIR + "1tos.pdb", true);
+    CLocalPDBLoad load(testdata::Pdb("1tos.pdb"), true);
     CStopper stopper(&load.task, [] { return true; });
     load.task.SetProcessListener(&stopper);
     load.task.Process();
@@ -99,18 +100,52 @@ TEST(LoadLocalPDBData, CancelledLoadDeletesWhatItRead) {
     EXPECT_EQ(load.pdbLoader.GetMolecules()->Size(), 0);
 }
 
-TEST(LoadLocalPDBData, FilesWithoutStructureFailWithTheirName) {
+TEST(LoadLocalPDBData, FilesWithoutStructureFailWithTheirNameAndWhatTheyAre) {
     QTemporaryDir dir;
     const std::string empty = dir.filePath("empty.pdb").toStdString();
     WriteFile(empty, "");
     const std::string text = dir.filePath("notes.txt").toStdString();
     WriteFile(text, "HEADER    NOT A STRUCTURE\nREMARK   1 no atoms here\nEND\n");
-    for (const std::string& path : {PDB_DIR + "1tii.pdb.gz", empty, text}) {
-        SCOPED_TRACE(path);
-        CLocalPDBLoad load(path, false);
+    // The head of an mmCIF entry as the archive writes it.
+    const std::string cif = dir.filePath("1ubq.cif").toStdString();
+    WriteFile(cif, "data_1UBQ\n#\n_entry.id 1UBQ\n#\nloop_\n_atom_site.group_PDB\n_atom_site.id\n"
+                   "_atom_site.type_symbol\nATOM 1 N\nATOM 2 C\n");
+    const std::string gz = testdata::Pdb("1tii.pdb.gz");
+    struct Case { std::string path, message; };
+    const Case cases[] = {
+        {gz, "The file is gzip-compressed: unpack it first (for example with gunzip), then open the unpacked "
+             "file: " + gz},
+        {cif, "The file is not in PDB format (it is an mmCIF file): " + cif},
+        {empty, "No structure found in file: " + empty},
+        {text, "No structure found in file: " + text},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        CLocalPDBLoad load(c.path, false);
         load.task.Process();
         EXPECT_EQ(load.task.GetProcessStatus(), int(CProcessControl::STATUS_FAILED));
-        EXPECT_EQ(std::string(load.task.GetErrorMessage()), "No structure found in file: " + path);
+        EXPECT_EQ(std::string(load.task.GetErrorMessage()), c.message);
         EXPECT_EQ(load.pdbLoader.GetMolecules()->Size(), 0);
     }
+}
+
+TEST(StructureFileKind, FromTheFirstBytes) {
+    struct Case { std::string bytes; EStructureFileKind kind; };
+    const Case cases[] = {
+        {std::string("\x1f\x8b\x08\x00", 4), EStructureFileKind::GZIP},
+        {"data_1ABC\n", EStructureFileKind::MMCIF},
+        {"# written by a tool\n\n  data_x\n", EStructureFileKind::MMCIF},
+        {"data_\r\nloop_\r\n", EStructureFileKind::MMCIF},
+        {"HEADER    X\nloop_\n", EStructureFileKind::MMCIF},
+        {"_atom_site.id 1\n", EStructureFileKind::MMCIF},
+        {"HEADER    PROTEIN                                 01-JAN-00   1ABC\n", EStructureFileKind::OTHER},
+        {"REMARK data_ in a remark\nATOM      1  N   MET A   1\n", EStructureFileKind::OTHER},
+        {"\x1f", EStructureFileKind::OTHER},
+        {"", EStructureFileKind::OTHER},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetStructureFileKind(c.bytes.data(), c.bytes.size()), c.kind) << c.bytes;
+    EXPECT_EQ(GetStructureFileKind(testdata::Pdb("1ubq.pdb")), EStructureFileKind::OTHER);
+    EXPECT_EQ(GetStructureFileKind(testdata::Pdb("4JSV.pdb.gz")), EStructureFileKind::GZIP);
+    EXPECT_EQ(GetStructureFileKind(std::string("/nonexistent/x.pdb")), EStructureFileKind::OTHER);
 }

@@ -7,10 +7,16 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMenu>
 #include <QMessageBox>
+#include <QImage>
 #include <QSettings>
+#include <QSplitter>
+#include <QToolBar>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 #include "app/shell/Commands.h"
 #include "app/shell/MainFrame.h"
@@ -19,6 +25,7 @@
 #include "app/Settings.h"
 #include "model/ElementTable.h"
 #include "model/colour/ColorManager.h"
+#include "file_helpers.h"
 #include "program_fixtures.h"
 #include "tests/app/program_app_fixture.h"
 #include "tests/app/recorded_messages.h"
@@ -29,8 +36,8 @@ namespace {
 
 using ProgramApp = ProgramAppTest;
 
-const std::string UBQ = PDB_DIR + "1ubq.pdb";
-const std::string DNA = PDB_DIR + "133d.pdb";
+std::string Ubq() { return testdata::Pdb("1ubq.pdb"); }
+std::string Dna() { return testdata::Pdb("133d.pdb"); }
 
 // Commands whose handler exists now and that need no model.
 const int ALWAYS_ON[] = {ID_FILE_OPEN,          ID_FILE_ADD,           ID_APP_EXIT,     ID_HELP,
@@ -60,11 +67,11 @@ TEST_F(ProgramApp, StartsEmptyWithModelCommandsDisabled) {
 }
 
 TEST_F(ProgramApp, FileOnTheCommandLineOpensAsFileOpen) {
-    CProteinApp& app = Start({"protein", QString::fromStdString(UBQ)});
-    // Clearing broadcasts the empty scene, the load runs under the wait dialog, then the broadcast.
-    std::vector<std::string> expected = {"OnModelChanged", "WaitDialog", "OnModelChanged"};
+    CProteinApp& app = Start({"protein", QString::fromStdString(Ubq())});
+    // The load runs under the wait dialog, then clearing broadcasts the empty scene, then the new one.
+    std::vector<std::string> expected = {"WaitDialog", "OnModelChanged", "OnModelChanged"};
     EXPECT_EQ(m_broadcasts, expected);
-    EXPECT_EQ(Title(), QString::fromStdString(UBQ + " - Quorvane Zentrio"));
+    EXPECT_EQ(Title(), QString::fromStdString(Ubq() + " - Quorvane Zentrio"));
     ASSERT_EQ(app.GetMolecules()->Size(), 1);
     EXPECT_EQ(app.GetDocument()->GetMolecules()->Size(), 1);
     EXPECT_EQ(app.GetDocument()->GetLastMolecule(), app.GetMolecules()->Get(0));
@@ -73,27 +80,27 @@ TEST_F(ProgramApp, FileOnTheCommandLineOpensAsFileOpen) {
     EXPECT_TRUE(app.GetMainFrame()->GetAction(ID_SELECT_ALL)->isEnabled());
     EXPECT_TRUE(app.GetMainFrame()->GetAction(ID_DETAIL_HIGH)->isEnabled());
     EXPECT_FALSE(app.GetMainFrame()->GetAction(ID_VIEW_DISPLAY)->isEnabled());  // no panel yet
-    EXPECT_EQ(app.GetRecentFiles().value(0), QString::fromStdString(UBQ));
+    EXPECT_EQ(app.GetRecentFiles().value(0), QString::fromStdString(Ubq()));
 }
 
 TEST_F(ProgramApp, AddKeepsTheFirstMoleculesAndOpenReplacesThem) {
-    CProteinApp& app = Start({"protein", QString::fromStdString(UBQ)});
+    CProteinApp& app = Start({"protein", QString::fromStdString(Ubq())});
     CNode* first = app.GetMolecules()->Get(0);
     app.m_nOpenMode = CProteinApp::OPEN_ADD;
-    app.OpenDocumentFile(DNA.c_str());
+    app.OpenDocumentFile(Dna().c_str());
     ASSERT_EQ(app.GetMolecules()->Size(), 2);
     EXPECT_EQ(app.GetMolecules()->Get(0), first);
     EXPECT_EQ(app.GetDocument()->GetMolecules()->Size(), 2);
-    EXPECT_EQ(Title(), QString::fromStdString(DNA + " - Quorvane Zentrio"));
+    EXPECT_EQ(Title(), QString::fromStdString(Dna() + " - Quorvane Zentrio"));
 
     app.m_nOpenMode = CProteinApp::OPEN_REPLACE;
-    app.OpenDocumentFile(UBQ.c_str());
+    app.OpenDocumentFile(Ubq().c_str());
     EXPECT_EQ(app.GetMolecules()->Size(), 1);
-    EXPECT_EQ(app.GetRecentFiles().mid(0, 2), QStringList({QString::fromStdString(UBQ), QString::fromStdString(DNA)}));
+    EXPECT_EQ(app.GetRecentFiles().mid(0, 2), QStringList({QString::fromStdString(Ubq()), QString::fromStdString(Dna())}));
 }
 
 TEST_F(ProgramApp, ClearSceneEmptiesEverything) {
-    CProteinApp& app = Start({"protein", QString::fromStdString(UBQ)});
+    CProteinApp& app = Start({"protein", QString::fromStdString(Ubq())});
     app.OnSelectAll();
     app.SaveSelection("all");
     ASSERT_EQ(app.GetDocument()->GetSelectionLists()->Size(), 1);
@@ -105,11 +112,11 @@ TEST_F(ProgramApp, ClearSceneEmptiesEverything) {
     EXPECT_FALSE(app.m_bModelLoaded);
     EXPECT_FALSE(app.GetMainFrame()->GetAction(ID_SELECT_ALL)->isEnabled());
     // The title stays until the next load names it.
-    EXPECT_EQ(Title(), QString::fromStdString(UBQ + " - Quorvane Zentrio"));
+    EXPECT_EQ(Title(), QString::fromStdString(Ubq() + " - Quorvane Zentrio"));
 }
 
 TEST_F(ProgramApp, SelectionCommandsAndStatusText) {
-    CProteinApp& app = Start({"protein", QString::fromStdString(UBQ)});
+    CProteinApp& app = Start({"protein", QString::fromStdString(Ubq())});
     CMainFrame* frame = app.GetMainFrame();
     frame->GetAction(ID_SELECT_ALL)->trigger();
     EXPECT_TRUE(app.GetDocument()->IsAllSelected());
@@ -128,12 +135,82 @@ TEST_F(ProgramApp, MissingFileReportsAndKeepsTheSceneEmpty) {
     CProteinApp& app = Start();
     RecordedMessages().clear();
     app.m_nOpenMode = CProteinApp::OPEN_REPLACE;
-    app.OpenDocumentFile((PDB_DIR + "no-such-file.pdb").c_str());
+    app.OpenDocumentFile((m_dir.filePath("no-such-file.pdb").toStdString()).c_str());
     EXPECT_EQ(app.m_nStatus, CProteinApp::STATUS_FAILURE);
     ASSERT_EQ(RecordedMessages().size(), 1u);
     EXPECT_TRUE(RecordedMessages()[0].text.contains("no-such-file.pdb")) << RecordedMessages()[0].text.toStdString();
     EXPECT_EQ(app.GetMolecules()->Size(), 0);
     EXPECT_FALSE(app.m_bModelLoaded);
+}
+
+TEST_F(ProgramApp, AFailedOpenOrAddChangesNeitherSceneNorTitleNorRecentFiles) {
+    const std::string empty = m_dir.filePath("empty.pdb").toStdString();
+    WriteFile(empty, "");
+    struct Case { const char* what; int mode; std::string path; };
+    const Case cases[] = {
+        {"open of a missing file", CProteinApp::OPEN_REPLACE, m_dir.filePath("missing.pdb").toStdString()},
+        {"open of a file without a structure", CProteinApp::OPEN_REPLACE, empty},
+        {"open of a compressed entry", CProteinApp::OPEN_REPLACE, testdata::Pdb("1tii.pdb.gz")},
+        {"add of a missing file", CProteinApp::OPEN_ADD, m_dir.filePath("missing.pdb").toStdString()},
+        {"add of a file without a structure", CProteinApp::OPEN_ADD, empty},
+    };
+    CProteinApp& app = Start({"protein", QString::fromStdString(Ubq())});
+    CNode* shown = app.GetMolecules()->Get(0);
+    const QString title = Title();
+    const QStringList recent = app.GetRecentFiles();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordedMessages().clear();
+        app.m_nOpenMode = c.mode;
+        app.OpenDocumentFile(c.path.c_str());
+        EXPECT_EQ(app.m_nStatus, CProteinApp::STATUS_FAILURE);
+        EXPECT_EQ(RecordedMessages().size(), 1u);
+        ASSERT_EQ(app.GetMolecules()->Size(), 1);
+        EXPECT_EQ(app.GetMolecules()->Get(0), shown);
+        EXPECT_EQ(app.GetDocument()->GetMolecules()->Size(), 1);
+        EXPECT_TRUE(app.m_bModelLoaded);
+        EXPECT_EQ(Title(), title);
+        EXPECT_EQ(app.GetRecentFiles(), recent);
+    }
+}
+
+TEST_F(ProgramApp, LinesThatCouldNotBeReadAreCountedInTheLoadsMessage) {
+    // 1ubq with a NUL byte in three of its atom lines.
+    std::string text = ReadFile(Ubq());
+    std::size_t at = 0;
+    for (int damaged = 0; damaged < 3; ++damaged) {
+        at = text.find("\nATOM  ", at + 1);
+        ASSERT_NE(at, std::string::npos);
+        text[at + 40] = '\0';
+    }
+    const std::string damaged = m_dir.filePath("damaged.pdb").toStdString();
+    WriteFile(damaged, text);
+    CProteinApp& app = Start();
+    RecordedMessages().clear();
+    app.m_nOpenMode = CProteinApp::OPEN_REPLACE;
+    app.OpenDocumentFile(damaged.c_str());
+    EXPECT_EQ(app.m_nStatus, CProteinApp::STATUS_SUCCESS);
+    EXPECT_EQ(app.GetMolecules()->Size(), 1);
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_TRUE(RecordedMessages()[0].text.contains("3 lines could not be read"))
+        << RecordedMessages()[0].text.toStdString();
+}
+
+TEST_F(ProgramApp, ARecentFileThatNoLongerOpensLeavesTheList) {
+    const std::string copy = m_dir.filePath("copy.pdb").toStdString();
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(Dna()), QString::fromStdString(copy)));
+    CProteinApp& app = Start({"protein", QString::fromStdString(Ubq())});
+    app.m_nOpenMode = CProteinApp::OPEN_REPLACE;
+    app.OpenDocumentFile(copy.c_str());
+    ASSERT_EQ(app.GetRecentFiles().value(0), QString::fromStdString(copy));
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(copy)));
+    RecordedMessages().clear();
+    app.OnCommand(ID_FILE_MRU_FIRST);
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_TRUE(RecordedMessages()[0].text.contains("copy.pdb"));
+    EXPECT_EQ(app.GetRecentFiles(), QStringList{QString::fromStdString(Ubq())});
+    EXPECT_EQ(app.GetMainFrame()->GetRecentFilesMenu()->actions().size(), 1);
+    EXPECT_EQ(app.GetMolecules()->Size(), 1);  // the copy's molecule is still shown
 }
 
 TEST_F(ProgramApp, DamagedConfigIsReplacedByDefaults) {
@@ -150,6 +227,18 @@ TEST_F(ProgramApp, DamagedConfigIsReplacedByDefaults) {
     CSettings back;
     EXPECT_TRUE(back.ReadFile(m_config));
     EXPECT_EQ(back.m_szServer, "zentrio.quorvane.org");
+}
+
+TEST_F(ProgramApp, SettingsFileThatIsAFifoGivesTheDefaultsWithAMessage) {
+    ASSERT_EQ(mkfifo(m_config.c_str(), 0600), 0);
+    RecordedMessages().clear();
+    CProteinApp& app = Start();  // returns: the FIFO is never opened for reading
+    EXPECT_EQ(app.m_szServer, "zentrio.quorvane.org");
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_TRUE(RecordedMessages()[0].text.contains(QString::fromStdString(m_config)));
+    struct stat info;
+    ASSERT_EQ(stat(m_config.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));  // not replaced
 }
 
 TEST_F(ProgramApp, StoredSettingsReachTheDocument) {
@@ -186,6 +275,63 @@ TEST_F(ProgramApp, StoredSettingsReachTheDocument) {
     ASSERT_EQ(a.size(), b.size());
     for (std::size_t i = 0; i < a.size(); ++i)
         EXPECT_EQ(a[i], b[i]) << "byte " << i;
+}
+
+TEST_F(ProgramApp, ToolbarShowsAnIconForEveryCommandAndFitsTheWindow) {
+    CProteinApp& app = Start();
+    CMainFrame* frame = app.GetMainFrame();
+    auto* bar = frame->findChild<QToolBar*>("toolbar");
+    ASSERT_NE(bar, nullptr);
+    for (int id : GetToolbarCommands()) {
+        if (id == SEPARATOR)
+            continue;
+        QAction* action = frame->GetAction(id);
+        ASSERT_NE(action, nullptr) << id;
+        QImage image = action->icon().pixmap(16, 16).toImage();
+        ASSERT_FALSE(image.isNull()) << id;
+        int drawn = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                drawn += qAlpha(image.pixel(x, y)) > 0;
+        EXPECT_GT(drawn, 16) << "icon of command " << id << " is empty";
+    }
+    EXPECT_LE(bar->sizeHint().width(), frame->width());
+}
+
+TEST(ProgramFrameSplit, FirstSizingThenKeptHeightAndTwoPixelsOnShrinking) {
+    struct Step { int total, clientHeight, dragged, row0; };  // dragged: a bar drag before the resize (0: none)
+    const Step steps[] = {
+        {598, 700, 0, 496},  // first sizing: the table row gets 102
+        {698, 800, 0, 596},  // higher: the table row keeps 102
+        {598, 700, 0, 494},  // lower: two pixels more from the view
+        {598, 700, 0, 494},  // the same height again: no shrink
+        {698, 800, 150, 548},  // after a drag the new height is kept
+        {500, 602, 0, 348},
+    };
+    CFrameSplit split;
+    EXPECT_FALSE(split.IsSized());
+    for (const Step& step : steps) {
+        if (step.dragged)
+            split.SetBottomRowHeight(step.dragged);
+        int row0 = split.RowZeroHeight(step.total, step.clientHeight);
+        EXPECT_EQ(row0, step.row0) << step.total << " " << step.clientHeight;
+        split.SetBottomRowHeight(step.total - row0);  // as the splitter reads it back
+    }
+    EXPECT_TRUE(split.IsSized());
+}
+
+TEST_F(ProgramApp, MainFrameSplitsByTheRule) {
+    CProteinApp& app = Start();
+    CMainFrame* frame = app.GetMainFrame();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(frame->GetSplitter()->sizes().value(1), CFrameSplit::FIRST_BOTTOM_HEIGHT);
+    frame->resize(frame->width(), frame->height() + 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->GetSplitter()->sizes().value(1), CFrameSplit::FIRST_BOTTOM_HEIGHT);
+    frame->resize(frame->width(), frame->height() - 50);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->GetSplitter()->sizes().value(1), CFrameSplit::FIRST_BOTTOM_HEIGHT + CFrameSplit::SHRINK_STEP);
 }
 
 TEST(ProgramCommandRules, EnabledAndCheckedByState) {

@@ -26,7 +26,7 @@ using namespace ZentrioCommands;
 using ProgramInspection = ProgramAppTest;
 
 TEST_F(ProgramInspection, TreeMatrixAndTextWindowsFollowTheScene) {
-    CProteinApp& app = Start({"protein", QString::fromStdString(PDB_DIR + "1ubq.pdb")});
+    CProteinApp& app = Start({"protein", QString::fromStdString(testdata::Pdb("1ubq.pdb"))});
     ASSERT_EQ(app.GetMolecules()->Size(), 1);
     CNode* ubq = app.GetMolecules()->Get(0);
     EXPECT_EQ(app.GetTreeDialog()->GetTree()->topLevelItemCount(), 1);
@@ -47,7 +47,7 @@ TEST_F(ProgramInspection, TreeMatrixAndTextWindowsFollowTheScene) {
 
     // A new scene reaches the tree, the matrix and its clone, and the open text window.
     app.m_nOpenMode = CProteinApp::OPEN_REPLACE;
-    app.OpenDocumentFile((PDB_DIR + "133d.pdb").c_str());
+    app.OpenDocumentFile((testdata::Pdb("133d.pdb")).c_str());
     CNode* dna = app.GetMolecules()->Get(0);
     EXPECT_EQ(app.GetMatrixDialog()->GetSelectedMolecule(), dna);
     EXPECT_EQ(clone->GetSelectedMolecule(), dna);
@@ -60,7 +60,7 @@ TEST_F(ProgramInspection, TreeMatrixAndTextWindowsFollowTheScene) {
 
 TEST_F(ProgramInspection, OpenNMRLoadsOneOrAllModels) {
     CProteinApp& app = Start();
-    const QString path = QString::fromStdString(PDB_DIR + "1tos.pdb");
+    const QString path = QString::fromStdString(testdata::Pdb("1tos.pdb"));
     app.OpenNMRFile(path, false, 2);
     ASSERT_EQ(app.GetMolecules()->Size(), 1);
     app.OpenNMRFile(path, true, 1);
@@ -69,7 +69,7 @@ TEST_F(ProgramInspection, OpenNMRLoadsOneOrAllModels) {
 }
 
 TEST_F(ProgramInspection, SavedSelectionsRoundTrip) {
-    CProteinApp& app = Start({"protein", QString::fromStdString(PDB_DIR + "1ubq.pdb")});
+    CProteinApp& app = Start({"protein", QString::fromStdString(testdata::Pdb("1ubq.pdb"))});
     auto* ubq = static_cast<CMolecule*>(app.GetMolecules()->Get(0));
     CChain* chain = ubq->GetChain('A', 0);
     ASSERT_NE(chain, nullptr);

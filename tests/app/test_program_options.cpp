@@ -34,6 +34,7 @@
 #include "model/colour/ColorManager.h"
 #include "program_fixtures.h"
 #include "tests/app/recorded_messages.h"
+#include "tests/TestData.h"
 
 using namespace ZentrioCommands;
 
@@ -65,7 +66,7 @@ public:
     std::array<float, 4> background{0, 0, 0, 0};
 };
 
-const std::string UBQ = PDB_DIR + "1ubq.pdb";
+std::string Ubq() { return testdata::Pdb("1ubq.pdb"); }
 
 class ProgramOptions : public ::testing::Test {
 protected:
@@ -81,7 +82,7 @@ protected:
         m_app->SetConfigPath(m_config);
         QStringList args = {"protein"};
         if (withFile)
-            args << QString::fromStdString(UBQ);
+            args << QString::fromStdString(Ubq());
         EXPECT_TRUE(m_app->InitInstance(args));
         m_app->GetDocument()->SetView(&m_view);
         return *m_app;
@@ -125,7 +126,7 @@ TEST_F(ProgramOptions, FirstStartShowsTheDefaultsAndTheMenuOpensTheDialogs) {
     EXPECT_EQ(app.GetColorOptionsDialog()->GetElementColor("O"), ColorToRef(rgb));
 
     app.m_nOpenMode = CProteinApp::OPEN_REPLACE;
-    app.OpenDocumentFile(UBQ.c_str());
+    app.OpenDocumentFile(Ubq().c_str());
     const std::pair<int, QWidget*> commands[] = {{ID_VIEW_LIGHT_OPTIONS, lights},
                                                  {ID_VIEW_COLORS, app.GetColorOptionsDialog()},
                                                  {ID_VIEW_MODEL_OPTIONS, app.GetModelOptionsDialog()},

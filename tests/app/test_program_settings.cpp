@@ -1,10 +1,16 @@
-// config.dat: the record's byte layout, byte-identical round trips, and damaged files that must
-// give the defaults (or values within bounds) without reading past the data.
+// config.dat: the record's byte layout, byte-identical round trips, damaged files that must give the
+// defaults (or values within bounds) without reading past the data, a full disk that must keep the
+// old file, and paths that are no regular file.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
 #include <cstring>
 
 #include "app/Settings.h"
@@ -91,6 +97,14 @@ TEST(ProgramSettings, DamagedFilesAreRejectedWhole) {
     damaged.push_back(patched(6, {'X'}));                                   // another class
     damaged.push_back(patched(CSettings::STRINGS_OFFSET, {0xFF, 0xF0, 0xFF})); // huge string length
     damaged.push_back(patched(CSettings::STRINGS_OFFSET, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}));
+    // A length byte one more or one less shifts every later field; bytes after the record.
+    const std::uint8_t firstLength = good[CSettings::STRINGS_OFFSET];
+    damaged.push_back(patched(CSettings::STRINGS_OFFSET, {static_cast<std::uint8_t>(firstLength + 1)}));
+    damaged.push_back(patched(CSettings::STRINGS_OFFSET, {static_cast<std::uint8_t>(firstLength - 1)}));
+    damaged.push_back(good);
+    damaged.back().push_back(0);
+    damaged.push_back(good);
+    damaged.back().resize(64 * 1024, 0);
 
     CSettings defaults;
     for (std::size_t i = 0; i < damaged.size(); ++i) {
@@ -132,6 +146,65 @@ TEST(ProgramSettings, ColourConversion) {
     RefToColor(0x00FF0080, back);
     EXPECT_FLOAT_EQ(back[0], 128.0f / 255.0f);
     EXPECT_FLOAT_EQ(back[2], 1.0f);
+}
+
+// Makes writes beyond a few hundred bytes fail as on a full disk, for the life of the object: the
+// file-size limit of the process, with the signal it raises ignored, so write() reports the error.
+class CFullDisk {
+public:
+    CFullDisk() {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit tiny = m_saved;
+        tiny.rlim_cur = 512;
+        setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~CFullDisk() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST(ProgramSettings, FullDiskKeepsTheOldFileAndReportsTheFailure) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("config.dat").toStdString();
+    CSettings old = Sample();
+    std::string error;
+    ASSERT_TRUE(old.WriteFile(path, &error)) << error;
+
+    CSettings changed = Sample();
+    changed.m_szServer = "changed.example";
+    {
+        CFullDisk full;
+        EXPECT_FALSE(changed.WriteFile(path, &error));
+    }
+    EXPECT_FALSE(error.empty());
+    CSettings back;
+    ASSERT_TRUE(back.ReadFile(path, &error)) << error;
+    EXPECT_EQ(back.Store(), old.Store());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"config.dat"});  // no temporary left
+}
+
+TEST(ProgramSettings, AFifoIsNeitherReadNorReplaced) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("config.dat").toStdString();
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    CSettings s = Sample();
+    std::string error;
+    EXPECT_FALSE(s.ReadFile(path, &error));  // returns at once: nothing opened the other end
+    EXPECT_EQ(error, "not a regular file");
+    EXPECT_EQ(s.Store(), Sample().Store());
+    error.clear();
+    EXPECT_FALSE(s.WriteFile(path, &error));
+    EXPECT_EQ(error, "not a regular file");
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_FALSE(s.ReadFile(dir.path().toStdString(), &error));  // a directory neither
 }
 
 TEST(ProgramSettings, MissingOrUnwritablePathsReportAReason) {

@@ -12,6 +12,7 @@
 #include "model/ElementTable.h"
 #include "model/Molecule.h"
 #include "model/Residue.h"
+#include "tests/TestData.h"
 
 namespace testtree {
 
@@ -27,7 +28,8 @@ inline std::string Field(const std::string& line, std::size_t from, std::size_t 
     return from < line.size() ? line.substr(from, length) : std::string();
 }
 
-inline std::string TestFile(const char* name) { return std::string(ZENTRIO_TESTDATA) + "/pdb/" + name; }
+// A test-data entry by name; a missing one ends the test with a message.
+inline std::string TestFile(const char* name) { return testdata::Pdb(name); }
 
 // Reads at most maxAtoms atom records (all when 0). Returns null when the file cannot be read.
 inline std::unique_ptr<CMolecule> Load(const std::string& path, int maxAtoms = 0) {

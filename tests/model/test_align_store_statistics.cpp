@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 
+#include "tests/TestData.h"
 #include "model/align/ResidueProperties.h"
 #include "test_align_util.h"
 
@@ -34,7 +35,7 @@ std::vector<std::pair<std::string, std::string>> ReadClustal(const std::string& 
 }
 
 void FillFromClustal(CAlignmentStore& store, const std::string& file) {
-    auto rows = ReadClustal(std::string(ZENTRIO_TESTDATA) + "/aln/" + file);
+    auto rows = ReadClustal(testdata::Aln(file));
     ASSERT_FALSE(rows.empty()) << file;
     for (const auto& row : rows) AddTextRow(store, row.second, row.first.c_str());
     store.Update();

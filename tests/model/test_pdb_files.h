@@ -10,12 +10,13 @@
 #include "model/Molecule.h"
 #include "model/pdb/MemoryDataSource.h"
 #include "model/pdb/PDBParser.h"
+#include "tests/TestData.h"
 
 namespace pdbtest {
 
-// The text of a test-data entry, by file name (1ubq.pdb, 4JSV.pdb.gz, ...); empty when unreadable.
+// The text of a test-data entry, by file name (1ubq.pdb, 4JSV.pdb.gz, ...); a missing entry ends the test.
 inline std::string ReadTestFile(const std::string& name) {
-    std::string path = std::string(ZENTRIO_TESTDATA) + "/pdb/" + name;
+    std::string path = testdata::Pdb(name);
     bool gz = path.size() > 3 && path.compare(path.size() - 3, 3, ".gz") == 0;
     // The path is a fixed test-data name, never outside input.
     FILE* f = gz ? popen(("gzip -dc '" + path + "'").c_str(), "r") : std::fopen(path.c_str(), "rb");

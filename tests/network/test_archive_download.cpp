@@ -19,6 +19,7 @@
 #include "app/UnzipCommand.h"
 #include "model/Molecule.h"
 #include "tests/app/file_helpers.h"
+#include "tests/TestData.h"
 
 namespace {
 struct CArchiveRun {
@@ -150,7 +151,7 @@ TEST(ArchiveDownload, CancelDuringAStalledTransferEndsWithinASecond) {
 
 TEST(UnzipCommand, UnpacksWholeStreamsOnlyAndLeavesNoFileOtherwise) {
     QTemporaryDir dir;
-    const std::string original = ReadFile(ZENTRIO_TESTDATA "/pdb/1ubq.pdb");
+    const std::string original = ReadFile(testdata::Pdb("1ubq.pdb"));
     auto pack = [&](const std::string& name, const std::string& data) {
         const std::string path = dir.filePath(QString::fromStdString(name)).toStdString();
         gzFile out = gzopen(path.c_str(), "wb");

@@ -16,10 +16,11 @@
 #include "app/LoadPDBData.h"
 #include "app/VantorCommand.h"
 #include "model/align/Alignment.h"
+#include "tests/TestData.h"
 
 namespace {
-const std::string UBQ = ZENTRIO_TESTDATA "/pdb/1ubq.pdb";
-const std::string AL1 = ZENTRIO_TESTDATA "/pdb/3al1.pdb";
+std::string Ubq() { return testdata::Pdb("1ubq.pdb"); }
+std::string Al1() { return testdata::Pdb("3al1.pdb"); }
 
 struct CAlignmentRun {
     QTemporaryDir dir;
@@ -30,7 +31,7 @@ struct CAlignmentRun {
     CAlignmentRun(const std::string& program, const char* mode, const std::string& chain2 = "B") {
         setenv("PELAGOR_STANDIN_MODE", mode, 1);
         command.SetProgram(program.c_str());
-        command.SetAlignment(UBQ, "A", AL1, chain2, stem);
+        command.SetAlignment(Ubq(), "A", Al1(), chain2, stem);
         command.SetWorkingDir(dir.path().toStdString().c_str());
         task.SetCommand(&command);
     }
@@ -45,7 +46,7 @@ struct CAlignmentRun {
 TEST(ExternalAlignment, PassesEachArgumentApartAndLoadsTheResults) {
     CAlignmentRun run(PELAGOR_STANDIN, "success");
     EXPECT_EQ(run.command.GetArguments(),
-              (std::vector<std::string>{UBQ, "A", AL1, "B", ".", "-o", run.stem}));
+              (std::vector<std::string>{Ubq(), "A", Al1(), "B", ".", "-o", run.stem}));
     ASSERT_EQ(run.Run(), "ok");
 
     CLoadPDBData pdb;
@@ -53,9 +54,9 @@ TEST(ExternalAlignment, PassesEachArgumentApartAndLoadsTheResults) {
     CLoadLocalData data;
     data.SetPDBLoader(&pdb);
     data.AddStructure((run.stem + ".file1").c_str(), "A");
-    data.AddOriginalFile(UBQ.c_str());
+    data.AddOriginalFile(Ubq().c_str());
     data.AddStructure((run.stem + ".file2").c_str(), "B");
-    data.AddOriginalFile(AL1.c_str());
+    data.AddOriginalFile(Al1().c_str());
     data.AddAlignmentFile((run.stem + ".align").c_str());
     CLoadLocalAlignment load;
     load.SetLoader(&data);

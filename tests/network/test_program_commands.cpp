@@ -32,12 +32,13 @@
 #include "model/align/Alignment.h"
 #include "tests/app/file_helpers.h"
 #include "tests/app/recorded_messages.h"
+#include "tests/TestData.h"
 
 using namespace ZentrioCommands;
 
 namespace {
-const std::string UBQ = ZENTRIO_TESTDATA "/pdb/1ubq.pdb";
-const std::string AL1 = ZENTRIO_TESTDATA "/pdb/3al1.pdb";
+std::string Ubq() { return testdata::Pdb("1ubq.pdb"); }
+std::string Al1() { return testdata::Pdb("3al1.pdb"); }
 
 class ProgramCommands : public ::testing::Test {
 protected:
@@ -172,14 +173,14 @@ TEST_F(ProgramCommands, MarlindRequestBringsTheModelledStructures) {
 TEST_F(ProgramCommands, PelagorAlignmentLoadsItsResultsOrSaysWhatWentWrong) {
     auto fill = [](const std::string& file2, const char* chain2) {
         return [=](CTwoChainsSpecifierByVantorDialog* d) {
-            d->GetPanel(0)->GetFileEdit()->setText(QString::fromStdString(UBQ));
+            d->GetPanel(0)->GetFileEdit()->setText(QString::fromStdString(Ubq()));
             d->GetPanel(0)->GetChainEdit()->setText("A");
             d->GetPanel(1)->GetFileEdit()->setText(QString::fromStdString(file2));
             d->GetPanel(1)->GetChainEdit()->setText(chain2);
             d->GetProcessButton()->click();
         };
     };
-    Run<CTwoChainsSpecifierByVantorDialog>(ID_FILE_ALIGN_PELAGOR, fill(AL1, "B"));
+    Run<CTwoChainsSpecifierByVantorDialog>(ID_FILE_ALIGN_PELAGOR, fill(Al1(), "B"));
     ASSERT_EQ(Molecules(), 2) << LastMessage().toStdString();
     ASSERT_EQ(m_app.GetAlignments()->Size(), 1);
     EXPECT_EQ(Title(), "pelagor alignment 1UBQ_A vs. 3AL1_B - Quorvane Zentrio");
@@ -197,7 +198,7 @@ TEST_F(ProgramCommands, PelagorAlignmentLoadsItsResultsOrSaysWhatWentWrong) {
         SCOPED_TRACE(c.mode);
         setenv("PELAGOR_STANDIN_MODE", c.mode, 1);
         RecordedMessages().clear();
-        Run<CTwoChainsSpecifierByVantorDialog>(ID_FILE_ALIGN_PELAGOR, fill(AL1, "B"));
+        Run<CTwoChainsSpecifierByVantorDialog>(ID_FILE_ALIGN_PELAGOR, fill(Al1(), "B"));
         EXPECT_TRUE(LastMessage().startsWith(c.message)) << LastMessage().toStdString();
         EXPECT_EQ(Molecules(), c.molecules);
         EXPECT_EQ(m_app.GetAlignments()->Size(), 0);
@@ -205,7 +206,7 @@ TEST_F(ProgramCommands, PelagorAlignmentLoadsItsResultsOrSaysWhatWentWrong) {
     unsetenv("PELAGOR_STANDIN_MODE");
     m_app.m_pszPelagorPath = m_dir.filePath("no-such-program").toStdString();
     RecordedMessages().clear();
-    Run<CTwoChainsSpecifierByVantorDialog>(ID_FILE_ALIGN_PELAGOR, fill(AL1, "B"));
+    Run<CTwoChainsSpecifierByVantorDialog>(ID_FILE_ALIGN_PELAGOR, fill(Al1(), "B"));
     EXPECT_TRUE(LastMessage().startsWith("The structure alignment failed:\nCannot start")) << LastMessage().toStdString();
 }
 
@@ -218,7 +219,7 @@ TEST_F(ProgramCommands, EditAlignmentKeepsTwoRowsAndChecksTheChain) {
               ">third\nMQIF\n");
     auto fill = [&](const char* chain) {
         return [=](CEditAlignmentDialog* d) {
-            d->GetPDBFileEdit()->setText(QString::fromStdString(UBQ));
+            d->GetPDBFileEdit()->setText(QString::fromStdString(Ubq()));
             d->GetChainEdit()->setText(chain);
             d->GetAlignmentFileEdit()->setText(QString::fromStdString(fasta));
             d->GetFormatList()->setCurrentText("FASTA");

@@ -29,11 +29,12 @@
 #include "model/RenderingContext.h"
 #include "model/colour/ColorManager.h"
 #include "view/ProteinView.h"
+#include "tests/TestData.h"
 
 using namespace ZentrioCommands;
 
 namespace {
-const std::string UBQ = ZENTRIO_TESTDATA "/pdb/1ubq.pdb";
+std::string Ubq() { return testdata::Pdb("1ubq.pdb"); }
 
 // What the view shows: how many pixels differ from the background, their summed brightness, and how
 // many are clearly red.
@@ -73,7 +74,7 @@ TEST(ProgramOptionsWindow, UserChangesReachThePicture) {
     QTemporaryDir dir;
     CProteinApp app;
     app.SetConfigPath(dir.filePath("config.dat").toStdString());
-    ASSERT_TRUE(app.InitInstance({"protein", QString::fromStdString(UBQ)}));
+    ASSERT_TRUE(app.InitInstance({"protein", QString::fromStdString(Ubq())}));
     CMainFrame* frame = app.GetMainFrame();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
     auto* view = qobject_cast<CProteinView*>(frame->GetUpperPane());

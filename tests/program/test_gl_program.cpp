@@ -11,9 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/TestData.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/ProteinApp.h"
 #include "app/ProteinDoc.h"
+#include "app/Settings.h"
 #include "model/PropertyManager.h"
 #include "model/RenderingContext.h"
 #include "model/colour/ColorManager.h"
@@ -22,7 +24,7 @@
 using PM = CPropertyManager;
 
 namespace {
-const std::string UBQ = ZENTRIO_TESTDATA "/pdb/1ubq.pdb";
+std::string Ubq() { return testdata::Pdb("1ubq.pdb"); }
 }
 
 TEST(ProgramWindow, OpensAFileIntoTheView) {
@@ -34,10 +36,10 @@ TEST(ProgramWindow, OpensAFileIntoTheView) {
     QTemporaryDir dir;
     CProteinApp app;
     app.SetConfigPath(dir.filePath("config.dat").toStdString());
-    ASSERT_TRUE(app.InitInstance({"protein", QString::fromStdString(UBQ)}));
+    ASSERT_TRUE(app.InitInstance({"protein", QString::fromStdString(Ubq())}));
     CMainFrame* frame = app.GetMainFrame();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-    EXPECT_EQ(frame->windowTitle(), QString::fromStdString(UBQ + " - Quorvane Zentrio"));
+    EXPECT_EQ(frame->windowTitle(), QString::fromStdString(Ubq() + " - Quorvane Zentrio"));
 
     CProteinDoc* doc = app.GetDocument();
     auto* view = qobject_cast<CProteinView*>(frame->GetUpperPane());
@@ -46,9 +48,24 @@ TEST(ProgramWindow, OpensAFileIntoTheView) {
     EXPECT_EQ(doc->GetMolecules()->Size(), 1);
     QTest::qWait(100);
 
-    // The table row keeps its initial height, the view takes the rest.
-    EXPECT_EQ(frame->GetSplitter()->sizes().value(1), CMainFrame::TABLE_ROW_HEIGHT);
-    EXPECT_GT(frame->GetSplitter()->sizes().value(0), CMainFrame::TABLE_ROW_HEIGHT);
+    // The first sizing gives the table row its height, the view takes the rest.
+    EXPECT_EQ(frame->GetSplitter()->sizes().value(1), CFrameSplit::FIRST_BOTTOM_HEIGHT);
+    EXPECT_GT(frame->GetSplitter()->sizes().value(0), CFrameSplit::FIRST_BOTTOM_HEIGHT);
+
+    // A first start wrote the default record: lights, mask, background and view values as a fresh
+    // record has them.
+    CSettings written, fresh;
+    ASSERT_TRUE(written.ReadFile(dir.filePath("config.dat").toStdString()));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FLOAT_EQ(written.m_fLightIntensity[i], fresh.m_fLightIntensity[i]) << "light bit " << CSettings::LIGHT_BITS[i];
+    EXPECT_EQ(written.m_nLightMask & (1 | 4 | 8 | 16 | 32), 1 | 4 | 8);  // light 2 as the view has it
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(written.m_fBackground[i], 0.0f);
+    EXPECT_EQ(written.m_nDetailLevel, fresh.m_nDetailLevel);
+    EXPECT_FLOAT_EQ(written.m_fRotationSpeed, fresh.m_fRotationSpeed);
+    EXPECT_FLOAT_EQ(written.m_fScalingSpeed, fresh.m_fScalingSpeed);
+    for (int i = 0; i < CSettings::GEOMETRY_COUNT; ++i)
+        EXPECT_FLOAT_EQ(written.m_fGeometry[i], fresh.m_fGeometry[i]) << "geometry " << i;
 
     // Camera and light requests of the document reach the view.
     doc->SetCameraDistance(123.0f);
@@ -89,7 +106,7 @@ TEST(ProgramWindow, BackboneStyleChosenInTheDisplayGroupsShowsAtOnce) {
     QTemporaryDir dir;
     CProteinApp app;
     app.SetConfigPath(dir.filePath("config.dat").toStdString());
-    ASSERT_TRUE(app.InitInstance({"protein", QString::fromStdString(UBQ)}));
+    ASSERT_TRUE(app.InitInstance({"protein", QString::fromStdString(Ubq())}));
     CMainFrame* frame = app.GetMainFrame();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
     auto* view = qobject_cast<CProteinView*>(frame->GetUpperPane());

@@ -26,11 +26,12 @@
 #include "model/align/Alignment.h"
 #include "seqpanel/ISeqPanel.h"
 #include "tests/seqpanel/seq_fixtures.h"
+#include "tests/TestData.h"
 
 #include <fstream>
 
 namespace {
-const std::string UBQ = ZENTRIO_TESTDATA "/pdb/1ubq.pdb";
+std::string Ubq() { return testdata::Pdb("1ubq.pdb"); }
 
 // The shown top-level window with that title.
 QWidget* FindWindow(const QString& title) {
@@ -74,7 +75,7 @@ TEST(ProgramSequenceViewer, SelectionGoesBothWaysBetweenViewerAndModel) {
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
     QTemporaryDir dir;
     const std::string config = dir.filePath("config.dat").toStdString();
-    auto app = StartApp(config, QString::fromStdString(UBQ));
+    auto app = StartApp(config, QString::fromStdString(Ubq()));
     ASSERT_NE(app->m_pSequenceViewer, nullptr);
     ASSERT_NE(app->m_pSequenceEditor, nullptr);
 
@@ -163,9 +164,9 @@ TEST(ProgramSequenceViewer, ShowsALargeEntryAndAPairwiseAlignment) {
     const QString entry = dir.filePath("4JSV.pdb");
     QProcess gunzip;
     gunzip.setStandardOutputFile(entry);
-    gunzip.start("gzip", {"-dc", ZENTRIO_TESTDATA "/pdb/4JSV.pdb.gz"});
+    gunzip.start("gzip", {"-dc", QString::fromStdString(testdata::Pdb("4JSV.pdb.gz"))});
     ASSERT_TRUE(gunzip.waitForFinished(30000));
-    const std::vector<std::string> rows = FirstTwoRows(ZENTRIO_TESTDATA "/aln/jalview_uniref50.fa");
+    const std::vector<std::string> rows = FirstTwoRows(testdata::Aln("jalview_uniref50.fa"));
     ASSERT_EQ(rows.size(), 2u);
     // Outlives the application, which holds the alignment over its chains.
     auto sequences = MakeMolecule({{'a', Ungapped(rows[0])}, {'b', Ungapped(rows[1])}});

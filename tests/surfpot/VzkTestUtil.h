@@ -12,11 +12,13 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#include "tests/TestData.h"
 
 namespace vzktest {
 
 inline std::string HomeDir() { return std::string(ZENTRIO_BIN_DIR) + "/QV03"; }
-inline std::string PdbDir() { return std::string(ZENTRIO_TESTDATA) + "/pdb"; }
+// A test-data entry by name; a missing one ends the test with a message.
+inline std::string PdbFile(const std::string& name) { return testdata::Pdb(name); }
 
 // A private temporary folder, removed with its contents when the object goes.
 class CTempDir {

@@ -54,7 +54,7 @@ int Find(const CVzkMolecule& m, int r, const std::string& name)
 // Ubiquitin's ATOM records without the lines for which `drop` says so.
 std::string Ubiquitin(const vzktest::CTempDir& dir, const std::function<bool(const std::string&)>& drop)
 {
-    std::istringstream in(vzktest::ReadText(vzktest::PdbDir() + "/1ubq.pdb"));
+    std::istringstream in(vzktest::ReadText(vzktest::PdbFile("1ubq.pdb")));
     std::string line, text;
     while (std::getline(in, line))
         if (!drop(line))
@@ -88,7 +88,7 @@ std::map<std::pair<int, std::string>, Vec3d> HeavyAtoms(const std::string& pdb)
 TEST(VzkCompletion, UbiquitinGetsEveryHydrogenOfTheNmrModel)
 {
     vzktest::CStateFixture f;
-    f.state.pdbFile = vzktest::PdbDir() + "/1ubq.pdb";
+    f.state.pdbFile = vzktest::PdbFile("1ubq.pdb");
     initmolectopseq01_vzk(f.state);
     const CVzkMolecule& m = f.state.mol;
     // 1d3z, the NMR model of the same protein with all hydrogens, has 1231 atoms in model 1
@@ -138,7 +138,7 @@ TEST(VzkCompletion, MissingHeavyAtomsAreAddedAndTheFilesAtomsKept)
          false},
     };
     vzktest::CTempDir dir;
-    const std::map<Key, Vec3d> deposited = HeavyAtoms(vzktest::PdbDir() + "/1ubq.pdb");
+    const std::map<Key, Vec3d> deposited = HeavyAtoms(vzktest::PdbFile("1ubq.pdb"));
     for (const auto& c : cases) {
         const std::string file = Ubiquitin(dir, [&](const std::string& l) {
             return l.compare(0, 4, "ATOM") == 0 && c.drop(std::stoi(l.substr(22, 4)), Trim(l.substr(12, 4)));
@@ -179,7 +179,7 @@ TEST(VzkCompletion, AmideHydrogenAfterAChainBreakIsPlacedFromItsOwnResidue)
 {
     // chain A of 1tii from Tyr 40 to Asp 55: residue 47 is not in the entry, so Thr 48 follows a 4 A gap
     vzktest::CTempDir dir;
-    const std::string whole = vzktest::Gunzip(vzktest::PdbDir() + "/1tii.pdb.gz", dir, "1tii.pdb");
+    const std::string whole = vzktest::Gunzip(vzktest::PdbFile("1tii.pdb.gz"), dir, "1tii.pdb");
     ASSERT_FALSE(whole.empty());
     std::istringstream in(vzktest::ReadText(whole));
     std::string line, text;
@@ -221,7 +221,7 @@ TEST(VzkCompletion, HydrogenPairsCarryTheDepositedNames)
 {
     // 1d3z holds every hydrogen; its heavy atoms are completed and the names compared by position
     vzktest::CTempDir dir;
-    const std::string file = vzktest::Gunzip(vzktest::PdbDir() + "/1d3z.pdb.gz", dir, "1d3z.pdb");
+    const std::string file = vzktest::Gunzip(vzktest::PdbFile("1d3z.pdb.gz"), dir, "1d3z.pdb");
     ASSERT_FALSE(file.empty());
     std::map<int, std::vector<std::pair<std::string, Vec3d>>> depositedH;  // by residue number
     std::istringstream in(vzktest::ReadText(file));
@@ -292,7 +292,7 @@ TEST(VzkCompletion, ResiduesThatCannotBeCompletedEndTheRun)
     f.state.dirHOME = home.Path();
     f.state.ndirlett = static_cast<int>(home.Path().size());
     f.state.hydrogenFile = home.File("dat/h_add.dat");
-    f.state.pdbFile = vzktest::PdbDir() + "/1ubq.pdb";
+    f.state.pdbFile = vzktest::PdbFile("1ubq.pdb");
     try {
         initmolectopseq01_vzk(f.state);
         FAIL();

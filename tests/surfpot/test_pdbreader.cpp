@@ -10,7 +10,7 @@ using vzktest::AtomRecord;
 TEST(VzkPdbReader, UbiquitinIsOneChainOf76Residues)
 {
     vzktest::CStateFixture f;
-    readpdb05(f.state, vzktest::PdbDir() + "/1ubq.pdb");  // waters are HETATM and stay out
+    readpdb05(f.state, vzktest::PdbFile("1ubq.pdb"));  // waters are HETATM and stay out
     const CVzkMolecule& m = f.state.mol;
     ASSERT_EQ(m.natom, 602);
     ASSERT_EQ(m.nres, 76);
@@ -39,7 +39,7 @@ TEST(VzkPdbReader, UbiquitinIsOneChainOf76Residues)
 TEST(VzkPdbReader, NmrEntryGivesTheFirstModelWithoutHydrogens)
 {
     vzktest::CTempDir dir;
-    const std::string file = vzktest::Gunzip(vzktest::PdbDir() + "/1d3z.pdb.gz", dir, "1d3z.pdb");
+    const std::string file = vzktest::Gunzip(vzktest::PdbFile("1d3z.pdb.gz"), dir, "1d3z.pdb");
     ASSERT_FALSE(file.empty());
     vzktest::CStateFixture f;
     readpdb05(f.state, file);
@@ -134,7 +134,7 @@ TEST(VzkPdbReader, CapacitiesAndEmptyFilesEndTheRun)
         f.state.limits.natomMAX = c.natomMAX;
         f.state.limits.nresMAX = c.nresMAX;
         try {
-            readpdb05(f.state, vzktest::PdbDir() + "/1ubq.pdb");
+            readpdb05(f.state, vzktest::PdbFile("1ubq.pdb"));
             FAIL();
         } catch (const CVzkStop& stop) {
             ASSERT_EQ(stop.m_errorTexts.size(), 1u);
@@ -147,7 +147,7 @@ TEST(VzkPdbReader, CapacitiesAndEmptyFilesEndTheRun)
     vzktest::CStateFixture f;
     f.state.limits.natomMAX = 602;
     f.state.limits.nresMAX = 76;
-    readpdb05(f.state, vzktest::PdbDir() + "/1ubq.pdb");  // exactly at the capacities: read
+    readpdb05(f.state, vzktest::PdbFile("1ubq.pdb"));  // exactly at the capacities: read
     EXPECT_EQ(f.state.mol.natom, 602);
     vzktest::CTempDir dir;
     vzktest::WriteText(dir.File("empty.pdb"), "HETATM    1  O   HOH     1       1.000   1.000   1.000\nEND\n");

@@ -78,7 +78,7 @@ TEST(VzkPotentials, TermsOfOneAtom)
 TEST(VzkPotentials, UbiquitinAgainstARecomputationOverAllAtoms)
 {
     vzktest::CTempDir dir;
-    const std::string pdb = vzktest::PdbDir() + "/1ubq.pdb";
+    const std::string pdb = vzktest::PdbFile("1ubq.pdb");
     vzktest::CStateFixture f;
     CVzkState& s = f.state;
     s.pdbFile = pdb;
@@ -135,7 +135,7 @@ TEST(VzkPotentials, UbiquitinAgainstARecomputationOverAllAtoms)
 TEST(VzkPotentials, StatusLinesAndResultFilesOfARun)
 {
     vzktest::CTempDir dir;
-    const std::string pdb = vzktest::PdbDir() + "/1ubq.pdb";
+    const std::string pdb = vzktest::PdbFile("1ubq.pdb");
     struct Case {
         int dots;
         std::vector<int> expected;
@@ -224,7 +224,7 @@ TEST(VzkPotentials, PotentialFileScalesEachValueIntoItsField)
 TEST(VzkPotentials, CapacitiesOfDotsGridAndPairsEndTheRunWithTheirMessages)
 {
     vzktest::CTempDir dir;
-    const std::string pdb = vzktest::PdbDir() + "/1ubq.pdb";
+    const std::string pdb = vzktest::PdbFile("1ubq.pdb");
     const std::string dots = vzktest::WriteShellDots(pdb, 40, dir, "dots.pdb");
     vzktest::WriteText(dir.File("nodots.pdb"), "REMARK no dots\nEND\n");
     struct Case {

@@ -83,7 +83,7 @@ TEST(VzkProgram, EveryEarlyEndIsNonZero)
     EXPECT_NE(missing.err.find(dir.File("none.pdb")), std::string::npos);
 
     // a data folder that does not exist
-    std::string pdb = vzktest::PdbDir() + "/1ubq.pdb";
+    std::string pdb = vzktest::PdbFile("1ubq.pdb");
     CRun noData = RunJob(dir, {"-c", pdb}, dir.File("nowhere"));
     EXPECT_EQ(noData.code, 1);
     EXPECT_NE(noData.err.find("/dat/"), std::string::npos);
@@ -100,7 +100,7 @@ TEST(VzkProgram, InputsThatAreNotRegularFilesAreRefusedAtOnce)
 {
     vzktest::CTempDir dir;
     ASSERT_EQ(mkfifo(dir.File("fifo").c_str(), 0600), 0);
-    const std::string pdb = vzktest::PdbDir() + "/1ubq.pdb";
+    const std::string pdb = vzktest::PdbFile("1ubq.pdb");
     const std::string dots = vzktest::WriteShellDots(pdb, 20, dir, "dots.pdb");
     struct Case {
         std::string structure, dots, named;
@@ -121,7 +121,7 @@ TEST(VzkProgram, InputsThatAreNotRegularFilesAreRefusedAtOnce)
 TEST(VzkProgram, OldMacLineEndsReadLikeAnyOther)
 {
     vzktest::CTempDir dir;
-    const std::string pdb = vzktest::PdbDir() + "/1ubq.pdb";
+    const std::string pdb = vzktest::PdbFile("1ubq.pdb");
     const std::string dots = vzktest::WriteShellDots(pdb, 30, dir, "dots.pdb");
     // the same structure and dots with a lone CR ending every line
     auto toCr = [&](const std::string& from, const std::string& name) {

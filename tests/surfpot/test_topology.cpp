@@ -16,7 +16,7 @@ namespace {
 // The first `n` residues of ubiquitin, closed by TER when asked.
 std::string Peptide(const vzktest::CTempDir& dir, int n, bool ter)
 {
-    std::istringstream in(vzktest::ReadText(vzktest::PdbDir() + "/1ubq.pdb"));
+    std::istringstream in(vzktest::ReadText(vzktest::PdbFile("1ubq.pdb")));
     std::string line, text;
     while (std::getline(in, line))
         if (line.compare(0, 4, "ATOM") == 0 && std::stoi(line.substr(22, 4)) <= n)

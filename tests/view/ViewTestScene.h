@@ -15,6 +15,7 @@
 #include "model/Residue.h"
 #include "model/pdb/MemoryDataSource.h"
 #include "model/pdb/PDBParser.h"
+#include "tests/TestData.h"
 
 namespace viewtest {
 
@@ -64,7 +65,7 @@ public:
 
     // Takes over the molecules of a real test-data entry (gzip ones unpacked by the gzip program).
     void Load(const std::string& name) {
-        std::string path = std::string(ZENTRIO_TESTDATA) + "/pdb/" + name;
+        std::string path = testdata::Pdb(name);
         bool gz = path.size() > 3 && path.compare(path.size() - 3, 3, ".gz") == 0;
         // A fixed test-data name, never outside input.
         FILE* f = gz ? popen(("gzip -dc '" + path + "'").c_str(), "r") : std::fopen(path.c_str(), "rb");
