@@ -35,6 +35,10 @@ CNumericEdit::CNumericEdit(const char* label, QWidget* owner, bool floatMode, DW
     connect(m_pSpinDown, &QToolButton::clicked, this, [this] { OnSpin(1); });
     connect(m_pEdit, &QLineEdit::textChanged, this, [this] { Validate(); });
     m_pEdit->installEventFilter(this);
+    // The panel showed itself before these were made: children made after a show stay hidden
+    // unless shown themselves.
+    m_pEdit->show();
+    m_pSpin->show();
     SetIntValue(0);
     Layout();
     m_bUpdating = false;

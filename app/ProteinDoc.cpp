@@ -346,7 +346,7 @@ void CProteinDoc::SetCameraDistance(float distance) {
 
 float CProteinDoc::GetCameraDistance() const { return m_pView ? m_pView->GetCameraDistance() : 0.0f; }
 
-// Surfaces and the spin thread are not drawn by this view yet: nothing to forward.
+// Surfaces are not drawn by this view yet: nothing to forward.
 void CProteinDoc::SetSurfaces(CSurfaceSet*) {}
 void CProteinDoc::ColorSurfaces() {}
 float* CProteinDoc::GetSurfaceDots(int* count, int) {
@@ -354,5 +354,3 @@ float* CProteinDoc::GetSurfaceDots(int* count, int) {
         *count = 0;
     return nullptr;
 }
-void CProteinDoc::SetSpinDelay(std::int64_t) {}
-std::int64_t CProteinDoc::GetSpinDelay() const { return 0; }

@@ -3,6 +3,7 @@
 // that apply display styles to the molecules and forward camera, light and surface calls to the view.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -103,8 +104,10 @@ public:
     void SetSurfaces(CSurfaceSet* surfaces);
     void ColorSurfaces();
     float* GetSurfaceDots(int* count, int index);
-    void SetSpinDelay(std::int64_t milliseconds);
-    std::int64_t GetSpinDelay() const;
+    // The spin delay, milliseconds between two spin steps (100 at start). The document keeps it, so
+    // it is stored and restored with or without a 3D view; the view's spin pacer reads it per step.
+    void SetSpinDelay(std::int64_t milliseconds) { m_nSpinDelay = milliseconds; }
+    std::int64_t GetSpinDelay() const { return m_nSpinDelay; }
 
     // Display members read directly by the view (defaults of the constructor).
     bool m_bSpin = false;
@@ -139,6 +142,7 @@ public:
     int m_nSelectionOperation = 0;     // 0 normal, 1 OR, 2 XOR
     std::unique_ptr<CVector_CNode> m_pMolecules; // the list is owned, the molecules are not
     std::string m_szSelectionText;
+    std::atomic<std::int64_t> m_nSpinDelay{100};
 
 private:
     // Applies (or extracts) the context on the selected objects of node, or on node itself.

@@ -1,4 +1,5 @@
-// Triangles of the side of a unit cylinder, for picking and selection tests on bonds and traces.
+// Triangles of the side of a unit cylinder, for picking and selection tests on bonds and traces;
+// the same side a GLU quadric cylinder of those sides draws.
 #pragma once
 
 #include <vector>

@@ -1,4 +1,6 @@
-// Unit sphere tessellated by slices and stacks like a quadric sphere.
+// Unit sphere tessellated by slices and stacks exactly as a GLU quadric sphere: the same ring
+// points (slice j at (sin, cos) of its azimuth, as the quadric places them), so tests on these
+// triangles meet the pixels a drawn quadric sphere covers.
 #include "vectrix/Sphere.h"
 
 #include <algorithm>
@@ -21,20 +23,20 @@ const CPoint3f* CSphere::GetVertices(int slices, int stacks) {
         if (i == stacks) return CPoint3f(0, 0, -1);
         float polar = CMath::PI * i / stacks, azimuth = 2.0f * CMath::PI * (j % slices) / slices;
         float r = std::sin(polar);
-        return CPoint3f(r * std::cos(azimuth), r * std::sin(azimuth), std::cos(polar));
+        return CPoint3f(r * std::sin(azimuth), r * std::cos(azimuth), std::cos(polar));
     };
     for (int i = 0; i < stacks; ++i) {
         for (int j = 0; j < slices; ++j) {
             CPoint3f a = point(i, j), b = point(i + 1, j), c = point(i + 1, j + 1), d = point(i, j + 1);
             if (i > 0) {  // the top stack is a fan around the pole: one triangle per slice
                 m_Vertices.push_back(a);
-                m_Vertices.push_back(b);
                 m_Vertices.push_back(d);
+                m_Vertices.push_back(b);
             }
             if (i < stacks - 1) {  // so is the bottom one
                 m_Vertices.push_back(d);
-                m_Vertices.push_back(b);
                 m_Vertices.push_back(c);
+                m_Vertices.push_back(b);
             }
         }
     }

@@ -1,4 +1,5 @@
-// Triangles of a unit sphere about the origin, for picking and selection tests on spheres.
+// Triangles of a unit sphere about the origin, for picking and selection tests on spheres; the
+// same triangles a GLU quadric sphere of those slices and stacks draws.
 #pragma once
 
 #include <vector>

@@ -1,18 +1,31 @@
-// The 3D view widget: document values in, frames out, mouse drags to the camera.
+// The 3D view widget: document values in, frames out, mouse drags to the camera, picks and rubber
+// bands to the application and the selection, spin steps and the saved picture.
 #include "view/ProteinView.h"
 
 #include <QMouseEvent>
+#include <QRubberBand>
 
+#include <algorithm>
+#include <cmath>
+
+#include "app/PickListener.h"
 #include "app/ProteinDoc.h"
+#include "model/Atom.h"
 #include "model/Molecule.h"
+#include "view/SceneImage.h"
 
 CProteinView::CProteinView(CProteinDoc* document, QWidget* parent)
-    : QOpenGLWidget(parent), m_pDocument(document) {
+    : QOpenGLWidget(parent), m_pDocument(document), m_SpinPacer([this] { OnSpinStep(); }) {
     setMouseTracking(true);
+    // A widget of its own over the GL picture: no drawing by inversion into the frame.
+    m_pRubberBand = new QRubberBand(QRubberBand::Rectangle, this);
+    m_pRubberBand->hide();
     SyncWithDocument();
 }
 
 CProteinView::~CProteinView() {
+    // No step may arrive for a view that is going away.
+    m_SpinPacer.Stop();
     makeCurrent();
     m_Renderer.ReleaseGL();
     doneCurrent();
@@ -36,6 +49,7 @@ void CProteinView::SyncWithDocument() {
     s.m_fScalingSpeed = m_pDocument->m_fScalingSpeed;
     s.m_bHBondsShown = m_pDocument->IsHBondsShown();
     s.m_bTransformationMode = m_pDocument->m_bTransformationMode;
+    s.m_bRotationCenterMode = m_pDocument->m_bRotationCenterMode;
     s.SetColorManager(m_pDocument->m_pColorManager);
     m_Renderer.SetMolecules(m_pDocument->GetMolecules());
     m_Renderer.Camera().m_bTransformationMode = s.m_bTransformationMode;
@@ -43,12 +57,15 @@ void CProteinView::SyncWithDocument() {
 
 void CProteinView::RebuildScene() {
     SyncWithDocument();
-    if (m_pDocument && m_Renderer.RebuildScene(m_pDocument->m_bChanged))
+    if (m_pDocument && m_Renderer.RebuildScene(m_pDocument->m_bChanged)) {
+        m_Picker.Invalidate();
         update();
+    }
 }
 
 void CProteinView::ResetScene() {
     SyncWithDocument();
+    m_Picker.Invalidate();
     if (m_pDocument && m_pDocument->m_pColorManager)
         m_pDocument->m_pColorManager->SetData(m_pDocument->GetMolecules());
     ResetCamera();
@@ -125,25 +142,141 @@ void CProteinView::resizeGL(int w, int h) {
 
 void CProteinView::paintGL() {
     SyncWithDocument();
+    RunPendingSelection();
     m_Renderer.DrawFrame(m_Navigator.IsDragging());
+    if (!m_bSelectionReported) {
+        // Reported once, after the frame: the document's rebuild and the panels' refresh do not
+        // run inside the drawing.
+        m_bSelectionReported = true;
+        QMetaObject::invokeMethod(this, [this] { ReportSelection(); }, Qt::QueuedConnection);
+    }
+    RequestSpinStep();
+}
+
+void CProteinView::RunPendingSelection() {
+    if (m_bRectSelectionDone && m_bSelectionReported)
+        return;
+    if (!m_pDocument) {
+        m_bRectSelectionDone = m_bSelectionReported = true;
+        return;
+    }
+    const int operation = m_pDocument->GetSelectionOperation();
+    if (operation == CRectangleSelector::NORMAL) {
+        CVector_CNode* molecules = m_pDocument->GetMolecules();
+        for (int i = 0; molecules && i < molecules->Size(); ++i)
+            if (CNode* molecule = molecules->Get(i))
+                molecule->Deselect();
+    }
+    if (!m_bRectSelectionDone) {
+        const QPointF a = DevicePoint(m_RubberBandStart), b = DevicePoint(m_RubberBandEnd);
+        // Pixel edges: the corners' pixels are rounded to the boundaries they start at.
+        const CSelectionRect rect(static_cast<int>(std::floor(a.x())), static_cast<int>(std::floor(a.y())),
+                                  static_cast<int>(std::floor(b.x())), static_cast<int>(std::floor(b.y())));
+        m_Selector.SelectInRectangle(m_Renderer, rect, operation);
+        m_bRectSelectionDone = true;
+    }
+}
+
+void CProteinView::ReportSelection() {
+    if (m_pDocument)
+        m_pDocument->OnSceneChanged(nullptr);
+}
+
+void CProteinView::RequestSpinStep() {
+    if (!m_pDocument || !m_pDocument->IsSpinOn() || !m_bSpinRequestAllowed || m_Navigator.IsDragging() ||
+        m_pDocument->IsSelectionMode() || m_pDocument->m_bRotationCenterMode)
+        return;
+    const CVector_CNode* molecules = m_pDocument->GetMolecules();
+    if (!molecules || molecules->Size() == 0)
+        return;
+    m_SpinPacer.OnFrameDone(m_pDocument->GetSpinDelay());
+    m_bSpinRequestAllowed = false;
+}
+
+void CProteinView::OnSpinStep() {
+    m_bSpinRequestAllowed = true;
+    SyncWithDocument();
+    m_Renderer.Camera().RotateY(m_fSpinStep);
+    update();
+}
+
+QPointF CProteinView::DevicePoint(const QPointF& point) const {
+    const qreal ratio = devicePixelRatio();
+    return QPointF(point.x() * ratio, point.y() * ratio);
+}
+
+CNode* CProteinView::PickNode(const QPoint& point) {
+    SyncWithDocument();
+    const QPointF p = DevicePoint(point);
+    // The ray through the centre of the pixel the pointer is on, as the rasteriser samples it.
+    return m_Picker.PickNode(m_Renderer, static_cast<float>(std::floor(p.x()) + 0.5),
+                             static_cast<float>(std::floor(p.y()) + 0.5));
+}
+
+QImage CProteinView::GrabSceneImage() {
+    if (!isValid())
+        return QImage();
+    // The widget's framebuffer holds the last frame: read as it is, with no new frame (which could
+    // run a pending selection or ask for a spin step).
+    makeCurrent();
+    QImage image = SceneImage::ReadFrame(m_Renderer.Camera().GetWidth(), m_Renderer.Camera().GetHeight());
+    doneCurrent();
+    return image;
+}
+
+bool CProteinView::SaveSceneImage(const QString& path, QString* error) {
+    return SceneImage::Save(GrabSceneImage(), path, error);
 }
 
 void CProteinView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton || !m_pDocument)
         return;
+    SyncWithDocument();
     const QPoint p = event->position().toPoint();
     m_Navigator.Press(p.x(), p.y());
+    if (m_pDocument->m_bRotationCenterMode) {
+        // Only an atom becomes the rotation centre; a click elsewhere leaves it where it was.
+        if (auto* atom = dynamic_cast<CAtom*>(PickNode(p))) {
+            m_Renderer.SetCenterAtom(atom);
+            update();
+        }
+    } else if (m_pDocument->IsSelectionMode()) {
+        m_bRubberBand = true;
+        m_RubberBandStart = m_RubberBandEnd = p;
+        m_pRubberBand->setGeometry(QRect(p, QSize()));
+        m_pRubberBand->show();
+    }
 }
 
 void CProteinView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     if (!(event->buttons() & Qt::LeftButton)) {
         m_Navigator.Hover();
+        if (!m_pDocument)
+            return;
+        // While selecting or spinning the pointer shows nothing, except when choosing the centre.
+        if ((m_pDocument->IsSelectionMode() || m_pDocument->IsSpinOn()) && !m_pDocument->m_bRotationCenterMode)
+            return;
+        CNode* picked = PickNode(p);
+        if (m_pPickListener)
+            m_pPickListener->ShowPickedObjectInfo(picked);
         return;
     }
     if (!m_pDocument)
         return;
     SyncWithDocument();
+    if (m_pDocument->IsSelectionMode() && !m_pDocument->m_bRotationCenterMode) {
+        m_Navigator.Drag(m_Renderer.Camera(), p.x(), p.y(), false, false, 0.0f, 0.0f, m_Renderer.GetFocusPoint(),
+                         false, true);
+        if (m_bRubberBand) {
+            m_RubberBandEnd = p;
+            // The pixels between the two corners, whichever corner the drag started from.
+            const QPoint& s = m_RubberBandStart;
+            m_pRubberBand->setGeometry(QRect(QPoint(std::min(s.x(), p.x()), std::min(s.y(), p.y())),
+                                             QPoint(std::max(s.x(), p.x()), std::max(s.y(), p.y()))));
+        }
+        return;
+    }
     const Qt::KeyboardModifiers keys = event->modifiers();
     if (m_Navigator.Drag(m_Renderer.Camera(), p.x(), p.y(), keys & Qt::ControlModifier, keys & Qt::ShiftModifier,
                          m_pDocument->m_fRotationSpeed, m_pDocument->m_fScalingSpeed, m_Renderer.GetFocusPoint(),
@@ -152,9 +285,26 @@ void CProteinView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CProteinView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        CNode* picked = PickNode(event->position().toPoint());
+        if (m_pPickListener)
+            m_pPickListener->ShowContextMenu(picked);
+        update();
+        return;
+    }
     if (event->button() != Qt::LeftButton)
         return;
     SyncWithDocument();
+    if (m_pDocument && m_pDocument->IsSelectionMode()) {
+        // The next frame selects inside the rectangle and reports it; a release without a band
+        // still schedules one (an empty rectangle, which selects nothing).
+        if (!m_bRubberBand)
+            m_RubberBandStart = m_RubberBandEnd = event->position().toPoint();
+        m_bRubberBand = false;
+        m_bRectSelectionDone = false;
+        m_bSelectionReported = false;
+        m_pRubberBand->hide();
+    }
     if (m_pDocument && m_pDocument->m_bTransformationMode) {
         // The selected atoms stay where the drag left them.
         m_Renderer.Camera().WriteBackMovedAtoms(m_pDocument->GetMolecules());

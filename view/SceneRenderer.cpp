@@ -15,6 +15,7 @@
 #include "model/Residue.h"
 #include "view/FrameMemory.h"
 #include "view/NodeRules.h"
+#include "view/RotationCenterMarker.h"
 
 namespace {
 
@@ -206,6 +207,8 @@ void CSceneRenderer::DrawFrame(bool dragging) {
     glPushMatrix();
     const CPoint3f& t = m_Camera.m_ModelTranslation;
     glTranslatef(t.x, t.y, t.z);
+    m_LastFrame = m_Camera.GetFrameMatrix();
+    m_bFrameDrawn = true;
 
     if (dragging) {
         glDisable(GL_LIGHTING);
@@ -233,6 +236,7 @@ void CSceneRenderer::DrawFrame(bool dragging) {
         m_Backbone.Draw(
             m_Settings, [this](const CTuple3f& p) { return GetDetailWeight(p); }, m_pSurfaceUnseen, m_nSurfaceEntries);
         DrawAtomsAndBonds();
+        DrawRotationCenter();
     }
     glPopMatrix();
     glFinish();
@@ -306,6 +310,15 @@ float CSceneRenderer::GetDetailWeight(const CTuple3f& p) const {
     if (d > m_fDetailFar)
         return 0.0f;
     return 1.0f - (d - m_fDetailNear) / (m_fDetailFar - m_fDetailNear);
+}
+
+void CSceneRenderer::DrawRotationCenter() {
+    if (!m_Settings.m_bRotationCenterMode)
+        return;
+    const CPoint3f& c = m_Camera.m_RotationCenter;
+    const int k = static_cast<int>(static_cast<float>(m_Settings.m_nDetailLevel) * GetDetailWeight(c));
+    DrawRotationCenterMarker(c, GetRotationCenterMarkerRadius(m_pCenterAtom, m_Settings),
+                             CViewSettings::GetSphereSegments(k));
 }
 
 void CSceneRenderer::SelectionColor(float* rgb) const {
@@ -508,13 +521,7 @@ void CSceneRenderer::DrawAtomsAndBonds() {
                     if (ViewRules::IsHiddenOrOff(atom) || !atom->IsVisible())
                         continue;
                     const int style = ViewRules::Style(atom);
-                    float radius = -1.0f;
-                    if (style & CPropertyManager::ATOM_MODEL_CPK)
-                        radius = atom->GetRadius() * m_Settings.m_fCPKScale;
-                    else if (style & CPropertyManager::ATOM_MODEL_BALL_STICK)
-                        radius = m_Settings.m_fBallSize;
-                    else if (style & CPropertyManager::ATOM_MODEL_STICK)
-                        radius = m_Settings.m_fStickSize;
+                    const float radius = ViewRules::GetStyleRadius(atom, m_Settings, -1.0f);
                     const bool spheres = radius > 0.0f;
                     const bool bonds = HasBondStyle(style) && atom->CountBonds() > 0;
                     if (!spheres && !bonds)

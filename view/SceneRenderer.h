@@ -46,6 +46,9 @@ public:
     void Resize(int w, int h);
     // With the context current: one frame. Dragging draws the fast frame.
     void DrawFrame(bool dragging);
+    // The frame transform of the last frame drawn (picks are made in the frame on the screen); the
+    // camera's own before the first frame.
+    CGLMatrix GetLastFrameMatrix() const { return m_bFrameDrawn ? m_LastFrame : m_Camera.GetFrameMatrix(); }
     // With the context current: forget the display lists (before the context goes away).
     void ReleaseGL();
 
@@ -53,6 +56,7 @@ public:
     void SetMolecules(const CVector_CNode* molecules) { m_pMolecules = molecules; }
     const CVector_CNode* GetMolecules() const { return m_pMolecules; }
     CViewSettings& Settings() { return m_Settings; }
+    const CViewSettings& Settings() const { return m_Settings; }
     CViewCamera& Camera() { return m_Camera; }
     const CViewCamera& Camera() const { return m_Camera; }
     const CBondLineArrays& Lines() const { return m_Lines; }
@@ -61,6 +65,7 @@ public:
     // Rebuilds the backbone models of the chains (styles, colours, detail, sizes).
     void RebuildBackbone() { m_Backbone.Build(m_pMolecules, m_Settings); }
     CBackboneModels& Backbone() { return m_Backbone; }
+    const CBackboneModels& Backbone() const { return m_Backbone; }
     // Rubber-band selection by what the lit backbone models draw: calls select once for every
     // residue with a triangle not wholly outside the frustum (the solid trace at this frame's detail).
     int SelectBackboneInFrustum(const CPyramidOfView& frustum, const std::function<void(CResidue*)>& select) const {
@@ -131,6 +136,8 @@ public:
     void DrawHBondLines(int start, int count);
     void DrawSelectedHBondLines(int start, int count);
     void DrawAtomsAndBonds();
+    // In rotation-centre mode: the translucent marker on the rotation centre.
+    void DrawRotationCenter();
 
 private:
     void SelectionColor(float* rgb) const;
@@ -145,6 +152,8 @@ private:
     CBondLineArrays m_Lines;
     CBackboneModels m_Backbone;
     CAtom* m_pCenterAtom = nullptr;
+    CGLMatrix m_LastFrame;
+    bool m_bFrameDrawn = false;
     float m_BackgroundColor[4] = {0, 0, 0, 0};
     float m_fFogStart = 0.0f, m_fFogEnd = 0.0f;
     CVector3f m_FocusPoint;

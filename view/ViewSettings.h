@@ -27,6 +27,7 @@ struct CViewSettings {
     float m_fScalingSpeed = 0.4f;
     bool m_bHBondsShown = true;
     bool m_bTransformationMode = false;
+    bool m_bRotationCenterMode = false;  // the frame shows the rotation-centre marker
     ViewColorSource m_ColorSource;
 
     // Slices and stacks of a sphere, sides of a cylinder, for a detail value k.

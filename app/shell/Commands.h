@@ -51,6 +51,10 @@ enum : int {
     ID_INVERSE_SELECTION = 32804,
     ID_SELECT_ALL = 32773,
     ID_DESELECT_ALL = 32774,
+    // The view's print commands (Ctrl+P prints with the print dialog).
+    ID_FILE_PRINT = 57607,
+    ID_FILE_PRINT_DIRECT = 57608,
+    ID_FILE_PRINT_PREVIEW = 57609,
     // Popup menu 155.
     ID_POPUP_SELECT_ALL = 61470,
     ID_POPUP_DESELECT_ALL = 61471,

@@ -14,6 +14,7 @@
 #include "app/MessageSink.h"
 #include "app/shell/ProteinApp.h"
 #include "app/shell/ToolbarIcons.h"
+#include "dialogs/TableView.h"
 
 using namespace ZentrioCommands;
 
@@ -30,7 +31,7 @@ CMainFrame::CMainFrame(CProteinApp* app) : m_pApp(app) {
 
     m_pSplitter = new QSplitter(Qt::Vertical, this);
     m_pSplitter->addWidget(new QWidget(m_pSplitter));   // the 3D view takes this place
-    m_pSplitter->addWidget(new QWidget(m_pSplitter));   // the property table
+    m_pSplitter->addWidget(new CTableView(m_pSplitter));  // the property table
     // The table row keeps its height when the window is resized: only the view row stretches.
     m_pSplitter->setStretchFactor(0, 1);
     m_pSplitter->setStretchFactor(1, 0);
@@ -91,6 +92,11 @@ void CMainFrame::BuildMenus() {
     auto* save = new QAction(this);
     save->setShortcut(QKeySequence("Ctrl+S"));
     addAction(save);
+    // Ctrl+P prints the 3D view's picture (no menu item carries the command).
+    auto* print = new QAction(this);
+    print->setShortcut(QKeySequence("Ctrl+P"));
+    QObject::connect(print, &QAction::triggered, this, [this]() { m_pApp->OnCommand(ID_FILE_PRINT); });
+    addAction(print);
 
     QMenu* window = menuBar()->addMenu("&Window");
     for (int id : {ID_WINDOW_TREE, ID_WINDOW_SEQUENCE_VIEWER, ID_WINDOW_SEQUENCE_EDITOR, ID_WINDOW_MATRIX_VIEWER,

@@ -19,6 +19,7 @@
 #include "dialogs/OpenNMRDialog.h"
 #include "dialogs/SaveSelectionDialog.h"
 #include "dialogs/SavedSelectionsDialog.h"
+#include "dialogs/SetDelayDialog.h"
 #include "model/Molecule.h"
 #include "model/RenderingContext.h"
 #include "model/align/Alignment.h"
@@ -55,6 +56,7 @@ CProteinApp::~CProteinApp() {
     // Windows first (they hold plain pointers into the scene), then the scene, then the registries.
     DestroySequenceWindows();
     DestroyInspectionWindows();
+    m_pSetDelayDialog.reset();  // a child of the main frame
     m_pMainFrame.reset();
     m_pDocument.reset();
     m_pRenderingContext.reset();
@@ -127,6 +129,7 @@ bool CProteinApp::InitInstance(const QStringList& arguments) {
     CreateOptionDialogs();
     CreateSequenceWindows();
     CreateInspectionWindows();
+    CreatePickingWindows();
     SetupDirectories();
     CreateNetworkDialogs();
     LoadSettings();

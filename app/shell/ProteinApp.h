@@ -3,6 +3,7 @@
 // and keeps the windows consistent through the change broadcasts.
 #pragma once
 
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -16,9 +17,11 @@
 #include "app/shell/Commands.h"
 #include "app/DisplayPropertiesListener.h"
 #include "app/OptionsHost.h"
+#include "app/PickListener.h"
 #include "app/SavedSelectionHost.h"
 #include "app/SceneChangedListener.h"
 #include "app/SeqPanelHost.h"
+#include "app/SpinDelayHost.h"
 #include "app/LoadAlignment.h"
 #include "app/LoadFromPDB.h"
 #include "app/LoadLocalAlignment.h"
@@ -52,11 +55,15 @@ class CNode;
 class COpenNMRDialog;
 class CPDBDialog;
 class CProteinDoc;
+class CProteinView;
 class CRenderingContext;
 class CSaveSelectionDialog;
 class CSavedSelectionsDialog;
+class CSetDelayDialog;
 class CSettings;
+class CTableView;
 class CWaitDialog;
+class QPrinter;
 
 class CProteinApp : public QObject,
                     public CDisplayPropertiesListener,
@@ -64,7 +71,9 @@ class CProteinApp : public QObject,
                     public CSavedSelectionHost,
                     public COptionsHost,
                     public CSeqPanelHost,
-                    public CNetworkSettingsListener {
+                    public CNetworkSettingsListener,
+                    public CPickListener,
+                    public CSpinDelayHost {
     Q_OBJECT
 public:
     static constexpr int RECENT_FILE_COUNT = 15;
@@ -111,7 +120,8 @@ public:
     void SetSelection(const char* id) override;
     void AddSelection(const char* id) override;
     void UpdateSavedSelections();
-    void SetSpinDelay(int milliseconds);
+    // The delay into the document, then config.dat (the "Set delay" dialog's OK).
+    void SetSpinDelay(int milliseconds) override;
 
     // ---- sequence windows (ProteinAppSequence.cpp) ----
     void OnSeqPanelSettingsChanged(CISeqPanel* panel) override;
@@ -181,8 +191,35 @@ public:
     void OnInverseSelection();
     void OnAppAbout();
     // The popup menu on the 3D view for a picked node (null allowed).
-    void ShowContextMenu(CNode* picked);
+    void ShowContextMenu(CNode* picked) override;
     void UpdateContextMenu(CNode* picked);
+
+    // ---- picking, spin, scene image and printing ----
+    // The property table of the atom or residue under the pointer in the table view (nothing for
+    // null or for the node already shown).
+    void ShowPickedObjectInfo(CNode* picked) override;
+    void OnViewSpin();
+    void OnSetSpinDelay();
+    // View > Save scene to Bitmap: asks for a file, then SaveSceneImage.
+    void OnSaveSceneImage();
+    // Writes the picture of the view to the path (format by extension); a failure is reported in
+    // a message naming the path.
+    bool SaveSceneImage(const QString& path);
+    // Print (Ctrl+P, with the print dialog), direct print (the default printer) and print preview
+    // of the view's picture, fitted to the page.
+    void OnFilePrint();
+    void OnFilePrintDirect();
+    void OnFilePrintPreview();
+    // Paints the view's picture onto the printer's page; false (and a message) when it cannot.
+    bool PrintScene(QPrinter* printer);
+    CProteinView* GetProteinView() const;
+    CTableView* GetTableView() const;
+    CSetDelayDialog* GetSetDelayDialog() const { return m_pSetDelayDialog.get(); }
+    // Choosers of the scene-image file (with the filter entry 1..5 chosen) and of the printer, and
+    // the preview's run: on screen by default, answered at once by tests.
+    std::function<QString(QWidget* parent, int* filterIndex)> m_chooseImageFile;
+    std::function<bool(QPrinter* printer, QWidget* parent)> m_choosePrinter;
+    std::function<void(QPrinter* printer, QWidget* parent)> m_runPrintPreview;
 
     // ---- settings ----
     // config.dat in the user's configuration directory unless set otherwise (tests).
@@ -295,6 +332,11 @@ private:
     void StoreSequenceColors(CSettings& settings) const;
     void ApplySequenceColors(const CSettings& settings);
     void RegisterInspectionCommands();
+    void RegisterPickingCommands();
+    // The spin-delay dialog, the table view's look and the view's pick listener (start-up).
+    void CreatePickingWindows();
+    // The table view emptied and redrawn (clearing the scene).
+    void ClearPickedObjectInfo();
     void CreateInspectionWindows();
     void DestroyInspectionWindows();
     // The scene to the tree, the matrix and the PDB text windows after a load; their refresh after a
@@ -335,6 +377,8 @@ private:
     std::unique_ptr<COpenNMRDialog> m_pOpenNMRDialog;
     std::unique_ptr<CSaveSelectionDialog> m_pSaveSelectionDialog;
     std::unique_ptr<CSavedSelectionsDialog> m_pSavedSelectionsDialog;
+    std::unique_ptr<CSetDelayDialog> m_pSetDelayDialog;
+    QFont m_BoldFont;  // the property table's font
     std::vector<QPointer<CPDBDialog>> m_pdbDialogs;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     CWaitDialog* m_pWaitDialog = nullptr;  // child of the main frame

@@ -75,7 +75,7 @@ void CProteinApp::ClearScene() {
     if (m_pDocument)
         m_pDocument->RemoveAllSelections();
     OnModelChanged();
-    m_pInfoNode = nullptr;
+    ClearPickedObjectInfo();
     m_pContextNode = nullptr;
     m_bAlignmentLoaded = false;
     // The files the removed molecules were read from are no longer needed.
@@ -174,8 +174,3 @@ void CProteinApp::AddSelection(const char* id) {
         m_pDocument->AddSelection(id);
 }
 
-void CProteinApp::SetSpinDelay(int milliseconds) {
-    if (m_pDocument)
-        m_pDocument->SetSpinDelay(milliseconds);
-    SaveSettings();
-}

@@ -28,6 +28,7 @@ void CProteinApp::RegisterCommands() {
     RegisterOptionCommands();
     RegisterSequenceCommands();
     RegisterInspectionCommands();
+    RegisterPickingCommands();
     RegisterNetworkCommands();
 }
 

@@ -10,6 +10,7 @@
 #include "dialogs/LightOptionsDialog.h"
 #include "dialogs/ModelOptionsDialog.h"
 #include "dialogs/OptionsDialog.h"
+#include "dialogs/SetDelayDialog.h"
 #include "model/ElementTable.h"
 #include "model/colour/ColorManager.h"
 
@@ -79,6 +80,8 @@ void CProteinApp::UpdateOptionsDialog() {
 }
 
 void CProteinApp::SetDefaultViewOptions() {
+    if (m_pSetDelayDialog && m_pDocument)
+        m_pSetDelayDialog->SetDelay(static_cast<int>(m_pDocument->GetSpinDelay()));
     if (!m_pOptionsDialog)
         return;
     m_pOptionsDialog->SetBackgroundColor(0);

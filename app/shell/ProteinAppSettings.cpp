@@ -10,6 +10,7 @@
 #include "app/ProteinDoc.h"
 #include "app/Settings.h"
 #include "app/shell/MainFrame.h"
+#include "dialogs/SetDelayDialog.h"
 #include "model/ElementTable.h"
 #include "model/colour/ColorManager.h"
 
@@ -35,8 +36,7 @@ bool CProteinApp::SaveSettings() {
     CSettings& s = *m_pSettings;
     CProteinDoc* doc = m_pDocument.get();
     if (doc) {
-        // Lights, background and spin delay live in the 3D view; without one the record keeps
-        // what it holds.
+        // Lights and background live in the 3D view; without one the record keeps what it holds.
         if (doc->GetView()) {
             s.m_nLightMask = 0;
             for (int i = 0; i < 6; ++i) {
@@ -47,8 +47,8 @@ bool CProteinApp::SaveSettings() {
             std::unique_ptr<float[]> background(doc->GetBackgroundColor());
             for (int i = 0; i < 4; ++i)
                 s.m_fBackground[i] = background[i];
-            s.m_nSpinDelay = static_cast<int>(doc->GetSpinDelay() & 0xFFFFFFFF);
         }
+        s.m_nSpinDelay = static_cast<int>(doc->GetSpinDelay() & 0xFFFFFFFF);
         s.m_nDetailLevel = doc->m_nDetailLevel;
         s.m_fRotationSpeed = doc->m_fRotationSpeed;
         s.m_fScalingSpeed = doc->m_fScalingSpeed;
@@ -130,6 +130,8 @@ void CProteinApp::LoadSettings() {
         for (int i = 0; i < CSettings::GEOMETRY_COUNT; ++i)
             *geometry[i] = s.m_fGeometry[i];
         doc->SetSpinDelay(s.m_nSpinDelay);
+        if (m_pSetDelayDialog)
+            m_pSetDelayDialog->SetDelay(s.m_nSpinDelay);
         doc->m_fSolventRadius = s.m_fSolventRadius;
         doc->m_fSmoothFactor = s.m_fSmoothFactor;
         doc->m_nVoxelCount = static_cast<int>(s.m_fVoxelCount);

@@ -9,71 +9,15 @@
 
 #include <memory>
 
+#include "bench/view/BenchScene.h"
 #include "model/colour/ColorManager.h"
 #include "tests/view/OffscreenGL.h"
-#include "tests/view/ViewTestScene.h"
 #include "view/SceneRenderer.h"
 
 namespace {
 
 constexpr int W = 1024, H = 768;
 using PM = CPropertyManager;
-
-struct CBenchScene {
-    viewtest::CTestScene scene;
-    int atoms = 0, residues = 0;
-    explicit CBenchScene(int copies) {
-        for (int c = 0; c < copies; ++c)
-            scene.Load("4JSV.pdb.gz");
-        for (int c = 1; c < copies; ++c) {
-            auto* m = static_cast<CMolecule*>(scene.List()->Get(c));
-            float shift = c * (m->m_maxX - m->m_minX + 5.0f);
-            for (int i = 0; i < m->CountChains(); ++i)
-                for (int r = 0; r < m->GetChain(i)->CountResidues(); ++r)
-                    for (int a = 0; a < m->GetChain(i)->GetResidue(r)->CountAtoms(); ++a)
-                        m->GetChain(i)->GetResidue(r)->GetAtom(a)->m_x += shift;
-            m->CalculateBounds();
-        }
-        for (int c = 0; c < scene.List()->Size(); ++c) {
-            auto* m = static_cast<CMolecule*>(scene.List()->Get(c));
-            atoms += m->CountAtoms();
-            residues += m->CountResidues();
-        }
-    }
-    void SetChainStyle(int style, bool shown) {
-        for (int c = 0; c < scene.List()->Size(); ++c) {
-            auto* m = static_cast<CMolecule*>(scene.List()->Get(c));
-            for (int i = 0; i < m->CountChains(); ++i) {
-                CNodeProperty* p = m->GetChain(i)->m_property;
-                p->m_style = style;
-                p->m_scheme = CColorManager::SCHEME_SECONDARY_TYPE;
-                p->m_flags = shown ? (p->m_flags & ~PM::OFF) : (p->m_flags | PM::OFF);
-            }
-        }
-    }
-    void SetAtomsShown(bool shown) {
-        scene.ForEachAtom([shown](CAtom* a) {
-            a->m_property->m_style = PM::ATOM_MODEL_WIRE;
-            a->m_property->m_scheme = CColorManager::SCHEME_ELEMENT;
-            a->m_property->m_flags = shown ? (a->m_property->m_flags & ~PM::OFF) : (a->m_property->m_flags | PM::OFF);
-        });
-    }
-};
-
-// CPU time of the whole process (every thread, the renderer's too), in milliseconds: on a busy
-// machine it says more about the work of a frame than the wall time.
-double ProcessCpuMs() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
-
-CBenchScene& Scene(int copies) {
-    static std::unique_ptr<CBenchScene> scenes[6];
-    if (!scenes[copies])
-        scenes[copies] = std::make_unique<CBenchScene>(copies);
-    return *scenes[copies];
-}
 
 struct CBenchRenderer {
     COffscreenGL gl{W, H};
@@ -100,8 +44,8 @@ void BM_SolidBackboneFrame(benchmark::State& state) {
     const int style = static_cast<int>(state.range(0));
     const bool prebuilt = state.range(1) != 0;
     const int level = static_cast<int>(state.range(2));
-    CBenchScene& bench = Scene(1);
-    bench.SetAtomsShown(false);
+    CBenchScene& bench = BenchScene(1);
+    bench.SetAtoms(PM::ATOM_MODEL_WIRE, false);
     bench.SetChainStyle(style, true);
     CBenchRenderer r;
     r.renderer.Settings().m_nDetailLevel = level;
@@ -133,7 +77,7 @@ void BM_SolidBackboneFrame(benchmark::State& state) {
 
 // The scene rebuild itself (curves, frames, strips) for a style.
 void BM_BackboneRebuild(benchmark::State& state) {
-    CBenchScene& bench = Scene(1);
+    CBenchScene& bench = BenchScene(1);
     bench.SetChainStyle(static_cast<int>(state.range(0)), true);
     CViewSettings settings;
     CBackboneModels models;
@@ -144,8 +88,8 @@ void BM_BackboneRebuild(benchmark::State& state) {
 // args: wire backbone style (0: none)
 void BM_DraggingFrame(benchmark::State& state) {
     const int style = static_cast<int>(state.range(0));
-    CBenchScene& bench = Scene(5);
-    bench.SetAtomsShown(true);
+    CBenchScene& bench = BenchScene(5);
+    bench.SetAtoms(PM::ATOM_MODEL_WIRE, true);
     bench.SetChainStyle(style, style != 0);
     CBenchRenderer r;
     if (!r.Start(bench)) {

@@ -7,42 +7,14 @@
 #include <memory>
 #include <vector>
 
+#include "bench/view/BenchScene.h"
 #include "model/colour/ColorManager.h"
 #include "tests/view/OffscreenGL.h"
-#include "tests/view/ViewTestScene.h"
 #include "view/SceneRenderer.h"
 
 namespace {
 
 constexpr int W = 1024, H = 768;
-
-struct CBenchScene {
-    viewtest::CTestScene scene;
-    int atoms = 0;
-    explicit CBenchScene(int copies) {
-        for (int c = 0; c < copies; ++c)
-            scene.Load("4JSV.pdb.gz");
-        // Copies side by side along x, each shifted by its box width.
-        for (int c = 1; c < copies; ++c) {
-            auto* m = static_cast<CMolecule*>(scene.List()->Get(c));
-            float shift = c * (m->m_maxX - m->m_minX + 5.0f);
-            for (int i = 0; i < m->CountChains(); ++i)
-                for (int r = 0; r < m->GetChain(i)->CountResidues(); ++r)
-                    for (int a = 0; a < m->GetChain(i)->GetResidue(r)->CountAtoms(); ++a)
-                        m->GetChain(i)->GetResidue(r)->GetAtom(a)->m_x += shift;
-            m->CalculateBounds();
-        }
-        for (int c = 0; c < scene.List()->Size(); ++c)
-            atoms += static_cast<CMolecule*>(scene.List()->Get(c))->CountAtoms();
-    }
-};
-
-CBenchScene& Scene(int copies) {
-    static std::unique_ptr<CBenchScene> scenes[6];
-    if (!scenes[copies])
-        scenes[copies] = std::make_unique<CBenchScene>(copies);
-    return *scenes[copies];
-}
 
 // args: copies of 4JSV, style, dragging (1) or full frame (0), templates (1) or not (0), dragging
 // lines smoothed (1) or plain (0)
@@ -55,7 +27,7 @@ void BM_Frame(benchmark::State& state) {
         state.SkipWithError("no offscreen OpenGL context");
         return;
     }
-    CBenchScene& bench = Scene(copies);
+    CBenchScene& bench = BenchScene(copies);
     bench.scene.SetStyle(style);
     bench.scene.SetScheme(CColorManager::SCHEME_ELEMENT);
     CColorManager colours;

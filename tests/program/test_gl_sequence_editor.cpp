@@ -84,7 +84,7 @@ TEST(ProgramSequenceEditor, EditsFourJsvChainsAndHandsThemBack) {
     const QString entry = dir.filePath("4JSV.pdb");
     QProcess gunzip;
     gunzip.setStandardOutputFile(entry);
-    gunzip.start("gzip", {"-dc", ZENTRIO_TESTDATA "/pdb/4JSV.pdb.gz"});
+    gunzip.start("gzip", {"-dc", QString::fromStdString(testdata::Pdb("4JSV.pdb.gz"))});
     ASSERT_TRUE(gunzip.waitForFinished(60000));
     QCoreApplication::setOrganizationName("ZentrioTests");
     QCoreApplication::setApplicationName("program_sequence_editor");

@@ -17,6 +17,7 @@
 #include "model/formats/AlignmentFile.h"
 #include "model/schemes/AbstractPrimaryColorScheme.h"
 #include "model/schemes/AbstractSecondaryColorScheme.h"
+#include "tests/TestData.h"
 
 // The registries the application fills at start-up: residue tables and the colour schemes.
 inline void InitSchemeRegistries() {
@@ -26,9 +27,15 @@ inline void InitSchemeRegistries() {
 }
 
 // 1a0q's light (row 0) and heavy (row 1) chains aligned by clustalo: 224 columns, gaps in both rows.
-inline const char* FabAlignmentPath() { return ZENTRIO_TESTDATA "/aln/1a0q_LH.aln"; }
+inline const char* FabAlignmentPath() {
+    static const std::string path = testdata::Aln("1a0q_LH.aln");
+    return path.c_str();
+}
 // 4JSV's chains A and B aligned by clustalo: 1058 columns, identical rows.
-inline const char* MtorAlignmentPath() { return ZENTRIO_TESTDATA "/aln/4JSV_AB.aln"; }
+inline const char* MtorAlignmentPath() {
+    static const std::string path = testdata::Aln("4JSV_AB.aln");
+    return path.c_str();
+}
 
 inline std::unique_ptr<CAlignmentStore> ReadStore(const char* path, const char* format = "clustal") {
     auto store = std::make_unique<CAlignmentStore>();

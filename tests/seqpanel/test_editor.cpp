@@ -482,7 +482,7 @@ TEST(SeqEditor, HoverNamesTheResidueOfTheConformityLine) {
 TEST(SeqEditor, MoreThanTwoRowsAreNeverChangedSilently) {
     CEditorHost host;
     D editor(&host, nullptr);
-    auto store = ReadStore(ZENTRIO_TESTDATA "/aln/opuntia.aln");
+    auto store = ReadStore(testdata::Aln("opuntia.aln").c_str());
     ASSERT_GT(store->GetRowsNum(), 2);
     editor.SetAlignmentStore(store.get());
     CSeqEditorCtrl* grid = editor.GetGrid();

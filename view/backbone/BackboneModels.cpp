@@ -192,6 +192,15 @@ void CBackboneModels::ForgetGL() {
     m_Worm.ForgetGL();
 }
 
+const CLineArrays& CBackboneModels::LinesOf(Family family) const {
+    switch (family) {
+    case SCHEMATIC: return m_Schematic.m_Lines;
+    case TRACE: return m_Trace.m_Lines;
+    case WORM: return m_Worm.m_Lines;
+    default: return m_Ribbon.m_Lines;
+    }
+}
+
 CResidue* CBackboneModels::ResidueOfSegment(const CChainSlice& chain, int segment, int samples) {
     int point = -1;
     switch (FamilyOf(chain.m_nStyle)) {

@@ -57,6 +57,12 @@ public:
     void ReleaseGL();
     void ForgetGL();
 
+    // The line arrays of a family (RIBBON .. WORM) and the lit strip batches (flat ribbon, solid
+    // ribbon, solid schematic, solid worm), as picking and selection read them.
+    const CLineArrays& LinesOf(Family family) const;
+    std::vector<const CStripBatch*> GetBatches() const {
+        return {&m_Ribbon.m_Flat, &m_Ribbon.m_Solid, &m_Schematic.m_Solid, &m_Worm.m_Solid};
+    }
     // The chains drawn, in scene order, with their slices (for picking and rubber-band selection).
     const std::vector<std::unique_ptr<CChainSlice>>& Chains() const { return m_Chains; }
     // The residue that owns line segment s (0 = the slice's first line) of a chain's wire form: one

@@ -88,10 +88,30 @@ int CTraceModel::DrawSolid(const CChainSlice& chain, const CViewSettings& settin
     return spheres;
 }
 
+CTraceSolidPiece CTraceModel::GetSolidPiece(const CChainSlice& chain, int i, const CViewSettings& settings,
+                                            const DetailWeight& weight) {
+    const CBackbonePoints& P = chain.m_Points;
+    CTraceSolidPiece piece;
+    piece.m_pResidue = P[i].m_pResidue;
+    piece.m_Centre = P[i].m_CA;
+    piece.m_fRadius = settings.m_fTraceRadius;
+    const int k = DetailAt(settings, weight, piece.m_Centre);
+    piece.m_nSlices = CViewSettings::GetSphereSegments(k);
+    piece.m_nSides = CViewSettings::GetCylinderSegments(k);
+    const CVector3f d = P[i + 1].m_CA - piece.m_Centre;
+    float angle = 0.0f;
+    CVector3f axis;
+    if (CGLMatrix::TurnFromZ(d, angle, axis)) {
+        piece.m_bCylinder = true;
+        piece.m_Turn.SetAxisAngle(axis, angle * CMath::PI / 180.0f);
+        piece.m_fLength = d.Length();
+    }
+    return piece;
+}
+
 int CTraceModel::SelectInFrustum(const CChainSlice& chain, const CViewSettings& settings, const DetailWeight& weight,
                                  const CPyramidOfView& frustum, const std::function<void(CResidue*)>& hit) const {
     const CBackbonePoints& P = chain.m_Points;
-    const float r = settings.m_fTraceRadius;
     CSphere sphere;
     CCylinder cylinder;
     int hits = 0;
@@ -103,27 +123,21 @@ int CTraceModel::SelectInFrustum(const CChainSlice& chain, const CViewSettings& 
         return false;
     };
     for (int i = 0; i + 1 < P.Count(); ++i) {
-        const CPoint3f& p = P[i].m_CA;
-        const int k = DetailAt(settings, weight, p);
-        const int slices = CViewSettings::GetSphereSegments(k);
-        const CPoint3f* sv = sphere.GetVertices(slices, slices);
+        const CTraceSolidPiece piece = GetSolidPiece(chain, i, settings, weight);
+        const CPoint3f& p = piece.m_Centre;
+        const float r = piece.m_fRadius;
+        const CPoint3f* sv = sphere.GetVertices(piece.m_nSlices, piece.m_nSlices);
         bool found = AnyInside(sv, sphere.GetVertexCount(), [&](const CPoint3f& v) { return p + v * r; });
-        const CVector3f d = P[i + 1].m_CA - p;
-        float angle = 0.0f;
-        CVector3f axis;
-        if (!found && CGLMatrix::TurnFromZ(d, angle, axis)) {
-            CMatrix3f turn;
-            turn.SetAxisAngle(axis, angle * CMath::PI / 180.0f);
-            const float length = d.Length();
-            const CPoint3f* cv = cylinder.GetVertices(CViewSettings::GetCylinderSegments(k), 1);
+        if (!found && piece.m_bCylinder) {
+            const CPoint3f* cv = cylinder.GetVertices(piece.m_nSides, 1);
             found = AnyInside(cv, cylinder.GetVertexCount(), [&](const CPoint3f& v) {
-                return p + turn * CVector3f(v.x * r, v.y * r, v.z * length);
+                return p + piece.m_Turn * CVector3f(v.x * r, v.y * r, v.z * piece.m_fLength);
             });
         }
-        if (found && P[i].m_pResidue) {
+        if (found && piece.m_pResidue) {
             ++hits;
             if (hit)
-                hit(P[i].m_pResidue);
+                hit(piece.m_pResidue);
         }
     }
     return hits;

@@ -5,12 +5,26 @@
 #include <functional>
 #include <map>
 
+#include "vectrix/Matrix3f.h"
 #include "view/backbone/BackboneArrays.h"
 
 class CPyramidOfView;
 class CSphere;
 class CCylinder;
 struct GLUquadric;
+
+// One piece of a solid trace as the frame draws it: the sphere on CA i and the cylinder from it to
+// CA i + 1, both of the trace radius and of the detail of CA i, owned by residue i.
+struct CTraceSolidPiece {
+    CResidue* m_pResidue = nullptr;
+    CPoint3f m_Centre;         // CA i
+    float m_fRadius = 0.0f;
+    int m_nSlices = 3;         // slices and stacks of the sphere
+    int m_nSides = 3;          // sides of the cylinder (one stack)
+    bool m_bCylinder = false;  // false when the next CA lies on this one
+    CMatrix3f m_Turn;          // turns local z onto the direction to the next CA
+    float m_fLength = 0.0f;    // CA i to CA i + 1
+};
 
 class CTraceModel {
 public:
@@ -32,6 +46,9 @@ public:
     // spheres drawn (one per segment); each is counted by segments into the maps when given.
     int DrawSolid(const CChainSlice& chain, const CViewSettings& settings, const DetailWeight& weight,
                   GLUquadric* quadric, std::map<int, int>* sphereSegments = nullptr) const;
+    // Piece i (0 .. points - 2) of a solid chain, with the detail DrawSolid gives it.
+    static CTraceSolidPiece GetSolidPiece(const CChainSlice& chain, int i, const CViewSettings& settings,
+                                          const DetailWeight& weight);
     // Rubber-band selection over the same tessellation the frame draws (sphere and cylinder of
     // every segment, each residue hit once). Returns the residues hit.
     int SelectInFrustum(const CChainSlice& chain, const CViewSettings& settings, const DetailWeight& weight,

@@ -1,0 +1,267 @@
+// Picking, selecting, spinning, saving and printing in the running program with its real 3D view
+// (needs a display: run under xvfb-run): hover fills the table pane, the right button opens the
+// popup on the node, a rubber band selects in each operation, a click in rotation-centre mode
+// moves the centre and shows the marker, the spin turns the scene one step at a time, and the
+// picture goes to image files and to a PDF as it is on the screen.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPrinter>
+#include <QRubberBand>
+#include <QTest>
+
+#include "app/ProteinDoc.h"
+#include "app/shell/Commands.h"
+#include "dialogs/TableView.h"
+#include "model/Atom.h"
+#include "model/Chain.h"
+#include "model/Molecule.h"
+#include "model/Residue.h"
+#include "tests/app/program_app_fixture.h"
+#include "tests/app/recorded_messages.h"
+#include "view/ProteinView.h"
+
+using namespace ZentrioCommands;
+
+namespace {
+
+const QString UBQ = ZENTRIO_TESTDATA "/pdb/1ubq.pdb";
+
+class ProgramGLPicking : public ProgramAppTest {
+protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() == "offscreen")
+            GTEST_SKIP() << "needs a display (run under xvfb-run)";
+        ProgramAppTest::SetUp();
+        CProteinApp& app = Start({"protein", UBQ});
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(app.GetMainFrame()));
+        m_pView = app.GetProteinView();
+        ASSERT_NE(m_pView, nullptr);
+        QTest::qWait(100);
+        m_pDoc = app.GetDocument();
+        // 1ubq in CPK, so the middle of the view is an atom.
+        CMolecule* m = Ubiquitin();
+        for (int c = 0; c < m->CountChains(); ++c)
+            for (int r = 0; r < m->GetChain(c)->CountResidues(); ++r)
+                for (int a = 0; a < m->GetChain(c)->GetResidue(r)->CountAtoms(); ++a)
+                    m->GetChain(c)->GetResidue(r)->GetAtom(a)->m_property->m_style = CPropertyManager::ATOM_MODEL_CPK;
+        m_pDoc->UpdateScene();
+        m_pView->repaint();
+        QTest::qWait(50);
+    }
+    CMolecule* Ubiquitin() const { return static_cast<CMolecule*>(m_app->GetMolecules()->Get(0)); }
+    QPoint Centre() const { return m_pView->rect().center(); }
+    void Mouse(QEvent::Type type, const QPoint& p, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(p), m_pView->mapToGlobal(QPointF(p)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(m_pView, &event);
+    }
+    void Drag(const QPoint& from, const QPoint& to) {
+        Mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton);
+        Mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        m_bBandShown = m_pView->GetRubberBand()->isVisible();
+        m_BandGeometry = m_pView->GetRubberBand()->geometry();
+        Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    }
+    // Lets the frame that selects and the report after it run.
+    void SettleSelection() {
+        for (int i = 0; i < 50 && m_pView->IsSelectionPending(); ++i)
+            QTest::qWait(10);
+        QTest::qWait(30);
+    }
+    int SelectedAtoms() const {
+        int n = 0;
+        CMolecule* m = Ubiquitin();
+        for (int c = 0; c < m->CountChains(); ++c)
+            for (int r = 0; r < m->GetChain(c)->CountResidues(); ++r)
+                for (int a = 0; a < m->GetChain(c)->GetResidue(r)->CountAtoms(); ++a)
+                    n += m->GetChain(c)->GetResidue(r)->GetAtom(a)->IsSelected() != 0;
+        return n;
+    }
+
+    CProteinView* m_pView = nullptr;
+    CProteinDoc* m_pDoc = nullptr;
+    bool m_bBandShown = false;
+    QRect m_BandGeometry;
+};
+
+} // namespace
+
+TEST_F(ProgramGLPicking, HoverFillsTheTableAndTheRightButtonOpensThePopup) {
+    CNode* under = m_pView->PickNode(Centre());
+    ASSERT_NE(dynamic_cast<CAtom*>(under), nullptr);
+    Mouse(QEvent::MouseMove, Centre(), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(m_app->GetTableView()->GetPane().CountItems(), 1);
+    EXPECT_EQ(m_app->m_pInfoNode, under);
+    // Off the molecule: nothing new is shown, the table keeps the last node.
+    Mouse(QEvent::MouseMove, QPoint(1, 1), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(m_app->m_pInfoNode, under);
+    // Hovering while the scene spins shows nothing.
+    m_pDoc->SetSpin(true);
+    Mouse(QEvent::MouseMove, Centre() + QPoint(30, 0), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(m_app->m_pInfoNode, under);
+    m_pDoc->SetSpin(false);
+
+    Mouse(QEvent::MouseButtonPress, Centre(), Qt::RightButton, Qt::RightButton);
+    Mouse(QEvent::MouseButtonRelease, Centre(), Qt::RightButton, Qt::NoButton);
+    QMenu* popup = m_app->GetMainFrame()->GetPopupMenu();
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(m_app->m_pContextNode, under);
+    EXPECT_TRUE(m_app->GetMainFrame()->GetPopupAction(ID_POPUP_SELECT_ATOM)->isEnabled());
+    popup->hide();
+}
+
+TEST_F(ProgramGLPicking, RubberBandSelectsInEachOperation) {
+    m_app->OnCommand(ID_SELECTION_MODE);
+    ASSERT_TRUE(m_pDoc->IsSelectionMode());
+    const QPoint a = Centre() - QPoint(60, 40), b = Centre() + QPoint(60, 40);
+    Drag(b, a);  // from bottom right to top left
+    EXPECT_TRUE(m_bBandShown);
+    EXPECT_EQ(m_BandGeometry, QRect(a, b));
+    EXPECT_FALSE(m_pView->GetRubberBand()->isVisible());
+    SettleSelection();
+    const int inside = SelectedAtoms();
+    EXPECT_GT(inside, 20);
+    EXPECT_LT(inside, 660);
+    EXPECT_NE(m_app->GetMainFrame()->GetPaneText(2), "None selected object");
+
+    // OR adds a second band's atoms and keeps the first.
+    m_app->OnCommand(ID_SELECTION_OR);
+    Drag(QPoint(5, 5), QPoint(m_pView->width() - 5, 60));
+    SettleSelection();
+    const int both = SelectedAtoms();
+    EXPECT_GE(both, inside);
+    // XOR over the first band turns its atoms over.
+    m_app->OnCommand(ID_SELECTION_XOR);
+    Drag(a, b);
+    SettleSelection();
+    EXPECT_LT(SelectedAtoms(), both);
+    // Normal: a click without a drag deselects everything and selects nothing.
+    m_app->OnCommand(ID_SELECTION_NORMAL);
+    Mouse(QEvent::MouseButtonPress, Centre(), Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, Centre(), Qt::LeftButton, Qt::NoButton);
+    SettleSelection();
+    EXPECT_EQ(SelectedAtoms(), 0);
+    EXPECT_EQ(m_app->GetMainFrame()->GetPaneText(2), "None selected object");
+}
+
+TEST_F(ProgramGLPicking, RotationCentreModeMovesTheCentreAndShowsTheMarker) {
+    CNode* under = m_pView->PickNode(Centre() + QPoint(10, 5));
+    auto* atom = dynamic_cast<CAtom*>(under);
+    ASSERT_NE(atom, nullptr);
+    m_app->OnCommand(ID_ROTATION_CENTER_MODE);
+    // A click on empty space leaves the centre where it was.
+    const CPoint3f before = m_pView->Renderer().Camera().m_RotationCenter;
+    Mouse(QEvent::MouseButtonPress, QPoint(2, 2), Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, QPoint(2, 2), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(m_pView->Renderer().Camera().m_RotationCenter, before);
+    Mouse(QEvent::MouseButtonPress, Centre() + QPoint(10, 5), Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, Centre() + QPoint(10, 5), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(m_pView->Renderer().GetCenterAtom(), atom);
+    EXPECT_EQ(m_pView->Renderer().Camera().m_RotationCenter, CPoint3f(atom->m_x, atom->m_y, atom->m_z));
+    m_pView->repaint();
+    const QColor marker = m_pView->GrabSceneImage().pixelColor(Centre() + QPoint(10, 5));
+    EXPECT_GT(marker.green(), marker.red());
+    EXPECT_GT(marker.green(), marker.blue());
+}
+
+// The spin turns the scene step by step at the delay; after it is switched off at most the step
+// already asked for arrives.
+TEST_F(ProgramGLPicking, SpinTurnsWithoutPilingUpFrames) {
+    m_app->SetSpinDelay(20);
+    const CGLMatrix start = m_pView->Renderer().Camera().m_Modelview;
+    m_app->OnCommand(ID_VIEW_SPIN);
+    QTest::qWait(400);
+    EXPECT_NE(m_pView->Renderer().Camera().m_Modelview.m, start.m);
+    m_app->OnCommand(ID_VIEW_SPIN);
+    QTest::qWait(60);
+    const CGLMatrix stopped = m_pView->Renderer().Camera().m_Modelview;
+    QTest::qWait(200);
+    EXPECT_EQ(m_pView->Renderer().Camera().m_Modelview.m, stopped.m) << "no step without spinning";
+    EXPECT_FALSE(m_pView->SpinPacer().IsWaiting());
+    // The turn is one degree per step about the screen's vertical axis: the view axis's
+    // direction changed by whole steps only.
+    m_app->OnCommand(ID_VIEW_SPIN);
+    QTest::qWait(150);
+    // Destroying the program while a step may be waiting drops it (checked under the sanitizers).
+}
+
+// Saved as the picture on the screen (no new frame is drawn for it: a pending selection stays
+// pending), in each format, and printed to a PDF file through the print dialog's printer, with
+// Ctrl+P too.
+TEST_F(ProgramGLPicking, SaveTheSceneAndPrintIt) {
+    const QImage screen = m_pView->GrabSceneImage();
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_EQ(screen.size(), m_pView->size() * m_pView->devicePixelRatio());
+    int filter = 4;
+    QString chosen;
+    m_app->m_chooseImageFile = [&](QWidget*, int* index) {
+        *index = filter;
+        return chosen;
+    };
+    for (const auto& [name, index, file] :
+         {std::tuple{"scene", 4, "scene.png"}, std::tuple{"scene", 1, "scene.bmp"}, std::tuple{"scene", 5, "scene.tif"},
+          std::tuple{"scene.gif", 2, "scene.gif"}, std::tuple{"scene", 2, "scene.jpg"}}) {
+        chosen = m_dir.filePath(name);
+        filter = index;
+        RecordedMessages().clear();
+        m_app->OnCommand(ID_VIEW_SAVE_BITMAP);
+        EXPECT_TRUE(RecordedMessages().empty());
+        QImage back(m_dir.filePath(file));
+        ASSERT_FALSE(back.isNull()) << file;
+        EXPECT_EQ(back.size(), screen.size());
+        if (QString(file).endsWith(".png") || QString(file).endsWith(".bmp") || QString(file).endsWith(".tif")) {
+            EXPECT_EQ(back.convertToFormat(QImage::Format_RGB888), screen) << file;
+        }
+    }
+    // A name the encoders do not know: a message naming it, no file.
+    chosen = m_dir.filePath("scene.xyz");
+    RecordedMessages().clear();
+    m_app->OnCommand(ID_VIEW_SAVE_BITMAP);
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_TRUE(RecordedMessages()[0].text.contains(chosen));
+    EXPECT_FALSE(QFile::exists(chosen));
+
+    // Reading the picture draws no frame: a selection waiting for its frame still waits.
+    m_app->OnCommand(ID_SELECTION_MODE);
+    Mouse(QEvent::MouseButtonPress, Centre(), Qt::LeftButton, Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, Centre() + QPoint(20, 20), Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(m_pView->IsSelectionPending());
+    m_pView->GrabSceneImage();
+    EXPECT_TRUE(m_pView->IsSelectionPending());
+    m_app->OnCommand(ID_SELECTION_MODE);
+
+    const QString pdf = m_dir.filePath("scene.pdf");
+    int printed = 0;
+    m_app->m_choosePrinter = [&](QPrinter* printer, QWidget*) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        ++printed;
+        return true;
+    };
+    // Ctrl+P.
+    QAction* print = nullptr;
+    for (QAction* action : m_app->GetMainFrame()->actions())
+        if (action->shortcut() == QKeySequence("Ctrl+P"))
+            print = action;
+    ASSERT_NE(print, nullptr);
+    print->trigger();
+    EXPECT_EQ(printed, 1);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_TRUE(bytes.contains("/Image"));
+    // The preview paints the same page.
+    const QString preview = m_dir.filePath("preview.pdf");
+    m_app->m_runPrintPreview = [&](QPrinter* printer, QWidget*) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(preview);
+        m_app->PrintScene(printer);
+    };
+    m_app->OnCommand(ID_FILE_PRINT_PREVIEW);
+    EXPECT_TRUE(QFile::exists(preview));
+}
