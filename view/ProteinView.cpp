@@ -195,6 +195,9 @@ void CProteinView::RequestSpinStep() {
 
 void CProteinView::OnSpinStep() {
     m_bSpinRequestAllowed = true;
+    // A step that was waiting when the spin was switched off turns nothing.
+    if (!m_pDocument || !m_pDocument->IsSpinOn())
+        return;
     SyncWithDocument();
     m_Renderer.Camera().RotateY(m_fSpinStep);
     update();

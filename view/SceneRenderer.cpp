@@ -239,6 +239,13 @@ void CSceneRenderer::DrawFrame(bool dragging) {
         DrawRotationCenter();
     }
     glPopMatrix();
+    // Blending leaves alpha below 1 where smoothed lines and translucent parts fell, and the
+    // background may clear to alpha 0: the frame is made opaque so that whatever composes or grabs
+    // it shows the colours drawn.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glFinish();
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QImage>
 #include <QPushButton>
 
 #include "app/NumericEdit.h"
@@ -50,6 +52,21 @@ CResidue* ResidueNumber(CMolecule* m, int number) {
         if (chain->GetResidue(i)->m_number == number)
             return chain->GetResidue(i);
     return nullptr;
+}
+
+// Pixels of the sequence viewer's grid in the highlight colour (cyan).
+int HighlightedPixels() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->windowTitle() == "Sequence viewer" && window->isVisible())
+            if (auto* grid = window->findChild<QWidget*>("sequenceGrid")) {
+                const QImage image = grid->grab().toImage();
+                int n = 0;
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        n += image.pixelColor(x, y) == QColor(0, 255, 255);
+                return n;
+            }
+    return -1;
 }
 
 } // namespace
@@ -110,6 +127,17 @@ TEST_F(ProgramPicking, ThePropertyTableOfAnAtomOrAResidue) {
     EXPECT_EQ(app.GetTableView()->GetPane().CountItems(), 1);
     app.ClearScene();
     EXPECT_EQ(app.GetTableView()->GetPane().CountItems(), 0);
+}
+
+// The residue of a picked atom lights up in the open sequence viewer.
+TEST_F(ProgramPicking, APickHighlightsItsResidueInTheSequenceViewer) {
+    CProteinApp& app = Start({"protein", QString::fromStdString(testdata::Pdb("1ubq.pdb"))});
+    app.GetMainFrame()->GetAction(ID_WINDOW_SEQUENCE_VIEWER)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(HighlightedPixels(), 0);
+    auto* ubq = static_cast<CMolecule*>(app.GetMolecules()->Get(0));
+    app.ShowPickedObjectInfo(ubq->GetChain(0)->GetResidue(4)->GetAtom(0));
+    EXPECT_GT(HighlightedPixels(), 40);
 }
 
 // A molecule without an ID names no structure.

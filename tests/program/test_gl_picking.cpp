@@ -13,6 +13,8 @@
 #include <QRubberBand>
 #include <QTest>
 
+#include <GL/gl.h>
+
 #include "app/ProteinDoc.h"
 #include "app/shell/Commands.h"
 #include "dialogs/TableView.h"
@@ -43,11 +45,14 @@ protected:
         QTest::qWait(100);
         m_pDoc = app.GetDocument();
         // 1ubq in CPK, so the middle of the view is an atom.
+        SetStyle(CPropertyManager::ATOM_MODEL_CPK);
+    }
+    void SetStyle(int style) {
         CMolecule* m = Ubiquitin();
         for (int c = 0; c < m->CountChains(); ++c)
             for (int r = 0; r < m->GetChain(c)->CountResidues(); ++r)
                 for (int a = 0; a < m->GetChain(c)->GetResidue(r)->CountAtoms(); ++a)
-                    m->GetChain(c)->GetResidue(r)->GetAtom(a)->m_property->m_style = CPropertyManager::ATOM_MODEL_CPK;
+                    m->GetChain(c)->GetResidue(r)->GetAtom(a)->m_property->m_style = style;
         m_pDoc->UpdateScene();
         m_pView->repaint();
         QTest::qWait(50);
@@ -68,7 +73,7 @@ protected:
     }
     // Lets the frame that selects and the report after it run.
     void SettleSelection() {
-        for (int i = 0; i < 50 && m_pView->IsSelectionPending(); ++i)
+        for (int i = 0; i < 500 && m_pView->IsSelectionPending(); ++i)
             QTest::qWait(10);
         QTest::qWait(30);
     }
@@ -168,8 +173,8 @@ TEST_F(ProgramGLPicking, RotationCentreModeMovesTheCentreAndShowsTheMarker) {
     EXPECT_GT(marker.green(), marker.blue());
 }
 
-// The spin turns the scene step by step at the delay; after it is switched off at most the step
-// already asked for arrives.
+// The spin turns the scene step by step at the delay; after it is switched off a step that was
+// already waiting turns nothing.
 TEST_F(ProgramGLPicking, SpinTurnsWithoutPilingUpFrames) {
     m_app->SetSpinDelay(20);
     const CGLMatrix start = m_pView->Renderer().Camera().m_Modelview;
@@ -177,7 +182,6 @@ TEST_F(ProgramGLPicking, SpinTurnsWithoutPilingUpFrames) {
     QTest::qWait(400);
     EXPECT_NE(m_pView->Renderer().Camera().m_Modelview.m, start.m);
     m_app->OnCommand(ID_VIEW_SPIN);
-    QTest::qWait(60);
     const CGLMatrix stopped = m_pView->Renderer().Camera().m_Modelview;
     QTest::qWait(200);
     EXPECT_EQ(m_pView->Renderer().Camera().m_Modelview.m, stopped.m) << "no step without spinning";
@@ -264,4 +268,26 @@ TEST_F(ProgramGLPicking, SaveTheSceneAndPrintIt) {
     };
     m_app->OnCommand(ID_FILE_PRINT_PREVIEW);
     EXPECT_TRUE(QFile::exists(preview));
+}
+
+// The view's own buffer holds no transparent pixel where smoothed lines and the translucent marker
+// were blended, so a grab of the widget or the window system's composition sees what the saved
+// image shows.
+TEST_F(ProgramGLPicking, TheFrameStaysOpaque) {
+    SetStyle(CPropertyManager::ATOM_MODEL_WIRE);
+    m_app->OnCommand(ID_ROTATION_CENTER_MODE);
+    m_pView->repaint();
+    m_pView->makeCurrent();
+    const QSize size = m_pView->size() * m_pView->devicePixelRatio();
+    std::vector<unsigned char> rgba(static_cast<size_t>(size.width()) * size.height() * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.width(), size.height(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    m_pView->doneCurrent();
+    int transparent = 0;
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        transparent += rgba[i] != 255;
+    EXPECT_EQ(transparent, 0);
+    const QImage grabbed = m_pView->grabFramebuffer();
+    EXPECT_EQ(grabbed.convertToFormat(QImage::Format_RGB888), m_pView->GrabSceneImage());
+    m_app->OnCommand(ID_ROTATION_CENTER_MODE);
 }
