@@ -190,7 +190,8 @@ TEST_F(ProgramGLPicking, SpinTurnsWithoutPilingUpFrames) {
     // direction changed by whole steps only.
     m_app->OnCommand(ID_VIEW_SPIN);
     QTest::qWait(150);
-    // Destroying the program while a step may be waiting drops it (checked under the sanitizers).
+    // Destroying the program while a step may be waiting drops it (view_spin_pacing checks the pacer
+    // itself under the sanitizers).
 }
 
 // Saved as the picture on the screen (no new frame is drawn for it: a pending selection stays
