@@ -346,11 +346,18 @@ void CProteinDoc::SetCameraDistance(float distance) {
 
 float CProteinDoc::GetCameraDistance() const { return m_pView ? m_pView->GetCameraDistance() : 0.0f; }
 
-// Surfaces are not drawn by this view yet: nothing to forward.
-void CProteinDoc::SetSurfaces(CSurfaceSet*) {}
-void CProteinDoc::ColorSurfaces() {}
-float* CProteinDoc::GetSurfaceDots(int* count, int) {
-    if (count)
-        *count = 0;
-    return nullptr;
+void CProteinDoc::SetSurfaces(CSurfaceSet* surfaces) {
+    if (m_pView)
+        m_pView->SetSurfaces(surfaces);
+    UpdateAllViews();
+}
+
+void CProteinDoc::ColorSurfaces() {
+    if (m_pView)
+        m_pView->ColorSurfaces();
+    UpdateAllViews();
+}
+
+std::unique_ptr<float[]> CProteinDoc::GetSurfaceDots(int* count, int index) const {
+    return m_pView ? m_pView->GetSurfaceDots(count, index) : nullptr;
 }

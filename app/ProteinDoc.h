@@ -101,9 +101,10 @@ public:
     float* GetBackgroundColor() const;
     void SetCameraDistance(float distance);
     float GetCameraDistance() const;
+    // The view draws the set's surfaces (null: none, while a surface task changes the tables).
     void SetSurfaces(CSurfaceSet* surfaces);
     void ColorSurfaces();
-    float* GetSurfaceDots(int* count, int index);
+    std::unique_ptr<float[]> GetSurfaceDots(int* count, int index) const;
     // The spin delay, milliseconds between two spin steps (100 at start). The document keeps it, so
     // it is stored and restored with or without a 3D view; the view's spin pacer reads it per step.
     void SetSpinDelay(std::int64_t milliseconds) { m_nSpinDelay = milliseconds; }

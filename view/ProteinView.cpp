@@ -10,9 +10,11 @@
 
 #include "app/PickListener.h"
 #include "app/ProteinDoc.h"
+#include "app/SurfaceSet.h"
 #include "model/Atom.h"
 #include "model/Molecule.h"
 #include "view/SceneImage.h"
+#include "view/surface/SurfaceColoring.h"
 
 CProteinView::CProteinView(CProteinDoc* document, QWidget* parent)
     : QOpenGLWidget(parent), m_pDocument(document), m_SpinPacer([this] { OnSpinStep(); }) {
@@ -58,12 +60,14 @@ void CProteinView::SyncWithDocument() {
 void CProteinView::RebuildScene() {
     SyncWithDocument();
     if (m_pDocument && m_Renderer.RebuildScene(m_pDocument->m_bChanged)) {
+        ColorSurfaces();
         m_Picker.Invalidate();
         update();
     }
 }
 
 void CProteinView::ResetScene() {
+    SetSurfaces(nullptr);
     SyncWithDocument();
     m_Picker.Invalidate();
     if (m_pDocument && m_pDocument->m_pColorManager)
@@ -131,6 +135,29 @@ float* CProteinView::GetBackgroundColor() const {
     auto* rgba = new float[4];
     m_Renderer.GetBackgroundColor(rgba);
     return rgba;
+}
+
+void CProteinView::SetSurfaces(CSurfaceSet* surfaces) {
+    CSurfaceTables tables = surfaces ? surfaces->GetTables() : CSurfaceTables();
+    m_Renderer.Surfaces().SetTables(tables);
+    m_Renderer.SetSurfaceUnseen(tables.m_pViewFlags, tables.m_nEntries);
+    update();
+}
+
+void CProteinView::ColorSurfaces() {
+    if (!m_pDocument)
+        return;
+    SyncWithDocument();
+    SurfaceColoring::ColorSurfaces(m_Renderer.Surfaces().GetTables(), m_pDocument->GetMolecules(),
+                                   m_Renderer.Settings(), m_pDocument->m_pColorManager, m_pDocument->m_fSurfaceAlpha);
+    update();
+}
+
+std::unique_ptr<float[]> CProteinView::GetSurfaceDots(int* count, int index) const {
+    const CSurfaceTables& t = m_Renderer.Surfaces().GetTables();
+    if (!t.m_ppGrids || index < 0 || index >= t.m_nGrids)
+        return nullptr;
+    return CSurfaceSet::GetGridDots(t.m_ppGrids[index], count);
 }
 
 void CProteinView::initializeGL() { m_Renderer.InitializeGL(); }

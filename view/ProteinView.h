@@ -40,6 +40,9 @@ public:
     void SetLightColor(int bit, const float* rgb);
     void SetBackgroundColor(float r, float g, float b, float a) override;
     float* GetBackgroundColor() const override;
+    void SetSurfaces(CSurfaceSet* surfaces) override;
+    void ColorSurfaces() override;
+    std::unique_ptr<float[]> GetSurfaceDots(int* count, int index) const override;
 
     CSceneRenderer& Renderer() { return m_Renderer; }
 

@@ -228,6 +228,7 @@ void CSceneRenderer::DrawFrame(bool dragging) {
         m_Backbone.Draw(
             m_Settings, [this](const CTuple3f& p) { return GetDetailWeight(p); }, m_pSurfaceUnseen, m_nSurfaceEntries);
         DrawAtomsAndBonds();
+        m_Stats.m_nSurfaces = m_SurfaceModel.Draw(m_pMolecules);
         DrawRotationCenter();
     }
     glPopMatrix();

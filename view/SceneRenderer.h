@@ -12,6 +12,7 @@
 #include "view/ViewCamera.h"
 #include "view/ViewSettings.h"
 #include "view/backbone/BackboneModels.h"
+#include "view/surface/SurfaceModel.h"
 
 class CAtom;
 class CMolecule;
@@ -25,6 +26,7 @@ struct CFrameStats {
     std::map<int, int> m_CylinderSegments;   // sides -> half cylinders drawn with them
     std::vector<std::pair<int, int>> m_HBondRanges, m_SelectedHBondRanges;  // (start, count) drawn
     int m_nLineVertices = 0;                 // vertices of all line arrays drawn
+    int m_nSurfaces = 0;                     // molecular surfaces drawn
     void Clear() { *this = CFrameStats(); }
 };
 
@@ -112,6 +114,9 @@ public:
     float GetDetailWeight(const CTuple3f& p) const;
     const CVector3f& GetFocusPoint() const { return m_FocusPoint; }
 
+    // The molecular surfaces, drawn last in the full frame.
+    CSurfaceModel& Surfaces() { return m_SurfaceModel; }
+    const CSurfaceModel& Surfaces() const { return m_SurfaceModel; }
     // Per molecule: 1 until something of it is seen in a frame (the surfaces' bookkeeping).
     void SetSurfaceUnseen(unsigned char* flags, int entries) {
         m_pSurfaceUnseen = flags;
@@ -153,6 +158,7 @@ private:
     float m_BackgroundColor[4] = {0, 0, 0, 0};
     float m_fFogStart = 0.0f, m_fFogEnd = 0.0f;
     CVector3f m_FocusPoint;
+    CSurfaceModel m_SurfaceModel;
     unsigned char* m_pSurfaceUnseen = nullptr;
     int m_nSurfaceEntries = 0;
     GLUquadric* m_pQuadric = nullptr;

@@ -1,6 +1,7 @@
 // The display-group table (groups, their choices and captions) and the three display presets.
 #include "app/shell/ProteinApp.h"
 
+#include "dialogs/DisplayOptionsDialog.h"
 #include "model/PropertyManager.h"
 #include "model/RenderingContext.h"
 
@@ -57,19 +58,27 @@ const int ATOM_GROUPS[] = {PM::PROTEIN_BACKBONE_GROUP, PM::PROTEIN_SIDECHAIN_GRO
 
 enum class Preset { DEFAULT, ALIGNMENT_EDITOR, ALIGNMENT };
 
-void SetPreset(CRenderingContext* context, Preset preset) {
+// Calls set(group, show mode, style, scheme) for every group the preset sets; the molecule surface
+// group is left as it is.
+template <class F>
+void ForEachPresetGroup(Preset preset, F set) {
     for (int group : ATOM_GROUPS) {
         int show = PM::OFF;
         if (preset == Preset::DEFAULT)
             show = group == PM::PROTEIN_BACKBONE_GROUP ? PM::PROTEIN_BACKBONE_COMPLETE : PM::ON;
-        context->SetGroup(group, show, PM::ATOM_MODEL_WIRE, CM::SCHEME_ELEMENT, PM::OFF);
+        set(group, show, PM::ATOM_MODEL_WIRE, CM::SCHEME_ELEMENT);
     }
     if (preset == Preset::DEFAULT)
-        context->SetGroup(PM::PROTEIN_STRUCTURE_GROUP, PM::OFF, PM::PROTEIN_STRUCTURE_RIBBON_MODEL_WIRE,
-                          CM::SCHEME_SECONDARY_TYPE, PM::OFF);
+        set(PM::PROTEIN_STRUCTURE_GROUP, PM::OFF, PM::PROTEIN_STRUCTURE_RIBBON_MODEL_WIRE, CM::SCHEME_SECONDARY_TYPE);
     else
-        context->SetGroup(PM::PROTEIN_STRUCTURE_GROUP, PM::ON, PM::PROTEIN_STRUCTURE_TRACE_SOLID,
-                          preset == Preset::ALIGNMENT ? CM::SCHEME_MOLECULE : CM::SCHEME_ALIGNMENT_EDIT, PM::OFF);
+        set(PM::PROTEIN_STRUCTURE_GROUP, PM::ON, PM::PROTEIN_STRUCTURE_TRACE_SOLID,
+            preset == Preset::ALIGNMENT ? CM::SCHEME_MOLECULE : CM::SCHEME_ALIGNMENT_EDIT);
+}
+
+void SetPreset(CRenderingContext* context, Preset preset) {
+    ForEachPresetGroup(preset, [context](int group, int show, int style, int scheme) {
+        context->SetGroup(group, show, style, scheme, PM::OFF);
+    });
 }
 #endif
 
@@ -148,8 +157,14 @@ bool CProteinApp::HasDisplayGroups() {
 #endif
 }
 
-// The panel's presets reach the display options dialog once it exists.
-void CProteinApp::SetDefaultDisplayPreset() {}
+void CProteinApp::SetDefaultDisplayPreset() {
+#ifdef ZENTRIO_HAS_COLOR_MANAGER
+    if (CDisplayOptionsDialog* panel = m_pDisplayOptionsDialog.get())
+        ForEachPresetGroup(Preset::DEFAULT, [panel](int group, int show, int style, int scheme) {
+            panel->SetGroupStyle(group, show, style, scheme);
+        });
+#endif
+}
 
 namespace {
 // A preset on a context, then its choices applied.
@@ -172,6 +187,14 @@ void ApplyPreset(CRenderingContext* context, Preset) {
 void CProteinApp::SetDefaultRenderingContext(CRenderingContext* context) { ApplyPreset(context, Preset::DEFAULT); }
 
 void CProteinApp::SetAlignmentEditorDisplayPreset(CRenderingContext* context) {
+    if (!context)
+        return;
+#ifdef ZENTRIO_HAS_COLOR_MANAGER
+    if (CDisplayOptionsDialog* panel = m_pDisplayOptionsDialog.get())
+        ForEachPresetGroup(Preset::ALIGNMENT_EDITOR, [panel](int group, int show, int style, int scheme) {
+            panel->SetGroupStyle(group, show, style, scheme);
+        });
+#endif
     ApplyPreset(context, Preset::ALIGNMENT_EDITOR);
 }
 

@@ -14,6 +14,7 @@
 #include "app/Settings.h"
 #include "app/WaitDialog.h"
 #include "app/shell/MainFrame.h"
+#include "dialogs/DisplayOptionsDialog.h"
 #include "dialogs/AtomProximityGridDialog.h"
 #include "dialogs/MoleculeTreeDialog.h"
 #include "dialogs/OpenNMRDialog.h"
@@ -54,6 +55,7 @@ CProteinApp::CProteinApp() {
 
 CProteinApp::~CProteinApp() {
     // Windows first (they hold plain pointers into the scene), then the scene, then the registries.
+    m_pDisplayOptionsDialog.reset();
     DestroySequenceWindows();
     DestroyInspectionWindows();
     m_pSetDelayDialog.reset();  // a child of the main frame
@@ -128,6 +130,7 @@ bool CProteinApp::InitInstance(const QStringList& arguments) {
     m_pWaitDialog = new CWaitDialog(m_pMainFrame.get());
     CreateOptionDialogs();
     CreateSequenceWindows();
+    CreateDisplayOptionsDialog();
     CreateInspectionWindows();
     CreatePickingWindows();
     SetupDirectories();

@@ -15,11 +15,14 @@
 #include <vector>
 
 #include "app/shell/Commands.h"
+#include "app/CreateSurface.h"
+#include "app/DisplayOptionsListener.h"
 #include "app/DisplayPropertiesListener.h"
 #include "app/OptionsHost.h"
 #include "app/PickListener.h"
 #include "app/SavedSelectionHost.h"
 #include "app/SceneChangedListener.h"
+#include "app/SurfaceSet.h"
 #include "app/SeqPanelHost.h"
 #include "app/SpinDelayHost.h"
 #include "app/LoadAlignment.h"
@@ -38,6 +41,7 @@
 class CAtomProximityGridDialog;
 class CBaseDialog;
 class CColorManager;
+class CDisplayOptionsDialog;
 class CColorOptionsDialog;
 class CISeqPanel;
 class CLightOptionsDialog;
@@ -68,6 +72,7 @@ class QPrinter;
 class CProteinApp : public QObject,
                     public CDisplayPropertiesListener,
                     public CSceneChangedListener,
+                    public CDisplayOptionsListener,
                     public CSavedSelectionHost,
                     public COptionsHost,
                     public CSeqPanelHost,
@@ -123,6 +128,23 @@ public:
     // The delay into the document, then config.dat (the "Set delay" dialog's OK).
     void SetSpinDelay(int milliseconds) override;
 
+    // ---- surfaces and the display options dialog (ProteinAppSurfaces.cpp) ----
+    // Builds the missing surfaces of shown molecules (all of them after RecomputeSurfaces) with their
+    // potentials under the wait dialog, then hands them to the view. False when refused because a
+    // task is running (nothing is changed then).
+    bool ComputeSurfacePotentials();
+    bool RecomputeSurfaces();
+    // Before a load: a new scene rebuilds every surface at the next run; an added molecule gets its
+    // own surface and the others are kept.
+    void SetSurfaceLoadMode(bool add);
+    void OnMoleculeDisplayPropertiesChanged(CNode* molecule) override;
+    void ExtractMoleculeDisplayProperties(CNode* molecule) override;
+    void ExtractSceneDisplayProperties() override;
+    // View > Display: the display options window, made when missing, shown.
+    void OnViewDisplay();
+    CDisplayOptionsDialog* GetDisplayOptionsDialog() const { return m_pDisplayOptionsDialog.get(); }
+    CSurfaceSet& GetSurfaceSet() { return m_SurfaceSet; }
+    CCreateSurface& GetSurfaceTask() { return m_CreateSurface; }
     // ---- sequence windows (ProteinAppSequence.cpp) ----
     void OnSeqPanelSettingsChanged(CISeqPanel* panel) override;
     // The residue of a node picked in the 3D view (an atom's residue, or a residue) is highlighted in
@@ -269,6 +291,8 @@ public:
     std::unique_ptr<CRenderingContext> m_pMoleculeContext;
     std::unique_ptr<CSettings> m_pSettings;
     CAlignmentStore m_AlignmentStore;
+    CSurfaceSet m_SurfaceSet;
+    CCreateSurface m_CreateSurface;
     CLoadPDBData m_LoadPDBData;
     CLoadLocalPDBData m_LoadLocalPDBData;
     std::unique_ptr<CColorManager> m_pColorManager;  // shared with the document and the view
@@ -317,6 +341,10 @@ private:
     void RegisterFileCommands();
     void RegisterViewCommands();
     void RegisterSelectionCommands();
+    void RegisterSurfaceCommands();
+    void CreateDisplayOptionsDialog();
+    // Display properties applied to the scene (node null) or to one molecule.
+    void ApplyDisplayProperties(CNode* node);
     void RegisterOptionCommands();
     // The option dialogs (children of the main frame), created before the settings are read.
     void CreateOptionDialogs();
@@ -381,6 +409,7 @@ private:
     QFont m_BoldFont;  // the property table's font
     std::vector<QPointer<CPDBDialog>> m_pdbDialogs;
     std::unique_ptr<CMainFrame> m_pMainFrame;
+    std::unique_ptr<CDisplayOptionsDialog> m_pDisplayOptionsDialog;  // a window of its own
     CWaitDialog* m_pWaitDialog = nullptr;  // child of the main frame
     // The option dialogs, children of the main frame.
     CColorOptionsDialog* m_pColorOptionsDialog = nullptr;

@@ -7,6 +7,7 @@
 #include "dialogs/OptionsDialog.h"
 #include "dialogs/MoleculeTreeDialog.h"
 #include "dialogs/SavedSelectionsDialog.h"
+#include "dialogs/DisplayOptionsDialog.h"
 #include "model/Node.h"
 #include "model/RenderingContext.h"
 #include "model/colour/ColorManager.h"
@@ -23,6 +24,10 @@ void CProteinApp::OnModelChanged() {
     for (int i = 0; i < m_pMolecules->Size(); ++i)
         if (CNode* molecule = m_pMolecules->Get(i))
             molecule->SetProperties(m_pMoleculeContext.get());
+    if (m_pDisplayOptionsDialog) {
+        m_pDisplayOptionsDialog->SetMolecules(m_pMolecules.get());
+        m_pDisplayOptionsDialog->UpdateControls();
+    }
     if (m_pDocument) {
         m_pDocument->SetColorManager(m_pColorManager.get());
         m_pColorManager->SetData(m_pDocument->GetMolecules());
@@ -31,6 +36,8 @@ void CProteinApp::OnModelChanged() {
     UpdateModelOptionsDialog();
     ShowSceneInSequenceViewer();
     UpdateInspectionWindows();
+    if (m_pMolecules->Size() > 0)
+        ComputeSurfacePotentials();
     if (m_pMainFrame)
         m_pMainFrame->UpdateCommandStates();
 }
@@ -46,22 +53,13 @@ void CProteinApp::OnSceneChanged(const void* sender) {
     m_pDocument->ExtractSceneContext(m_pRenderingContext.get());
     m_pRenderingContext->ApplyChanges();
     RefreshInspectionWindows();
+    if (m_pDisplayOptionsDialog)
+        m_pDisplayOptionsDialog->UpdateControls();
     UpdateSelectionStatus();
     if (m_pMainFrame)
         m_pMainFrame->UpdateCommandStates();
 }
 
-void CProteinApp::OnDisplayPropertiesChanged() {
-    Broadcast("OnDisplayPropertiesChanged");
-    if (!m_pDocument)
-        return;
-    m_pDocument->ApplyRenderingContext(m_pRenderingContext.get());
-    if (m_pRenderingContext->GetChangedGroupMask() != 0)
-        m_pDocument->ApplyRenderingContextAndUpdate(m_pRenderingContext.get());
-    else
-        m_pDocument->UpdateScene();
-    SaveSettings();
-}
 
 void CProteinApp::ClearScene() {
     // The editor lets go of the store while the store and its chain still exist.
@@ -70,6 +68,10 @@ void CProteinApp::ClearScene() {
     m_bModelLoaded = false;
     m_nStatus = STATUS_SUCCESS;
     DeleteScene();
+    // The surfaces of the removed molecules go too (the view first lets go of them).
+    if (m_pDocument)
+        m_pDocument->SetSurfaces(nullptr);
+    m_SurfaceSet.Free();
     if (m_pSavedSelectionsDialog)
         m_pSavedSelectionsDialog->ClearSelections();
     if (m_pDocument)
@@ -109,12 +111,6 @@ void CProteinApp::UpdateSelectionStatus() {
         m_pMainFrame->SetPaneText(2, QString::fromLatin1(m_pDocument->GetSelectionText()));
 }
 
-void CProteinApp::UpdateDisplayOptionsDialog() {
-    if (m_pDocument) {
-        m_pDocument->ExtractSceneContext(m_pRenderingContext.get());
-        m_pRenderingContext->ApplyChanges();
-    }
-}
 
 void CProteinApp::ApplyRenderingContextToMolecules(CRenderingContext* context) {
     for (int i = 0; i < m_pMolecules->Size(); ++i)

@@ -25,6 +25,7 @@ void CProteinApp::RegisterCommands() {
     RegisterFileCommands();
     RegisterViewCommands();
     RegisterSelectionCommands();
+    RegisterSurfaceCommands();
     RegisterOptionCommands();
     RegisterSequenceCommands();
     RegisterInspectionCommands();

@@ -23,6 +23,9 @@ CProteinDoc* CProteinApp::OpenDocumentFile(const char* path) {
     // failed still join the scene.
     RunLocalPDBLoad(file.c_str());
     const bool opened = m_nStatus != STATUS_FAILURE;
+    // A new scene rebuilds every surface; an added file keeps the surfaces there are.
+    if (opened)
+        SetSurfaceLoadMode(m_nOpenMode == OPEN_ADD);
     if (opened && m_nOpenMode == OPEN_REPLACE)
         ClearScene();
     int added = 0;

@@ -118,6 +118,7 @@ void CProteinApp::OnFileLoadFromPDB() {
         m_nOpenMode = OPEN_REPLACE;
         ClearScene();
     }
+    SetSurfaceLoadMode(m_nOpenMode == OPEN_ADD);
     m_pszErrorMessage.clear();
     m_nStatus = STATUS_SUCCESS;
     m_LoadPDBData.SetNMRMode(false, 1);
@@ -153,6 +154,7 @@ void CProteinApp::OnFileMarlind() {
     m_pLoadDialog->FillRequest(&m_MarlindRequest);
     m_pszErrorMessage.clear();
     ClearScene();
+    SetSurfaceLoadMode(false);
     m_nStatus = STATUS_SUCCESS;
     m_LoadPDBData.SetNMRMode(false, 1);
     LoadMarlindStructure(&m_MarlindRequest);
@@ -176,6 +178,7 @@ void CProteinApp::OnFileAlignByCE() {
     m_nStatus = STATUS_SUCCESS;
     m_LoadPDBData.SetNMRMode(false, 1);
     LoadCEAlignment(&request);
+    SetSurfaceLoadMode(false);
     LoadTail();
     FinishAlignmentLoad("CE Alignment ");
 }
@@ -251,6 +254,7 @@ void CProteinApp::OnFileAlignByPelagor() {
     const std::string programError = m_pszErrorMessage;
 
     ClearScene();
+    SetSurfaceLoadMode(false);
     m_nStatus = STATUS_SUCCESS;
     m_LoadPDBData.SetNMRMode(false, 1);
     if (programFailed) {

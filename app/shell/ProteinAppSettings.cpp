@@ -10,6 +10,7 @@
 #include "app/ProteinDoc.h"
 #include "app/Settings.h"
 #include "app/shell/MainFrame.h"
+#include "dialogs/DisplayOptionsDialog.h"
 #include "dialogs/SetDelayDialog.h"
 #include "model/ElementTable.h"
 #include "model/colour/ColorManager.h"
@@ -137,6 +138,11 @@ void CProteinApp::LoadSettings() {
         doc->m_nVoxelCount = static_cast<int>(s.m_fVoxelCount);
     }
     ApplyColors(s);
+    if (CDisplayOptionsDialog* d = m_pDisplayOptionsDialog.get(); d && m_pDocument) {
+        d->SetSolventRadius(m_pDocument->m_fSolventRadius);
+        d->SetSmoothFactor(m_pDocument->m_fSmoothFactor);
+        d->SetVoxelCount(m_pDocument->m_nVoxelCount);
+    }
     ShowSettingsInOptionDialogs(s);
     ApplySequenceColors(s);
     m_szCECGI = s.m_szCECGI;
@@ -150,8 +156,11 @@ void CProteinApp::LoadSettings() {
 void CProteinApp::SetDefaultColors() {
     float white[3] = {1.0f, 1.0f, 1.0f};
     int* groups = m_pColorManager->GetGroups();
-    for (int i = 0; i < CColorManager::CUSTOM_GROUPS; ++i)
+    for (int i = 0; i < CColorManager::CUSTOM_GROUPS; ++i) {
         m_pColorManager->SetCustomColor(groups[i], white);
+        if (m_pDisplayOptionsDialog)
+            m_pDisplayOptionsDialog->SetGroupColor(groups[i], 0xFFFFFF);
+    }
     ShowDefaultElementColors();
 }
 
@@ -170,6 +179,11 @@ void CProteinApp::ApplyColors(const CSettings& s) {
     for (int i = 0; i < CSettings::GROUP_COUNT && i < CColorManager::CUSTOM_GROUPS; ++i) {
         float rgb[3] = {s.m_fGroupColors[i][0], s.m_fGroupColors[i][1], s.m_fGroupColors[i][2]};
         m_pColorManager->SetCustomColor(groups[i], rgb);
+        // The panel shows each byte as 255 x value truncated (1.0 gives 255, 0.999 gives 254).
+        if (m_pDisplayOptionsDialog)
+            m_pDisplayOptionsDialog->SetGroupColor(
+                groups[i], RGB(static_cast<int>(255 * rgb[0]), static_cast<int>(255 * rgb[1]),
+                               static_cast<int>(255 * rgb[2])));
     }
 }
 

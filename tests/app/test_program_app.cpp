@@ -79,7 +79,7 @@ TEST_F(ProgramApp, FileOnTheCommandLineOpensAsFileOpen) {
     EXPECT_TRUE(app.m_bModelLoaded);
     EXPECT_TRUE(app.GetMainFrame()->GetAction(ID_SELECT_ALL)->isEnabled());
     EXPECT_TRUE(app.GetMainFrame()->GetAction(ID_DETAIL_HIGH)->isEnabled());
-    EXPECT_FALSE(app.GetMainFrame()->GetAction(ID_VIEW_DISPLAY)->isEnabled());  // no panel yet
+    EXPECT_TRUE(app.GetMainFrame()->GetAction(ID_VIEW_DISPLAY)->isEnabled());
     EXPECT_EQ(app.GetRecentFiles().value(0), QString::fromStdString(Ubq()));
 }
 
