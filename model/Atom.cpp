@@ -2,6 +2,7 @@
 #include "model/Atom.h"
 
 #include <cstring>
+#include <new>
 
 #include "model/Bond.h"
 #include "model/Chain.h"
@@ -19,24 +20,26 @@ CAtom::CAtom(int serial, char* name, int element, float x, float y, float z, flo
 }
 
 CAtom::~CAtom() {
-    if (!m_bonds)
-        return;
-    for (int i = 0; i < m_bonds->Size(); ++i) {
-        CBond* bond = m_bonds->Get(i);
+    for (int i = 0; i < m_bondCount; ++i) {
+        CBond* bond = m_bondSlots[i];
         if (!bond)
             continue;
-        if (!bond->m_atom1 || !bond->m_atom2)
-            delete bond;
-        else if (bond->m_atom1 == this)
+        if (!bond->m_atom1 || !bond->m_atom2) {
+            if (!bond->m_inStore)
+                delete bond;
+        } else if (bond->m_atom1 == this) {
             bond->m_atom1 = nullptr;
-        else if (bond->m_atom2 == this)
+        } else if (bond->m_atom2 == this) {
             bond->m_atom2 = nullptr;
+        }
     }
+    if (m_ownsBondSlots)
+        delete[] m_bondSlots;
 }
 
 namespace {
 
-bool IsNamed(const char* name, const char* text) { return name && std::strcmp(name, text) == 0; }
+bool IsNamed(const char* name, const char* text) { return name && name[0] == text[0] && std::strcmp(name, text) == 0; }
 
 // The sugar-phosphate atoms of a nucleotide, by their old names; current names are mapped to
 // these first.
@@ -94,29 +97,57 @@ float CAtom::GetCovRadius() const { return GetRadius(); }
 int CAtom::AddBond(CBond* bond) {
     if (!bond)
         return 0;
-    if (!m_bonds)
-        m_bonds = std::make_unique<CVector_CBond>(1u);
     CAtom* partner = bond->m_atom1 == this ? bond->m_atom2 : bond->m_atom1;
-    for (int i = 0; i < m_bonds->Size(); ++i) {
-        CBond* other = m_bonds->Get(i);
+    for (int i = 0; i < m_bondCount; ++i) {
+        CBond* other = m_bondSlots[i];
         if (other && (other->m_atom1 == partner || other->m_atom2 == partner))
             return 0;
     }
-    if (!m_bonds->Add(bond))
+    if (m_bondCount == m_bondCapacity && !GrowBondSlots())
         return 0;
+    m_bondSlots[m_bondCount++] = bond;
     if (m_residue && m_residue->m_chain && m_residue->m_chain->m_molecule)
         m_residue->m_chain->m_molecule->m_bondCount++;
     return 1;
 }
 
-void CAtom::ClearBonds() {
-    if (m_bonds)
-        m_bonds->RemoveAllElements();
+bool CAtom::GrowBondSlots() {
+    const int limit = 0xFFFF;
+    if (m_bondCapacity >= limit)
+        return false;
+    int capacity = m_bondCapacity < 2 ? 4 : 2 * m_bondCapacity;
+    if (capacity > limit)
+        capacity = limit;
+    CBond** slots = new (std::nothrow) CBond*[static_cast<std::size_t>(capacity)]();
+    if (!slots)
+        return false;
+    MoveBondSlots(slots, capacity, true);
+    return true;
 }
 
-int CAtom::CountBonds() const { return m_bonds ? m_bonds->Size() : 0; }
+void CAtom::SetBondSlots(CBond** slots, int capacity) {
+    if (slots && capacity >= m_bondCount && capacity <= 0xFFFF)
+        MoveBondSlots(slots, capacity, false);
+}
 
-CBond* CAtom::GetBond(int index) const { return m_bonds ? m_bonds->Get(index) : nullptr; }
+void CAtom::MoveBondSlots(CBond** slots, int capacity, bool own) {
+    for (int i = 0; i < m_bondCount; ++i)
+        slots[i] = m_bondSlots[i];
+    if (m_ownsBondSlots)
+        delete[] m_bondSlots;
+    m_bondSlots = slots;
+    m_bondCapacity = static_cast<unsigned short>(capacity);
+    m_ownsBondSlots = own;
+}
+
+void CAtom::ClearBonds() {
+    if (m_ownsBondSlots)
+        delete[] m_bondSlots;
+    m_bondSlots = nullptr;
+    m_bondCount = 0;
+    m_bondCapacity = 0;
+    m_ownsBondSlots = false;
+}
 
 void CAtom::CalculateBounds() {
     float r = GetRadius();

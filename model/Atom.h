@@ -22,8 +22,14 @@ public:
     int AddBond(CBond* bond);
     // Empties the bond list without deleting the bonds.
     void ClearBonds();
-    int CountBonds() const;
-    CBond* GetBond(int index) const;
+    int CountBonds() const { return m_bondCount; }
+    CBond* GetBond(int index) const {
+        return index >= 0 && index < m_bondCount ? m_bondSlots[index] : nullptr;
+    }
+    // Moves the bond list into slots (room for capacity bonds, at least CountBonds()), which
+    // the caller keeps alive as long as the atom: the molecule's bond store sizes each atom's list
+    // once when the bonds are built.
+    void SetBondSlots(CBond** slots, int capacity);
 
     void CalculateBounds() override;
     void ProcessShowMode(CRenderingContextEntity* group) override;
@@ -40,8 +46,18 @@ public:
     float m_value;
     char m_altLoc = ' ';     // alternate-location indicator of the file (column 17), blank for none
     CResidue* m_residue = nullptr;
-    std::unique_ptr<CVector_CBond> m_bonds;
 
 private:
+    // Gives the bond list room for one more bond; false when there is none to be had.
+    bool GrowBondSlots();
+    // Copies the list into slots (capacity of them), which the atom owns from then on or not.
+    void MoveBondSlots(CBond** slots, int capacity, bool own);
+
+    // The bonds registered with the atom, in order: m_bondCount of m_bondCapacity slots, in an
+    // array of the atom's own (m_ownsBondSlots) or one a bond store gave it.
+    CBond** m_bondSlots = nullptr;
+    unsigned short m_bondCount = 0;
+    unsigned short m_bondCapacity = 0;
+    bool m_ownsBondSlots = false;
     CAtomNodeProperty m_record;
 };

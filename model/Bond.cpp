@@ -3,7 +3,11 @@
 
 #include "model/Atom.h"
 
-CBond::CBond(CAtom* a, CAtom* b) : m_atom1(a), m_atom2(b) {
+CBond::CBond(CAtom* a, CAtom* b) { Register(a, b); }
+
+void CBond::Register(CAtom* a, CAtom* b) {
+    m_atom1 = a;
+    m_atom2 = b;
     if (a)
         a->AddBond(this);
     if (b)

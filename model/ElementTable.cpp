@@ -156,13 +156,15 @@ CAmino CElementsManager::residues[RESIDUE_TABLE_SIZE] = {
 
 namespace {
 
-bool Equal(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
+// The first characters are compared before the whole texts: almost every name of a table differs
+// from the wanted one at its first character, and these lookups run once per atom of a file.
+bool Equal(const char* a, const char* b) { return a && b && a[0] == b[0] && std::strcmp(a, b) == 0; }
 
 int FindCode(const char* code, int first, int end) {
     if (!code)
         return -1;
     for (int i = first; i < end; ++i) {
-        if (std::strcmp(CElementsManager::residues[i].m_code, code) == 0)
+        if (Equal(CElementsManager::residues[i].m_code, code))
             return i;
     }
     return -1;
@@ -205,7 +207,7 @@ int CElementsManager::GetElementNo(const char* symbol) {
     if (!symbol)
         return -1;
     for (int i = 0; i < ELEMENT_COUNT; ++i) {
-        if (std::strcmp(elements[i].m_symbol, symbol) == 0)
+        if (Equal(elements[i].m_symbol, symbol))
             return i;
     }
     return -1;
@@ -288,6 +290,8 @@ int CElementsManager::GetAtomRefNo(const char* name, int mode) {
     }
     for (int i = 0; i < ELEMENT_COUNT; ++i) {
         const char* symbol = elements[i].m_symbol;
+        if (symbol[0] != name[0])
+            continue;
         std::size_t n = std::strlen(symbol);
         if (std::strncmp(symbol, name, n) == 0)
             return i;

@@ -7,6 +7,7 @@
 
 #include "model/Atom.h"
 #include "model/Bond.h"
+#include "model/BondStore.h"
 #include "model/CAAtom.h"
 #include "model/Chain.h"
 #include "model/ElementTable.h"
@@ -187,6 +188,12 @@ void CMolecule::CreateRelationList(CRelationManager* builder) {
     m_bondCount /= 2;
     std::printf("time for compute relations: %ld\n", static_cast<long>(end - start));
     CalculateHBonds();
+}
+
+CBondStore* CMolecule::GetBondStore() {
+    if (!m_bondStore)
+        m_bondStore = std::make_unique<CBondStore>();
+    return m_bondStore.get();
 }
 
 void CMolecule::CalculateHBonds() {

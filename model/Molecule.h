@@ -9,6 +9,7 @@
 
 #include "model/Node.h"
 
+class CBondStore;
 class CChain;
 class CHelixFeature;
 class CRelationManager;
@@ -48,6 +49,9 @@ public:
     void init();
     void CreateRelationList(CRelationManager* builder);
     void CalculateHBonds();
+    // Where the bonds built for the molecule and its atoms' bond lists are kept (made on first use);
+    // freed with the molecule.
+    CBondStore* GetBondStore();
 
     // Access.
     int CountChains() const;
@@ -112,6 +116,7 @@ private:
     void ForEachChain(void (CChain::*operation)(const char*), const char* text);
 
     CNodeProperty m_record;
+    std::unique_ptr<CBondStore> m_bondStore;
     std::vector<std::unique_ptr<char[]>> m_nameStore;  // every interned name
     NameIndex m_atomNameIndex;                          // names now in m_atomNames
     NameIndex m_elementNameIndex;                       // names added to m_elementNames

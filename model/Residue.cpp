@@ -54,8 +54,9 @@ CAtom* CResidue::GetAtom(const char* name) const {
     if (!name)
         return nullptr;
     for (int i = 0; i < CountAtoms(); ++i) {
+        // First characters first: most atoms of a residue differ from the name there.
         CAtom* atom = GetAtom(i);
-        if (atom && atom->m_name && std::strcmp(atom->m_name, name) == 0)
+        if (atom && atom->m_name && atom->m_name[0] == name[0] && std::strcmp(atom->m_name, name) == 0)
             return atom;
     }
     return nullptr;

@@ -13,6 +13,7 @@
 #include "model/Chain.h"
 #include "model/Molecule.h"
 #include "model/Residue.h"
+#include "view/FrameMemory.h"
 #include "view/NodeRules.h"
 #include "view/RotationCenterMarker.h"
 
@@ -49,6 +50,7 @@ int CSceneRenderer::LightOfBit(int bit) {
 }
 
 void CSceneRenderer::InitializeGL() {
+    FrameMemory::Keep();
     m_Templates.clear();  // a new context has none of the old lists
     m_Backbone.ForgetGL();
     glEnable(GL_ALPHA_TEST);
@@ -210,6 +212,10 @@ void CSceneRenderer::DrawFrame(bool dragging) {
 
     if (dragging) {
         glDisable(GL_LIGHTING);
+        // The transient frame of a drag: plain lines, several times cheaper than smoothed ones on a
+        // software renderer; the still frame that follows draws them smoothed again.
+        if (!m_bSmoothDragLines)
+            glDisable(GL_LINE_SMOOTH);
         m_Backbone.DrawWire();
         DrawBondLines();
         if (m_Settings.m_bTransformationMode) {
@@ -222,6 +228,8 @@ void CSceneRenderer::DrawFrame(bool dragging) {
         } else {
             DrawSelectionLines();
         }
+        if (!m_bSmoothDragLines)
+            glEnable(GL_LINE_SMOOTH);
     } else {
         UpdateVisibility();
         glEnable(GL_LIGHTING);

@@ -127,6 +127,10 @@ public:
     // count) instead of tessellating every atom every frame. Off: on Mesa's software renderer the
     // replay of one small list per atom measured about twice as slow as tessellating.
     bool m_bUseTemplates = false;
+    // Lines of the dragging frame smoothed like those of the still frame. Off: on Mesa's software
+    // renderer smoothed 2-pixel lines cost about 2.5 times plain ones, which kept a drag of a
+    // 100,000-atom scene far from interactive; the still frame drawn when the drag ends is smoothed.
+    bool m_bSmoothDragLines = false;
     float m_fDetailNear = 0.0f;
     float m_fDetailFar = 300.0f;
     CFrameStats m_Stats;

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "bench/view/BenchScene.h"
 #include "model/colour/ColorManager.h"
@@ -15,7 +16,8 @@ namespace {
 
 constexpr int W = 1024, H = 768;
 
-// args: copies of 4JSV, style, dragging (1) or full frame (0), templates (1) or not (0)
+// args: copies of 4JSV, style, dragging (1) or full frame (0), templates (1) or not (0), dragging
+// lines smoothed (1) or plain (0)
 void BM_Frame(benchmark::State& state) {
     const int copies = static_cast<int>(state.range(0));
     const int style = static_cast<int>(state.range(1));
@@ -31,6 +33,7 @@ void BM_Frame(benchmark::State& state) {
     CColorManager colours;
     CSceneRenderer renderer;
     renderer.m_bUseTemplates = state.range(3) != 0;
+    renderer.m_bSmoothDragLines = state.range(4) != 0;
     renderer.Settings().SetColorManager(&colours);
     renderer.InitializeGL();
     renderer.Resize(W, H);
@@ -46,6 +49,20 @@ void BM_Frame(benchmark::State& state) {
     state.counters["atoms"] = bench.atoms;
     state.counters["spheres"] = renderer.m_Stats.m_nSpheres;
     state.counters["cylinders"] = renderer.m_Stats.m_nCylinders;
+    if (!dragging) {
+        // The same frame drawn both ways: bytes of the two pictures that differ.
+        const bool used = renderer.m_bUseTemplates;
+        renderer.m_bUseTemplates = false;
+        renderer.DrawFrame(false);
+        std::vector<unsigned char> tessellated = gl.Picture();
+        renderer.m_bUseTemplates = true;
+        renderer.DrawFrame(false);
+        std::vector<unsigned char> listed = gl.Picture();
+        renderer.m_bUseTemplates = used;
+        int differing = 0;
+        for (size_t i = 0; i < listed.size(); ++i) differing += listed[i] != tessellated[i];
+        state.counters["differing_bytes"] = differing;
+    }
     renderer.ReleaseGL();
 }
 
@@ -54,14 +71,15 @@ constexpr int CPK = CPropertyManager::ATOM_MODEL_CPK, BALL = CPropertyManager::A
 } // namespace
 
 BENCHMARK(BM_Frame)
-    ->ArgNames({"copies", "style", "drag", "templates"})
-    ->Args({1, CPK, 1, 1})
-    ->Args({5, CPK, 1, 1})
-    ->Args({1, CPK, 0, 1})
-    ->Args({1, CPK, 0, 0})
-    ->Args({1, BALL, 0, 1})
-    ->Args({1, BALL, 0, 0})
-    ->Args({5, CPK, 0, 1})
+    ->ArgNames({"copies", "style", "drag", "templates", "smooth"})
+    ->Args({1, CPK, 1, 0, 0})
+    ->Args({5, CPK, 1, 0, 0})
+    ->Args({5, CPK, 1, 0, 1})
+    ->Args({1, CPK, 0, 1, 1})
+    ->Args({1, CPK, 0, 0, 1})
+    ->Args({1, BALL, 0, 1, 1})
+    ->Args({1, BALL, 0, 0, 1})
+    ->Args({5, CPK, 0, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);

@@ -1,5 +1,5 @@
-# Peer figure for bench_view_frame: PyMOL (Debian package) drawing 4JSV as spheres at 1024x768 on
-# the same software renderer, with and without its shaders. Run under a virtual display:
+# Peer figure for bench_view_frame: PyMOL (Debian package) drawing 4JSV as spheres and as sticks at
+# 1024x768 on the same software renderer, with and without its shaders. Run under a virtual display:
 #   xvfb-run -a -s "-screen 0 1280x1024x24" pymol -q -x -i -W 1024 -H 768 bench/view/peer_pymol_spheres.py
 import ctypes
 import os
@@ -10,20 +10,22 @@ from pymol import cmd
 gl = ctypes.CDLL("libGL.so.1")
 path = os.path.join(os.environ.get("ZENTRIO_TESTDATA", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testdata")), "pdb", "4JSV.pdb.gz")
 cmd.load(path, "m")
-cmd.show_as("spheres")
 cmd.orient()
 FRAMES = 30
-for shaders in (1, 0):
-    cmd.set("use_shaders", shaders)
-    for _ in range(3):  # warm-up: geometry and shaders built
-        cmd.turn("y", 3)
-        cmd.refresh()
-        gl.glFinish()
-    start = time.perf_counter()
-    for _ in range(FRAMES):
-        cmd.turn("y", 3)
-        cmd.refresh()
-        gl.glFinish()
-    ms = (time.perf_counter() - start) * 1000 / FRAMES
-    print("pymol spheres use_shaders=%d: %.1f ms/frame (%d atoms)" % (shaders, ms, cmd.count_atoms("m")), flush=True)
+for representation in ("spheres", "sticks"):
+    cmd.show_as(representation)
+    for shaders in (1, 0):
+        cmd.set("use_shaders", shaders)
+        for _ in range(3):  # warm-up: geometry and shaders built
+            cmd.turn("y", 3)
+            cmd.refresh()
+            gl.glFinish()
+        start = time.perf_counter()
+        for _ in range(FRAMES):
+            cmd.turn("y", 3)
+            cmd.refresh()
+            gl.glFinish()
+        ms = (time.perf_counter() - start) * 1000 / FRAMES
+        print("pymol %s use_shaders=%d: %.1f ms/frame (%d atoms)" % (representation, shaders, ms, cmd.count_atoms("m")),
+              flush=True)
 cmd.quit()

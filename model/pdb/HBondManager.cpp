@@ -51,7 +51,7 @@ float Distance2(const float* a, const float* b) {
 void AddHBond(CMolecule* molecule, CAtom* n, CAtom* o) {
     // A pair that is already bonded (coincident atoms) keeps its bond; the new one would be
     // refused by both atoms and belong to nobody.
-    CBond* bond = CRelationManager::Bond(n, o);
+    CBond* bond = CRelationManager::Bond(n, o, molecule->GetBondStore());
     if (!bond) return;
     bond->m_type |= CBond::HYDROGEN;
     molecule->m_hBonds->Add(bond);

@@ -33,20 +33,34 @@ int ReadInt(const char* line, size_t lineLength, unsigned start, unsigned length
 
 float ReadFloat(const char* line, size_t lineLength, unsigned start, unsigned length) {
     if (lineLength < start) return 0.0f;
-    float value = 0.0f;
-    int decimals = 0;
-    bool negative = false;
     size_t end = static_cast<size_t>(start) + length;
     if (end > lineLength) end = lineLength;
+    // The digits are gathered as an integer. Below 2^24 every partial value of the single-precision
+    // accumulation (value x 10 + digit) is an exact integer in float, so converting the integer
+    // once gives the same bits; a longer digit run takes the float accumulation itself.
+    unsigned long long digits = 0;
+    int count = 0, decimals = 0;
+    bool negative = false;
     for (size_t i = start; i < end; ++i) {
-        char c = line[i];
-        if (c >= '0' && c <= '9') {
-            value = value * 10.0f + static_cast<float>(c - '0');
+        const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(line[i])) - '0';
+        if (d <= 9) {
+            if (count < 18) digits = digits * 10u + d;
+            ++count;
             if (decimals != 0) ++decimals;
-        } else if (c == '.') {
+        } else if (line[i] == '.') {
             ++decimals;
-        } else if (c == '-') {
+        } else if (line[i] == '-') {
             negative = true;
+        }
+    }
+    float value;
+    if (count < 18 && digits < (1ull << 24)) {
+        value = static_cast<float>(digits);
+    } else {
+        value = 0.0f;
+        for (size_t i = start; i < end; ++i) {
+            const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(line[i])) - '0';
+            if (d <= 9) value = value * 10.0f + static_cast<float>(d);
         }
     }
     for (int i = 1; i < decimals; ++i) value /= 10.0f;

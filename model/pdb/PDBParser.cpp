@@ -45,6 +45,28 @@ struct CPDBParser::CSheetRecord {
     std::vector<CStrandRecord> strands;
 };
 
+// What an atom record's name and element columns (13-16 and 77-78) gave: records with the same
+// six characters there share the name, the element and the CA test. The interned name belongs to one
+// molecule; so does the list of element symbols already added to a molecule's table.
+struct CPDBParser::CRecordCache {
+    static const int SIZE = 512;  // a power of two, well above the distinct names of one entry
+    struct CEntry {
+        unsigned long long key = 0;  // the six characters, with bit 63 set in a used slot
+        const CMolecule* molecule = nullptr;
+        char* name = nullptr;
+        int element = 0;
+        bool ca = false;             // column 13 blank and the name "CA"
+    };
+    CEntry entries[SIZE];
+    const CMolecule* elementsOf = nullptr;
+    bool elementAdded[CElementsManager::ELEMENT_COUNT] = {};
+
+    void Reset() {
+        for (CEntry& e : entries) e = CEntry();
+        elementsOf = nullptr;
+    }
+};
+
 // Values local to one Parse.
 struct CPDBParser::CParseState {
     std::string headerName, headerId;
@@ -100,7 +122,7 @@ std::unique_ptr<char[]> CopyOf(const std::string& text) {
 
 }  // namespace
 
-CPDBParser::CPDBParser() : m_molecules(new CVector_CNode()) {}
+CPDBParser::CPDBParser() : m_molecules(new CVector_CNode()), m_cache(new CRecordCache()) {}
 
 CPDBParser::~CPDBParser() {
     // The molecules of the list belong to the caller; one still under construction is ours.
@@ -142,6 +164,7 @@ void CPDBParser::Parse() {
     m_currentSheet = -1;
     m_bytesRead = 0;
     m_skippedLines = 0;
+    m_cache->Reset();
     std::time_t start = std::time(nullptr);
 
     CParseState state;
@@ -372,11 +395,28 @@ void CPDBParser::ProcessAtomRecord(int heteroMask) {
     m_current->m_extensions |= extensions;
 
     int serial = ReadInt(m_line, m_lineLength, 6, 5);
-    std::string name = ReadPacked(m_line, m_lineLength, 12, 4);
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    char* interned = m_current->AddAtomName(name.c_str());
 
-    int caMask = (CharAt(m_line, m_lineLength, 12) == ' ' && name == "CA" && heteroMask == 0) ? CNode::CA_ATOM_MASK : 0;
+    // The name (13-16, packed and upper-cased), its element and the CA test depend on columns
+    // 13-16 and 77-78 only; a file repeats a few dozen such combinations.
+    unsigned long long key = 1ull << 63;
+    const size_t columns[6] = {12, 13, 14, 15, 76, 77};
+    for (int k = 0; k < 6; ++k)
+        key |= static_cast<unsigned long long>(static_cast<unsigned char>(CharAt(m_line, m_lineLength, columns[k])))
+               << (8 * k);
+    CRecordCache::CEntry& entry =
+        m_cache->entries[(key * 0x9E3779B97F4A7C15ull) >> 55 & (CRecordCache::SIZE - 1)];
+    if (entry.key != key || entry.molecule != m_current.get()) {
+        std::string name = ReadPacked(m_line, m_lineLength, 12, 4);
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (entry.key != key) {
+            entry.element = AtomElement(name);
+            entry.ca = CharAt(m_line, m_lineLength, 12) == ' ' && name == "CA";
+            entry.key = key;
+        }
+        entry.name = m_current->AddAtomName(name.c_str());
+        entry.molecule = m_current.get();
+    }
+    int caMask = entry.ca && heteroMask == 0 ? CNode::CA_ATOM_MASK : 0;
 
     ProcessChain(heteroMask);
     ProcessResidue();
@@ -384,10 +424,9 @@ void CPDBParser::ProcessAtomRecord(int heteroMask) {
     float x = ReadFloat(m_line, m_lineLength, 30, 8);
     float y = ReadFloat(m_line, m_lineLength, 38, 8);
     float z = ReadFloat(m_line, m_lineLength, 46, 8);
-    int element = AtomElement(name);
 
     int flags = heteroMask | caMask | (m_currentResidue->IsSolvent() ? CNode::SOLVENT_MASK : 0);
-    ProcessAtom(serial, interned, element, x, y, z, charge, hydrophobicity, flags);
+    ProcessAtom(serial, entry.name, entry.element, x, y, z, charge, hydrophobicity, flags);
 }
 
 void CPDBParser::ProcessAtom(int serial, char* name, int element, float x, float y, float z, float charge,
@@ -398,7 +437,15 @@ void CPDBParser::ProcessAtom(int serial, char* name, int element, float x, float
     atom->SetResidue(m_currentResidue);
     m_currentResidue->AddAtomA(atom);
     atom->m_altLoc = CharAt(m_line, m_lineLength, 16);
-    if (CElement* e = CElementsManager::GetElement(element)) m_current->AddElementName(e->m_symbol);
+    // Each symbol enters the molecule's element table once, in the order of first appearance.
+    if (m_cache->elementsOf != m_current.get()) {
+        for (bool& added : m_cache->elementAdded) added = false;
+        m_cache->elementsOf = m_current.get();
+    }
+    if (element >= 0 && element < CElementsManager::ELEMENT_COUNT && !m_cache->elementAdded[element]) {
+        m_cache->elementAdded[element] = true;
+        m_current->AddElementName(CElementsManager::GetElement(element)->m_symbol);
+    }
 }
 
 void CPDBParser::ProcessChain(int heteroMask) {

@@ -73,6 +73,7 @@ private:
     struct CStrandRecord;
     struct CSheetRecord;
     struct CParseState;
+    struct CRecordCache;
 
     void ParseLines(CParseState& state);
     void FinishMolecules(CParseState& state);
@@ -115,5 +116,6 @@ private:
     int m_modelNumber = 1;
     bool m_allModels = false;
     int m_currentSheet = -1;  // index into m_sheets, -1 for none
+    std::unique_ptr<CRecordCache> m_cache;  // names and elements of atom records already seen
     std::atomic<bool> m_stop{false};
 };

@@ -26,17 +26,20 @@ public:
     void CreateRelations(CMolecule* molecule, float distance);
 
     // Registers a new bond between a and b with both atoms, or does nothing when they are already
-    // bonded: a bond is never known to one atom only. Returns the bond, or null.
-    static class CBond* Bond(CAtom* a, CAtom* b);
+    // bonded: a bond is never known to one atom only. Returns the bond, or null. The bond is held
+    // by store when one is given, else by its atoms.
+    static class CBond* Bond(CAtom* a, CAtom* b, class CBondStore* store = nullptr);
     static bool AreBonded(const CAtom* a, const CAtom* b);
 
 private:
-    void CreateChainRelations(CChain* chain, float distance, int maxCells);
+    void CreateChainRelations(CMolecule* molecule, CChain* chain, float distance, int maxCells);
 
     int m_capacity;
     std::vector<CAtom*> m_atoms;   // the chain being processed, in residue and atom order
     std::vector<float> m_xyz;      // their coordinates
     std::vector<float> m_radius;   // their element radii
     std::vector<char> m_altLoc;    // their alternate-location indicators
+    std::vector<int> m_counts;     // their bonds as the pairs are accepted
+    std::vector<int> m_pairs;      // accepted pairs of the chain, two indices each, in order
     CCellGrid m_grid;
 };

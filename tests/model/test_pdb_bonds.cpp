@@ -98,3 +98,26 @@ TEST(CovalentBonds, RadiusChangesApplyToLaterFilesAndRerunsAddNothing) {
 }
 
 }  // namespace
+
+TEST(CovalentBonds, LoadedListsGrowPastTheirSizeInOrderAndAreFreedOnce) {
+    // Bonds built at load are held by the molecule with each list sized to them; bonds added later
+    // go behind them, and deleting the molecule frees each bond once (the sanitizer build checks).
+    Molecules m = Load(ReadTestFile("1ubq.pdb"));
+    ASSERT_EQ(1u, m.size());
+    CChain* chain = m[0]->GetChain(0);
+    CResidue* residue = chain->GetResidue(2);
+    CAtom* ca = residue->GetAtom("CA");
+    std::vector<CBond*> expected;
+    for (int i = 0; i < ca->CountBonds(); ++i) expected.push_back(ca->GetBond(i));
+    ASSERT_EQ(3u, expected.size());
+    for (int r = 10; r < 30; ++r) expected.push_back(new CBond(ca, chain->GetResidue(r)->GetAtom(0)));
+    ASSERT_EQ(23, ca->CountBonds());
+    for (int i = 0; i < ca->CountBonds(); ++i) EXPECT_EQ(expected[static_cast<size_t>(i)], ca->GetBond(i)) << i;
+    EXPECT_EQ(nullptr, ca->GetBond(23));
+    EXPECT_EQ(0, ca->AddBond(expected[5]));
+    ExpectSymmetricBonds(*m[0]);
+    // A list emptied by hand leaves its bonds to the partner atoms.
+    residue->GetAtom("N")->ClearBonds();
+    EXPECT_EQ(0, residue->GetAtom("N")->CountBonds());
+    m.clear();
+}

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <thread>
+#include <vector>
 
 #include "basekit/ProcessListener.h"
 #include "model/Atom.h"
@@ -40,6 +41,50 @@ TEST(PDBParserColumns, NumbersTextsAndPrefixes) {
     EXPECT_EQ(CPDBParser::startwith("ATOM", "ATOMS"), 0);
     EXPECT_EQ(CPDBParser::startwith("ATOMS", "ATOM"), 1);
     EXPECT_EQ(CPDBParser::startwith("", ""), 1);
+}
+
+// The plain reading of a decimal field: digits accumulate in single precision, every digit after a
+// '.' counts a decimal, a '-' anywhere negates, anything else is skipped.
+float PlainDecimal(const std::string& field) {
+    float value = 0.0f;
+    int decimals = 0;
+    bool negative = false;
+    for (char c : field) {
+        if (c >= '0' && c <= '9') {
+            value = value * 10.0f + static_cast<float>(c - '0');
+            if (decimals != 0) ++decimals;
+        } else if (c == '.') {
+            ++decimals;
+        } else if (c == '-') {
+            negative = true;
+        }
+    }
+    for (int i = 1; i < decimals; ++i) value /= 10.0f;
+    return negative ? -value : value;
+}
+
+TEST(PDBParserColumns, DecimalsAreTheSingleStepAccumulationBitForBit) {
+    // Coordinates, long digit runs past 2^24 (where float accumulation rounds at every step),
+    // several dots, inner minus signs and stray bytes.
+    std::vector<std::string> fields = {"  -12.345", "9999.999", "16777215", "16777216", "16777217",
+                                       "123456789.123", "99999999999999999999.5", "1.2.3", "-", ".", "1-2.5",
+                                       "  7A.5\xff", "0000000.001", "-0.000"};
+    unsigned seed = 12345;
+    const char alphabet[] = "0123456789.- \t9A\x80";
+    for (int i = 0; i < 20000; ++i) {
+        std::string f;
+        seed = seed * 1103515245u + 12345u;
+        int length = 1 + static_cast<int>((seed >> 16) % 24);
+        for (int k = 0; k < length; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            f += alphabet[(seed >> 16) % (sizeof alphabet - 1)];
+        }
+        fields.push_back(f);
+    }
+    for (const std::string& f : fields) {
+        float expected = PlainDecimal(f), read = CPDBParser::ReadFloatValue(0, static_cast<unsigned>(f.size()), 3, f.c_str());
+        EXPECT_EQ(0, std::memcmp(&expected, &read, sizeof read)) << "[" << f << "] " << expected << " " << read;
+    }
 }
 
 TEST(PDBParser, ShortUnpaddedAndOverlongLines) {

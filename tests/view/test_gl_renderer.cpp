@@ -304,3 +304,32 @@ TEST_F(Renderer, ColourManagerGivesElementColoursAndTheSelectionColour) {
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(centre[k] > 0, selection[k] > 0) << k;
 }
+
+TEST_F(Renderer, DraggingFrameDrawsPlainLinesAndTheStillFrameSmoothedOnes) {
+    // One oblique wire bond on black: smoothed lines leave partly covered (blended) pixels along
+    // their edges, plain lines only full colour and background.
+    CMolecule* m = scene.AddMolecule();
+    CTestScene::Bond(scene.AddAtom(m, -3, -2, 0, WIRE, "O"), scene.AddAtom(m, 3, 2.5f, 0, WIRE, "O"));
+    scene.Finish();
+    renderer.SetMolecules(scene.List());
+    renderer.ResetCamera(scene.List()->Get(0));
+    renderer.RebuildLines();
+    auto blended = [this]() {
+        std::vector<unsigned char> picture = gl.Picture();
+        int count = 0, lit = 0;
+        for (size_t i = 0; i < picture.size(); i += 3) {
+            lit += picture[i] > 0;
+            count += picture[i] > 0 && picture[i] < 250;
+        }
+        EXPECT_GT(lit, 20);
+        return count;
+    };
+    renderer.DrawFrame(true);
+    EXPECT_EQ(0, blended());
+    EXPECT_TRUE(glIsEnabled(GL_LINE_SMOOTH));  // the still frame's state is back
+    renderer.DrawFrame(false);
+    EXPECT_GT(blended(), 5);
+    renderer.m_bSmoothDragLines = true;
+    renderer.DrawFrame(true);
+    EXPECT_GT(blended(), 5);
+}
