@@ -24,6 +24,7 @@
 #include "model/Residue.h"
 #include "tests/app/program_app_fixture.h"
 #include "tests/app/recorded_messages.h"
+#include "tests/view/ViewProjection.h"
 #include "view/ProteinView.h"
 
 using namespace ZentrioCommands;
@@ -167,10 +168,25 @@ TEST_F(ProgramGLPicking, RotationCentreModeMovesTheCentreAndShowsTheMarker) {
     Mouse(QEvent::MouseButtonRelease, Centre() + QPoint(10, 5), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(m_pView->Renderer().GetCenterAtom(), atom);
     EXPECT_EQ(m_pView->Renderer().Camera().m_RotationCenter, CPoint3f(atom->m_x, atom->m_y, atom->m_z));
-    m_pView->repaint();
-    const QColor marker = m_pView->GrabSceneImage().pixelColor(Centre() + QPoint(10, 5));
-    EXPECT_GT(marker.green(), marker.red());
-    EXPECT_GT(marker.green(), marker.blue());
+    // Green shows around where the frame puts the centre (atoms in front may hide part of it),
+    // and goes with the mode.
+    auto GreenAroundTheCentre = [&] {
+        m_pView->repaint();
+        const QImage image = m_pView->GrabSceneImage();
+        float x, y, r;
+        viewtest::ProjectToWindow(m_pView->Renderer(), CPoint3f(atom->m_x, atom->m_y, atom->m_z), x, y, 2.0f, &r);
+        int n = 0;
+        for (int py = static_cast<int>(y - r); py <= static_cast<int>(y + r); ++py)
+            for (int px = static_cast<int>(x - r); px <= static_cast<int>(x + r); ++px)
+                if (image.rect().contains(px, py)) {
+                    const QColor c = image.pixelColor(px, py);
+                    n += c.green() > c.red() + 50 && c.green() > c.blue() + 50;
+                }
+        return n;
+    };
+    EXPECT_GT(GreenAroundTheCentre(), 20);
+    m_app->OnCommand(ID_ROTATION_CENTER_MODE);
+    EXPECT_EQ(GreenAroundTheCentre(), 0);
 }
 
 // The spin turns the scene step by step at the delay; after it is switched off a step that was
@@ -190,7 +206,8 @@ TEST_F(ProgramGLPicking, SpinTurnsWithoutPilingUpFrames) {
     // direction changed by whole steps only.
     m_app->OnCommand(ID_VIEW_SPIN);
     QTest::qWait(150);
-    // Destroying the program while a step may be waiting drops it (checked under the sanitizers).
+    // Destroying the program while a step may be waiting drops it (view_spin_pacing checks the pacer
+    // itself under the sanitizers).
 }
 
 // Saved as the picture on the screen (no new frame is drawn for it: a pending selection stays
