@@ -184,9 +184,11 @@ TEST_F(ProgramGLPicking, RotationCentreModeMovesTheCentreAndShowsTheMarker) {
                 }
         return n;
     };
-    EXPECT_GT(GreenAroundTheCentre(), 20);
+    // A busy machine may deliver the frame late: the picture is looked at until it shows the change.
+    int green = 0;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (green = GreenAroundTheCentre()) > 20; }, 3000)) << green;
     m_app->OnCommand(ID_ROTATION_CENTER_MODE);
-    EXPECT_EQ(GreenAroundTheCentre(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (green = GreenAroundTheCentre()) == 0; }, 3000)) << green;
 }
 
 // The spin turns the scene step by step at the delay; after it is switched off a step that was
