@@ -75,6 +75,9 @@ function(zentrio_test name)
         add_dependencies(zentrio_tests_gl ${name})
     else()
         add_dependencies(zentrio_tests_nogl ${name})
+        # Tests without the gl label run on Qt's offscreen platform even when the suite runs under a
+        # virtual X server, so they never depend on that server being there.
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
     endif()
 endfunction()
 
