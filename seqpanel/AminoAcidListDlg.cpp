@@ -200,16 +200,7 @@ void CAminoAcidListDlg::UpdateButtons(bool applied) {
 void CAminoAcidListDlg::UpdateModeButtons() {
     if (!m_bLayoutReady)
         return;
-    const int mode = m_pListCtrl->GetSymbolSelectionMode();
-    const int checkedMode = mode == 2 ? ID_OR : mode == 3 ? ID_XOR : ID_NORMAL;
-    for (int id : {ID_NORMAL, ID_OR, ID_XOR})
-        GetToolbarButton(id)->SetCheck(id == checkedMode && GetToolbarButton(id)->isEnabled() ? 1 : 0);
-    const int style = m_pListCtrl->GetAreaSelectionStyle();
-    const int checkedStyle = style == 4 ? ID_RECTANGLE : style == 5 ? ID_COLUMNS : ID_LINES;
-    for (int id : {ID_RECTANGLE, ID_LINES, ID_COLUMNS})
-        GetToolbarButton(id)->SetCheck(id == checkedStyle && GetToolbarButton(id)->isEnabled() ? 1 : 0);
-    seqpanel::CFlatButton* headers = GetToolbarButton(ID_HEADERS);
-    headers->SetCheck(m_pListCtrl->GetShowCaptions() && headers->isEnabled() ? 1 : 0);
+    CheckSharedModeButtons();
 }
 
 void CAminoAcidListDlg::SetStatusText(const char* text) {
@@ -247,49 +238,10 @@ void CAminoAcidListDlg::OnToolbarCommand(int id) {
     seqpanel::CFlatButton* button = GetToolbarButton(id);
     if (!button || !button->isEnabled())
         return;
-    switch (id) {
-    case ID_NORMAL:
-    case ID_OR:
-    case ID_XOR:
-        m_pListCtrl->SetSymbolSelectionMode(id - ID_NORMAL + 1);
-        UpdateModeButtons();
-        break;
-    case ID_RECTANGLE:
-        m_pListCtrl->SetAreaSelectionStyle(CListElementProperties::STYLE_RECTANGLE);
-        UpdateModeButtons();
-        break;
-    case ID_LINES:
-        m_pListCtrl->SetAreaSelectionStyle(CListElementProperties::STYLE_LINES);
-        UpdateModeButtons();
-        break;
-    case ID_COLUMNS:
-        m_pListCtrl->SetAreaSelectionStyle(CListElementProperties::STYLE_COLUMNS);
-        UpdateModeButtons();
-        break;
-    case ID_OPTIONS:
+    if (id == ID_OPTIONS)
         m_pOptions->show();
-        break;
-    case ID_HIDE_SHOW:
-        m_pVisibility->SetRows(m_pListCtrl);
-        m_pVisibility->show();
-        break;
-    case ID_HEADERS:
-        m_pListCtrl->SetShowCaptions(!m_pListCtrl->GetShowCaptions());
-        UpdateModeButtons();
-        break;
-    case ID_SELECT_ALL:
-        m_pListCtrl->SelectAll();
-        UpdateButtons(false);
-        GetToolbarButton(ID_SELECT_ALL)->SetEnabled(false);
-        GetToolbarButton(ID_DESELECT_ALL)->SetEnabled(true);
-        break;
-    case ID_DESELECT_ALL:
-        if (m_pListCtrl->DeselectAll() > 0)
-            OnApply();
-        break;
-    default:
-        break;
-    }
+    else
+        OnSharedToolbarCommand(id);
 }
 
 void CAminoAcidListDlg::OnApply() {

@@ -21,12 +21,6 @@ class CNotifyButton;
 class CAminoAcidListDlg : public CBaseSeqDialog {
     Q_OBJECT
 public:
-    // Toolbar command ids, in the order of the buttons.
-    enum : int {
-        ID_NORMAL = 1002, ID_OR = 1003, ID_XOR = 1004, ID_RECTANGLE = 1005, ID_LINES = 1006, ID_COLUMNS = 1007,
-        ID_HEADERS = 1008, ID_OPTIONS = 1009, ID_HIDE_SHOW = 1010, ID_SELECT_ALL = 1011, ID_DESELECT_ALL = 1012,
-        ID_APPLY = 1062,
-    };
     static constexpr int TOOLBAR_BUTTONS = 11;
 
     CAminoAcidListDlg(CSeqPanelHost* host, QWidget* parent);
@@ -40,19 +34,18 @@ public:
     void SetStatusText(const char* text) override;
     void OnOK() override;
     void OnCancel() override;
-    void OnApply();
+    void OnApply() override;
     // A toolbar command; ignored while its button is disabled.
     void OnToolbarCommand(int id);
 
     CAminoAcidListCtrl* GetGrid() const;
-    seqpanel::CFlatButton* GetToolbarButton(int id) const;
+    seqpanel::CFlatButton* GetToolbarButton(int id) const override;
     seqpanel::CNotifyButton* GetOKButton() const { return m_pOK; }
     seqpanel::CNotifyButton* GetApplyButton() const { return m_pApply; }
     seqpanel::CNotifyButton* GetCancelButton() const { return m_pCancel; }
     CEditEx* GetSearchField() const { return m_pSearch; }
     QLabel* GetStatusLine() const { return m_pStatus; }
     CSVOptionsDialog* GetOptionsDialog() const { return m_pOptions; }
-    SVHiddenVisibleDialog* GetVisibilityDialog() const { return m_pVisibility; }
 
 protected:
     void OnRowsFilled() override;
@@ -70,7 +63,6 @@ private:
     seqpanel::CNotifyButton* m_pApply = nullptr;
     QFrame* m_pFrame = nullptr;
     CSVOptionsDialog* m_pOptions = nullptr;
-    SVHiddenVisibleDialog* m_pVisibility = nullptr;
     seqpanel::CFlatButton* m_pButtons[TOOLBAR_BUTTONS] = {};
     CEditEx* m_pSearch = nullptr;
     QLabel* m_pStatus = nullptr;

@@ -1,6 +1,9 @@
 // The interface operations both sequence windows share, on their grid and its settings.
 #include "seqpanel/BaseSeqDialog.h"
 
+#include "seqpanel/SVHiddenVisibleDialog.h"
+#include "seqpanel/SeqFlatButton.h"
+
 CBaseSeqDialog::CBaseSeqDialog(CSeqPanelHost* host, QWidget* parent, const char* caption)
     : CBaseDialog(caption, false, false, WINDOW_STYLE, parent), m_pHost(host) {
     setSizeGripEnabled(false);
@@ -15,6 +18,60 @@ void CBaseSeqDialog::RefreshWindow() {
 }
 
 void CBaseSeqDialog::OnRowsFilled() { UpdateButtons(true); }
+
+void CBaseSeqDialog::CheckSharedModeButtons() {
+    const int mode = m_pListCtrl->GetSymbolSelectionMode();
+    const int checkedMode = mode == 2 ? ID_OR : mode == 3 ? ID_XOR : ID_NORMAL;
+    for (int id : {ID_NORMAL, ID_OR, ID_XOR})
+        GetToolbarButton(id)->SetCheck(id == checkedMode && GetToolbarButton(id)->isEnabled() ? 1 : 0);
+    const int style = m_pListCtrl->GetAreaSelectionStyle();
+    const int checkedStyle = style == 4 ? ID_RECTANGLE : style == 5 ? ID_COLUMNS : ID_LINES;
+    for (int id : {ID_RECTANGLE, ID_LINES, ID_COLUMNS})
+        GetToolbarButton(id)->SetCheck(id == checkedStyle && GetToolbarButton(id)->isEnabled() ? 1 : 0);
+    seqpanel::CFlatButton* headers = GetToolbarButton(ID_HEADERS);
+    headers->SetCheck(m_pListCtrl->GetShowCaptions() && headers->isEnabled() ? 1 : 0);
+}
+
+bool CBaseSeqDialog::OnSharedToolbarCommand(int id) {
+    switch (id) {
+    case ID_NORMAL:
+    case ID_OR:
+    case ID_XOR:
+        m_pListCtrl->SetSymbolSelectionMode(id - ID_NORMAL + 1);
+        UpdateModeButtons();
+        return true;
+    case ID_RECTANGLE:
+    case ID_LINES:
+    case ID_COLUMNS: {
+        const int style = id == ID_RECTANGLE ? CListElementProperties::STYLE_RECTANGLE
+                          : id == ID_LINES   ? CListElementProperties::STYLE_LINES
+                                             : CListElementProperties::STYLE_COLUMNS;
+        m_pListCtrl->SetAreaSelectionStyle(style);
+        UpdateModeButtons();
+        return true;
+    }
+    case ID_HIDE_SHOW:
+        m_pVisibility->SetRows(m_pListCtrl);
+        m_pVisibility->show();
+        return true;
+    case ID_HEADERS:
+        m_pListCtrl->SetShowCaptions(!m_pListCtrl->GetShowCaptions());
+        UpdateModeButtons();
+        return true;
+    case ID_SELECT_ALL:
+        m_pListCtrl->SelectAll();
+        UpdateButtons(false);
+        GetToolbarButton(ID_SELECT_ALL)->SetEnabled(false);
+        GetToolbarButton(ID_DESELECT_ALL)->SetEnabled(true);
+        return true;
+    case ID_DESELECT_ALL:
+        if (m_pListCtrl->DeselectAll() > 0)
+            OnApply();
+        return true;
+    default:
+        return false;
+    }
+}
 
 void CBaseSeqDialog::SetShowHeaders(bool show) {
     m_pListCtrl->SetShowCaptions(show);

@@ -258,7 +258,8 @@ void CSeqEditorDialog::UpdateButtons(bool) {
     m_pApply->setEnabled(pending);
     for (int id : {ID_NORMAL, ID_OR, ID_XOR, ID_RECTANGLE, ID_LINES, ID_COLUMNS, ID_HEADERS})
         GetToolbarButton(id)->SetEnabled(rows);
-    for (int id : {ID_OPTIONS, ID_HIDE_SHOW, ID_HELP, ID_REMOVE_GAPPED_COLUMNS, ID_REMOVE_SELECTED_GAPS, ID_CALCULATE})
+    for (int id : std::initializer_list<int>{ID_OPTIONS, ID_HIDE_SHOW, ID_HELP, ID_REMOVE_GAPPED_COLUMNS,
+                                             ID_REMOVE_SELECTED_GAPS, ID_CALCULATE})
         GetToolbarButton(id)->SetEnabled(true);
     m_pUndo->setEnabled(rows && pending);
     UpdateModeButtons();
@@ -270,16 +271,7 @@ void CSeqEditorDialog::UpdateButtons(bool) {
 void CSeqEditorDialog::UpdateModeButtons() {
     if (!m_bBuilt)
         return;
-    const int mode = m_pListCtrl->GetSymbolSelectionMode();
-    const int checkedMode = mode == 2 ? ID_OR : mode == 3 ? ID_XOR : ID_NORMAL;
-    for (int id : {ID_NORMAL, ID_OR, ID_XOR})
-        GetToolbarButton(id)->SetCheck(id == checkedMode && GetToolbarButton(id)->isEnabled() ? 1 : 0);
-    const int style = m_pListCtrl->GetAreaSelectionStyle();
-    const int checkedStyle = style == 4 ? ID_RECTANGLE : style == 5 ? ID_COLUMNS : ID_LINES;
-    for (int id : {ID_RECTANGLE, ID_LINES, ID_COLUMNS})
-        GetToolbarButton(id)->SetCheck(id == checkedStyle && GetToolbarButton(id)->isEnabled() ? 1 : 0);
-    seqpanel::CFlatButton* headers = GetToolbarButton(ID_HEADERS);
-    headers->SetCheck(m_pListCtrl->GetShowCaptions() && headers->isEnabled() ? 1 : 0);
+    CheckSharedModeButtons();
     GetToolbarButton(ID_CALCULATE)->SetCheck(m_bScoresShown ? 1 : 0);
 }
 
@@ -356,35 +348,10 @@ void CSeqEditorDialog::OnToolbarCommand(int id) {
     seqpanel::CFlatButton* button = GetToolbarButton(id);
     if (!button || !button->isEnabled())
         return;
+    if (OnSharedToolbarCommand(id))
+        return;
     switch (id) {
-    case ID_NORMAL:
-    case ID_OR:
-    case ID_XOR:
-        m_pListCtrl->SetSymbolSelectionMode(id - ID_NORMAL + 1);
-        UpdateModeButtons();
-        break;
-    case ID_RECTANGLE: m_pListCtrl->SetAreaSelectionStyle(CListElementProperties::STYLE_RECTANGLE); UpdateModeButtons(); break;
-    case ID_LINES: m_pListCtrl->SetAreaSelectionStyle(CListElementProperties::STYLE_LINES); UpdateModeButtons(); break;
-    case ID_COLUMNS: m_pListCtrl->SetAreaSelectionStyle(CListElementProperties::STYLE_COLUMNS); UpdateModeButtons(); break;
     case ID_OPTIONS: m_pOptions->show(); break;
-    case ID_HIDE_SHOW:
-        m_pVisibility->SetRows(m_pListCtrl);
-        m_pVisibility->show();
-        break;
-    case ID_HEADERS:
-        m_pListCtrl->SetShowCaptions(!m_pListCtrl->GetShowCaptions());
-        UpdateModeButtons();
-        break;
-    case ID_SELECT_ALL:
-        m_pListCtrl->SelectAll();
-        UpdateButtons(false);
-        GetToolbarButton(ID_SELECT_ALL)->SetEnabled(false);
-        GetToolbarButton(ID_DESELECT_ALL)->SetEnabled(true);
-        break;
-    case ID_DESELECT_ALL:
-        if (m_pListCtrl->DeselectAll() > 0)
-            OnApply();
-        break;
     case ID_HELP:
         PanelMessage(m_pHost, this, QMessageBox::NoIcon, "Help", HELP_TEXT);
         break;

@@ -24,10 +24,8 @@ class CSeqEditorDialog : public CBaseSeqDialog {
     Q_OBJECT
 public:
     enum : int {
-        ID_NORMAL = 1002, ID_OR = 1003, ID_XOR = 1004, ID_RECTANGLE = 1005, ID_LINES = 1006, ID_COLUMNS = 1007,
-        ID_HEADERS = 1008, ID_OPTIONS = 1009, ID_HIDE_SHOW = 1010, ID_SELECT_ALL = 1011, ID_DESELECT_ALL = 1012,
+        // Its own toolbar commands beside the ones both windows have.
         ID_HELP = 1020, ID_REMOVE_GAPPED_COLUMNS = 1021, ID_REMOVE_SELECTED_GAPS = 1022, ID_CALCULATE = 1023,
-        ID_APPLY = 1062,
         // The Undo (98743) and Save (98744) buttons' commands arrive as their low 16 bits.
         ID_UNDO = 98743 & 0xFFFF, ID_SAVE = 98744 & 0xFFFF,
     };
@@ -56,7 +54,7 @@ public:
     CAlignmentStore* GetHostStore() const { return m_pHostStore; }
     void OnOK() override;
     void OnCancel() override;
-    void OnApply();
+    void OnApply() override;
     void OnUndo();
     // Writes the alignment shown: the format of the file's extension, else of the chosen file type.
     void OnSave();
@@ -64,7 +62,7 @@ public:
     void OnToolbarCommand(int id);
 
     CSeqEditorCtrl* GetGrid() const;
-    seqpanel::CFlatButton* GetToolbarButton(int id) const;
+    seqpanel::CFlatButton* GetToolbarButton(int id) const override;
     seqpanel::CNotifyButton* GetOKButton() const { return m_pOK; }
     seqpanel::CNotifyButton* GetUndoButton() const { return m_pUndo; }
     seqpanel::CNotifyButton* GetApplyButton() const { return m_pApply; }
@@ -76,7 +74,6 @@ public:
     QFrame* GetGridFrame() const { return m_pFrame; }
     bool IsScoresShown() const { return m_bScoresShown; }
     CSVEditorOptionsDialog* GetOptionsDialog() const { return m_pOptions; }
-    SVHiddenVisibleDialog* GetVisibilityDialog() const { return m_pVisibility; }
 
 protected:
     void OnRowsFilled() override;
@@ -102,7 +99,6 @@ private:
     QPlainTextEdit* m_pScores = nullptr;
     bool m_bScoresShown = false;
     CSVEditorOptionsDialog* m_pOptions = nullptr;
-    SVHiddenVisibleDialog* m_pVisibility = nullptr;
     seqpanel::CFlatButton* m_pButtons[TOOLBAR_BUTTONS] = {};
     CEditEx* m_pSearch = nullptr;
     QLabel* m_pStatus = nullptr;
