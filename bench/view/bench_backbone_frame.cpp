@@ -9,35 +9,19 @@
 
 #include <memory>
 
-#include "bench/view/BenchScene.h"
-#include "model/colour/ColorManager.h"
-#include "tests/view/OffscreenGL.h"
-#include "view/SceneRenderer.h"
+#include "bench/view/BenchRenderer.h"
 
 namespace {
 
-constexpr int W = 1024, H = 768;
 using PM = CPropertyManager;
 
-struct CBenchRenderer {
-    COffscreenGL gl{W, H};
-    CColorManager colours;
-    CSceneRenderer renderer;
-    bool Start(CBenchScene& bench) {
-        if (!gl.IsReady())
-            return false;
-        renderer.Settings().SetColorManager(&colours);
-        renderer.InitializeGL();
-        renderer.Resize(W, H);
-        renderer.SetMolecules(bench.scene.List());
-        renderer.ResetCamera(bench.scene.List()->Get(bench.scene.List()->Size() - 1));
-        renderer.FitToWindow();
-        renderer.RebuildLines();
-        renderer.RebuildBackbone();
-        return true;
-    }
-    ~CBenchRenderer() { renderer.ReleaseGL(); }
-};
+// CPU time of the whole process (every thread, the renderer's too), in milliseconds: on a busy
+// machine it says more about the work of a frame than the wall time.
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
 
 // args: style, strips prebuilt once (1) or built and sent every frame (0), detail level
 void BM_SolidBackboneFrame(benchmark::State& state) {

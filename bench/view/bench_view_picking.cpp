@@ -10,7 +10,7 @@
 #include <QDir>
 #include <QImage>
 
-#include "bench/view/BenchScene.h"
+#include "bench/view/BenchRenderer.h"
 #include "tests/view/OffscreenGL.h"
 #include "view/SceneImage.h"
 #include "view/SceneRenderer.h"
@@ -18,30 +18,8 @@
 
 namespace {
 
-constexpr int W = 1024, H = 768;
+constexpr int W = CBenchRenderer::W, H = CBenchRenderer::H;
 using PM = CPropertyManager;
-
-// A renderer that has drawn one full frame of the scene (the frame picks are made in).
-struct CBenchView {
-    COffscreenGL gl{W, H};
-    CColorManager colours;
-    CSceneRenderer renderer;
-    bool Start(CBenchScene& bench) {
-        if (!gl.IsReady())
-            return false;
-        renderer.Settings().SetColorManager(&colours);
-        renderer.InitializeGL();
-        renderer.Resize(W, H);
-        renderer.SetMolecules(bench.scene.List());
-        renderer.ResetCamera(bench.scene.List()->Get(bench.scene.List()->Size() - 1));
-        renderer.FitToWindow();
-        renderer.RebuildLines();
-        renderer.RebuildBackbone();
-        renderer.DrawFrame(false);
-        return true;
-    }
-    ~CBenchView() { renderer.ReleaseGL(); }
-};
 
 // args: copies of 4JSV, 0 CPK atoms / 1 wire ribbon with the atoms off
 void BM_HoverPick(benchmark::State& state) {
@@ -49,11 +27,12 @@ void BM_HoverPick(benchmark::State& state) {
     const bool ribbon = state.range(1) != 0;
     bench.SetAtoms(PM::ATOM_MODEL_CPK, !ribbon);
     bench.SetChainStyle(PM::PROTEIN_STRUCTURE_RIBBON_MODEL_WIRE, ribbon);
-    CBenchView view;
+    CBenchRenderer view;
     if (!view.Start(bench)) {
         state.SkipWithError("no offscreen OpenGL context");
         return;
     }
+    view.renderer.DrawFrame(false);  // the frame picks are made in
     CScenePicker picker;
     picker.PickNode(view.renderer, W / 2.0f, H / 2.0f);  // the scene measured once, as after a rebuild
     // A 16 x 12 grid of pixels over the view.
@@ -75,11 +54,12 @@ void BM_ReadFrame(benchmark::State& state) {
     CBenchScene& bench = BenchScene(1);
     bench.SetAtoms(PM::ATOM_MODEL_CPK, true);
     bench.SetChainStyle(PM::PROTEIN_STRUCTURE_RIBBON_MODEL_WIRE, false);
-    CBenchView view;
+    CBenchRenderer view;
     if (!view.Start(bench)) {
         state.SkipWithError("no offscreen OpenGL context");
         return;
     }
+    view.renderer.DrawFrame(false);  // the frame picks are made in
     for (auto _ : state) {
         QImage image = SceneImage::ReadFrame(W, H);
         benchmark::DoNotOptimize(image.constBits());
@@ -95,11 +75,12 @@ void BM_SaveFrame(benchmark::State& state) {
     CBenchScene& bench = BenchScene(1);
     bench.SetAtoms(PM::ATOM_MODEL_CPK, true);
     bench.SetChainStyle(PM::PROTEIN_STRUCTURE_RIBBON_MODEL_WIRE, false);
-    CBenchView view;
+    CBenchRenderer view;
     if (!view.Start(bench)) {
         state.SkipWithError("no offscreen OpenGL context");
         return;
     }
+    view.renderer.DrawFrame(false);  // the frame picks are made in
     const QString path = QDir::temp().filePath(state.range(0) ? "zentrio_bench_scene.jpg" : "zentrio_bench_scene.png");
     for (auto _ : state) {
         QString error;
