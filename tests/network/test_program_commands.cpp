@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "peers.h"
+#include "program_fixture.h"
 #include "app/EditAlignmentDialog.h"
 #include "app/LoadDialog.h"
 #include "app/LoadFromPDBDialog.h"
@@ -40,57 +40,20 @@ namespace {
 std::string Ubq() { return testdata::Pdb("1ubq.pdb"); }
 std::string Al1() { return testdata::Pdb("3al1.pdb"); }
 
-class ProgramCommands : public ::testing::Test {
+class ProgramCommands : public CNetworkProgramTest {
 protected:
     void SetUp() override {
-        QCoreApplication::setOrganizationName("ZentrioTests");
-        QCoreApplication::setApplicationName("network_program");
-        QSettings().clear();
-        ASSERT_TRUE(m_server.IsRunning());
-        m_app.SetConfigPath(m_dir.filePath("config.dat").toStdString());
-        m_app.m_strArchiveLocation = m_server.HttpBase() + "/pdb/";
-        m_app.m_pszPelagorPath = PELAGOR_STANDIN;
-        ASSERT_TRUE(m_app.InitInstance({"protein"}));
+        StartProgram("network_program", [this] { m_app.m_pszPelagorPath = PELAGOR_STANDIN; });
+        if (HasFatalFailure())
+            return;
         m_app.m_pszTmpDir = m_dir.path().toStdString() + "/";
-        m_app.m_szServer = "127.0.0.1";
-        m_app.m_nPort = m_server.Port();
-        // A request dialog is opened, filled by the test and closed by its button, as a user would.
-        m_app.m_runDialog = [this](CBaseDialog* dialog) {
-            dialog->OnInitDialog();
-            dialog->show();
-            m_fill(dialog);
-            dialog->hide();
-            return dialog->result();
-        };
-        RecordedMessages().clear();
     }
     void TearDown() override { unsetenv("PELAGOR_STANDIN_MODE"); }
 
-    // Runs a command whose dialog the given function fills and closes.
-    template <class Dialog>
-    void Run(int command, std::function<void(Dialog*)> fill) {
-        m_fill = [fill](CBaseDialog* dialog) {
-            auto* typed = dynamic_cast<Dialog*>(dialog);
-            ASSERT_NE(typed, nullptr);
-            fill(typed);
-        };
-        m_app.OnCommand(command);
-    }
-    void LoadFromPDB(const char* id, bool add) {
-        Run<CLoadFromPDBDialog>(ID_FILE_LOAD_FROM_PDB, [id, add](CLoadFromPDBDialog* d) {
-            d->GetEdit()->setText(id);
-            d->GetCheck()->setChecked(add);
-            d->GetOKButton()->click();
-        });
-    }
     QString Title() const { return m_app.GetMainFrame()->windowTitle(); }
     int Molecules() const { return m_app.GetMolecules()->Size(); }
     QString LastMessage() const { return RecordedMessages().empty() ? QString() : RecordedMessages().back().text; }
 
-    CPeerProcess m_server{"http_standin.py"};
-    QTemporaryDir m_dir;
-    CProteinApp m_app;
-    std::function<void(CBaseDialog*)> m_fill;
 };
 }  // namespace
 

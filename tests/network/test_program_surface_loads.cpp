@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "peers.h"
+#include "program_fixture.h"
 #include "app/LoadDialog.h"
 #include "app/LoadFromPDBDialog.h"
 #include "app/NotifyEdit.h"
@@ -34,50 +34,20 @@ using namespace ZentrioCommands;
 
 namespace {
 
-class ProgramSurfaceLoads : public ::testing::Test {
+class ProgramSurfaceLoads : public CNetworkProgramTest {
 protected:
     void SetUp() override {
-        QCoreApplication::setOrganizationName("ZentrioTests");
-        QCoreApplication::setApplicationName("network_surface_loads");
-        QSettings().clear();
-        ASSERT_TRUE(m_server.IsRunning());
-        m_app.SetConfigPath(m_dir.filePath("config.dat").toStdString());
-        m_app.m_strArchiveLocation = m_server.HttpBase() + "/pdb/";
-        ASSERT_TRUE(m_app.InitInstance({"protein"}));
+        StartProgram("network_surface_loads");
+        if (HasFatalFailure())
+            return;
         m_app.m_pszExeDir = ZENTRIO_BIN_DIR "/";
         m_app.m_pszTmpDir = m_dir.filePath("tmp").toStdString() + "/";
         ASSERT_TRUE(QDir().mkpath(m_dir.filePath("tmp")));
-        m_app.m_szServer = "127.0.0.1";
-        m_app.m_nPort = m_server.Port();
-        m_app.m_runDialog = [this](CBaseDialog* dialog) {
-            dialog->OnInitDialog();
-            dialog->show();
-            m_fill(dialog);
-            dialog->hide();
-            return dialog->result();
-        };
         // The surface task's flags as the load hands the new scene to the application.
         m_app.m_onBroadcast = [this](const char* name) {
             if (std::string(name) == "OnModelChanged" && m_app.GetMolecules()->Size() > 0)
                 m_flags.push_back({m_app.GetSurfaceTask().IsRebuild(), m_app.GetSurfaceTask().IsResize()});
         };
-        RecordedMessages().clear();
-    }
-    template <class Dialog>
-    void Run(int command, std::function<void(Dialog*)> fill) {
-        m_fill = [fill](CBaseDialog* dialog) {
-            auto* typed = dynamic_cast<Dialog*>(dialog);
-            ASSERT_NE(typed, nullptr);
-            fill(typed);
-        };
-        m_app.OnCommand(command);
-    }
-    void LoadFromPDB(const char* id, bool add) {
-        Run<CLoadFromPDBDialog>(ID_FILE_LOAD_FROM_PDB, [id, add](CLoadFromPDBDialog* d) {
-            d->GetEdit()->setText(id);
-            d->GetCheck()->setChecked(add);
-            d->GetOKButton()->click();
-        });
     }
     std::string LastMessage() const {
         return RecordedMessages().empty() ? std::string() : RecordedMessages().back().text.toStdString();
@@ -89,10 +59,6 @@ protected:
     struct CFlags {
         bool rebuild, resize;
     };
-    CPeerProcess m_server{"http_standin.py"};
-    QTemporaryDir m_dir;
-    CProteinApp m_app;
-    std::function<void(CBaseDialog*)> m_fill;
     std::vector<CFlags> m_flags;
 };
 
