@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/NotifyCombo.h"
+#include "app/controls/NotifyCombo.h"
 #include "dialogs/AtomProximityGridCtrl.h"
 #include "dialogs/ProximityColorGenerator.h"
 #include "model/Atom.h"

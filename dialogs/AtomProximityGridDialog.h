@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/BaseDialog.h"
+#include "app/controls/BaseDialog.h"
 #include "model/Vector.h"
 
 class CAtomProximityColorGeneratorBase;

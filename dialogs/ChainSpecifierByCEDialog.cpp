@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/CERequest.h"
+#include "app/network/CERequest.h"
 
 namespace {
 const int LEFT = 6 + CChainSpecifierPanel::RADIO_WIDTH;

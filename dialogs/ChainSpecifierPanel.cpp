@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/RequestFieldRules.h"
+#include "app/forms/RequestFieldRules.h"
 
 namespace {
 const int MARGIN_X = 3;

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/BaseDialog.h"
+#include "app/controls/BaseDialog.h"
 
 class QGroupBox;
 class QLineEdit;

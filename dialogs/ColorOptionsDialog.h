@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "app/BaseDialog.h"
-#include "app/OptionsHost.h"
+#include "app/controls/BaseDialog.h"
+#include "app/document/OptionsHost.h"
 #include "dialogs/ColorOptionsRules.h"
 
 class CColoredButton;

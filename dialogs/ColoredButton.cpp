@@ -9,7 +9,7 @@
 
 #include <utility>
 
-#include "app/ControlNotify.h"
+#include "app/controls/ControlNotify.h"
 
 namespace {
 CSilenceColorDialog::CChooser& Chooser() {

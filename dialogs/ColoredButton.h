@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "app/WindowDefs.h"
+#include "app/controls/WindowDefs.h"
 
 // The colour chooser the button opens: full-open, without an owner window. Only a confirmed choice
 // counts; cancelling leaves the colour as it was.

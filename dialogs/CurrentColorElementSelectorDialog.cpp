@@ -7,7 +7,7 @@
 
 #include <utility>
 
-#include "app/MessageSink.h"
+#include "app/controls/MessageSink.h"
 #include "dialogs/ColorOptionsRules.h"
 #include "dialogs/ColoredButton.h"
 #include "dialogs/DialogLayout.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "app/BaseDialog.h"
+#include "app/controls/BaseDialog.h"
 
 class CColoredButton;
 class QLabel;

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "app/BaseDialog.h"
+#include "app/controls/BaseDialog.h"
 
 void CenterOnWindow(QWidget* dialog, const QWidget* window) {
     if (!dialog)

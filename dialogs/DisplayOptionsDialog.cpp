@@ -15,11 +15,11 @@
 
 #include <algorithm>
 
-#include "app/DisplayOptionsListener.h"
-#include "app/DisplayPropertiesListener.h"
-#include "app/NotifyCombo.h"
-#include "app/NumericEdit.h"
-#include "app/SurfaceSet.h"
+#include "app/document/DisplayOptionsListener.h"
+#include "app/document/DisplayPropertiesListener.h"
+#include "app/controls/NotifyCombo.h"
+#include "app/controls/NumericEdit.h"
+#include "app/surface/SurfaceSet.h"
 #include "dialogs/DisplayStylePanel.h"
 #include "model/Molecule.h"
 #include "model/RenderingContext.h"

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "app/BaseDialog.h"
-#include "app/WindowDefs.h"
+#include "app/controls/BaseDialog.h"
+#include "app/controls/WindowDefs.h"
 #include "model/Vector.h"
 
 class CDisplayOptionsListener;

@@ -5,8 +5,8 @@
 // snapshot of the controls tells whether the row was changed.
 #pragma once
 
-#include "app/BaseDialog.h"
-#include "app/WindowDefs.h"
+#include "app/controls/BaseDialog.h"
+#include "app/controls/WindowDefs.h"
 
 class CColoredButton;
 class CEntityCheckBox;

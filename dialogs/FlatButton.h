@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "app/ControlNotify.h"
+#include "app/controls/ControlNotify.h"
 
 class CFlatButton : public QPushButton, public CNotifySender {
     Q_OBJECT

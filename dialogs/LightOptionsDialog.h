@@ -4,8 +4,8 @@
 // was last shown.
 #pragma once
 
-#include "app/BaseDialog.h"
-#include "app/OptionsHost.h"
+#include "app/controls/BaseDialog.h"
+#include "app/document/OptionsHost.h"
 #include "dialogs/LightOptionsRules.h"
 
 class QCheckBox;

@@ -6,8 +6,8 @@
 
 #include <QFrame>
 
-#include "app/BaseDialog.h"
-#include "app/OptionsHost.h"
+#include "app/controls/BaseDialog.h"
+#include "app/document/OptionsHost.h"
 #include "model/Vector.h"
 
 class CModelOptionsDialog;

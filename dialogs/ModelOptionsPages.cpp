@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/NumericEdit.h"
+#include "app/controls/NumericEdit.h"
 #include "dialogs/FlatButton.h"
 #include "dialogs/ModelOptionsDialog.h"
 #include "dialogs/ModelOptionsRules.h"

@@ -4,8 +4,8 @@
 #include <QFontMetrics>
 #include <QPushButton>
 
-#include "app/DisplayPropertiesListener.h"
-#include "app/SceneChangedListener.h"
+#include "app/document/DisplayPropertiesListener.h"
+#include "app/document/SceneChangedListener.h"
 #include "dialogs/FlatButton.h"
 #include "dialogs/ToolIcons.h"
 #include "dialogs/TreeCtrlEx.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/BaseDialog.h"
+#include "app/controls/BaseDialog.h"
 #include "model/Vector.h"
 
 class CDisplayPropertiesListener;

@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "app/NetworkAddress.h"
-#include "app/NetworkSettingsListener.h"
-#include "app/NotifyEdit.h"
-#include "app/Settings.h"
+#include "app/network/NetworkAddress.h"
+#include "app/document/NetworkSettingsListener.h"
+#include "app/controls/NotifyEdit.h"
+#include "app/document/Settings.h"
 
 namespace {
 const char* const LABELS[CNetworkSettingsDialog::ROW_COUNT] = {"Server:", "Port:", "CE CGI:", "Marlind CGI:",

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/BaseDialog.h"
+#include "app/controls/BaseDialog.h"
 
 class CNetworkSettingsListener;
 class CNotifyEdit;

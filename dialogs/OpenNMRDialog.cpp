@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/NotifyButton.h"
-#include "app/NotifyEdit.h"
-#include "app/NumericEdit.h"
+#include "app/controls/NotifyButton.h"
+#include "app/controls/NotifyEdit.h"
+#include "app/controls/NumericEdit.h"
 
 COpenNMRDialog::COpenNMRDialog(QWidget* parent) : CBaseDialog("Open NMR", true, false, WS_SYSMENU, parent) {
     m_chooseFile = [](QWidget* owner) {

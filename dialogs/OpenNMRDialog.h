@@ -5,7 +5,7 @@
 #include <QString>
 #include <functional>
 
-#include "app/BaseDialog.h"
+#include "app/controls/BaseDialog.h"
 
 class CNotifyButton;
 class CNotifyEdit;

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "app/MessageSink.h"
+#include "app/controls/MessageSink.h"
 #include "dialogs/ColoredButton.h"
 #include "dialogs/DialogLayout.h"
 #include "dialogs/OptionsDialogRules.h"

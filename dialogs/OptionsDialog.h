@@ -5,9 +5,9 @@
 
 #include <QString>
 
-#include "app/BaseDialog.h"
-#include "app/DisplayPropertiesListener.h"
-#include "app/OptionsHost.h"
+#include "app/controls/BaseDialog.h"
+#include "app/document/DisplayPropertiesListener.h"
+#include "app/document/OptionsHost.h"
 
 class CColoredButton;
 class QLineEdit;

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/Settings.h"
+#include "app/document/Settings.h"
 
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

@@ -11,11 +11,11 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include "app/ControlNotify.h"
-#include "app/MessageSink.h"
-#include "app/NotifyButton.h"
-#include "app/NotifyCombo.h"
-#include "app/NotifyEdit.h"
+#include "app/controls/ControlNotify.h"
+#include "app/controls/MessageSink.h"
+#include "app/controls/NotifyButton.h"
+#include "app/controls/NotifyCombo.h"
+#include "app/controls/NotifyEdit.h"
 #include "model/Molecule.h"
 
 CPDBDialog::CPDBDialog(QWidget* centreOn) : QWidget(nullptr, Qt::Window) {

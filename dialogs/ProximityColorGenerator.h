@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/WindowDefs.h"
+#include "app/controls/WindowDefs.h"
 #include "model/Vector.h"
 
 class CNode;

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/SavedSelectionHost.h"
+#include "app/document/SavedSelectionHost.h"
 #include "model/SelectionList.h"
 
 CSavedSelectionsDialog::CSavedSelectionsDialog(CSavedSelectionHost* host, QWidget* parent)

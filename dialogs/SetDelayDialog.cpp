@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include "app/NumericEdit.h"
-#include "app/SpinDelayHost.h"
+#include "app/controls/NumericEdit.h"
+#include "app/document/SpinDelayHost.h"
 
 CSetDelayDialog::CSetDelayDialog(QWidget* parent, CSpinDelayHost* host)
     : CBaseDialog("Set delay", false, false, WS_SYSMENU, parent), m_pHost(host) {

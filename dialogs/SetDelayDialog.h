@@ -2,7 +2,7 @@
 // Modeless, made once at start-up; OK hands the delay to the application, Cancel brings back the
 // value last given to SetDelay.
 #pragma once
-#include "app/BaseDialog.h"
+#include "app/controls/BaseDialog.h"
 
 class CNumericEdit;
 class CSpinDelayHost;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/WindowDefs.h"
+#include "app/controls/WindowDefs.h"
 
 class QFont;
 

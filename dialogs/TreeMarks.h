@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/WindowDefs.h"
+#include "app/controls/WindowDefs.h"
 
 class CNode;
 

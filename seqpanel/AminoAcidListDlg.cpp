@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QScreen>
 
-#include "app/SeqPanelHost.h"
+#include "app/document/SeqPanelHost.h"
 #include "seqpanel/AminoAcidListCtrl.h"
 #include "seqpanel/EditEx.h"
 #include "seqpanel/SVHiddenVisibleDialog.h"

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/ControlNotify.h"
+#include "app/controls/ControlNotify.h"
 #include "model/Molecule.h"
 #include "model/align/Alignment.h"
 #include "seqpanel/AlignmentListElement.h"

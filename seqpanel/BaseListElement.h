@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/WindowDefs.h"
+#include "app/controls/WindowDefs.h"
 
 class CListElementProperties;
 class CMolecule;

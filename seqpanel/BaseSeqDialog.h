@@ -3,7 +3,7 @@
 // operations the two windows share are implemented here on the grid; each window adds its own.
 #pragma once
 
-#include "app/BaseDialog.h"
+#include "app/controls/BaseDialog.h"
 #include "seqpanel/BaseListCtrl.h"
 #include "seqpanel/ISeqPanel.h"
 

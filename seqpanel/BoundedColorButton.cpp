@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/ControlNotify.h"
+#include "app/controls/ControlNotify.h"
 
 CBoundedColorButton::CBoundedColorButton(const QString& caption, QWidget* parent, QWidget* owner)
     : QGroupBox(caption, parent), m_pButton(new CColoredButton(this)), m_pOwner(owner) {}

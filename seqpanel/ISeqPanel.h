@@ -3,7 +3,7 @@
 // classes: it creates each window once, calls it through this interface and releases it at exit.
 #pragma once
 
-#include "app/WindowDefs.h"
+#include "app/controls/WindowDefs.h"
 #include "model/Vector.h"
 
 class CAlignmentStore;

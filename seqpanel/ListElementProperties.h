@@ -5,7 +5,7 @@
 
 #include <QFont>
 
-#include "app/WindowDefs.h"
+#include "app/controls/WindowDefs.h"
 #include "seqpanel/SymbolGlyphs.h"
 
 class CListElementProperties {

@@ -3,8 +3,8 @@
 
 #include <QFileDialog>
 
-#include "app/MessageSink.h"
-#include "app/SeqPanelHost.h"
+#include "app/controls/MessageSink.h"
+#include "app/document/SeqPanelHost.h"
 #include "dialogs/ColoredButton.h"
 
 QMessageBox::StandardButton PanelMessage(CSeqPanelHost* host, QWidget* parent, QMessageBox::Icon icon,

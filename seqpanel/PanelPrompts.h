@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QString>
 
-#include "app/WindowDefs.h"
+#include "app/controls/WindowDefs.h"
 
 class CSeqPanelHost;
 class QWidget;

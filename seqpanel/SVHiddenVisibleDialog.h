@@ -3,7 +3,7 @@
 // Apply hand the visibility and order to the grid, Cancel restores the visibility.
 #pragma once
 
-#include "app/BaseDialog.h"
+#include "app/controls/BaseDialog.h"
 #include "seqpanel/RowVisibility.h"
 #include "seqpanel/SeqFlatButton.h"
 

@@ -9,7 +9,7 @@
 #include "model/Chain.h"
 #include "model/Molecule.h"
 #include "model/Residue.h"
-#include "app/SeqPanelHost.h"
+#include "app/document/SeqPanelHost.h"
 #include "seqpanel/AminoAcidListCtrl.h"
 #include "seqpanel/BoundedColorButton.h"
 #include "seqpanel/ListElementProperties.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/BaseDialog.h"
+#include "app/controls/BaseDialog.h"
 #include "seqpanel/BaseSeqDialog.h"
 
 class CAminoAcidListCtrl;

@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 
-#include "app/SeqPanelHost.h"
+#include "app/document/SeqPanelHost.h"
 #include "model/align/AlignmentStore.h"
 #include "model/formats/AlignmentFile.h"
 #include "seqpanel/AlignmentSaveFormat.h"

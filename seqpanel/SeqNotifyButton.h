@@ -5,7 +5,7 @@
 
 #include <QPushButton>
 
-#include "app/ControlNotify.h"
+#include "app/controls/ControlNotify.h"
 
 namespace seqpanel {
 

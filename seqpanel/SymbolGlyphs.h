@@ -7,7 +7,7 @@
 
 #include <unordered_map>
 
-#include "app/WindowDefs.h"
+#include "app/controls/WindowDefs.h"
 
 class QPainter;
 

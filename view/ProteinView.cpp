@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/PickListener.h"
-#include "app/ProteinDoc.h"
-#include "app/SurfaceSet.h"
+#include "app/document/PickListener.h"
+#include "app/document/ProteinDoc.h"
+#include "app/surface/SurfaceSet.h"
 #include "model/Atom.h"
 #include "model/Molecule.h"
 #include "view/SceneImage.h"

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QOpenGLWidget>
 
-#include "app/DocumentView.h"
+#include "app/document/DocumentView.h"
 #include "view/MouseNavigator.h"
 #include "view/SceneRenderer.h"
 #include "view/SpinUpdate.h"

@@ -3,19 +3,18 @@
 // the field's own tools fetching and unpacking the entry (curl piped into gzip -dc).
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "app/FileTransfer.h"
-#include "app/LoadFromPDB.h"
-#include "app/LoadLocalPDBData.h"
-#include "app/LoadPDBData.h"
-#include "app/UnzipCommand.h"
-#include "app/WorkFiles.h"
+#include "app/network/FileTransfer.h"
+#include "app/load/LoadFromPDB.h"
+#include "app/load/LoadLocalPDBData.h"
+#include "app/load/LoadPDBData.h"
+#include "app/load/UnzipCommand.h"
+#include "app/io/RunDirectory.h"
+#include "app/io/WorkFiles.h"
 #include "tests/network/peers.h"
 
 namespace {
@@ -27,8 +26,13 @@ CPeerProcess& Archive() {
 }
 std::string EntryUrl() { return Archive().HttpBase() + "/pdb/js/pdb4jsv.ent.gz"; }
 
-QTemporaryDir& Work() {
-    static QTemporaryDir dir;
+// The benchmark's own files, in a private directory under the system's temporary directory.
+const CRunDirectory& Work() {
+    static CRunDirectory dir;
+    if (!dir.IsCreated()) {
+        const char* tmp = std::getenv("TMPDIR");
+        dir.Create(tmp && *tmp ? tmp : "/tmp", "zentrio-bench-");
+    }
     return dir;
 }
 
@@ -43,7 +47,7 @@ double Seconds(std::chrono::steady_clock::time_point start) {
 const std::string& LocalCopy() {
     static std::string path;
     if (path.empty()) {
-        std::string packed = Work().filePath("local-pdb4jsv.ent.gz").toStdString();
+        std::string packed = Work().File("local-pdb4jsv.ent.gz");
         std::string command = "cp '" ZENTRIO_TESTDATA "/pdb/4JSV.pdb.gz' '" + packed + "'";
         if (std::system(command.c_str()) != 0) return path;
         CUnzipCommand unzip;
@@ -73,7 +77,7 @@ void BM_LocalFileLoad(benchmark::State& state) {
 }
 
 void BM_TransferOnly(benchmark::State& state) {
-    const std::string target = Work().filePath("transfer.gz").toStdString();
+    const std::string target = Work().File("transfer.gz");
     double total = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
@@ -93,7 +97,7 @@ void BM_ArchiveLoad(benchmark::State& state) {
     task.SetLocalLoader(&local);
     const std::string location = Archive().HttpBase() + "/pdb/";
     task.SetServer(location.c_str());
-    const std::string work = Work().path().toStdString() + "/";
+    const std::string work = Work().GetPath() + "/";
     task.SetWorkingDir(work.c_str());
     task.SetPDBId(ENTRY);
     double total = 0, download = 0, load = 0;
@@ -120,7 +124,7 @@ void BM_ArchiveLoad(benchmark::State& state) {
 
 // The peer: curl fetching the same entry, piped into gzip -dc.
 void BM_PeerCurlGunzip(benchmark::State& state) {
-    const std::string target = Work().filePath("peer.ent").toStdString();
+    const std::string target = Work().File("peer.ent");
     const std::string command = "curl -s '" + EntryUrl() + "' | gzip -dc > '" + target + "'";
     for (auto _ : state)
         if (std::system(command.c_str()) != 0) state.SkipWithError("curl or gzip failed");

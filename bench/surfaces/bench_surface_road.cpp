@@ -17,10 +17,10 @@
 #include <string>
 
 #include "PeerRun.h"
-#include "app/CreateSurface.h"
-#include "app/SurfaceDotFrame.h"
-#include "app/SurfaceSet.h"
-#include "app/VZKCommand.h"
+#include "app/tasks/CreateSurface.h"
+#include "app/surface/SurfaceDotFrame.h"
+#include "app/surface/SurfaceSet.h"
+#include "app/surface/VZKCommand.h"
 #include "model/colour/ColorManager.h"
 #include "tests/view/OffscreenGL.h"
 #include "tests/view/ViewTestScene.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/FileDataReader.h"
+#include "app/io/FileDataReader.h"
 #include "model/Molecule.h"
 #include "model/Vector.h"
 #include "model/pdb/PDBParser.h"

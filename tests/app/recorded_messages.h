@@ -4,6 +4,6 @@
 
 #include <vector>
 
-#include "app/MessageSink.h"
+#include "app/controls/MessageSink.h"
 
 std::vector<CMessage>& RecordedMessages();

@@ -9,11 +9,11 @@
 
 #include <vector>
 
-#include "app/BaseDialog.h"
-#include "app/NotifyButton.h"
-#include "app/NotifyCombo.h"
-#include "app/NotifyEdit.h"
-#include "app/NumericEdit.h"
+#include "app/controls/BaseDialog.h"
+#include "app/controls/NotifyButton.h"
+#include "app/controls/NotifyCombo.h"
+#include "app/controls/NotifyEdit.h"
+#include "app/controls/NumericEdit.h"
 
 namespace {
 

@@ -21,11 +21,11 @@
 
 #include "tests/TestData.h"
 #include "file_helpers.h"
-#include "app/FileDataReader.h"
-#include "app/FileDataWriter.h"
-#include "app/HttpDataReader.h"
-#include "app/HttpFile.h"
-#include "app/TextDataReader.h"
+#include "app/io/FileDataReader.h"
+#include "app/io/FileDataWriter.h"
+#include "app/network/HttpDataReader.h"
+#include "app/network/HttpFile.h"
+#include "app/io/TextDataReader.h"
 #include "model/pdb/MemoryDataSource.h"
 
 namespace {

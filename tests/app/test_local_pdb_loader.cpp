@@ -9,10 +9,10 @@
 
 #include "file_helpers.h"
 #include "loader_helpers.h"
-#include "app/LoadLocalPDBData.h"
-#include "app/StructureFileKind.h"
-#include "app/LoadPDBData.h"
-#include "app/WaitDialog.h"
+#include "app/load/LoadLocalPDBData.h"
+#include "app/io/StructureFileKind.h"
+#include "app/load/LoadPDBData.h"
+#include "app/tasks/WaitDialog.h"
 #include "model/Molecule.h"
 
 namespace {

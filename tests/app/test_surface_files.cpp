@@ -11,10 +11,10 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "app/SurfaceDotFrame.h"
-#include "app/SurfaceDotWriter.h"
-#include "app/SurfacePotentialReader.h"
-#include "app/VZKCommand.h"
+#include "app/surface/SurfaceDotFrame.h"
+#include "app/surface/SurfaceDotWriter.h"
+#include "app/surface/SurfacePotentialReader.h"
+#include "app/surface/VZKCommand.h"
 #include "model/pdb/MemoryDataSource.h"
 #include "tests/app/surface_helpers.h"
 

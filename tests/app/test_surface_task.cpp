@@ -12,10 +12,10 @@
 #include <memory>
 #include <sstream>
 
-#include "app/CreateSurface.h"
-#include "app/SurfaceSet.h"
-#include "app/VZKCommand.h"
-#include "app/WaitDialog.h"
+#include "app/tasks/CreateSurface.h"
+#include "app/surface/SurfaceSet.h"
+#include "app/surface/VZKCommand.h"
+#include "app/tasks/WaitDialog.h"
 #include "model/Atom.h"
 #include "model/Chain.h"
 #include "model/Residue.h"

@@ -2,10 +2,10 @@
 // rebuilds on the user-interface thread while the dialog's loop runs.
 #include <gtest/gtest.h>
 
-#include "app/ProteinDoc.h"
-#include "app/UpdateProperties.h"
-#include "app/WaitDialog.h"
-#include "app/WindowDefs.h"
+#include "app/document/ProteinDoc.h"
+#include "app/tasks/UpdateProperties.h"
+#include "app/tasks/WaitDialog.h"
+#include "app/controls/WindowDefs.h"
 #include "model/Chain.h"
 #include "model/PropertyManager.h"
 #include "model/RenderingContext.h"

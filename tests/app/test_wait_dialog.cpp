@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 
-#include "app/MessageSink.h"
+#include "app/controls/MessageSink.h"
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
@@ -20,9 +20,9 @@
 #include <string>
 #include <thread>
 
-#include "app/ProgressCtrlEx.h"
-#include "app/TaskMessageBox.h"
-#include "app/WaitDialog.h"
+#include "app/tasks/ProgressCtrlEx.h"
+#include "app/tasks/TaskMessageBox.h"
+#include "app/tasks/WaitDialog.h"
 #include "basekit/ProcessControl.h"
 
 namespace {

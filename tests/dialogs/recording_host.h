@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/DisplayPropertiesListener.h"
-#include "app/OptionsHost.h"
+#include "app/document/DisplayPropertiesListener.h"
+#include "app/document/OptionsHost.h"
 
 class CRecordingHost : public COptionsHost, public CDisplayPropertiesListener {
 public:

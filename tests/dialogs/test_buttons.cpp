@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "app/ControlNotify.h"
+#include "app/controls/ControlNotify.h"
 #include "dialogs/ColoredButton.h"
 #include "dialogs/FlatButton.h"
 

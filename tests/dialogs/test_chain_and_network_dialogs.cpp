@@ -10,9 +10,9 @@
 
 #include <cstring>
 
-#include "app/CERequest.h"
-#include "app/NetworkSettingsListener.h"
-#include "app/NotifyEdit.h"
+#include "app/network/CERequest.h"
+#include "app/document/NetworkSettingsListener.h"
+#include "app/controls/NotifyEdit.h"
 #include "dialogs/ChainSpecifierByCEDialog.h"
 #include "dialogs/ChainSpecifierByVantorDialog.h"
 #include "dialogs/NetworkSettingsDialog.h"

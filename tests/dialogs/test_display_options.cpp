@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "app/DisplayOptionsListener.h"
-#include "app/DisplayPropertiesListener.h"
-#include "app/NotifyCombo.h"
-#include "app/NumericEdit.h"
+#include "app/document/DisplayOptionsListener.h"
+#include "app/document/DisplayPropertiesListener.h"
+#include "app/controls/NotifyCombo.h"
+#include "app/controls/NumericEdit.h"
 #include "dialogs/ColoredButton.h"
 #include "dialogs/DisplayOptionsDialog.h"
 #include "dialogs/DisplayStylePanel.h"

@@ -12,7 +12,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "app/NumericEdit.h"
+#include "app/controls/NumericEdit.h"
 #include "dialogs/FlatButton.h"
 #include "dialogs/ModelOptionsDialog.h"
 #include "dialogs/ModelOptionsPages.h"

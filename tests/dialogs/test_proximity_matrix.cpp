@@ -9,7 +9,7 @@
 #include "dialogs/AtomProximityGridDialog.h"
 #include "dialogs/ProximityColorGenerator.h"
 #include "dialogs/ProximityGridGeometry.h"
-#include "app/NotifyCombo.h"
+#include "app/controls/NotifyCombo.h"
 #include "model/Atom.h"
 #include "model/Bond.h"
 #include "model/Chain.h"

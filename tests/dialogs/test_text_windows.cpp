@@ -10,11 +10,11 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 
-#include "app/NotifyButton.h"
-#include "app/NotifyCombo.h"
-#include "app/NotifyEdit.h"
-#include "app/NumericEdit.h"
-#include "app/SavedSelectionHost.h"
+#include "app/controls/NotifyButton.h"
+#include "app/controls/NotifyCombo.h"
+#include "app/controls/NotifyEdit.h"
+#include "app/controls/NumericEdit.h"
+#include "app/document/SavedSelectionHost.h"
 #include "dialogs/OpenNMRDialog.h"
 #include "dialogs/PDBDialog.h"
 #include "dialogs/SavedSelectionsDialog.h"

@@ -9,8 +9,8 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "app/NumericEdit.h"
-#include "app/SpinDelayHost.h"
+#include "app/controls/NumericEdit.h"
+#include "app/document/SpinDelayHost.h"
 #include "dialogs/SetDelayDialog.h"
 #include "dialogs/TableView.h"
 

@@ -14,9 +14,9 @@
 
 #include <functional>
 
-#include "app/LoadFromPDBDialog.h"
-#include "app/NotifyEdit.h"
-#include "app/shell/ProteinApp.h"
+#include "app/forms/LoadFromPDBDialog.h"
+#include "app/controls/NotifyEdit.h"
+#include "shell/ProteinApp.h"
 #include "peers.h"
 #include "tests/app/recorded_messages.h"
 

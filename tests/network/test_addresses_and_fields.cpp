@@ -2,8 +2,8 @@
 // archive addresses, the listing mask, and the typing rules of the request and chain fields.
 #include <gtest/gtest.h>
 
-#include "app/NetworkAddress.h"
-#include "app/RequestFieldRules.h"
+#include "app/network/NetworkAddress.h"
+#include "app/forms/RequestFieldRules.h"
 
 using namespace NetworkAddress;
 

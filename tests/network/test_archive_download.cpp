@@ -12,11 +12,11 @@
 #include <zlib.h>
 
 #include "peers.h"
-#include "app/CurlTransfer.h"
-#include "app/LoadFromPDB.h"
-#include "app/LoadLocalPDBData.h"
-#include "app/LoadPDBData.h"
-#include "app/UnzipCommand.h"
+#include "app/network/CurlTransfer.h"
+#include "app/load/LoadFromPDB.h"
+#include "app/load/LoadLocalPDBData.h"
+#include "app/load/LoadPDBData.h"
+#include "app/load/UnzipCommand.h"
 #include "model/Molecule.h"
 #include "tests/app/file_helpers.h"
 #include "tests/TestData.h"

@@ -10,11 +10,11 @@
 #include <thread>
 
 #include "peers.h"
-#include "app/AlignByVantor.h"
-#include "app/LoadLocalAlignment.h"
-#include "app/LoadLocalData.h"
-#include "app/LoadPDBData.h"
-#include "app/VantorCommand.h"
+#include "app/load/AlignByVantor.h"
+#include "app/load/LoadLocalAlignment.h"
+#include "app/load/LoadLocalData.h"
+#include "app/load/LoadPDBData.h"
+#include "app/load/VantorCommand.h"
 #include "model/align/Alignment.h"
 #include "tests/TestData.h"
 

@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "program_fixture.h"
-#include "app/LoadDialog.h"
-#include "app/LoadFromPDBDialog.h"
-#include "app/NotifyEdit.h"
-#include "app/shell/ProteinApp.h"
+#include "app/forms/LoadDialog.h"
+#include "app/forms/LoadFromPDBDialog.h"
+#include "app/controls/NotifyEdit.h"
+#include "shell/ProteinApp.h"
 #include "dialogs/ChainSpecifierByCEDialog.h"
 #include "model/Molecule.h"
 #include "model/colour/ColorManager.h"

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/CERequest.h"
-#include "app/MarlindRequest.h"
-#include "app/MultipartBody.h"
+#include "app/network/CERequest.h"
+#include "app/network/MarlindRequest.h"
+#include "app/network/MultipartBody.h"
 #include "tests/app/file_helpers.h"
 
 namespace {

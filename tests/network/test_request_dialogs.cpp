@@ -10,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/EditAlignmentDialog.h"
-#include "app/LoadDialog.h"
-#include "app/LoadFromPDBDialog.h"
-#include "app/MarlindRequest.h"
-#include "app/NotifyEdit.h"
+#include "app/forms/EditAlignmentDialog.h"
+#include "app/forms/LoadDialog.h"
+#include "app/forms/LoadFromPDBDialog.h"
+#include "app/network/MarlindRequest.h"
+#include "app/controls/NotifyEdit.h"
 #include "model/DataSource.h"
 
 TEST(RequestDialogs, LoadFromPDBTakesFourCharactersInLowerCaseAndCancelRestores) {

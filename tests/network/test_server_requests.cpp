@@ -7,11 +7,11 @@
 #include <thread>
 
 #include "peers.h"
-#include "app/CERequest.h"
-#include "app/LoadAlignment.h"
-#include "app/LoadMarlindData.h"
-#include "app/LoadNetworkData.h"
-#include "app/LoadPDBData.h"
+#include "app/network/CERequest.h"
+#include "app/network/LoadAlignment.h"
+#include "app/network/LoadMarlindData.h"
+#include "app/network/LoadNetworkData.h"
+#include "app/load/LoadPDBData.h"
 #include "model/Chain.h"
 #include "model/Molecule.h"
 #include "model/align/Alignment.h"

@@ -13,10 +13,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/ProteinDoc.h"
-#include "app/shell/Commands.h"
-#include "app/shell/MainFrame.h"
-#include "app/shell/ProteinApp.h"
+#include "app/document/ProteinDoc.h"
+#include "shell/Commands.h"
+#include "shell/MainFrame.h"
+#include "shell/ProteinApp.h"
 #include "dialogs/ColorOptionsDialog.h"
 #include "dialogs/ColoredButton.h"
 #include "dialogs/CurrentColorElementSelectorDialog.h"

@@ -15,14 +15,14 @@
 
 #include <GL/gl.h>
 
-#include "app/ProteinDoc.h"
-#include "app/shell/Commands.h"
+#include "app/document/ProteinDoc.h"
+#include "shell/Commands.h"
 #include "dialogs/TableView.h"
 #include "model/Atom.h"
 #include "model/Chain.h"
 #include "model/Molecule.h"
 #include "model/Residue.h"
-#include "tests/app/program_app_fixture.h"
+#include "tests/shell/program_app_fixture.h"
 #include "tests/app/recorded_messages.h"
 #include "tests/view/ViewProjection.h"
 #include "view/ProteinView.h"

@@ -12,10 +12,10 @@
 #include <QTest>
 
 #include "tests/TestData.h"
-#include "app/shell/MainFrame.h"
-#include "app/shell/ProteinApp.h"
-#include "app/ProteinDoc.h"
-#include "app/Settings.h"
+#include "shell/MainFrame.h"
+#include "shell/ProteinApp.h"
+#include "app/document/ProteinDoc.h"
+#include "app/document/Settings.h"
 #include "model/PropertyManager.h"
 #include "model/RenderingContext.h"
 #include "model/colour/ColorManager.h"

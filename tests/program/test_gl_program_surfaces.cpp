@@ -17,9 +17,9 @@
 
 #include <cstdlib>
 
-#include "app/ProteinDoc.h"
-#include "app/shell/MainFrame.h"
-#include "app/shell/ProteinApp.h"
+#include "app/document/ProteinDoc.h"
+#include "shell/MainFrame.h"
+#include "shell/ProteinApp.h"
 #include "dialogs/DisplayOptionsDialog.h"
 #include "dialogs/DisplayStylePanel.h"
 #include "dialogs/EntityControls.h"

@@ -22,10 +22,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/EditAlignmentDialog.h"
-#include "app/ProteinDoc.h"
-#include "app/shell/MainFrame.h"
-#include "app/shell/ProteinApp.h"
+#include "app/forms/EditAlignmentDialog.h"
+#include "app/document/ProteinDoc.h"
+#include "shell/MainFrame.h"
+#include "shell/ProteinApp.h"
 #include "model/Chain.h"
 #include "model/Molecule.h"
 #include "model/PropertyManager.h"

@@ -16,10 +16,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/ProteinDoc.h"
-#include "app/Settings.h"
-#include "app/shell/MainFrame.h"
-#include "app/shell/ProteinApp.h"
+#include "app/document/ProteinDoc.h"
+#include "app/document/Settings.h"
+#include "shell/MainFrame.h"
+#include "shell/ProteinApp.h"
 #include "model/Chain.h"
 #include "model/Molecule.h"
 #include "model/Residue.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/MessageSink.h"
-#include "app/SeqPanelHost.h"
+#include "app/controls/MessageSink.h"
+#include "app/document/SeqPanelHost.h"
 #include "dialogs/ColoredButton.h"
 #include "model/align/AlignmentStore.h"
 #include "model/align/ResidueProperties.h"

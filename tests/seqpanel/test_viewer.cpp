@@ -9,8 +9,8 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "app/MessageSink.h"
-#include "app/SeqPanelHost.h"
+#include "app/controls/MessageSink.h"
+#include "app/document/SeqPanelHost.h"
 #include "seq_fixtures.h"
 #include "seqpanel/AminoAcidListCtrl.h"
 #include "seqpanel/AminoAcidListDlg.h"

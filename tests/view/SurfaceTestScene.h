@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ViewTestScene.h"
-#include "app/SurfaceSet.h"
+#include "app/surface/SurfaceSet.h"
 #include "vectrix/Functional.h"
 #include "vectrix/MarchingCubes.h"
 

@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 
 #include "ViewTestScene.h"
-#include "app/ProteinDoc.h"
+#include "app/document/ProteinDoc.h"
 #include "view/ProteinView.h"
 
 TEST(ProteinViewWidget, DrawsTheDocumentsMoleculesAndTurnsOnADrag) {

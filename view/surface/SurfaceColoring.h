@@ -5,7 +5,7 @@
 // (the dot order of the potentials run); the grid's edge colours carry them to the triangle list.
 #pragma once
 
-#include "app/SurfaceSet.h"
+#include "app/surface/SurfaceSet.h"
 #include "model/Vector.h"
 
 class CColorManager;

@@ -3,7 +3,7 @@
 // solid). The last step of the full frame; the tables belong to the application's surface set.
 #pragma once
 
-#include "app/SurfaceSet.h"
+#include "app/surface/SurfaceSet.h"
 #include "model/Vector.h"
 
 class CSurfaceModel {

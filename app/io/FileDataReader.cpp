@@ -1,0 +1,7 @@
+// Opens a local file as a line source and keeps the reason when it cannot.
+#include "app/io/FileDataReader.h"
+
+int CFileDataReader::Open(const char* path) {
+    m_strError.clear();
+    return CFileLineSource::Open(path, &m_strError) ? 1 : 0;
+}

@@ -1,0 +1,100 @@
+// Opens the file, runs the PDB loader on it, gives unnamed molecules the file's path.
+#include "app/load/LoadLocalPDBData.h"
+
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+
+#include "app/io/FileDataReader.h"
+#include "app/load/LoadPDBData.h"
+#include "app/io/StructureFileKind.h"
+#include "model/Molecule.h"
+
+namespace {
+bool IsEmpty(const char* text) { return !text || !*text; }
+}  // namespace
+
+void CLoadLocalPDBData::SetFileName(const char* path) {
+    m_bHasFileName = path != nullptr;
+    m_strFileName = path ? path : "";
+}
+
+void CLoadLocalPDBData::Stop() {
+    CProcessControl::Stop();
+    if (m_pPDBLoader) m_pPDBLoader->Stop();
+}
+
+int CLoadLocalPDBData::Process() {
+    ResetStop();
+    SetProcessStatus(STATUS_OK);
+    SetErrorMsg(nullptr);
+    if (!m_bHasFileName || m_strFileName.empty()) {
+        SetProcessStatus(STATUS_FAILED);
+        SetErrorMsg("Invalid file name");
+        return 0;
+    }
+    if (!m_pPDBLoader) {
+        SetProcessStatus(STATUS_FAILED);
+        SetErrorMsg("Error loading data");
+        return 0;
+    }
+    const char* path = m_strFileName.c_str();
+    // A directory opens for reading on this system but holds no lines: it is no file either.
+    struct stat info;
+    CFileDataReader reader;
+    if (stat(path, &info) != 0 || S_ISDIR(info.st_mode) || !reader.Open(path)) {
+        SetProcessStatus(STATUS_FAILED);
+        SetErrorMsg("Cannot open file: " + m_strFileName);
+        return 0;
+    }
+    // A compressed entry or an mmCIF file is not read as PDB text at all: the message says what it is.
+    if (GetStructureFileKind(m_strFileName) != EStructureFileKind::OTHER) {
+        SetProcessStatus(STATUS_FAILED);
+        SetErrorMsg(NoStructureMessage(m_strFileName));
+        return 0;
+    }
+    try {
+        m_pPDBLoader->SetSize(info.st_size > INT_MAX ? INT_MAX : static_cast<int>(info.st_size));
+        m_pPDBLoader->SetSource(&reader);
+        m_pPDBLoader->ClearMolecules();
+        m_pPDBLoader->SetProcessListener(m_pListener);
+        if (IsStopped()) {
+            m_pPDBLoader->SetSource(nullptr);
+            CopyResultOf(*m_pPDBLoader);
+            return 0;
+        }
+        m_pPDBLoader->Process();
+        reader.Close();
+        m_pPDBLoader->SetSource(nullptr);
+        CVector_CNode* molecules = m_pPDBLoader->GetMolecules();
+        if (IsStopped()) {
+            CLoadPDBData::DeleteMolecules(*molecules);
+            CopyResultOf(*m_pPDBLoader);
+            return 0;
+        }
+        for (int j = 0; j < molecules->Size(); ++j) {
+            auto* molecule = static_cast<CMolecule*>(molecules->Get(j));
+            if (!molecule) continue;
+            if (IsEmpty(molecule->GetFileName())) molecule->SetFileName(path);
+            if (IsEmpty(molecule->GetID()))
+                molecule->SetID(j == 0 ? m_strFileName.c_str() : (m_strFileName + "_" + std::to_string(j)).c_str());
+        }
+        CopyResultOf(*m_pPDBLoader);
+        // A file without atom records (an empty file, another format, a model number the file does
+        // not have) would otherwise leave an empty scene without a word.
+        if (GetProcessStatus() != STATUS_FAILED && molecules->Size() == 0) {
+            SetProcessStatus(STATUS_FAILED);
+            std::string skipped = m_pPDBLoader->GetSkippedLinesText();
+            SetErrorMsg(NoStructureMessage(m_strFileName) + (skipped.empty() ? "" : " (" + skipped + ")"));
+            return 0;
+        }
+    } catch (...) {
+        m_pPDBLoader->SetSource(nullptr);
+        CLoadPDBData::DeleteMolecules(*m_pPDBLoader->GetMolecules());
+        SetProcessStatus(STATUS_FAILED);
+        SetErrorMsg("Error loading data");
+    }
+    return 0;
+}

@@ -1,0 +1,40 @@
+// The CE request's fields and body.
+#include "app/network/CERequest.h"
+
+#include <cstring>
+
+#include "app/network/MultipartBody.h"
+
+const char* CCERequest::Get(const Text (&texts)[2], int index) {
+    if (index < 0 || index > 1 || !texts[index]) return nullptr;
+    return texts[index]->c_str();
+}
+
+void CCERequest::Set(Text (&texts)[2], const char* text, int index) {
+    if (index < 0 || index > 1) return;
+    texts[index] = text ? Text(text) : std::nullopt;
+}
+
+void CCERequest::SetChain(const char* chain, int index) { Set(m_chain, chain, index); }
+void CCERequest::SetPDBId(const char* id, int index) { Set(m_id, id, index); }
+
+void CCERequest::SetPDBFile(const char* path, int index) {
+    if (index < 0 || index > 1) return;
+    Set(m_fileName, path, index);
+    std::string content;
+    m_content[index] = ReadWholeFile(path, &content) ? Text(std::move(content)) : std::nullopt;
+}
+
+std::string CCERequest::GetRequestBody() const {
+    CMultipartBody body;
+    const char* chain1 = GetChain(0);
+    body.AddField("PDB_ID1", GetPDBId(0));
+    body.AddField("PDBCHAIN1", chain1 && std::strcmp(chain1, "_") == 0 ? "" : chain1);
+    body.AddFile("UPLOAD_PDBFILE1", GetFileName(0), GetFileContent(0));
+    body.AddField("PDB_ID2", GetPDBId(1));
+    body.AddField("PDBCHAIN2", GetChain(1));
+    body.AddFile("UPLOAD_PDBFILE2", GetFileName(1), GetFileContent(1));
+    body.AddField("OnlyFilename", "1");
+    body.AddField("B1", "Process");
+    return body.Finish();
+}

@@ -1,0 +1,31 @@
+// The modelling request's fields and body.
+#include "app/network/MarlindRequest.h"
+
+#include "app/network/MultipartBody.h"
+
+void CMarlindRequest::SetPDBFile(const char* path) {
+    Set(m_strPDBFile, m_bPDBFile, path);
+    Set(m_strPDBContent, m_bPDBContent, nullptr);
+}
+
+void CMarlindRequest::SetAlignmentFile(const char* path) {
+    Set(m_strAlignFile, m_bAlignFile, path);
+    Set(m_strAlignContent, m_bAlignContent, nullptr);
+}
+
+std::string CMarlindRequest::GetRequestBody() {
+    m_bPDBContent = m_bPDBFile && ReadWholeFile(m_strPDBFile.c_str(), &m_strPDBContent);
+    m_bAlignContent = m_bAlignFile && ReadWholeFile(m_strAlignFile.c_str(), &m_strAlignContent);
+    CMultipartBody body;
+    body.AddField("PDB_ID", Get(m_strPDBId, m_bPDBId));
+    body.AddField("PDBCHAIN", m_bChain ? m_strChain.c_str() : "_");
+    body.AddFile("UPLOAD_PDBFILE", Get(m_strPDBFile, m_bPDBFile), Get(m_strPDBContent, m_bPDBContent));
+    body.AddField("AlignFormat", Get(m_strFormat, m_bFormat));
+    body.AddField("FILEALIGN", Get(m_strText, m_bText));
+    body.AddFile("UPLOAD_FILEALIGN", Get(m_strAlignFile, m_bAlignFile), Get(m_strAlignContent, m_bAlignContent));
+    body.AddField("SATemperature", Get(m_strTemperature, m_bTemperature));
+    body.AddField("SAMaxSteps", Get(m_strMaxSteps, m_bMaxSteps));
+    body.AddField("OnlyFilename", "1");
+    body.AddField("B1", "Process");
+    return body.Finish();
+}

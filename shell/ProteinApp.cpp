@@ -1,0 +1,150 @@
+// The application object: construction, start-up (document, main frame, view, dialogs, settings,
+// directories) and shutdown. Its other concerns live in ProteinApp*.cpp beside this file.
+#include "shell/ProteinApp.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+
+#include "app/document/ProteinDoc.h"
+#include "app/document/Settings.h"
+#include "app/tasks/WaitDialog.h"
+#include "shell/MainFrame.h"
+#include "dialogs/DisplayOptionsDialog.h"
+#include "dialogs/AtomProximityGridDialog.h"
+#include "dialogs/MoleculeTreeDialog.h"
+#include "dialogs/OpenNMRDialog.h"
+#include "dialogs/SaveSelectionDialog.h"
+#include "dialogs/SavedSelectionsDialog.h"
+#include "dialogs/SetDelayDialog.h"
+#include "model/Molecule.h"
+#include "model/RenderingContext.h"
+#include "model/align/Alignment.h"
+#include "model/align/ResidueProperties.h"
+#include "model/colour/ColorManager.h"
+#include "model/formats/AlignmentAbstractReader.h"
+#include "model/formats/AlignmentAbstractWriter.h"
+#include "model/schemes/AbstractColorScheme.h"
+#include "model/schemes/AbstractPrimaryColorScheme.h"
+#include "model/schemes/AbstractSecondaryColorScheme.h"
+#include "view/ProteinView.h"
+
+CProteinApp* CProteinApp::s_pApp = nullptr;
+
+
+CProteinApp::CProteinApp() {
+    // The registries of the model first: the colour schemes rely on the residue property tables.
+    CResidueProperties::InitStatic();
+    CAbstractColorScheme::InitStatic();
+    CAbstractPrimaryColorScheme::InitStatic();
+    CAbstractSecondaryColorScheme::InitStatic();
+    CAlignmentAbstractReader::InitStatic();
+    CAlignmentAbstractWriter::InitStatic();
+    m_pRenderingContext = BuildRenderingContext();
+    m_pMoleculeContext = BuildRenderingContext();
+    m_pColorManager = std::make_unique<CColorManager>();
+    m_pMolecules = std::make_unique<CVector_CNode>();
+    m_pAlignments = std::make_unique<CVector_CAlignment>();
+    RegisterCommands();
+    s_pApp = this;
+}
+
+CProteinApp::~CProteinApp() {
+    // Windows first (they hold plain pointers into the scene), then the scene, then the registries.
+    m_pDisplayOptionsDialog.reset();
+    DestroySequenceWindows();
+    DestroyInspectionWindows();
+    m_pSetDelayDialog.reset();  // a child of the main frame
+    m_pMainFrame.reset();
+    m_pDocument.reset();
+    m_pRenderingContext.reset();
+    m_pMoleculeContext.reset();
+    DeleteScene();
+    m_pMolecules.reset();
+    m_pAlignments.reset();
+    m_pColorManager.reset();
+    // The registries go last, when nothing that uses them is left.
+    CAbstractColorScheme::DestroyStatic();
+    CAbstractPrimaryColorScheme::DestroyStatic();
+    CAbstractSecondaryColorScheme::DestroyStatic();
+    CAlignmentAbstractReader::DestroyStatic();
+    CAlignmentAbstractWriter::DestroyStatic();
+    CResidueProperties::DestroyStatic();
+    if (s_pApp == this)
+        s_pApp = nullptr;
+}
+
+void CProteinApp::DeleteScene() {
+    if (m_pMolecules) {
+        for (int i = 0; i < m_pMolecules->Size(); ++i)
+            delete m_pMolecules->Get(i);
+        m_pMolecules->SetSize(0);
+    }
+    if (m_pAlignments) {
+        for (int i = 0; i < m_pAlignments->Size(); ++i)
+            delete m_pAlignments->Get(i);
+        m_pAlignments->SetSize(0);
+    }
+}
+
+// ---- start-up ----
+
+void CProteinApp::SetupDirectories() {
+    // Read-only program files lie beside the program; the work directory is private to the user.
+    QString exeDir = QCoreApplication::applicationDirPath();
+    if (!exeDir.isEmpty())
+        m_pszExeDir = QDir(exeDir).absolutePath().toStdString() + "/";
+    QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (cache.isEmpty())
+        return;
+    QString tmp = QDir(cache).filePath("tmp");
+    if (QDir().mkpath(tmp)) {
+        ::chmod(QFile::encodeName(tmp).constData(), 0700);
+        m_pszTmpDir = tmp.toStdString() + "/";
+    }
+}
+
+bool CProteinApp::InitInstance(const QStringList& arguments) {
+    m_pDocument = std::make_unique<CProteinDoc>();
+    m_pDocument->SetApp(this);
+    m_pDocument->SetColorManager(m_pColorManager.get());
+    m_pDocument->OnNewDocument();
+    m_pMainFrame = std::make_unique<CMainFrame>(this);
+    // The 3D view needs OpenGL, which the offscreen platform (widget tests) does not give.
+    if (QGuiApplication::platformName() != "offscreen") {
+        auto* view = new CProteinView(m_pDocument.get());
+        m_pMainFrame->SetUpperPane(view);
+        m_pDocument->SetView(view);
+    }
+    m_pDocument->AddView(m_pMainFrame->GetUpperPane());
+    m_pDocument->AddView(m_pMainFrame->GetTableView());
+
+    UpdateTitle(nullptr, nullptr);
+    m_pMainFrame->show();
+    m_bModelLoaded = false;
+
+    m_pWaitDialog = new CWaitDialog(m_pMainFrame.get());
+    CreateOptionDialogs();
+    CreateSequenceWindows();
+    CreateDisplayOptionsDialog();
+    CreateInspectionWindows();
+    CreatePickingWindows();
+    SetupDirectories();
+    CreateNetworkDialogs();
+    LoadSettings();
+    UpdateRecentFilesMenu();
+    m_pMainFrame->UpdateCommandStates();
+    m_pMainFrame->activateWindow();
+
+    // A file named on the command line opens exactly as File > Open does.
+    if (arguments.size() > 1 && !arguments.at(1).isEmpty()) {
+        m_nOpenMode = OPEN_REPLACE;
+        m_LoadPDBData.SetNMRMode(false, 1);
+        OpenDocumentFile(QFileInfo(arguments.at(1)).absoluteFilePath().toLocal8Bit().constData());
+    }
+    return true;
+}

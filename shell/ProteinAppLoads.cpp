@@ -1,0 +1,193 @@
+// The local load commands of the application: File > Open and Add, the recent-file list and the
+// load under the wait dialog.
+#include "shell/ProteinApp.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSettings>
+
+#include "app/controls/MessageSink.h"
+#include "app/document/ProteinDoc.h"
+#include "app/tasks/WaitDialog.h"
+#include "shell/MainFrame.h"
+
+using namespace ZentrioCommands;
+
+CProteinDoc* CProteinApp::OpenDocumentFile(const char* path) {
+    std::string file = path ? path : "";
+    m_pszErrorMessage.clear();
+    // The file is read before anything else changes: one that fails to open leaves the scene, the
+    // title and the recent-file list as they were. Molecules that a failed Add delivered before it
+    // failed still join the scene.
+    RunLocalPDBLoad(file.c_str());
+    const bool opened = m_nStatus != STATUS_FAILURE;
+    // A new scene rebuilds every surface; an added file keeps the surfaces there are.
+    if (opened)
+        SetSurfaceLoadMode(m_nOpenMode == OPEN_ADD);
+    if (opened && m_nOpenMode == OPEN_REPLACE)
+        ClearScene();
+    int added = 0;
+    if (opened || m_nOpenMode != OPEN_REPLACE)
+        added = TakeLoadedMolecules();
+    else
+        CLoadPDBData::DeleteMolecules(*m_LoadPDBData.GetMolecules());
+    m_LoadPDBData.ClearMolecules();
+    if (opened)
+        AddToRecentFileList(QString::fromLocal8Bit(file.c_str()));
+    LoadTail();
+    // A file that opened with damaged lines says how many were left out.
+    if (opened && !m_LoadPDBData.GetSkippedLinesText().empty())
+        ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, GetAppTitle(),
+                    QString("%1:\n%2 and were left out.")
+                        .arg(QString::fromLocal8Bit(file.c_str()),
+                             QString::fromStdString(m_LoadPDBData.GetSkippedLinesText())));
+    UpdateDisplayOptionsDialog();
+    UpdateOptionsDialog();
+    // The title names what the scene holds: the new file only when molecules of it came in.
+    if (added > 0)
+        UpdateTitle(file.c_str(), nullptr);
+    return m_pDocument.get();
+}
+
+void CProteinApp::LoadLocalPDB(const char* path) {
+    RunLocalPDBLoad(path);
+    TakeLoadedMolecules();
+}
+
+void CProteinApp::RunLocalPDBLoad(const char* path) {
+    m_LoadLocalPDBData.SetFileName(path);
+    m_LoadLocalPDBData.SetPDBLoader(&m_LoadPDBData);
+    m_pWaitDialog->SetProcess(&m_LoadLocalPDBData);
+    Broadcast("WaitDialog");
+    m_pWaitDialog->DoModal();
+    m_nStatus = m_LoadLocalPDBData.GetProcessStatus();
+    const char* error = m_LoadLocalPDBData.GetErrorMessage();
+    m_pszErrorMessage = error ? error : "";
+    if (m_nStatus != STATUS_FAILURE && !m_pWaitDialog->GetWorkerError().empty()) {
+        m_nStatus = STATUS_FAILURE;
+        m_pszErrorMessage = m_pWaitDialog->GetWorkerError();
+    }
+}
+
+int CProteinApp::TakeLoadedMolecules() {
+    // The molecules pass to the scene, which owns them from now on.
+    CVector_CNode* loaded = m_LoadPDBData.GetMolecules();
+    int taken = 0;
+    for (int i = 0; i < loaded->Size(); ++i)
+        if (CNode* molecule = loaded->Get(i)) {
+            m_pMolecules->Add(molecule);
+            ++taken;
+        }
+    m_LoadPDBData.ClearMolecules();
+    return taken;
+}
+
+void CProteinApp::LoadTail() {
+    if (m_nStatus == STATUS_FAILURE) {
+        Broadcast("LoadFailed");
+        ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, GetAppTitle(),
+                    QString::fromLocal8Bit(m_pszErrorMessage.c_str()));
+    } else {
+        OnModelChanged();
+    }
+    if (m_pMolecules->Size() > 0)
+        m_bModelLoaded = true;
+    if (m_pMainFrame)
+        m_pMainFrame->UpdateCommandStates();
+}
+
+namespace {
+const char* const RECENT_KEY = "Recent File List";
+} // namespace
+
+static QString AskPDBFile(QWidget* parent, const QString& caption) {
+    return QFileDialog::getOpenFileName(parent, caption, QString(),
+                                        "*.pdb;*.ent (*.pdb *.ent);;*.pdb (*.pdb);;*.ent (*.ent);;*.* (*)");
+}
+
+void CProteinApp::OnFileOpen() {
+    QString path = AskPDBFile(m_pMainFrame.get(), "Open");
+    if (path.isEmpty())
+        return;
+    m_nOpenMode = OPEN_REPLACE;
+    m_LoadPDBData.SetNMRMode(false, 1);
+    OpenDocumentFile(QFileInfo(path).absoluteFilePath().toLocal8Bit().constData());
+}
+
+void CProteinApp::OnFileAdd() {
+    QString path = AskPDBFile(m_pMainFrame.get(), "Add");
+    if (path.isEmpty())
+        return;
+    m_nOpenMode = OPEN_ADD;
+    m_LoadPDBData.SetNMRMode(false, 1);
+    OpenDocumentFile(QFileInfo(path).absoluteFilePath().toLocal8Bit().constData());
+}
+
+void CProteinApp::OnOpenRecentFile(int id) {
+    QStringList files = GetRecentFiles();
+    int index = id - ID_FILE_MRU_FIRST;
+    if (index < 0 || index >= files.size())
+        return;
+    m_nOpenMode = OPEN_REPLACE;
+    m_LoadPDBData.SetNMRMode(false, 1);
+    QString path = files.at(index);
+    OpenDocumentFile(path.toLocal8Bit().constData());
+    // An entry that no longer opens leaves the list; the load's message said why.
+    if (m_nStatus == STATUS_FAILURE)
+        RemoveFromRecentFileList(path);
+}
+
+QStringList CProteinApp::GetRecentFiles() const {
+    QSettings settings;
+    return settings.value(RECENT_KEY).toStringList();
+}
+
+void CProteinApp::AddToRecentFileList(const QString& path) {
+    if (path.isEmpty())
+        return;
+    QSettings settings;
+    QStringList files = settings.value(RECENT_KEY).toStringList();
+    files.removeAll(path);
+    files.prepend(path);
+    while (files.size() > RECENT_FILE_COUNT)
+        files.removeLast();
+    settings.setValue(RECENT_KEY, files);
+    UpdateRecentFilesMenu();
+}
+
+void CProteinApp::RemoveFromRecentFileList(const QString& path) {
+    QSettings settings;
+    QStringList files = settings.value(RECENT_KEY).toStringList();
+    if (files.removeAll(path) == 0)
+        return;
+    settings.setValue(RECENT_KEY, files);
+    UpdateRecentFilesMenu();
+}
+
+void CProteinApp::UpdateRecentFilesMenu() {
+    if (!m_pMainFrame)
+        return;
+    QMenu* menu = m_pMainFrame->GetRecentFilesMenu();
+    menu->clear();
+    QStringList files = GetRecentFiles();
+    for (int i = 0; i < files.size() && i < RECENT_FILE_COUNT; ++i) {
+        int id = ID_FILE_MRU_FIRST + i;
+        QAction* action = menu->addAction(QString("&%1 %2").arg(i + 1).arg(files.at(i)));
+        action->setStatusTip("Open this document");
+        QObject::connect(action, &QAction::triggered, this, [this, id]() { OnCommand(id); });
+    }
+    menu->setEnabled(!files.isEmpty());
+}
+
+void CProteinApp::RegisterFileCommands() {
+    AddCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    AddCommand(ID_FILE_ADD, [this] { OnFileAdd(); });
+    for (int id = ID_FILE_MRU_FIRST; id <= ID_FILE_MRU_LAST; ++id)
+        AddCommand(id, [this, id] { OnOpenRecentFile(id); });
+    AddCommand(ID_APP_EXIT, [this] {
+        if (m_pMainFrame)
+            m_pMainFrame->close();
+    });
+}

@@ -1,0 +1,402 @@
+// The application's commands that bring structures and alignments from elsewhere: Load from PDB
+// (the public archive), the CE alignment and Marlind modelling requests to the server, structure
+// alignment by pelagor, Edit alignment; and the network settings that the requests use.
+#include "shell/ProteinApp.h"
+
+#include <QSettings>
+
+#include "app/load/AlignByVantor.h"
+#include "app/network/CERequest.h"
+#include "app/forms/EditAlignmentDialog.h"
+#include "app/forms/LoadDialog.h"
+#include "app/forms/LoadFromPDBDialog.h"
+#include "app/controls/MessageSink.h"
+#include "app/network/NetworkAddress.h"
+#include "app/document/ProteinDoc.h"
+#include "app/forms/RequestFieldRules.h"
+#include "app/load/VantorCommand.h"
+#include "app/tasks/WaitDialog.h"
+#include "seqpanel/ISeqPanel.h"
+#include "shell/MainFrame.h"
+#include "dialogs/ChainSpecifierByCEDialog.h"
+#include "dialogs/ChainSpecifierByVantorDialog.h"
+#include "dialogs/NetworkSettingsDialog.h"
+#include "model/Chain.h"
+#include "model/DataSource.h"
+#include "model/Molecule.h"
+#include "model/PropertyManager.h"
+#include "model/RenderingContext.h"
+#include "model/align/Alignment.h"
+#include "model/colour/ColorManager.h"
+#include "model/formats/AlignmentAbstractReader.h"
+
+using namespace ZentrioCommands;
+
+namespace {
+// The public archive's divided tree of entries in PDB format over HTTPS (the anonymous FTP service
+// was retired; the same tree is served over HTTPS). "PDB archive" in the program's QSettings
+// replaces it: an http, https or ftp address of such a tree.
+const char* const DEFAULT_ARCHIVE = "https://files.wwpdb.org/pub/pdb/data/structures/divided/pdb/";
+const char* const ARCHIVE_KEY = "PDB archive";
+const char* const ERROR_CAPTION = "Error:";
+}  // namespace
+
+void CProteinApp::RegisterNetworkCommands() {
+    AddCommand(ID_FILE_LOAD_FROM_PDB, [this] { OnFileLoadFromPDB(); });
+    AddCommand(ID_FILE_MARLIND, [this] { OnFileMarlind(); });
+    AddCommand(ID_FILE_ALIGN_CE, [this] { OnFileAlignByCE(); });
+    AddCommand(ID_FILE_ALIGN_PELAGOR, [this] { OnFileAlignByPelagor(); });
+    AddCommand(ID_FILE_EDIT_ALIGNMENT, [this] { OnFileEditAlignment(); });
+    AddCommand(ID_SETTINGS_NETWORK, [this] { OnSettingsNetwork(); });
+}
+
+void CProteinApp::CreateNetworkDialogs() {
+    QWidget* frame = m_pMainFrame.get();
+    m_pNetworkSettingsDialog = new CNetworkSettingsDialog(frame, "Network settings");
+    m_pNetworkSettingsDialog->SetApp(this);
+    m_pLoadDialog = new CLoadDialog(frame);
+    m_pCEChainsDialog = new CTwoChainsSpecifierByCEDialog();
+    m_pCEChainsDialog->setParent(frame, m_pCEChainsDialog->windowFlags());
+    m_pVantorChainsDialog = new CTwoChainsSpecifierByVantorDialog();
+    m_pVantorChainsDialog->setParent(frame, m_pVantorChainsDialog->windowFlags());
+    m_pLoadFromPDBDialog = new CLoadFromPDBDialog(frame);
+    m_pEditAlignmentDialog = new CEditAlignmentDialog(frame);
+    if (m_strArchiveLocation.empty())
+        m_strArchiveLocation = QSettings().value(ARCHIVE_KEY, DEFAULT_ARCHIVE).toString().toStdString();
+    if (m_pszPelagorPath.empty())
+        m_pszPelagorPath = m_pszExeDir + "pelagor";
+}
+
+int CProteinApp::RunDialog(CBaseDialog* dialog) {
+    if (!dialog)
+        return IDCANCEL;
+    Broadcast("RequestDialog");
+    return m_runDialog ? m_runDialog(dialog) : dialog->DoModal();
+}
+
+void CProteinApp::RunTask(CProcessControl* task) {
+    m_pWaitDialog->SetProcess(task);
+    Broadcast("WaitDialog");
+    m_pWaitDialog->DoModal();
+    m_nStatus = task->GetProcessStatus();
+    const char* error = task->GetErrorMessage();
+    m_pszErrorMessage = error ? error : "";
+    if (m_nStatus != STATUS_FAILURE && !m_pWaitDialog->GetWorkerError().empty()) {
+        m_nStatus = STATUS_FAILURE;
+        m_pszErrorMessage = m_pWaitDialog->GetWorkerError();
+    }
+}
+
+void CProteinApp::TakeMolecules(CVector_CNode* loaded) {
+    for (int i = 0; i < loaded->Size(); ++i)
+        if (CNode* molecule = loaded->Get(i))
+            m_pMolecules->Add(molecule);
+    loaded->SetSize(0);
+}
+
+void CProteinApp::TakeAlignments(CVector_CAlignment* loaded) {
+    for (int i = 0; i < loaded->Size(); ++i)
+        if (CAlignment* alignment = loaded->Get(i))
+            m_pAlignments->Add(alignment);
+    loaded->SetSize(0);
+}
+
+// ---- Load from PDB ----
+
+void CProteinApp::OnFileLoadFromPDB() {
+    if (RunDialog(m_pLoadFromPDBDialog) != IDOK)
+        return;
+    std::string id;
+    // A mistyped identifier costs neither the scene nor a connection.
+    if (!NetworkAddress::NormalizePDBId(m_pLoadFromPDBDialog->GetPDBId().c_str(), &id)) {
+        ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, GetAppTitle(), "Invalid PDB identifier");
+        return;
+    }
+    if (m_pLoadFromPDBDialog->GetAddToScene()) {
+        m_nOpenMode = OPEN_ADD;
+    } else {
+        m_nOpenMode = OPEN_REPLACE;
+        ClearScene();
+    }
+    SetSurfaceLoadMode(m_nOpenMode == OPEN_ADD);
+    m_pszErrorMessage.clear();
+    m_nStatus = STATUS_SUCCESS;
+    m_LoadPDBData.SetNMRMode(false, 1);
+    LoadFromPDBArchive(id.c_str());
+    LoadTail();
+    if (m_nStatus != STATUS_FAILURE)
+        UpdateTitle(id.c_str(), nullptr);
+    UpdateDisplayOptionsDialog();
+}
+
+void CProteinApp::LoadFromPDBArchive(const char* id) {
+    m_LoadFromPDB.SetServer(m_strArchiveLocation.c_str());
+    m_LoadFromPDB.SetDirectory("");
+    m_LoadFromPDB.SetPDBId(id);
+    m_LoadFromPDB.SetWorkingDir(m_pszTmpDir.c_str());
+    m_LoadLocalPDBData.SetPDBLoader(&m_LoadPDBData);
+    m_LoadFromPDB.SetLocalLoader(&m_LoadLocalPDBData);
+    RunTask(&m_LoadFromPDB);
+    int before = m_pMolecules->Size();
+    TakeMolecules(m_LoadPDBData.GetMolecules());
+    // The unpacked file stays while its molecules are in the scene.
+    if (m_pMolecules->Size() > before)
+        m_SceneFiles.Keep(m_LoadFromPDB.GetRunDirectory());
+    else
+        CWorkFiles::RemoveDirectory(m_LoadFromPDB.GetRunDirectory());
+}
+
+// ---- server requests ----
+
+void CProteinApp::OnFileMarlind() {
+    if (RunDialog(m_pLoadDialog) != IDOK)
+        return;
+    m_pLoadDialog->FillRequest(&m_MarlindRequest);
+    m_pszErrorMessage.clear();
+    ClearScene();
+    SetSurfaceLoadMode(false);
+    m_nStatus = STATUS_SUCCESS;
+    m_LoadPDBData.SetNMRMode(false, 1);
+    LoadMarlindStructure(&m_MarlindRequest);
+    LoadTail();
+    UpdateDisplayOptionsDialog();
+    UpdateTitle("Structure modelled by MARLIND program", nullptr);
+}
+
+void CProteinApp::LoadMarlindStructure(CMarlindRequest* request) {
+    m_LoadMarlindData.SetRequest(request);
+    RunServerRequest(m_LoadMarlindData, m_szMarlindCGI);
+}
+
+void CProteinApp::OnFileAlignByCE() {
+    if (RunDialog(m_pCEChainsDialog) != IDOK)
+        return;
+    m_pszErrorMessage.clear();
+    CCERequest request;
+    m_pCEChainsDialog->FillRequest(&request);
+    ClearScene();
+    m_nStatus = STATUS_SUCCESS;
+    m_LoadPDBData.SetNMRMode(false, 1);
+    LoadCEAlignment(&request);
+    SetSurfaceLoadMode(false);
+    LoadTail();
+    FinishAlignmentLoad("CE Alignment ");
+}
+
+void CProteinApp::LoadCEAlignment(CCERequest* request) {
+    m_LoadAlignment.SetRequest(request);
+    RunServerRequest(m_LoadAlignment, m_szCECGI);
+    m_LoadAlignment.SetRequest(nullptr);
+}
+
+// A request to a script of the server with the network settings; its results go into the scene.
+void CProteinApp::RunServerRequest(CServerRequestTask& task, const std::string& cgi) {
+    task.SetServer(m_szServer.c_str());
+    task.SetPort(m_nPort);
+    task.SetCGI(cgi.c_str());
+    task.SetNetworkLoader(&m_LoadNetworkData);
+    m_LoadNetworkData.SetServer(m_szServer.c_str());
+    m_LoadNetworkData.SetPort(m_nPort);
+    m_LoadNetworkData.SetCGI(m_szGetDataCGI.c_str());
+    m_LoadNetworkData.SetPDBLoader(&m_LoadPDBData);
+    task.Clear();
+    RunTask(&task);
+    TakeMolecules(m_LoadNetworkData.GetMolecules());
+    TakeAlignments(m_LoadNetworkData.GetAlignments());
+}
+
+// The end of both structure alignments: every molecule as a solid trace coloured by molecule, the
+// title after the first alignment.
+void CProteinApp::FinishAlignmentLoad(const char* titlePrefix) {
+    SetAlignmentDisplayPreset(m_pRenderingContext.get());
+    ApplyRenderingContextToMolecules(m_pRenderingContext.get());
+    std::string title = titlePrefix;
+    if (m_pAlignments->Size() > 0 && m_pAlignments->Get(0))
+        title += m_pAlignments->Get(0)->m_caption;
+    UpdateTitle(title.c_str(), nullptr);
+    if (m_pDocument)
+        m_pDocument->UpdateScene();
+    UpdateDisplayOptionsDialog();
+}
+
+// ---- structure alignment by pelagor ----
+
+void CProteinApp::OnFileAlignByPelagor() {
+    if (RunDialog(m_pVantorChainsDialog) != IDOK)
+        return;
+    std::string files[2], chains[2];
+    for (int i = 0; i < 2; ++i) {
+        files[i] = m_pVantorChainsDialog->GetFileName(i);
+        // One character of [A-Za-z0-9_ ] ("_" for none): nothing else reaches the program.
+        if (!RequestFieldRules::NormalizeChain(m_pVantorChainsDialog->GetChain(i), &chains[i])) {
+            ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, ERROR_CAPTION,
+                        QString("Invalid chain identifier: %1").arg(QString::fromStdString(m_pVantorChainsDialog->GetChain(i))));
+            return;
+        }
+    }
+    // A fresh directory for this run: the results read below are the ones this run wrote.
+    const std::string runDir = CWorkFiles::CreateRunDirectory(m_pszTmpDir, "pelagor");
+    if (runDir.empty()) {
+        ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, GetAppTitle(),
+                    QString("Cannot create a work directory in %1").arg(QString::fromStdString(m_pszTmpDir)));
+        return;
+    }
+    const std::string stem = runDir + "result";
+    CVantorCommand command;
+    command.SetProgram(m_pszPelagorPath.c_str());
+    command.SetAlignment(files[0], chains[0], files[1], chains[1], stem);
+    command.SetWorkingDir(runDir.c_str());
+    command.SetProcessListener(m_pWaitDialog);
+    CAlignByVantor task;
+    task.SetCommand(&command);
+    RunTask(&task);
+    const bool programFailed = m_nStatus == STATUS_FAILURE;
+    const std::string programError = m_pszErrorMessage;
+
+    ClearScene();
+    SetSurfaceLoadMode(false);
+    m_nStatus = STATUS_SUCCESS;
+    m_LoadPDBData.SetNMRMode(false, 1);
+    if (programFailed) {
+        m_nStatus = STATUS_FAILURE;
+        m_pszErrorMessage = programError;
+    } else {
+        m_LoadLocalAlignment.SetLoader(&m_LoadLocalData);
+        m_LoadLocalData.SetPDBLoader(&m_LoadPDBData);
+        m_LoadLocalAlignment.Clear();
+        m_LoadLocalData.AddStructure((stem + ".file1").c_str(), chains[0].c_str());
+        m_LoadLocalData.AddOriginalFile(files[0].c_str());
+        m_LoadLocalData.AddStructure((stem + ".file2").c_str(), chains[1].c_str());
+        m_LoadLocalData.AddOriginalFile(files[1].c_str());
+        m_LoadLocalData.AddAlignmentFile((stem + ".align").c_str());
+        LoadLocalAlignmentData();
+    }
+    if (m_pMolecules->Size() > 0)
+        m_SceneFiles.Keep(runDir);
+    else
+        CWorkFiles::RemoveDirectory(runDir);
+    LoadTail();
+    if (m_nStatus != STATUS_FAILURE && m_pAlignments->Size() == 0)
+        ShowMessage(m_pMainFrame.get(), QMessageBox::Information, "Information:",
+                    "The alignment program's result names no chains of the two structures: they are shown "
+                    "without an alignment.");
+    FinishAlignmentLoad("pelagor alignment ");
+}
+
+void CProteinApp::LoadLocalAlignmentData() {
+    RunTask(&m_LoadLocalAlignment);
+    TakeMolecules(m_LoadLocalData.GetMolecules());
+    TakeAlignments(m_LoadLocalData.GetAlignments());
+}
+
+// ---- Edit alignment ----
+
+void CProteinApp::OnFileEditAlignment() {
+    if (RunDialog(m_pEditAlignmentDialog) != IDOK)
+        return;
+    if (!EditAlignment()) {
+        ClearScene();
+        UpdateTitle(nullptr, nullptr);
+    }
+    if (m_pMainFrame)
+        m_pMainFrame->UpdateCommandStates();
+}
+
+// The steps of Edit alignment; false as soon as one fails (the caller clears the scene).
+bool CProteinApp::EditAlignment() {
+    CEditAlignmentDialog* dialog = m_pEditAlignmentDialog;
+    const bool local = dialog->IsLocalAlignment();
+    m_nOpenMode = OPEN_REPLACE;
+    m_LoadPDBData.SetNMRMode(false, 1);
+    OpenDocumentFile(dialog->GetPDBFile().c_str());
+    if (m_nStatus == STATUS_FAILURE)
+        return false;
+    std::unique_ptr<CDataSource> source = dialog->CreateAlignmentSource();
+    if (!source) {
+        ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, ERROR_CAPTION,
+                    QString("Cannot open file: %1").arg(QString::fromLocal8Bit(dialog->GetAlignmentFile().c_str())));
+        return false;
+    }
+    CAlignmentAbstractReader* reader = CAlignmentAbstractReader::GetAlignmentReader(dialog->GetAlignmentFormat().c_str());
+    if (!reader) {
+        ShowMessage(m_pMainFrame.get(), QMessageBox::NoIcon, ERROR_CAPTION, "Can't read format");
+        return false;
+    }
+    try {
+        reader->SetSource(source.get());
+        reader->SetData(&m_AlignmentStore);
+        reader->Read();
+    } catch (...) {
+        reader->SetSource(nullptr);
+        ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, ERROR_CAPTION, "Can't read format");
+        return false;
+    }
+    reader->SetSource(nullptr);
+    source->Close();
+    if (m_AlignmentStore.GetRowsNum() > 2)
+        m_AlignmentStore.SetRowCount(2);
+    const std::string file = dialog->GetAlignmentFile();
+    const size_t slash = file.find_last_of("/\\");
+    m_AlignmentStore.SetName((slash == std::string::npos ? file : file.substr(slash + 1)).c_str());
+    CMolecule* molecule = m_pMolecules->Size() > 0 ? dynamic_cast<CMolecule*>(m_pMolecules->Get(0)) : nullptr;
+    if (!molecule)
+        return false;
+    CChain* chain = molecule->GetChain(dialog->GetChain()[0], 0);
+    m_AlignmentStore.SetConformity(1);
+    m_AlignmentStore.SetChain(chain);
+    if (!chain || m_AlignmentStore.CheckConformity(local) != 1) {
+        ShowMessage(m_pMainFrame.get(), QMessageBox::NoIcon, ERROR_CAPTION, "Chains do not match!");
+        return false;
+    }
+    if (chain->m_property)
+        chain->m_property->m_flags |= local ? CPropertyManager::LOCAL_ALIGNED : CPropertyManager::ALIGNED;
+    m_pRenderingContext->SetGroup(CPropertyManager::PROTEIN_STRUCTURE_GROUP, CPropertyManager::ON,
+                                  CPropertyManager::PROTEIN_STRUCTURE_TRACE_SOLID, CColorManager::SCHEME_ALIGNMENT_EDIT,
+                                  -1);
+    m_AlignmentStore.UpdateSymbolsProperties(local ? CPropertyManager::ALIGNED : 0);
+    SetAlignmentEditorDisplayPreset(m_pRenderingContext.get());
+    ApplyRenderingContextToMolecules(m_pRenderingContext.get());
+    if (m_pDocument)
+        m_pDocument->UpdateScene();
+    SetEditorAlignmentStore(&m_AlignmentStore);
+    m_bAlignmentLoaded = true;
+    return true;
+}
+
+void CProteinApp::SetEditorAlignmentStore(CAlignmentStore* store) {
+    // The editor works on its own copy and copies its edits back into the store on Apply.
+    if (m_pSequenceEditor)
+        m_pSequenceEditor->SetAlignmentStore(store);
+}
+
+// ---- network settings ----
+
+void CProteinApp::OnSettingsNetwork() {
+    UpdateNetworkSettingsDialog();
+    if (m_pNetworkSettingsDialog) {
+        m_pNetworkSettingsDialog->show();
+        m_pNetworkSettingsDialog->raise();
+    }
+}
+
+void CProteinApp::UpdateNetworkSettingsDialog() {
+    if (!m_pNetworkSettingsDialog)
+        return;
+    m_pNetworkSettingsDialog->SetCECGIPath(m_szCECGI.c_str());
+    m_pNetworkSettingsDialog->SetServer(m_szServer.c_str());
+    m_pNetworkSettingsDialog->SetMarlindCGIPath(m_szMarlindCGI.c_str());
+    m_pNetworkSettingsDialog->SetDataCGIPath(m_szGetDataCGI.c_str());
+    m_pNetworkSettingsDialog->SetPort(m_nPort);
+}
+
+void CProteinApp::ApplyNetworkSettings() {
+    if (!m_pNetworkSettingsDialog)
+        return;
+    auto text = [](const char* value) { return std::string(value ? value : ""); };
+    m_szCECGI = text(m_pNetworkSettingsDialog->GetCECGIPath());
+    m_szServer = text(m_pNetworkSettingsDialog->GetServer());
+    m_szMarlindCGI = text(m_pNetworkSettingsDialog->GetMarlindCGIPath());
+    m_szGetDataCGI = text(m_pNetworkSettingsDialog->GetDataCGIPath());
+    m_nPort = m_pNetworkSettingsDialog->GetPort();
+    SaveSettings();
+}

@@ -1,0 +1,410 @@
+// The application as a user starts it: the main window without and with a real PDB file, the
+// broadcasts of a load, File > Add, clearing the scene, the settings file at start-up, and the
+// enable and check rules of every command.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QImage>
+#include <QSettings>
+#include <QSplitter>
+#include <QToolBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+#include "shell/Commands.h"
+#include "shell/MainFrame.h"
+#include "shell/ProteinApp.h"
+#include "app/document/ProteinDoc.h"
+#include "app/document/Settings.h"
+#include "model/ElementTable.h"
+#include "model/colour/ColorManager.h"
+#include "tests/app/file_helpers.h"
+#include "tests/app/program_fixtures.h"
+#include "tests/shell/program_app_fixture.h"
+#include "tests/app/recorded_messages.h"
+
+using namespace ZentrioCommands;
+
+namespace {
+
+using ProgramApp = ProgramAppTest;
+
+std::string Ubq() { return testdata::Pdb("1ubq.pdb"); }
+std::string Dna() { return testdata::Pdb("133d.pdb"); }
+
+// Commands whose handler exists now and that need no model.
+const int ALWAYS_ON[] = {ID_FILE_OPEN,          ID_FILE_ADD,           ID_APP_EXIT,     ID_HELP,
+                         ID_APP_ABOUT,          ID_FILE_OPEN_NMR,      ID_FILE_LOAD_FROM_PDB, ID_FILE_MARLIND,
+                         ID_FILE_ALIGN_CE,      ID_FILE_ALIGN_PELAGOR, ID_FILE_EDIT_ALIGNMENT, ID_SETTINGS_NETWORK};
+
+} // namespace
+
+TEST_F(ProgramApp, StartsEmptyWithModelCommandsDisabled) {
+    CProteinApp& app = Start();
+    EXPECT_EQ(Title(), "Quorvane Zentrio");
+    EXPECT_EQ(app.GetMolecules()->Size(), 0);
+    EXPECT_EQ(app.GetDocument()->GetMolecules()->Size(), 0);
+    CMainFrame* frame = app.GetMainFrame();
+    for (const CCommandInfo& info : GetCommandTable()) {
+        QAction* action = frame->GetAction(info.id);
+        ASSERT_NE(action, nullptr) << info.id;
+        bool expected = std::find(std::begin(ALWAYS_ON), std::end(ALWAYS_ON), info.id) != std::end(ALWAYS_ON);
+        EXPECT_EQ(action->isEnabled(), expected) << info.id;
+    }
+    EXPECT_TRUE(frame->GetAction(ID_DETAIL_NORMAL)->isChecked());
+    // Without config.dat the start writes one with the defaults.
+    CSettings written;
+    EXPECT_TRUE(written.ReadFile(m_config));
+    EXPECT_EQ(written.m_szCECGI, "/cgi-bin/programs/zentrio/cce.pl");
+    EXPECT_EQ(written.m_nPort, 80);
+}
+
+TEST_F(ProgramApp, FileOnTheCommandLineOpensAsFileOpen) {
+    CProteinApp& app = Start({"protein", QString::fromStdString(Ubq())});
+    // The load runs under the wait dialog, then clearing broadcasts the empty scene, then the new one.
+    std::vector<std::string> expected = {"WaitDialog", "OnModelChanged", "OnModelChanged"};
+    EXPECT_EQ(m_broadcasts, expected);
+    EXPECT_EQ(Title(), QString::fromStdString(Ubq() + " - Quorvane Zentrio"));
+    ASSERT_EQ(app.GetMolecules()->Size(), 1);
+    EXPECT_EQ(app.GetDocument()->GetMolecules()->Size(), 1);
+    EXPECT_EQ(app.GetDocument()->GetLastMolecule(), app.GetMolecules()->Get(0));
+    EXPECT_STREQ(static_cast<CMolecule*>(app.GetMolecules()->Get(0))->GetID(), "1UBQ");
+    EXPECT_TRUE(app.m_bModelLoaded);
+    EXPECT_TRUE(app.GetMainFrame()->GetAction(ID_SELECT_ALL)->isEnabled());
+    EXPECT_TRUE(app.GetMainFrame()->GetAction(ID_DETAIL_HIGH)->isEnabled());
+    EXPECT_TRUE(app.GetMainFrame()->GetAction(ID_VIEW_DISPLAY)->isEnabled());
+    EXPECT_EQ(app.GetRecentFiles().value(0), QString::fromStdString(Ubq()));
+}
+
+TEST_F(ProgramApp, AddKeepsTheFirstMoleculesAndOpenReplacesThem) {
+    CProteinApp& app = Start({"protein", QString::fromStdString(Ubq())});
+    CNode* first = app.GetMolecules()->Get(0);
+    app.m_nOpenMode = CProteinApp::OPEN_ADD;
+    app.OpenDocumentFile(Dna().c_str());
+    ASSERT_EQ(app.GetMolecules()->Size(), 2);
+    EXPECT_EQ(app.GetMolecules()->Get(0), first);
+    EXPECT_EQ(app.GetDocument()->GetMolecules()->Size(), 2);
+    EXPECT_EQ(Title(), QString::fromStdString(Dna() + " - Quorvane Zentrio"));
+
+    app.m_nOpenMode = CProteinApp::OPEN_REPLACE;
+    app.OpenDocumentFile(Ubq().c_str());
+    EXPECT_EQ(app.GetMolecules()->Size(), 1);
+    EXPECT_EQ(app.GetRecentFiles().mid(0, 2), QStringList({QString::fromStdString(Ubq()), QString::fromStdString(Dna())}));
+}
+
+TEST_F(ProgramApp, ClearSceneEmptiesEverything) {
+    CProteinApp& app = Start({"protein", QString::fromStdString(Ubq())});
+    app.OnSelectAll();
+    app.SaveSelection("all");
+    ASSERT_EQ(app.GetDocument()->GetSelectionLists()->Size(), 1);
+    app.ClearScene();
+    EXPECT_EQ(app.GetMolecules()->Size(), 0);
+    EXPECT_EQ(app.GetDocument()->GetMolecules()->Size(), 0);
+    EXPECT_EQ(app.GetDocument()->GetLastMolecule(), nullptr);
+    EXPECT_EQ(app.GetDocument()->GetSelectionLists()->Size(), 0);
+    EXPECT_FALSE(app.m_bModelLoaded);
+    EXPECT_FALSE(app.GetMainFrame()->GetAction(ID_SELECT_ALL)->isEnabled());
+    // The title stays until the next load names it.
+    EXPECT_EQ(Title(), QString::fromStdString(Ubq() + " - Quorvane Zentrio"));
+}
+
+TEST_F(ProgramApp, SelectionCommandsAndStatusText) {
+    CProteinApp& app = Start({"protein", QString::fromStdString(Ubq())});
+    CMainFrame* frame = app.GetMainFrame();
+    frame->GetAction(ID_SELECT_ALL)->trigger();
+    EXPECT_TRUE(app.GetDocument()->IsAllSelected());
+    EXPECT_FALSE(frame->GetAction(ID_SELECT_ALL)->isEnabled());
+    EXPECT_TRUE(frame->GetAction(ID_DESELECT_ALL)->isEnabled());
+    EXPECT_FALSE(frame->GetPaneText(2).isEmpty());
+    frame->GetAction(ID_INVERSE_SELECTION)->trigger();
+    EXPECT_EQ(frame->GetPaneText(2), "None selected object");
+    frame->GetAction(ID_DETAIL_VERY_HIGH)->trigger();
+    EXPECT_EQ(app.GetDocument()->m_nDetailLevel, 40);
+    EXPECT_TRUE(frame->GetAction(ID_DETAIL_VERY_HIGH)->isChecked());
+    EXPECT_FALSE(frame->GetAction(ID_DETAIL_NORMAL)->isChecked());
+}
+
+TEST_F(ProgramApp, MissingFileReportsAndKeepsTheSceneEmpty) {
+    CProteinApp& app = Start();
+    RecordedMessages().clear();
+    app.m_nOpenMode = CProteinApp::OPEN_REPLACE;
+    app.OpenDocumentFile((m_dir.filePath("no-such-file.pdb").toStdString()).c_str());
+    EXPECT_EQ(app.m_nStatus, CProteinApp::STATUS_FAILURE);
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_TRUE(RecordedMessages()[0].text.contains("no-such-file.pdb")) << RecordedMessages()[0].text.toStdString();
+    EXPECT_EQ(app.GetMolecules()->Size(), 0);
+    EXPECT_FALSE(app.m_bModelLoaded);
+}
+
+TEST_F(ProgramApp, AFailedOpenOrAddChangesNeitherSceneNorTitleNorRecentFiles) {
+    const std::string empty = m_dir.filePath("empty.pdb").toStdString();
+    WriteFile(empty, "");
+    struct Case { const char* what; int mode; std::string path; };
+    const Case cases[] = {
+        {"open of a missing file", CProteinApp::OPEN_REPLACE, m_dir.filePath("missing.pdb").toStdString()},
+        {"open of a file without a structure", CProteinApp::OPEN_REPLACE, empty},
+        {"open of a compressed entry", CProteinApp::OPEN_REPLACE, testdata::Pdb("1tii.pdb.gz")},
+        {"add of a missing file", CProteinApp::OPEN_ADD, m_dir.filePath("missing.pdb").toStdString()},
+        {"add of a file without a structure", CProteinApp::OPEN_ADD, empty},
+    };
+    CProteinApp& app = Start({"protein", QString::fromStdString(Ubq())});
+    CNode* shown = app.GetMolecules()->Get(0);
+    const QString title = Title();
+    const QStringList recent = app.GetRecentFiles();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordedMessages().clear();
+        app.m_nOpenMode = c.mode;
+        app.OpenDocumentFile(c.path.c_str());
+        EXPECT_EQ(app.m_nStatus, CProteinApp::STATUS_FAILURE);
+        EXPECT_EQ(RecordedMessages().size(), 1u);
+        ASSERT_EQ(app.GetMolecules()->Size(), 1);
+        EXPECT_EQ(app.GetMolecules()->Get(0), shown);
+        EXPECT_EQ(app.GetDocument()->GetMolecules()->Size(), 1);
+        EXPECT_TRUE(app.m_bModelLoaded);
+        EXPECT_EQ(Title(), title);
+        EXPECT_EQ(app.GetRecentFiles(), recent);
+    }
+}
+
+TEST_F(ProgramApp, LinesThatCouldNotBeReadAreCountedInTheLoadsMessage) {
+    // 1ubq with a NUL byte in three of its atom lines.
+    std::string text = ReadFile(Ubq());
+    std::size_t at = 0;
+    for (int damaged = 0; damaged < 3; ++damaged) {
+        at = text.find("\nATOM  ", at + 1);
+        ASSERT_NE(at, std::string::npos);
+        text[at + 40] = '\0';
+    }
+    const std::string damaged = m_dir.filePath("damaged.pdb").toStdString();
+    WriteFile(damaged, text);
+    CProteinApp& app = Start();
+    RecordedMessages().clear();
+    app.m_nOpenMode = CProteinApp::OPEN_REPLACE;
+    app.OpenDocumentFile(damaged.c_str());
+    EXPECT_EQ(app.m_nStatus, CProteinApp::STATUS_SUCCESS);
+    EXPECT_EQ(app.GetMolecules()->Size(), 1);
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_TRUE(RecordedMessages()[0].text.contains("3 lines could not be read"))
+        << RecordedMessages()[0].text.toStdString();
+}
+
+TEST_F(ProgramApp, ARecentFileThatNoLongerOpensLeavesTheList) {
+    const std::string copy = m_dir.filePath("copy.pdb").toStdString();
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(Dna()), QString::fromStdString(copy)));
+    CProteinApp& app = Start({"protein", QString::fromStdString(Ubq())});
+    app.m_nOpenMode = CProteinApp::OPEN_REPLACE;
+    app.OpenDocumentFile(copy.c_str());
+    ASSERT_EQ(app.GetRecentFiles().value(0), QString::fromStdString(copy));
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(copy)));
+    RecordedMessages().clear();
+    app.OnCommand(ID_FILE_MRU_FIRST);
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_TRUE(RecordedMessages()[0].text.contains("copy.pdb"));
+    EXPECT_EQ(app.GetRecentFiles(), QStringList{QString::fromStdString(Ubq())});
+    EXPECT_EQ(app.GetMainFrame()->GetRecentFilesMenu()->actions().size(), 1);
+    EXPECT_EQ(app.GetMolecules()->Size(), 1);  // the copy's molecule is still shown
+}
+
+TEST_F(ProgramApp, DamagedConfigIsReplacedByDefaults) {
+    {
+        QFile f(QString::fromStdString(m_config));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        CSettings s;
+        s.m_szServer = "kept.example";
+        std::vector<std::uint8_t> bytes = s.Store();
+        f.write(reinterpret_cast<const char*>(bytes.data()), 1500);  // cut inside the strings
+    }
+    CProteinApp& app = Start();
+    EXPECT_EQ(app.m_szServer, "zentrio.quorvane.org");
+    CSettings back;
+    EXPECT_TRUE(back.ReadFile(m_config));
+    EXPECT_EQ(back.m_szServer, "zentrio.quorvane.org");
+}
+
+TEST_F(ProgramApp, SettingsFileThatIsAFifoGivesTheDefaultsWithAMessage) {
+    ASSERT_EQ(mkfifo(m_config.c_str(), 0600), 0);
+    RecordedMessages().clear();
+    CProteinApp& app = Start();  // returns: the FIFO is never opened for reading
+    EXPECT_EQ(app.m_szServer, "zentrio.quorvane.org");
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_TRUE(RecordedMessages()[0].text.contains(QString::fromStdString(m_config)));
+    struct stat info;
+    ASSERT_EQ(stat(m_config.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));  // not replaced
+}
+
+TEST_F(ProgramApp, StoredSettingsReachTheDocument) {
+    CSettings s;
+    s.m_nDetailLevel = 25;
+    s.m_fGeometry[0] = 0.75f;
+    s.m_fVoxelCount = 40.9f;
+    s.m_szServer = "stored.example";
+    int carbon = 0;
+    while (std::string(CElementsManager::elements[carbon].m_symbol) != "C")
+        ++carbon;
+    s.m_fElementColors[carbon][0] = 0.25f;
+    s.m_fGroupColors[0][2] = 0.5f;
+    ASSERT_TRUE(s.WriteFile(m_config));
+    CProteinApp& app = Start();
+    EXPECT_EQ(app.GetDocument()->m_nDetailLevel, 25);
+    EXPECT_FLOAT_EQ(app.GetDocument()->m_fStickSize, 0.75f);
+    EXPECT_EQ(app.GetDocument()->m_nVoxelCount, 40);
+    EXPECT_EQ(app.m_szServer, "stored.example");
+    EXPECT_TRUE(app.GetMainFrame()->GetAction(ID_DETAIL_HIGH)->isChecked());
+    float rgb[3];
+    ASSERT_TRUE(app.GetColorManager()->GetColorByElement("C", rgb));
+    EXPECT_FLOAT_EQ(rgb[0], 0.25f);
+    ASSERT_TRUE(app.GetColorManager()->GetCustomColor(app.GetColorManager()->GetGroups()[0], rgb));
+    EXPECT_FLOAT_EQ(rgb[2], 0.5f);
+    // A later write keeps them.
+    ASSERT_TRUE(app.SaveSettings());
+    CSettings back;
+    ASSERT_TRUE(back.ReadFile(m_config));
+    CSettings expected = s;
+    expected.m_nSpinDelay = back.m_nSpinDelay;
+    expected.m_fVoxelCount = 40.0f;  // the document keeps a whole number
+    std::vector<std::uint8_t> a = back.Store(), b = expected.Store();
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i)
+        EXPECT_EQ(a[i], b[i]) << "byte " << i;
+}
+
+TEST_F(ProgramApp, ToolbarShowsAnIconForEveryCommandAndFitsTheWindow) {
+    CProteinApp& app = Start();
+    CMainFrame* frame = app.GetMainFrame();
+    auto* bar = frame->findChild<QToolBar*>("toolbar");
+    ASSERT_NE(bar, nullptr);
+    for (int id : GetToolbarCommands()) {
+        if (id == SEPARATOR)
+            continue;
+        QAction* action = frame->GetAction(id);
+        ASSERT_NE(action, nullptr) << id;
+        QImage image = action->icon().pixmap(16, 16).toImage();
+        ASSERT_FALSE(image.isNull()) << id;
+        int drawn = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                drawn += qAlpha(image.pixel(x, y)) > 0;
+        EXPECT_GT(drawn, 16) << "icon of command " << id << " is empty";
+    }
+    EXPECT_LE(bar->sizeHint().width(), frame->width());
+}
+
+TEST(ProgramFrameSplit, FirstSizingThenKeptHeightAndTwoPixelsOnShrinking) {
+    struct Step { int total, clientHeight, dragged, row0; };  // dragged: a bar drag before the resize (0: none)
+    const Step steps[] = {
+        {598, 700, 0, 496},  // first sizing: the table row gets 102
+        {698, 800, 0, 596},  // higher: the table row keeps 102
+        {598, 700, 0, 494},  // lower: two pixels more from the view
+        {598, 700, 0, 494},  // the same height again: no shrink
+        {698, 800, 150, 548},  // after a drag the new height is kept
+        {500, 602, 0, 348},
+    };
+    CFrameSplit split;
+    EXPECT_FALSE(split.IsSized());
+    for (const Step& step : steps) {
+        if (step.dragged)
+            split.SetBottomRowHeight(step.dragged);
+        int row0 = split.RowZeroHeight(step.total, step.clientHeight);
+        EXPECT_EQ(row0, step.row0) << step.total << " " << step.clientHeight;
+        split.SetBottomRowHeight(step.total - row0);  // as the splitter reads it back
+    }
+    EXPECT_TRUE(split.IsSized());
+}
+
+TEST_F(ProgramApp, MainFrameSplitsByTheRule) {
+    CProteinApp& app = Start();
+    CMainFrame* frame = app.GetMainFrame();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(frame->GetSplitter()->sizes().value(1), CFrameSplit::FIRST_BOTTOM_HEIGHT);
+    frame->resize(frame->width(), frame->height() + 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->GetSplitter()->sizes().value(1), CFrameSplit::FIRST_BOTTOM_HEIGHT);
+    frame->resize(frame->width(), frame->height() - 50);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->GetSplitter()->sizes().value(1), CFrameSplit::FIRST_BOTTOM_HEIGHT + CFrameSplit::SHRINK_STEP);
+}
+
+TEST(ProgramCommandRules, EnabledAndCheckedByState) {
+    CCommandState none;
+    CCommandState loaded;
+    loaded.loaded = true;
+    CCommandState selecting = loaded;
+    selecting.selectionMode = true;
+    selecting.selectionOperation = 1;
+    CCommandState allSelected = loaded;
+    allSelected.allSelected = true;
+    CCommandState partly = loaded;
+    partly.partiallySelected = true;
+    CCommandState noDocument = allSelected;
+    noDocument.hasDocument = false;
+    CCommandState spinning = loaded;
+    spinning.spin = true;
+    spinning.detailLevel = 2;
+    CCommandState aligned;
+    aligned.alignmentLoaded = true;
+
+    struct Case { const char* name; const CCommandState& state; int id; bool enabled, checked; };
+    const Case cases[] = {
+        {"display before load", none, ID_VIEW_DISPLAY, false, false},
+        {"display loaded", loaded, ID_VIEW_DISPLAY, true, false},
+        {"normal detail checked at start", none, ID_DETAIL_NORMAL, false, true},
+        {"very low detail", spinning, ID_DETAIL_VERY_LOW, true, true},
+        {"spin", spinning, ID_VIEW_SPIN, true, true},
+        {"selection ops off", loaded, ID_SELECTION_OR, false, false},
+        {"selection op OR", selecting, ID_SELECTION_OR, true, true},
+        {"selection op normal", selecting, ID_SELECTION_NORMAL, true, false},
+        {"selection mode", selecting, ID_SELECTION_MODE, true, true},
+        {"select all, none selected", loaded, ID_SELECT_ALL, true, false},
+        {"select all, all selected", allSelected, ID_SELECT_ALL, false, false},
+        {"deselect all, nothing selected", loaded, ID_DESELECT_ALL, false, false},
+        {"deselect all, partly", partly, ID_DESELECT_ALL, true, false},
+        {"deselect all without document", noDocument, ID_DESELECT_ALL, false, false},
+        {"sequence editor", loaded, ID_WINDOW_SEQUENCE_EDITOR, false, false},
+        {"sequence editor aligned", aligned, ID_WINDOW_SEQUENCE_EDITOR, true, false},
+        {"open", none, ID_FILE_OPEN, true, false},
+        {"network settings", none, ID_SETTINGS_NETWORK, true, false},
+        {"about", none, ID_APP_ABOUT, true, false},
+    };
+    for (const Case& c : cases) {
+        CCommandUI ui = GetCommandUI(c.id, c.state);
+        EXPECT_EQ(ui.enabled, c.enabled) << c.name;
+        EXPECT_EQ(ui.checked, c.checked) << c.name;
+    }
+}
+
+TEST(ProgramCommandRules, PopupItems) {
+    // Items: select all, deselect all, select atom..structure, deselect atom..structure.
+    CPopupNodeState nothing;
+    CPopupNodeState atomOfSelected;
+    atomOfSelected.kind = CPopupNodeState::ATOM;
+    for (int i = 0; i < 4; ++i)
+        atomOfSelected.selected[i] = atomOfSelected.partial[i] = true;
+    CPopupNodeState residuePartly;
+    residuePartly.kind = CPopupNodeState::RESIDUE;
+    residuePartly.partial[1] = residuePartly.partial[2] = residuePartly.partial[3] = true;
+
+    struct Case { const char* name; bool all, partly; const CPopupNodeState& node; bool expected[10]; };
+    const Case cases[] = {
+        {"empty space", false, false, nothing, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"atom of a selected molecule", true, false, atomOfSelected, {0, 1, 0, 0, 0, 0, 1, 1, 1, 1}},
+        // The atom items keep their previous states (here: all on) for a residue.
+        {"partly selected residue", false, true, residuePartly, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        bool enabled[10];
+        std::fill(std::begin(enabled), std::end(enabled), true);
+        UpdatePopupStates(true, c.all, c.partly, c.node, enabled);
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(enabled[i], c.expected[i]) << c.name << " item " << i;
+    }
+}

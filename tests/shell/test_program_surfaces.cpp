@@ -1,0 +1,245 @@
+// Surfaces in the running application (offscreen, so without the 3D view): View > Display, the display
+// options applied for the scene and for one molecule with surfaces and potentials from the real
+// potential program, the config.dat such a session writes, rebuilds and additions, a missing program,
+// and a second run refused while one runs.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "app/controls/NotifyCombo.h"
+#include "app/document/ProteinDoc.h"
+#include "app/document/Settings.h"
+#include "app/tasks/WaitDialog.h"
+#include "shell/Commands.h"
+#include "shell/MainFrame.h"
+#include "shell/ProteinApp.h"
+#include "dialogs/DisplayOptionsDialog.h"
+#include "dialogs/DisplayStylePanel.h"
+#include "dialogs/EntityControls.h"
+#include "tests/app/program_fixtures.h"
+#include "tests/app/recorded_messages.h"
+#include "tests/app/surface_helpers.h"
+
+using namespace ZentrioCommands;
+using PM = CPropertyManager;
+
+namespace {
+
+class ProgramSurfaces : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QCoreApplication::setOrganizationName("ZentrioTests");
+        QCoreApplication::setApplicationName("program_surfaces");
+        QSettings().clear();
+        ASSERT_TRUE(m_dir.isValid());
+        m_app = std::make_unique<CProteinApp>();
+        m_app->SetConfigPath(m_dir.filePath("config.dat").toStdString());
+        m_app->m_onBroadcast = [this](const char* name) { m_broadcasts.push_back(name); };
+        ASSERT_TRUE(m_app->InitInstance({"protein"}));
+        // The real program beside the built one; the work directory private to the test.
+        m_app->m_pszExeDir = ZENTRIO_BIN_DIR "/";
+        m_app->m_pszTmpDir = m_dir.filePath("tmp").toStdString() + "/";
+        RecordedMessages().clear();
+    }
+    void Open(const std::string& file, int mode) {
+        m_app->m_nOpenMode = mode;
+        m_app->OpenDocumentFile(testdata::Pdb(file).c_str());
+    }
+    CDisplayOptionsDialog* Dialog() { return m_app->GetDisplayOptionsDialog(); }
+    // The "Molecule surface" row: on or off, a style and a scheme, as the user picks them.
+    void PickSurface(bool on, const char* style, const char* scheme) {
+        CDisplayStylePanelDialog* row = nullptr;
+        for (CDisplayStylePanelDialog* r : Dialog()->GetPanels())
+            if (r->GetCaption()->text() == "Molecule surface")
+                row = r;
+        ASSERT_NE(row, nullptr);
+        if (row->GetCheckBox(0)->isChecked() != on)
+            row->GetCheckBox(0)->click();
+        for (int set : {1, 2}) {
+            CEntityComboBox* combo = row->GetCombo(set);
+            int index = combo->findText(set == 1 ? style : scheme);
+            ASSERT_GE(index, 0);
+            combo->setCurrentIndex(index);
+            Q_EMIT combo->activated(index);
+        }
+    }
+    void ChooseMolecule(int index) {
+        CNotifyCombo* combo = Dialog()->GetMoleculeCombo();
+        combo->setCurrentIndex(index);
+        Q_EMIT combo->activated(index);
+    }
+    const float* Vertices(int i) {
+        CSurfaceTables t = m_app->GetSurfaceSet().GetTables();
+        return i < t.m_nEntries ? t.m_ppVertices[i] : nullptr;
+    }
+    int Charges(int i) {
+        int n = 0;
+        static_cast<CMolecule*>(m_app->GetMolecules()->Get(i))->GetValuesByMask(CColorManager::SCHEME_CHARGE, n);
+        return n;
+    }
+    int Count(const char* broadcast) { return static_cast<int>(std::count(m_broadcasts.begin(), m_broadcasts.end(), broadcast)); }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<CProteinApp> m_app;
+    std::vector<std::string> m_broadcasts;
+};
+
+} // namespace
+
+TEST_F(ProgramSurfaces, ApplyBuildsColouredSurfacesAndWritesTheValues) {
+    EXPECT_FALSE(m_app->GetCommandUI(ID_VIEW_DISPLAY).enabled);
+    Open("1ubq.pdb", CProteinApp::OPEN_REPLACE);
+    // A load alone builds nothing: the surface group is off.
+    EXPECT_EQ(Vertices(0), nullptr);
+    EXPECT_EQ(Count("SurfaceTask"), 0);
+    ASSERT_TRUE(m_app->GetCommandUI(ID_VIEW_DISPLAY).enabled);
+    m_app->OnCommand(ID_VIEW_DISPLAY);
+    ASSERT_TRUE(Dialog()->isVisible());
+    // The dialog shows the document's values.
+    EXPECT_FLOAT_EQ(Dialog()->GetSolventRadius(), 0.5f);
+    EXPECT_EQ(Dialog()->GetVoxelCount(), 40);
+    EXPECT_EQ(Dialog()->GetStickSize(), 2);  // 0.25 in tenths, truncated
+
+    PickSurface(true, "Solid surface", "By charge");
+    Dialog()->SetSolventRadius(1.4f);
+    Dialog()->SetVoxelCount(30);
+    Dialog()->SetStickSize(3);
+    Dialog()->SetGroupColor(PM::MOLECULE_SURFACE_GROUP, RGB(255, 128, 0));
+    Dialog()->GetApplyButton()->setEnabled(true);
+    Dialog()->GetApplyButton()->click();
+    ASSERT_TRUE(RecordedMessages().empty()) << RecordedMessages().front().text.toStdString();
+
+    CMolecule* ubq = static_cast<CMolecule*>(m_app->GetMolecules()->Get(0));
+    EXPECT_EQ(ubq->m_property->m_style, PM::MOLECULE_SURFACE_SOLID);
+    EXPECT_EQ(ubq->m_property->m_scheme, int(CColorManager::SCHEME_CHARGE));
+    EXPECT_EQ(Count("SurfaceTask"), 1);
+    ASSERT_NE(Vertices(0), nullptr);
+    int dots = 0;
+    ASSERT_TRUE(m_app->GetSurfaceSet().GetSurfaceDots(&dots, 0));
+    EXPECT_EQ(Charges(0), dots);
+    EXPECT_FLOAT_EQ(m_app->GetDocument()->m_fSolventRadius, 1.4f);
+    EXPECT_EQ(m_app->GetDocument()->m_nVoxelCount, 30);
+    EXPECT_FLOAT_EQ(m_app->GetDocument()->m_fStickSize, 0.3f);
+    EXPECT_FALSE(Dialog()->GetApplyButton()->isEnabled());
+
+    // What the session wrote.
+    CSettings written;
+    std::string error;
+    ASSERT_TRUE(written.ReadFile(m_dir.filePath("config.dat").toStdString(), &error)) << error;
+    EXPECT_FLOAT_EQ(written.m_fSolventRadius, 1.4f);
+    EXPECT_FLOAT_EQ(written.m_fSmoothFactor, 0.5f);
+    EXPECT_FLOAT_EQ(written.m_fVoxelCount, 30.0f);
+    EXPECT_FLOAT_EQ(written.m_fGeometry[0], 0.3f);  // stick size
+    EXPECT_FLOAT_EQ(written.m_fGroupColors[7][0], 1.0f);
+    EXPECT_FLOAT_EQ(written.m_fGroupColors[7][1], 128 / 255.0f);
+    EXPECT_FLOAT_EQ(written.m_fGroupColors[7][2], 0.0f);
+
+    // The same parameters again: nothing is built. Others: every shown surface anew.
+    const float* first = Vertices(0);
+    Dialog()->OnApply();
+    EXPECT_EQ(Vertices(0), first);
+    EXPECT_EQ(Count("SurfaceTask"), 1);
+    Dialog()->SetVoxelCount(28);
+    Dialog()->OnApply();
+    EXPECT_NE(Vertices(0), first);
+    EXPECT_EQ(Count("SurfaceTask"), 2);
+
+    // A second start reads the values back into the document and the dialog.
+    m_app.reset();
+    m_app = std::make_unique<CProteinApp>();
+    m_app->SetConfigPath(m_dir.filePath("config.dat").toStdString());
+    ASSERT_TRUE(m_app->InitInstance({"protein"}));
+    EXPECT_FLOAT_EQ(m_app->GetDocument()->m_fSolventRadius, 1.4f);
+    EXPECT_EQ(m_app->GetDocument()->m_nVoxelCount, 28);
+    EXPECT_EQ(Dialog()->GetVoxelCount(), 28);
+    EXPECT_EQ(Dialog()->GetGroupColor(PM::MOLECULE_SURFACE_GROUP), RGB(255, 128, 0));
+}
+
+TEST_F(ProgramSurfaces, AddedMoleculesGetSurfacesOfTheirOwnAndOneMoleculeCanBeChosen) {
+    Open("1ubq.pdb", CProteinApp::OPEN_REPLACE);
+    m_app->OnViewDisplay();
+    PickSurface(true, "Wire surface", "By hydrophobicity");
+    Dialog()->OnApply();
+    const float* first = Vertices(0);
+    ASSERT_NE(first, nullptr);
+    Open("3al1.pdb", CProteinApp::OPEN_ADD);
+    ASSERT_EQ(m_app->GetMolecules()->Size(), 2);
+    // The added molecule starts with the default display: surface off.
+    EXPECT_EQ(Vertices(0), first);
+    EXPECT_EQ(Vertices(1), nullptr);
+    m_app->OnViewDisplay();
+    PickSurface(true, "Wire surface", "By hydrophobicity");
+    Dialog()->OnApply();
+    EXPECT_EQ(Vertices(0), first);
+    ASSERT_NE(Vertices(1), nullptr);
+    EXPECT_GT(Charges(1), 0);
+
+    // One molecule: the second one's surface off, the first one's kept.
+    ChooseMolecule(2);
+    PickSurface(false, "Wire surface", "By hydrophobicity");
+    Dialog()->OnApply();
+    CNode* second = m_app->GetMolecules()->Get(1);
+    EXPECT_TRUE(second->m_property->m_flags & PM::OFF);
+    EXPECT_FALSE(m_app->GetMolecules()->Get(0)->m_property->m_flags & PM::OFF);
+    // Turned off, the molecule loses its surface at the next rebuild.
+    ChooseMolecule(0);
+    Dialog()->SetSmoothFactor(0.4f);
+    Dialog()->OnApply();
+    EXPECT_EQ(Vertices(1), nullptr);
+    EXPECT_NE(Vertices(0), nullptr);
+    EXPECT_TRUE(RecordedMessages().empty());
+    // A new scene starts anew.
+    Open("1ubq.pdb", CProteinApp::OPEN_REPLACE);
+    EXPECT_EQ(Vertices(0), nullptr);
+}
+
+TEST_F(ProgramSurfaces, AMissingProgramGivesSurfacesWithoutPotentialsAndOneMessage) {
+    m_app->m_pszExeDir = m_dir.filePath("nowhere").toStdString() + "/";
+    Open("1ubq.pdb", CProteinApp::OPEN_REPLACE);
+    m_app->OnViewDisplay();
+    PickSurface(true, "Solid surface", "By charge");
+    Dialog()->OnApply();
+    EXPECT_NE(Vertices(0), nullptr);
+    EXPECT_EQ(Charges(0), 0);
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_EQ(RecordedMessages()[0].text.toStdString(),
+              "Cannot potentials computing: \ncannot locate " + m_app->m_pszExeDir + "QV03/vZKex program");
+}
+
+TEST_F(ProgramSurfaces, ASecondRunIsRefusedWhileOneRunsAndCancelEndsIt) {
+    // A program that, once the flag file is there, waits until it is killed.
+    const std::string exe = m_dir.filePath("exe").toStdString();
+    const std::string flag = m_dir.filePath("hang").toStdString();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(exe + "/QV03")));
+    WriteFakeProgram(exe + "/QV03", "echo ' Status: 1 waiting'; [ -f '" + flag + "' ] && sleep 60; exit 0");
+    ASSERT_EQ(rename((exe + "/QV03/fake-vzk.sh").c_str(), (exe + "/QV03/vZKex").c_str()), 0);
+    m_app->m_pszExeDir = exe + "/";
+    Open("1ubq.pdb", CProteinApp::OPEN_REPLACE);
+    m_app->OnViewDisplay();
+    PickSurface(true, "Solid surface", "By charge");
+    Dialog()->OnApply();
+    ASSERT_NE(Vertices(0), nullptr);
+    // Now a rebuild that hangs in the program; during it, a second run and a second Apply are refused.
+    WriteFile(flag, "");
+    bool refused = false, applyRefused = false;
+    QTimer::singleShot(300, [&] {
+        refused = !m_app->RecomputeSurfaces();
+        int before = Count("SurfaceTask");
+        Dialog()->SetVoxelCount(33);
+        Dialog()->OnApply();
+        applyRefused = Count("SurfaceTask") == before;
+        m_app->GetWaitDialog()->GetCancelButton()->click();
+    });
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(m_app->RecomputeSurfaces());
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(applyRefused);
+    EXPECT_LT(seconds, 10.0);
+    EXPECT_NE(Vertices(0), nullptr);  // the surface from before the cancelled rebuild
+}
