@@ -5,17 +5,16 @@
 #include <new>
 
 #include "model/Bond.h"
+#include "model/BondStore.h"
 #include "model/Chain.h"
 #include "model/ElementTable.h"
 #include "model/Molecule.h"
 #include "model/RenderingContext.h"
 #include "model/Residue.h"
 
-CAtom::CAtom(int serial, char* name, int element, float x, float y, float z, float value, int flags)
-    : m_serial(serial), m_atomFlags(flags), m_name(name), m_element(element), m_x(x), m_y(y), m_z(z), m_x0(x),
-      m_y0(y), m_z0(z), m_value(value) {
+CAtom::CAtom(int serial, char* name, int element, float x, float y, float z, float, int flags)
+    : m_serial(serial), m_atomFlags(flags), m_element(element), m_x(x), m_y(y), m_z(z), m_name(name) {
     m_property = &m_record;
-    m_record.m_owner = this;
     CalculateBounds();
 }
 
@@ -118,6 +117,17 @@ bool CAtom::GrowBondSlots() {
     int capacity = m_bondCapacity < 2 ? 4 : 2 * m_bondCapacity;
     if (capacity > limit)
         capacity = limit;
+    // An atom of a molecule takes the longer list from the molecule's blocks (a hydrogen bond added
+    // to a list sized for the covalent bonds), a loose atom from the heap.
+    CMolecule* molecule = m_residue && m_residue->m_chain ? m_residue->m_chain->m_molecule : nullptr;
+    if (molecule) {
+        try {
+            MoveBondSlots(molecule->GetBondStore()->NewSlots(static_cast<std::size_t>(capacity)), capacity, false);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    }
     CBond** slots = new (std::nothrow) CBond*[static_cast<std::size_t>(capacity)]();
     if (!slots)
         return false;
@@ -159,8 +169,6 @@ void CAtom::CalculateBounds() {
     m_minZ = m_z - r;
     m_maxZ = m_z + r;
     m_center.Set(m_x, m_y, m_z);
-    m_auxPoint.Set(0.0f, 0.0f, 0.0f);
-    m_auxValue = -1.0f;
 }
 
 void CAtom::ProcessShowMode(CRenderingContextEntity* group) {

@@ -35,16 +35,22 @@ public:
     void ProcessShowMode(CRenderingContextEntity* group) override;
     std::string GetSelectionInfo() const override;
 
+    // The fields are ordered to leave no gaps: an atom is the bulk of a loaded structure. The
+    // coordinates as read stay in the record's text (the molecule's kept lines); nothing else reads
+    // them, nor the constructor's value (the reader gives 0).
+    char m_altLoc = ' ';     // alternate-location indicator of the file (column 17), blank for none
+
+private:
+    bool m_ownsBondSlots = false;  // m_bondSlots is the atom's own array
+
+public:
     float m_charge = 0.0f;
     float m_hydrophobicity = 0.0f;
     int m_serial;
     int m_atomFlags;         // CNode::CA_ATOM_MASK, HETEROGEN_MASK, SOLVENT_MASK
-    char* m_name;            // interned in the molecule's atom-name table
     int m_element;           // index into the element table
     float m_x, m_y, m_z;     // Å
-    float m_x0, m_y0, m_z0;  // as read
-    float m_value;
-    char m_altLoc = ' ';     // alternate-location indicator of the file (column 17), blank for none
+    char* m_name;            // interned in the molecule's atom-name table
     CResidue* m_residue = nullptr;
 
 private:
@@ -58,6 +64,5 @@ private:
     CBond** m_bondSlots = nullptr;
     unsigned short m_bondCount = 0;
     unsigned short m_bondCapacity = 0;
-    bool m_ownsBondSlots = false;
     CAtomNodeProperty m_record;
 };

@@ -8,13 +8,12 @@
 
 CChain::CChain(char id, int hetero) : m_residues(std::make_unique<CVector_CNode>()), m_id(id), m_hetero(hetero) {
     m_property = &m_record;
-    m_record.m_owner = this;
     m_children = m_residues.get();
 }
 
 CChain::~CChain() {
     for (int i = 0; i < m_residues->Size(); ++i)
-        delete static_cast<CResidue*>(m_residues->Get(i));
+        Dispose(m_residues->Get(i));
     DeleteCAAtoms();
 }
 

@@ -2,13 +2,13 @@
 // its amino-acid residues and their CA/O pairs in sequence, and its atom totals.
 #pragma once
 
-#include "model/Node.h"
+#include "model/BranchNode.h"
 
 class CCAAtom;
 class CMolecule;
 class CResidue;
 
-class CChain : public CNode {
+class CChain : public CBranchNode {
 public:
     CChain(char id, int hetero);
     ~CChain() override;

@@ -48,7 +48,8 @@ void CFileLineSource::Fill() {
         m_begin = 0;
     }
     while (!m_atEnd && m_end < kChunk) {
-        const ssize_t n = ::read(m_fd, m_buffer.get() + m_end, kChunk - m_end);
+        const size_t room = kChunk - m_end;
+        const ssize_t n = ::read(m_fd, m_buffer.get() + m_end, room < kRead ? room : kRead);
         if (n > 0) {
             m_end += static_cast<size_t>(n);
             return;

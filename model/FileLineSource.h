@@ -32,6 +32,9 @@ public:
 
 private:
     static constexpr size_t kChunk = 1 << 20;
+    // Bytes read at a time: the buffer's pages are touched only as far as lines need them, so that
+    // a file of ordinary lines costs a few pages of buffer, not the whole chunk.
+    static constexpr size_t kRead = 64 << 10;
     // Any line: one with a CR, one that goes on past the bytes read, one beyond the limit.
     int ReadLineInParts(std::string& line, size_t limit);
     // Moves the unread bytes to the buffer's front and reads behind them; sets m_atEnd at the end

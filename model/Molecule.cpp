@@ -53,7 +53,6 @@ CMolecule::CMolecule()
       m_removedElementNames(std::make_unique<CVector_char>(100u)),
       m_residueNames(std::make_unique<CVector_char>(100u)) {
     m_property = &m_record;
-    m_record.m_owner = this;
     m_record.m_group = CPropertyManager::MOLECULE_SURFACE_GROUP;
     m_record.m_flags |= CPropertyManager::MOLECULE_SURFACE_GROUP;
     m_children = m_chains.get();
@@ -63,7 +62,7 @@ CMolecule::~CMolecule() {
     for (int i = 0; i < m_chains->Size(); ++i)
         delete static_cast<CChain*>(m_chains->Get(i));
     DeleteFeatures();
-    if (m_data) {
+    if (m_data && !m_dataKept) {
         for (int i = 0; i < m_data->Size(); ++i)
             delete[] m_data->Get(i);
     }
@@ -132,6 +131,43 @@ void CMolecule::SetFileName(const char* text) {
 void CMolecule::SetData(CVector_char* lines) {
     (void)m_data.release();  // the previous list is freed by whoever replaces it
     m_data.reset(lines);
+    m_dataKept = false;
+}
+
+void CMolecule::SetKeptData(CVector_char* lines) {
+    std::unique_ptr<CVector_char> previous(m_data.release());
+    if (previous && !m_dataKept)
+        for (int i = 0; i < previous->Size(); ++i)
+            delete[] previous->Get(i);
+    m_data.reset(lines);
+    m_dataKept = true;
+}
+
+CAtom* CMolecule::NewAtom(int serial, char* name, int element, float x, float y, float z, float value, int flags) {
+    CAtom* atom = m_blocks.Make<CAtom>(serial, name, element, x, y, z, value, flags);
+    atom->m_inBlock = true;
+    return atom;
+}
+
+CResidue* CMolecule::NewResidue(int number, char* name) {
+    CResidue* residue = m_blocks.Make<CResidue>(number, name);
+    residue->m_inBlock = true;
+    return residue;
+}
+
+char* CMolecule::KeepText(const char* text, std::size_t length) {
+    char* copy = static_cast<char*>(m_blocks.Take(length + 1, 1));
+    std::memcpy(copy, text, length);
+    copy[length] = 0;
+    return copy;
+}
+
+void CMolecule::ExpectAtoms(int atoms) {
+    // An atom's share of the blocks: the atom, its record's text (80 columns), a residue for
+    // every eight atoms and about one bond with its two list slots.
+    const std::size_t perAtom = sizeof(CAtom) + 81 + sizeof(CResidue) / 8 + sizeof(CBond) + 2 * sizeof(CBond*);
+    if (atoms > 0)
+        m_blocks.Expect(static_cast<std::size_t>(atoms) * perAtom);
 }
 
 void CMolecule::init() {
@@ -192,7 +228,7 @@ void CMolecule::CreateRelationList(CRelationManager* builder) {
 
 CBondStore* CMolecule::GetBondStore() {
     if (!m_bondStore)
-        m_bondStore = std::make_unique<CBondStore>();
+        m_bondStore = std::make_unique<CBondStore>(m_blocks);
     return m_bondStore.get();
 }
 

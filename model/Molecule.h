@@ -7,16 +7,19 @@
 #include <unordered_map>
 #include <vector>
 
-#include "model/Node.h"
+#include "model/BlockArena.h"
+#include "model/BranchNode.h"
 
+class CAtom;
 class CBondStore;
+class CResidue;
 class CChain;
 class CHelixFeature;
 class CRelationManager;
 class CSheet;
 class CTurnFeature;
 
-class CMolecule : public CNode {
+class CMolecule : public CBranchNode {
 public:
     static constexpr int CHARGE_EXTENSION = 1;
     static constexpr int HYDROPHOBICITY_EXTENSION = 2;
@@ -44,6 +47,8 @@ public:
     // Takes over the list and its strings (each allocated with new char[]). A list held before
     // is released, not deleted: its owner frees it.
     void SetData(CVector_char* lines);
+    // Takes over the list, whose strings KeepText made; a list held before is freed.
+    void SetKeptData(CVector_char* lines);
     CVector_char* GetData() const { return m_data.get(); }
     // Totals, bounds and secondary-structure marks; run once after all records are in.
     void init();
@@ -52,6 +57,21 @@ public:
     // Where the bonds built for the molecule and its atoms' bond lists are kept (made on first use);
     // freed with the molecule.
     CBondStore* GetBondStore();
+
+    // Building in the molecule's own blocks, freed with it in one step: what a reader makes for
+    // every record. The atoms and residues are owned like any other once they join a residue or a
+    // chain (Dispose only destroys them).
+    CAtom* NewAtom(int serial, char* name, int element, float x, float y, float z, float value, int flags);
+    CResidue* NewResidue(int number, char* name);
+    // A zero-terminated copy of length characters of text.
+    char* KeepText(const char* text, std::size_t length);
+    // Readies the blocks for about this many atoms read with their records' text, residues and
+    // bonds: a large molecule then starts on huge pages, a small one takes one block.
+    void ExpectAtoms(int atoms);
+    // Readies the blocks for as much as like has taken: the next model of an ensemble.
+    void ExpectAs(const CMolecule& like) { m_blocks.Expect(like.m_blocks.GetTakenBytes()); }
+    // Gives back what the blocks readied beyond what the molecule took; run once it is complete.
+    void TrimBlocks() { m_blocks.Trim(); }
 
     // Access.
     int CountChains() const;
@@ -116,6 +136,8 @@ private:
     void ForEachChain(void (CChain::*operation)(const char*), const char* text);
 
     CNodeProperty m_record;
+    CBlockArena m_blocks;     // atoms, residues, bonds and kept text; freed once the destructor has ended them
+    bool m_dataKept = false;  // the lines of m_data are in m_blocks
     std::unique_ptr<CBondStore> m_bondStore;
     std::vector<std::unique_ptr<char[]>> m_nameStore;  // every interned name
     NameIndex m_atomNameIndex;                          // names now in m_atomNames

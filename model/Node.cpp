@@ -2,6 +2,8 @@
 #include "model/Node.h"
 
 #include <cmath>
+#include <mutex>
+#include <unordered_map>
 
 #include "model/RenderingContext.h"
 
@@ -9,13 +11,50 @@ int CNode::CA_ATOM_MASK = 1;
 int CNode::HETEROGEN_MASK = 2;
 int CNode::SOLVENT_MASK = 4;
 
-CNode::CNode() : m_center(0.0f, 0.0f, 0.0f), m_auxPoint(0.0f, 0.0f, 0.0f) {}
+namespace {
+
+// The value arrays of the nodes that have any (a molecule's surface potentials), by node: kept
+// beside the tree so that the atoms, which never have any, carry no field for them. A surface task
+// fills them on its worker thread; the lock keeps the table whole.
+struct CValueTable {
+    std::mutex lock;
+    std::unordered_map<const CNode*, std::unique_ptr<CVector_CMaskedValues>> lists;
+};
+
+// Never destroyed: a node may outlive the static objects at exit.
+CValueTable& Values() {
+    static CValueTable* table = new CValueTable();
+    return *table;
+}
+
+} // namespace
+
+CNode::CNode() : m_center(0.0f, 0.0f, 0.0f) {}
 
 CNode::~CNode() {
-    if (m_maskedValues) {
-        for (int i = 0; i < m_maskedValues->Size(); ++i)
-            delete m_maskedValues->Get(i);
+    if (!m_hasValues)
+        return;
+    std::unique_ptr<CVector_CMaskedValues> list;
+    {
+        CValueTable& table = Values();
+        std::lock_guard<std::mutex> hold(table.lock);
+        auto found = table.lists.find(this);
+        if (found == table.lists.end())
+            return;
+        list = std::move(found->second);
+        table.lists.erase(found);
     }
+    for (int i = 0; i < list->Size(); ++i)
+        delete list->Get(i);
+}
+
+void CNode::Dispose(CNode* node) {
+    if (!node)
+        return;
+    if (node->m_inBlock)
+        node->~CNode();
+    else
+        delete node;
 }
 
 // --- selection -------------------------------------------------------------------------------
@@ -54,8 +93,6 @@ int CNode::IsSelected() const { return m_property ? (m_property->m_flags & CProp
 int CNode::IsPartialSelected() const {
     if (IsSelected())
         return CPropertyManager::SELECTED_NODE;
-    if (!m_children)
-        return 0;
     for (int i = 0; i < CountChildren(); ++i) {
         CNode* child = GetChild(i);
         if (child && child->IsPartialSelected())
@@ -284,8 +321,6 @@ void CNode::SetCenterAndSize() {
 void CNode::CalculateBounds() {
     m_center.Set(0.0f, 0.0f, 0.0f);
     m_size = 0.0f;
-    m_auxPoint.Set(0.0f, 0.0f, 0.0f);
-    m_auxValue = -1.0f;
     bool first = true;
     for (int i = 0; i < CountChildren(); ++i) {
         CNode* child = GetChild(i);
@@ -303,11 +338,21 @@ void CNode::CalculateBounds() {
 
 // --- value arrays ----------------------------------------------------------------------------
 
-CMaskedValues* CNode::FindMaskedValues(int mask) const {
-    if (!m_maskedValues)
+CVector_CMaskedValues* CNode::GetMaskedValuesList() const {
+    if (!m_hasValues)
         return nullptr;
-    for (int i = 0; i < m_maskedValues->Size(); ++i) {
-        CMaskedValues* values = m_maskedValues->Get(i);
+    CValueTable& table = Values();
+    std::lock_guard<std::mutex> hold(table.lock);
+    auto found = table.lists.find(this);
+    return found == table.lists.end() ? nullptr : found->second.get();
+}
+
+CMaskedValues* CNode::FindMaskedValues(int mask) const {
+    CVector_CMaskedValues* list = GetMaskedValuesList();
+    if (!list)
+        return nullptr;
+    for (int i = 0; i < list->Size(); ++i) {
+        CMaskedValues* values = list->Get(i);
         if (values && values->m_mask == mask)
             return values;
     }
@@ -317,12 +362,19 @@ CMaskedValues* CNode::FindMaskedValues(int mask) const {
 CMaskedValues* CNode::CreateMaskedValues(int mask, int count) {
     if (count < 1)
         return nullptr;
-    if (!m_maskedValues)
-        m_maskedValues = std::make_unique<CVector_CMaskedValues>();
+    CVector_CMaskedValues* list = GetMaskedValuesList();
+    if (!list) {
+        CValueTable& table = Values();
+        std::lock_guard<std::mutex> hold(table.lock);
+        auto& slot = table.lists[this];
+        slot = std::make_unique<CVector_CMaskedValues>();
+        list = slot.get();
+        m_hasValues = true;
+    }
     CMaskedValues* values = FindMaskedValues(mask);
     if (!values) {
         auto created = std::make_unique<CMaskedValues>();
-        if (!m_maskedValues->Add(created.get()))
+        if (!list->Add(created.get()))
             return nullptr;
         values = created.release();
     }

@@ -1,6 +1,8 @@
-// The base of every node of a structure tree (molecule, chain, residue, atom): parent and
-// children, bounding box, the display record, value arrays, selection with per-node counters,
-// two-phase hide/show, and display properties applied from and extracted into a context.
+// The base of every node of a structure tree (molecule, chain, residue, atom): parent, bounding
+// box, the display record, value arrays, selection with per-node counters, two-phase hide/show, and
+// display properties applied from and extracted into a context. Only what every atom needs is a
+// field here: the child list and the view's backbone sphere belong to the nodes with children
+// (BranchNode.h), and the rare value arrays are kept in a table beside the nodes.
 #pragma once
 
 #include <memory>
@@ -18,8 +20,9 @@ class CRenderingContextEntity;
 // last applied to it.
 class CNodeProperty {
 public:
+    // The record is a member of its node, never deleted on its own: no virtual destructor, so
+    // that an atom's record carries no table pointer.
     CNodeProperty() = default;
-    virtual ~CNodeProperty() = default;
     CNodeProperty(const CNodeProperty&) = delete;
     CNodeProperty& operator=(const CNodeProperty&) = delete;
 
@@ -28,7 +31,7 @@ public:
     int m_showMode = 0;
     int m_style = 0;
     int m_scheme = 0;
-    CNode* m_owner = nullptr;
+    // No pointer back to the node: the record is always a member of its node.
 };
 
 class CAtomNodeProperty : public CNodeProperty {};
@@ -71,10 +74,10 @@ public:
     CNode(const CNode&) = delete;
     CNode& operator=(const CNode&) = delete;
 
-    // Tree access.
+    // Tree access; a leaf has no children.
     virtual CNode* GetParent() const { return m_parent; }
-    virtual int CountChildren() const { return m_children ? m_children->Size() : 0; }
-    virtual CNode* GetChild(int index) const { return m_children ? m_children->Get(index) : nullptr; }
+    virtual int CountChildren() const { return 0; }
+    virtual CNode* GetChild(int) const { return nullptr; }
 
     // Selection. A node is selected when it was selected itself or all its children are;
     // partially selected when it or anything below it is selected.
@@ -114,6 +117,12 @@ public:
     virtual CMaskedValues* CreateMaskedValues(int mask, int count);
     virtual float GetMinValueByMask(int mask, int& found) const;
     virtual float GetMaxValueByMask(int mask, int& found) const;
+    // The node's value arrays, null before the first CreateMaskedValues; owned by the node.
+    CVector_CMaskedValues* GetMaskedValuesList() const;
+
+    // Ends a node its owner is done with: deletes one built with new, only destroys one built in
+    // its molecule's blocks (which free the memory with the molecule).
+    static void Dispose(CNode* node);
 
     // Whether the node is hidden once its pending marks are settled: a pending hide, or hidden
     // without a pending show.
@@ -128,13 +137,10 @@ public:
     float m_minX = 0.0f, m_maxX = 0.0f, m_minY = 0.0f, m_maxY = 0.0f, m_minZ = 0.0f, m_maxZ = 0.0f; // Å
     CPoint3f m_center;
     float m_size = 0.0f;           // box diagonal; an atom's radius for atoms
-    CPoint3f m_auxPoint;           // backbone sphere of the view: centre ...
-    float m_auxValue = -1.0f;      // ... and radius, -1 for none
     CNodeProperty* m_property = nullptr;  // the node's own record (a member of the node kind)
     CNode* m_parent = nullptr;
-    std::unique_ptr<CVector_CMaskedValues> m_maskedValues;
-    CVector_CNode* m_children = nullptr;  // the node kind's own child list, owned there
-    int m_selectedChildren = 0;
+    int m_selectedChildren = 0;    // always 0 on a leaf
+    bool m_inBlock = false;        // built in its molecule's blocks: Dispose does not delete it
 
 protected:
     // Cuts a formatted description to the pinned length.
@@ -143,4 +149,6 @@ protected:
 private:
     void ApplyContext(CRenderingContext* context);
     CMaskedValues* FindMaskedValues(int mask) const;
+
+    bool m_hasValues = false;      // the value table holds arrays of this node
 };

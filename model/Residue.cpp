@@ -12,14 +12,13 @@ CResidue::CResidue(int number, char* name)
     : m_number(number), m_name(name), m_code(CElementsManager::GetResidue(name)->m_oneLetterCode),
       m_feature(CFeature::UNKNOWN_FEATURE), m_axisStart(0.0f, 0.0f, 0.0f), m_axisEnd(0.0f, 0.0f, 0.0f) {
     m_property = &m_record;
-    m_record.m_owner = this;
 }
 
 CResidue::~CResidue() {
     if (!m_atoms)
         return;
     for (int i = 0; i < m_atoms->Size(); ++i)
-        delete static_cast<CAtom*>(m_atoms->Get(i));
+        Dispose(m_atoms->Get(i));
 }
 
 void CResidue::SetChain(CChain* chain) {
@@ -42,6 +41,17 @@ void CResidue::AddAtomA(CAtom* atom) {
     else
         WidenBox(*atom);
     SetCenterAndSize();
+}
+
+void CResidue::ReserveAtoms(int count) {
+    if (count < 1)
+        return;
+    if (!m_atoms) {
+        m_atoms = std::make_unique<CVector_CNode>(static_cast<unsigned>(count));
+        m_children = m_atoms.get();
+    } else {
+        m_atoms->Resize(m_atoms->Size() + count);
+    }
 }
 
 int CResidue::CountAtoms() const { return m_atoms ? m_atoms->Size() : 0; }

@@ -2,13 +2,13 @@
 // one-letter code, and its secondary-structure mark and axis piece.
 #pragma once
 
-#include "model/Node.h"
+#include "model/BranchNode.h"
 
 class CAtom;
 class CChain;
 class CFeature;
 
-class CResidue : public CNode {
+class CResidue : public CBranchNode {
 public:
     CResidue(int number, char* name);
     ~CResidue() override;
@@ -16,6 +16,9 @@ public:
     void SetChain(CChain* chain);
     // Appends the atom (owned from now on) and widens the residue's box by it.
     void AddAtomA(CAtom* atom);
+    // Makes room for count atoms in all before they are added: a reader that knows a residue's atoms
+    // sizes the list once.
+    void ReserveAtoms(int count);
     int CountAtoms() const;
     CAtom* GetAtom(int index) const;
     // The first atom whose name equals the text.

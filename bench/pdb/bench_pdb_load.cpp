@@ -1,7 +1,9 @@
 // Full load of real entries (records, bonds, features, hydrogen bonds, axes), its memory per atom,
 // and in the same run the peers on the same files: PyMOL's load and load + dss inside PyMOL, gemmi's
 // bare parse inside Python, and whole processes from start to exit (ours: load_entry; PyMOL: load
-// and dss). 1d3z (ten NMR models) is read with all its models.
+// and dss). 1d3z (ten NMR models) is read with all its models. Each load is measured warm (repeated
+// in one process, whose freed heap pages are reused) and cold (the first load of a fresh process,
+// which pays for every page it touches first: what a user waits for), ours and the peers' alike.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -11,10 +13,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "model/BlockArena.h"
 #include "model/Molecule.h"
 #include "model/pdb/MemoryDataSource.h"
 #include "model/pdb/PDBParser.h"
@@ -33,6 +37,13 @@ std::string ReadEntry(const std::string& name) {
     return text;
 }
 
+// Bytes in use: the heap arena's, those of heap blocks mapped on their own, and the molecules'
+// blocks mapped outside the heap.
+size_t HeapBytes() {
+    struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd + CBlockArena::GetMappedBytes();
+}
+
 struct CEntry {
     const char* file;
     bool allModels;
@@ -42,12 +53,12 @@ struct CEntry {
 CEntry g_entries[] = {{"4JSV.pdb.gz", false, {}}, {"1d3z.pdb.gz", true, {}}};
 
 // Loads the text (timed) and deletes the molecules (not timed, as PyMOL's timing leaves out
-// its reinitialisation). Returns the seconds of the load; atoms, the heap bytes the molecules keep,
-// and those bytes without the file's kept text (the tree and its bonds) are reported through the
-// pointers.
+// its reinitialisation). Returns the seconds of the load; atoms, the bytes the molecules keep, and
+// those bytes without the file's kept text (the tree and its bonds: the kept lines, their ends and
+// the list's pointers taken off) are reported through the pointers.
 double LoadOnce(const CEntry& entry, int* atoms = nullptr, size_t* bytes = nullptr, size_t* treeBytes = nullptr) {
     CMemoryDataSource source(entry.text);
-    size_t before = mallinfo2().uordblks;
+    size_t before = HeapBytes();
     auto start = std::chrono::steady_clock::now();
     CPDBParser parser;
     parser.SetSource(&source);
@@ -63,14 +74,14 @@ double LoadOnce(const CEntry& entry, int* atoms = nullptr, size_t* bytes = nullp
         count += molecules.back()->CountAtoms();
     }
     if (atoms) *atoms = count;
-    if (bytes) *bytes = mallinfo2().uordblks - before;
+    const size_t kept = HeapBytes() - before;
+    if (bytes) *bytes = kept;
     if (treeBytes) {
-        for (auto& m : molecules) {
-            std::unique_ptr<CVector_char> lines(m->GetData());
-            m->SetData(nullptr);
-            for (int i = 0; lines && i < lines->Size(); ++i) delete[] lines->Get(i);
-        }
-        *treeBytes = mallinfo2().uordblks - before;
+        size_t text = 0;
+        for (auto& m : molecules)
+            for (int i = 0; m->GetData() && i < m->GetData()->Size(); ++i)
+                text += std::strlen(m->GetData()->Get(i)) + 1 + sizeof(char*);
+        *treeBytes = kept - text;
     }
     return seconds;
 }
@@ -124,6 +135,62 @@ struct CEntryFile {
     std::string Path(const char* file) const { return dir + "/" + file; }
 };
 
+// What the first load of a fresh process cost, as load_entry reports it from inside.
+struct CColdLoad {
+    double seconds = -1;
+    int atoms = 0;
+    size_t bytes = 0;
+    long faults = 0;
+};
+
+// Runs load_entry once on the file: a fresh process whose only load is the one it times.
+CColdLoad RunLoadEntry(const CEntry& entry, const std::string& path) {
+    CColdLoad load;
+    std::string loader = std::string(ZENTRIO_BIN_DIR) + "/../benchmarks/load_entry";
+    std::string command = "'" + loader + "' '" + path + "'" + (entry.allModels ? " all" : "") + " 2>/dev/null";
+    FILE* f = popen(command.c_str(), "r");
+    if (!f) return load;
+    char line[256];
+    std::string last;
+    while (std::fgets(line, sizeof line, f))
+        if (line[0] != '\n') last = line;
+    if (pclose(f) != 0) return load;
+    if (std::sscanf(last.c_str(), "%lf %d %zu %ld", &load.seconds, &load.atoms, &load.bytes, &load.faults) != 4)
+        load.seconds = -1;
+    return load;
+}
+
+// The cold load: each iteration a fresh load_entry process, timed by its own clock around the load.
+void BM_ColdLoad(benchmark::State& state) {
+    CEntry& entry = g_entries[state.range(0)];
+    state.SetLabel(entry.file);
+    CEntryFile file(entry);
+    CColdLoad load;
+    for (auto _ : state) {
+        load = RunLoadEntry(entry, file.pdb);
+        if (load.seconds < 0) {
+            state.SkipWithError("load_entry failed");
+            break;
+        }
+        state.SetIterationTime(load.seconds);
+    }
+    state.counters["atoms"] = load.atoms;
+    state.counters["kept_bytes_per_atom"] = load.atoms ? static_cast<double>(load.bytes) / load.atoms : 0;
+    state.counters["page_faults"] = static_cast<double>(load.faults);
+}
+BENCHMARK(BM_ColdLoad)->Arg(0)->Arg(1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The best of runs cold loads, or one with seconds -1 when load_entry failed.
+CColdLoad BestColdLoad(const CEntry& entry, const std::string& path, int runs) {
+    CColdLoad best;
+    for (int i = 0; i < runs; ++i) {
+        CColdLoad load = RunLoadEntry(entry, path);
+        if (load.seconds < 0) return load;
+        if (best.seconds < 0 || load.seconds < best.seconds) best = load;
+    }
+    return best;
+}
+
 // Runs a Python script that writes numbers to out; the numbers, or none when it failed.
 std::vector<double> RunScript(const std::string& interpreter, const std::string& script, const std::string& out) {
     std::vector<double> values;
@@ -140,38 +207,54 @@ std::vector<double> RunScript(const std::string& interpreter, const std::string&
 }
 
 // Seconds PyMOL needs for cmd.load of the file (all states) and for cmd.load then cmd.dss, each
-// best of five, measured inside PyMOL.
+// best of five, measured inside PyMOL; then the same two for the first load of the process (cold).
 std::vector<double> PymolLoadSeconds(const CEntryFile& file) {
     std::string script = file.Path("time.py"), out = file.Path("seconds");
     if (FILE* f = std::fopen(script.c_str(), "w")) {
         std::fprintf(f,
-                     "import time\nfrom pymol import cmd\nload = dss = 1e9\n"
+                     "import time\nfrom pymol import cmd\nload = dss = 1e9\nfirst = None\n"
                      "for i in range(5):\n    cmd.reinitialize()\n    t = time.perf_counter()\n"
                      "    cmd.load('%s', 'm')\n    t1 = time.perf_counter()\n    cmd.dss('m')\n"
                      "    t2 = time.perf_counter()\n    load = min(load, t1 - t)\n    dss = min(dss, t2 - t)\n"
-                     "open('%s', 'w').write('%%r %%r' %% (load, dss))\n",
+                     "    first = first or (t1 - t, t2 - t)\n"
+                     "open('%s', 'w').write('%%r %%r %%r %%r' %% (load, dss, first[0], first[1]))\n",
                      file.pdb.c_str(), out.c_str());
         std::fclose(f);
     }
     // PyMOL's Debian package runs on the system interpreter.
     std::vector<double> v = RunScript("pymol -cq", script, out);
-    return v.size() == 2 ? v : std::vector<double>();
+    return v.size() == 4 ? v : std::vector<double>();
 }
 
-// Seconds gemmi's read_structure takes for the file, best of five, inside Python.
-double GemmiParseSeconds(const CEntryFile& file) {
+// Seconds gemmi's read_structure takes for the file, best of five, inside Python, and the first
+// parse of the process (cold; the module is imported before the clock starts).
+std::vector<double> GemmiParseSeconds(const CEntryFile& file) {
     // The script must not be named gemmi.py: Python would import it in place of the module.
     std::string script = file.Path("parse_time.py"), out = file.Path("parse_seconds");
     if (FILE* f = std::fopen(script.c_str(), "w")) {
         std::fprintf(f,
-                     "import time\nimport gemmi\nbest = 1e9\nfor i in range(5):\n    t = time.perf_counter()\n"
-                     "    s = gemmi.read_structure('%s')\n    best = min(best, time.perf_counter() - t)\n"
-                     "open('%s', 'w').write(repr(best))\n",
+                     "import time\nimport gemmi\nbest = 1e9\nfirst = None\nfor i in range(5):\n"
+                     "    t = time.perf_counter()\n    s = gemmi.read_structure('%s')\n"
+                     "    best = min(best, time.perf_counter() - t)\n    first = first or best\n"
+                     "open('%s', 'w').write('%%r %%r' %% (best, first))\n",
                      file.pdb.c_str(), out.c_str());
         std::fclose(f);
     }
     std::vector<double> v = RunScript("/usr/bin/python3", script, out);
-    return v.size() == 1 ? v[0] : -1;
+    return v.size() == 2 ? v : std::vector<double>();
+}
+
+// Each figure of a peer script run in runs fresh processes: the best of the warm figures and of the
+// cold ones alike. Empty when a run failed.
+std::vector<double> BestOfRuns(std::vector<double> (*measure)(const CEntryFile&), const CEntryFile& file, int runs) {
+    std::vector<double> best;
+    for (int i = 0; i < runs; ++i) {
+        std::vector<double> v = measure(file);
+        if (v.empty()) return v;
+        if (best.empty()) best = v;
+        for (size_t k = 0; k < v.size() && k < best.size(); ++k) best[k] = std::min(best[k], v[k]);
+    }
+    return best;
 }
 
 // Best wall time of a command run start to exit through the shell, or -1 when it fails.
@@ -191,19 +274,28 @@ int main(int argc, char** argv) {
     for (CEntry& e : g_entries) e.text = ReadEntry(e.file);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("\nSame files, same run (best of five, load only; molecules deleted outside the timing):\n");
+    std::printf("\nSame files, same run. Warm: best of five loads in one process (molecules deleted outside the\n"
+                "timing). Cold: best of the first loads of five fresh processes (three for the peers).\n");
     for (CEntry& e : g_entries) {
-        double ours = 1e9;
-        for (int i = 0; i < 5; ++i) ours = std::min(ours, LoadOnce(e));
+        double warm = 1e9;
+        for (int i = 0; i < 5; ++i) warm = std::min(warm, LoadOnce(e));
         CEntryFile file(e);
-        std::vector<double> pymol = PymolLoadSeconds(file);
-        double gemmi = GemmiParseSeconds(file);
-        std::printf("%-12s ours %7.2f ms", e.file, ours * 1e3);
+        CColdLoad cold = BestColdLoad(e, file.pdb, 5);
+        std::vector<double> pymol = BestOfRuns(PymolLoadSeconds, file, 3);
+        std::vector<double> gemmi = BestOfRuns(GemmiParseSeconds, file, 3);
+        std::printf("%-12s ours warm %7.2f ms, cold %7.2f ms (%ld page faults, %.0f heap bytes per atom)\n", e.file,
+                    warm * 1e3, cold.seconds * 1e3, cold.faults,
+                    cold.atoms ? static_cast<double>(cold.bytes) / cold.atoms : 0.0);
         if (!pymol.empty())
-            std::printf(" | pymol load %7.2f ms (ratio %.2f), load + dss %7.2f ms (ratio %.2f)", pymol[0] * 1e3,
-                        ours / pymol[0], pymol[1] * 1e3, ours / pymol[1]);
-        if (gemmi > 0) std::printf(" | gemmi parse %6.2f ms (ratio %.2f)", gemmi * 1e3, ours / gemmi);
-        std::printf("\n");
+            std::printf("%-12s pymol load warm %7.2f ms, load + dss warm %7.2f ms, cold %7.2f ms | ratio warm %.2f, "
+                        "cold %.2f, ours cold to pymol warm %.2f\n",
+                        e.file, pymol[0] * 1e3, pymol[1] * 1e3, pymol[3] * 1e3, warm / pymol[1],
+                        cold.seconds / pymol[3], cold.seconds / pymol[1]);
+        if (!gemmi.empty())
+            std::printf("%-12s gemmi parse warm %7.2f ms, cold %7.2f ms | ratio warm %.2f, cold %.2f, ours cold to "
+                        "gemmi warm %.2f\n",
+                        e.file, gemmi[0] * 1e3, gemmi[1] * 1e3, warm / gemmi[0], cold.seconds / gemmi[1],
+                        cold.seconds / gemmi[0]);
         // Whole processes: ours loads as the application does; PyMOL loads, runs dss and quits.
         std::string loader = std::string(ZENTRIO_BIN_DIR) + "/../benchmarks/load_entry";
         double process = ProcessSeconds("'" + loader + "' '" + file.pdb + "'" + (e.allModels ? " all" : "") +

@@ -74,7 +74,7 @@ struct CPDBParser::CParseState {
     int lastPercent = -1;
     int atomCount = 0;
     std::vector<std::string> headerLines, trailerLines;
-    std::vector<std::unique_ptr<char[]>> ownLines;
+    std::vector<char*> ownLines;  // in the current molecule's blocks
     bool inModel = true, headerFlag = true, trailerFlag = false;
 };
 
@@ -112,12 +112,6 @@ char InsertionCode(const char* line, size_t length, size_t column) {
 void SetInsertionCodes(CFeature* feature, char first, char last) {
     feature->m_firstInsertionCode = first;
     feature->m_lastInsertionCode = last;
-}
-
-std::unique_ptr<char[]> CopyOf(const std::string& text) {
-    std::unique_ptr<char[]> copy(new char[text.size() + 1]);
-    std::memcpy(copy.get(), text.c_str(), text.size() + 1);
-    return copy;
 }
 
 }  // namespace
@@ -161,6 +155,7 @@ void CPDBParser::Parse() {
     m_current.reset();
     m_currentChain = nullptr;
     m_currentResidue = nullptr;
+    m_residueAtoms.clear();
     m_currentSheet = -1;
     m_bytesRead = 0;
     m_skippedLines = 0;
@@ -172,6 +167,7 @@ void CPDBParser::Parse() {
         ParseLines(state);
         FinishMolecules(state);
     } catch (...) {
+        m_residueAtoms.clear();
         CleanUp();
         m_helices.clear();
         m_turns.clear();
@@ -188,14 +184,25 @@ void CPDBParser::Parse() {
                 static_cast<long>(start), static_cast<long>(end - start));
 }
 
+void CPDBParser::CreateMolecule(bool estimated) {
+    m_current.reset(new CMolecule());
+    // A record line holds 80 columns and its line end: the rest of the input bounds the atoms. A
+    // model of an ensemble takes what the model before it took.
+    if (estimated && m_totalSize > m_bytesRead)
+        m_current->ExpectAtoms(static_cast<int>((m_totalSize - m_bytesRead) / 81));
+    else if (!estimated && m_molecules->Size() > 0)
+        m_current->ExpectAs(*static_cast<CMolecule*>(m_molecules->Get(m_molecules->Size() - 1)));
+}
+
 void CPDBParser::StartMolecule(CParseState& state, bool identified) {
-    if (!m_current) m_current.reset(new CMolecule());
+    if (!m_current) CreateMolecule(false);
     if (!identified) return;
     if (!IsBlank(state.headerId)) m_current->SetID(state.headerId.c_str());
     m_current->SetName(state.headerName.c_str());
 }
 
 void CPDBParser::EndMolecule(CParseState& state) {
+    FlushResidueAtoms();
     if (m_current) {
         m_ownLines.push_back(std::move(state.ownLines));
         m_molecules->Add(m_current.release());
@@ -228,7 +235,10 @@ void CPDBParser::ParseLines(CParseState& state) {
         } else if (StartsWith(m_line, "ATOM")) {
             if (!state.inModel) continue;
             state.headerFlag = state.trailerFlag = false;
-            if (!m_current) StartMolecule(state, true);
+            if (!m_current) {
+                CreateMolecule(true);
+                StartMolecule(state, true);
+            }
             ProcessAtomRecord(0);
             ++state.atomCount;
         } else if (StartsWith(m_line, "HETATM")) {
@@ -242,7 +252,7 @@ void CPDBParser::ParseLines(CParseState& state) {
                 state.inModel = true;
                 continue;
             }
-            state.ownLines.push_back(CopyOf(m_lineText));
+            KeepOwnLine(state);
             EndMolecule(state);
             continue;
         } else if (StartsWith(m_line, "MODEL")) {
@@ -278,8 +288,14 @@ void CPDBParser::ParseLines(CParseState& state) {
         else if (state.trailerFlag)
             state.trailerLines.push_back(m_lineText);
         else
-            state.ownLines.push_back(CopyOf(m_lineText));
+            KeepOwnLine(state);
     }
+}
+
+void CPDBParser::KeepOwnLine(CParseState& state) {
+    // Own lines come after the record that made the molecule; a stray ENDMDL before any has none
+    // to belong to and is dropped, as the molecule's end would drop it.
+    if (m_current) state.ownLines.push_back(m_current->KeepText(m_lineText.data(), m_lineText.size()));
 }
 
 void CPDBParser::ReportProgress(CParseState& state) {
@@ -313,6 +329,7 @@ void CPDBParser::FinishMolecules(CParseState& state) {
         CMolecule* molecule = static_cast<CMolecule*>(m_molecules->Get(i));
         molecule->CreateRelationList(&builder);
         CopyDataText(molecule, state.headerLines, m_ownLines[static_cast<size_t>(i)], state.trailerLines);
+        molecule->TrimBlocks();
     }
     m_ownLines.clear();
 }
@@ -346,15 +363,11 @@ void CPDBParser::CopyDataText(CMolecule* molecule, const std::vector<std::string
                               const std::vector<std::string>& trailer) {
     size_t total = header.size() + own.size() + trailer.size();
     auto lines = std::make_unique<CVector_char>(static_cast<unsigned>(total > 0 ? total : 1));
-    for (const std::string& text : header) lines->Add(CopyOf(text).release());
-    for (auto& text : own) lines->Add(text.release());
-    for (const std::string& text : trailer) lines->Add(CopyOf(text).release());
+    for (const std::string& text : header) lines->Add(molecule->KeepText(text.data(), text.size()));
+    for (char* text : own) lines->Add(text);
+    for (const std::string& text : trailer) lines->Add(molecule->KeepText(text.data(), text.size()));
     own.clear();
-    // The molecule takes the list over; any list it held before is ours to free.
-    std::unique_ptr<CVector_char> previous(molecule->m_data.release());
-    if (previous)
-        for (int i = 0; i < previous->Size(); ++i) delete[] previous->Get(i);
-    molecule->SetData(lines.release());
+    molecule->SetKeptData(lines.release());
 }
 
 int CPDBParser::AtomElement(const std::string& name) const {
@@ -380,7 +393,7 @@ int CPDBParser::AtomElement(const std::string& name) const {
 }
 
 void CPDBParser::ProcessAtomRecord(int heteroMask) {
-    if (!m_current) m_current.reset(new CMolecule());
+    if (!m_current) CreateMolecule(true);
 
     float charge = 0.0f, hydrophobicity = 0.0f;
     int extensions = 0;
@@ -431,11 +444,12 @@ void CPDBParser::ProcessAtomRecord(int heteroMask) {
 
 void CPDBParser::ProcessAtom(int serial, char* name, int element, float x, float y, float z, float charge,
                              float hydrophobicity, int flags) {
-    CAtom* atom = new CAtom(serial, name, element, x, y, z, 0.0f, flags);
+    CAtom* atom = m_current->NewAtom(serial, name, element, x, y, z, 0.0f, flags);
     atom->m_charge = charge;
     atom->m_hydrophobicity = hydrophobicity;
     atom->SetResidue(m_currentResidue);
-    m_currentResidue->AddAtomA(atom);
+    // The residue takes its atoms when it is complete (FlushResidueAtoms), in one sized list.
+    m_residueAtoms.push_back(atom);
     atom->m_altLoc = CharAt(m_line, m_lineLength, 16);
     // Each symbol enters the molecule's element table once, in the order of first appearance.
     if (m_cache->elementsOf != m_current.get()) {
@@ -471,13 +485,21 @@ void CPDBParser::ProcessResidue() {
     if (m_currentResidue && m_currentResidue->m_chain == m_currentChain && m_currentResidue->m_number == number &&
         m_currentResidue->m_insertionCode == insertion && name == m_currentResidue->m_name)
         return;
+    FlushResidueAtoms();
     char* interned = m_current->AddResidueName(name.c_str());
-    CResidue* residue = new CResidue(number, interned);
+    CResidue* residue = m_current->NewResidue(number, interned);
     residue->m_resNo = CElementsManager::GetResNo(interned);
     m_currentChain->AddResidue(residue);
     residue->SetChain(m_currentChain);
     residue->m_insertionCode = insertion;
     m_currentResidue = residue;
+}
+
+void CPDBParser::FlushResidueAtoms() {
+    if (m_residueAtoms.empty()) return;
+    m_currentResidue->ReserveAtoms(static_cast<int>(m_residueAtoms.size()));
+    for (CAtom* atom : m_residueAtoms) m_currentResidue->AddAtomA(atom);
+    m_residueAtoms.clear();
 }
 
 void CPDBParser::ProcessHelixRecord() {

@@ -86,11 +86,18 @@ private:
     void ProcessSheetRecord();
     void ProcessTurnRecord();
     void AddFeatures(CMolecule* molecule);
-    using COwnLines = std::vector<std::unique_ptr<char[]>>;
-    // The molecule's text: copies of the header lines, its own lines (handed over, not copied
-    // again) and copies of the trailer lines.
+    using COwnLines = std::vector<char*>;
+    // The molecule's text: copies of the header lines, its own lines (kept in its blocks as they
+    // were read) and copies of the trailer lines.
     void CopyDataText(CMolecule* molecule, const std::vector<std::string>& header, COwnLines& own,
                       const std::vector<std::string>& trailer);
+    // Keeps the current line as one of the current molecule's own lines.
+    void KeepOwnLine(CParseState& state);
+    // Makes the molecule under construction; estimated tells whether the rest of the input is
+    // taken as its size (a model of an ensemble is not).
+    void CreateMolecule(bool estimated);
+    // Adds the atoms read for the current residue to it, its atom list sized once.
+    void FlushResidueAtoms();
     // The element of the current atom record.
     int AtomElement(const std::string& name) const;
     void ReportProgress(CParseState& state);
@@ -113,6 +120,7 @@ private:
     size_t m_lineLength = 0;
     CChain* m_currentChain = nullptr;
     CResidue* m_currentResidue = nullptr;
+    std::vector<CAtom*> m_residueAtoms;  // atoms of m_currentResidue not yet added to it
     int m_modelNumber = 1;
     bool m_allModels = false;
     int m_currentSheet = -1;  // index into m_sheets, -1 for none

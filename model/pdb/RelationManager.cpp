@@ -125,6 +125,7 @@ void CRelationManager::CreateChainRelations(CMolecule* molecule, CChain* chain, 
         m_pairs.push_back(j);
     }, MAX_CONTACTS_PER_ATOM);
     if (m_pairs.empty()) return;
+    store->Expect(m_pairs.size() / 2, m_pairs.size());
     CBond** slots = store->NewSlots(m_pairs.size());
     for (int i = 0; i < count; ++i) {
         int n = m_counts[static_cast<size_t>(i)];

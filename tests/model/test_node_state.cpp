@@ -229,7 +229,7 @@ TEST(NodeGeometry, MaskedValues) {
     auto atom = LooseAtom();
     int count = -1, found = -1;
     EXPECT_EQ(nullptr, atom->CreateMaskedValues(0x80, 0));
-    EXPECT_EQ(nullptr, atom->m_maskedValues.get());
+    EXPECT_EQ(nullptr, atom->GetMaskedValuesList());
     EXPECT_EQ(nullptr, atom->GetValuesByMask(0x80, count));
     EXPECT_EQ(0, count);
     EXPECT_EQ(0.0f, atom->GetMinValueByMask(0x80, found));
@@ -251,7 +251,7 @@ TEST(NodeGeometry, MaskedValues) {
     EXPECT_EQ(5, values->m_count);
     EXPECT_EQ(0.0f, values->m_min);
     EXPECT_EQ(0.0f, values->m_max);
-    EXPECT_EQ(2, atom->m_maskedValues->Size());
+    EXPECT_EQ(2, atom->GetMaskedValuesList()->Size());
 }
 
 } // namespace

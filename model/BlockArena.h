@@ -1,0 +1,64 @@
+// Memory cut from large blocks owned by one molecule and freed with it in one step: the atoms,
+// residues, bonds, bond lists and kept file text of a structure take one heap block per many
+// objects instead of one each. Blocks grow from small to 2 MB, so that a small molecule wastes
+// little; blocks of 2 MB are mapped on their own, aligned, and offered to the kernel for huge pages,
+// so that filling them costs one page fault per 2 MB instead of one per 4 KB.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <new>
+#include <utility>
+#include <vector>
+
+class CBlockArena {
+public:
+    CBlockArena() = default;
+    ~CBlockArena();
+    CBlockArena(const CBlockArena&) = delete;
+    CBlockArena& operator=(const CBlockArena&) = delete;
+
+    // bytes of memory aligned to align (a power of two up to 16), living as long as the arena; not
+    // cleared. Throws std::bad_alloc.
+    void* Take(std::size_t bytes, std::size_t align = alignof(std::max_align_t));
+    // Tells the arena that about bytes more will be taken: the next block is sized for them instead
+    // of growing by doubling. From 2 MB on, that block is mapped at once in whole huge pages, so
+    // that a large molecule lands on huge pages from its first object instead of growing through
+    // small blocks (Trim gives back the pages an estimate reserved beyond the need).
+    void Expect(std::size_t bytes);
+    // Gives back the whole huge pages at the end of the current block that nothing was taken from.
+    void Trim();
+    // Bytes taken so far (alignment padding included).
+    std::size_t GetTakenBytes() const { return m_taken; }
+
+    // A new T built in place; the arena never runs its destructor.
+    template <class T, class... Args>
+    T* Make(Args&&... args) {
+        return new (Take(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+    }
+
+    // Bytes the arena holds from the heap and from mappings of its own.
+    std::size_t GetReservedBytes() const { return m_reserved; }
+    // Bytes every arena of the process holds in mappings of its own (outside the heap, so that
+    // heap statistics miss them).
+    static std::size_t GetMappedBytes() { return s_mapped.load(std::memory_order_relaxed); }
+
+private:
+    struct CBlock {
+        void* data;
+        std::size_t size;
+        bool mapped;
+    };
+
+    // Starts a block of at least bytes: of the size Expect set, else the next size of the growth.
+    void NewBlock(std::size_t bytes);
+
+    std::vector<CBlock> m_blocks;
+    unsigned char* m_next = nullptr;
+    std::size_t m_left = 0;
+    std::size_t m_blockSize = 4096;
+    std::size_t m_nextSize = 0;  // the next block's size set by Expect, 0 for the growth
+    std::size_t m_reserved = 0;
+    std::size_t m_taken = 0;
+    static std::atomic<std::size_t> s_mapped;
+};

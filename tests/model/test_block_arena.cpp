@@ -1,0 +1,135 @@
+// The blocks a molecule's atoms, residues, bonds and kept text are cut from: alignment and
+// separation of what is taken, estimates mapped in huge pages and given back, and nodes built in the
+// blocks ended by their owners like nodes built with new (the sanitizer build sees any leak).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "model/Atom.h"
+#include "model/BlockArena.h"
+#include "model/Bond.h"
+#include "model/BondStore.h"
+#include "model/Chain.h"
+#include "model/Molecule.h"
+#include "model/Residue.h"
+
+namespace {
+
+constexpr std::size_t kMB = std::size_t{1} << 20;
+
+TEST(BlockArena, TakesAlignedSeparateMemory) {
+    struct Request {
+        std::size_t bytes, align;
+    } requests[] = {{1, 1}, {3, 1}, {8, 8}, {24, 8}, {5, 4}, {16, 16}, {5000, 8}, {1, 1}, {40, 16}, {3 * 4096, 8}, {7, 2}};
+    CBlockArena arena;
+    std::vector<unsigned char*> taken;
+    std::size_t sum = 0;
+    for (std::size_t i = 0; i < sizeof requests / sizeof requests[0]; ++i) {
+        const Request& r = requests[i];
+        auto* p = static_cast<unsigned char*>(arena.Take(r.bytes, r.align));
+        ASSERT_NE(nullptr, p) << i;
+        EXPECT_EQ(0u, reinterpret_cast<std::uintptr_t>(p) % r.align) << i;
+        std::memset(p, static_cast<int>(i + 1), r.bytes);
+        taken.push_back(p);
+        sum += r.bytes;
+    }
+    // Nothing taken later wrote over anything taken before.
+    for (std::size_t i = 0; i < taken.size(); ++i)
+        for (std::size_t k = 0; k < requests[i].bytes; ++k)
+            ASSERT_EQ(i + 1, taken[i][k]) << i << " at " << k;
+    EXPECT_GE(arena.GetTakenBytes(), sum);
+    EXPECT_GE(arena.GetReservedBytes(), arena.GetTakenBytes());
+}
+
+TEST(BlockArena, EstimatesSizeTheNextBlock) {
+    struct Row {
+        std::size_t expected, reserved, mapped;  // the estimate; what the first Take reserves, and maps
+    } rows[] = {
+        {100000, 102400, 0},    // whole small pages, from the heap
+        {2 * kMB, 2 * kMB, 2 * kMB},
+        {5 * kMB, 6 * kMB, 6 * kMB},  // whole huge pages
+    };
+    for (const Row& row : rows) {
+        const std::size_t before = CBlockArena::GetMappedBytes();
+        {
+            CBlockArena arena;
+            arena.Expect(row.expected);
+            arena.Take(1);
+            EXPECT_EQ(row.reserved, arena.GetReservedBytes()) << row.expected;
+            EXPECT_EQ(before + row.mapped, CBlockArena::GetMappedBytes()) << row.expected;
+        }
+        EXPECT_EQ(before, CBlockArena::GetMappedBytes()) << row.expected;
+    }
+}
+
+TEST(BlockArena, TrimGivesBackUntouchedHugePages) {
+    const std::size_t before = CBlockArena::GetMappedBytes();
+    {
+        CBlockArena arena;
+        arena.Expect(7 * kMB);
+        EXPECT_EQ(before + 8 * kMB, CBlockArena::GetMappedBytes());
+        auto* first = static_cast<unsigned char*>(arena.Take(3 * kMB));
+        std::memset(first, 1, 3 * kMB);
+        arena.Trim();
+        // The first two pages hold what was taken; the other two go back.
+        EXPECT_EQ(before + 4 * kMB, CBlockArena::GetMappedBytes());
+        EXPECT_EQ(4 * kMB, arena.GetReservedBytes());
+        // The rest of the second page is still there; beyond it a new block starts.
+        auto* rest = static_cast<unsigned char*>(arena.Take(kMB));
+        std::memset(rest, 2, kMB);
+        auto* beyond = static_cast<unsigned char*>(arena.Take(4096));
+        std::memset(beyond, 3, 4096);
+        EXPECT_EQ(1, first[3 * kMB - 1]);
+        EXPECT_EQ(2, rest[0]);
+        EXPECT_GT(arena.GetReservedBytes(), 4 * kMB);
+    }
+    EXPECT_EQ(before, CBlockArena::GetMappedBytes());
+}
+
+// Atoms and residues from the molecule's blocks beside ones built with new, in one tree: the
+// owners end both kinds, so what their destructors free (a bond held by its atoms, value arrays,
+// a bond list the atom grew) is freed, and the blocks go with the molecule.
+TEST(BlockArena, NodesInBlocksEndedByTheirOwners) {
+    static char ala[] = "ALA";
+    auto molecule = std::make_unique<CMolecule>();
+    auto* chain = new CChain('A', 0);
+    molecule->AddChain(chain);
+    chain->SetMolecule(molecule.get());
+    CResidue* kept = molecule->NewResidue(1, ala);
+    auto* loose = new CResidue(2, ala);
+    EXPECT_TRUE(kept->m_inBlock);
+    EXPECT_FALSE(loose->m_inBlock);
+    for (CResidue* residue : {kept, loose}) {
+        chain->AddResidue(residue);
+        residue->SetChain(chain);
+    }
+    CAtom* a = molecule->NewAtom(1, molecule->AddAtomName("N"), 6, 0.0f, 0.0f, 0.0f, 0.0f, 0);
+    CAtom* b = new CAtom(2, molecule->AddAtomName("CA"), 5, 1.4f, 0.0f, 0.0f, 0.0f, 0);
+    CAtom* c = molecule->NewAtom(3, molecule->AddAtomName("C"), 5, 2.8f, 0.0f, 0.0f, 0.0f, 0);
+    EXPECT_TRUE(a->m_inBlock);
+    for (CAtom* atom : {a, b}) {
+        atom->SetResidue(kept);
+        kept->AddAtomA(atom);
+    }
+    c->SetResidue(loose);
+    loose->AddAtomA(c);
+    new CBond(a, b);                            // held by its atoms: the second to go deletes it
+    molecule->GetBondStore()->NewBond(b, c);    // held by the molecule's blocks
+    for (int i = 0; i < 6; ++i) {               // a grows a bond list of its own
+        CAtom* o = molecule->NewAtom(10 + i, molecule->AddAtomName("O"), 7, 0.0f, 1.0f, 0.0f, 0.0f, 0);
+        o->SetResidue(loose);
+        loose->AddAtomA(o);
+        new CBond(a, o);
+    }
+    ASSERT_NE(nullptr, a->CreateMaskedValues(1, 16));
+    ASSERT_NE(nullptr, c->CreateMaskedValues(2, 16));
+    EXPECT_EQ(2, kept->CountAtoms());
+    EXPECT_EQ(7, a->CountBonds());
+    EXPECT_EQ(2, b->CountBonds());
+    molecule.reset();
+}
+
+}  // namespace
