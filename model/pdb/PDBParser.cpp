@@ -295,7 +295,16 @@ void CPDBParser::ParseLines(CParseState& state) {
 void CPDBParser::KeepOwnLine(CParseState& state) {
     // Own lines come after the record that made the molecule; a stray ENDMDL before any has none
     // to belong to and is dropped, as the molecule's end would drop it.
-    if (m_current) state.ownLines.push_back(m_current->KeepText(m_lineText.data(), m_lineText.size()));
+    if (!m_current) return;
+    if (state.ownLines.empty()) {
+        // The list is sized once: a model has as many lines as the one before it, and the rest of
+        // the input bounds them (pages of the list that stay unused are never touched).
+        size_t expected = !m_ownLines.empty() ? m_ownLines.back().size()
+                          : m_totalSize > m_bytesRead ? static_cast<size_t>(m_totalSize - m_bytesRead) / 81 + 1
+                                                      : 0;
+        state.ownLines.reserve(expected);
+    }
+    state.ownLines.push_back(m_current->KeepText(m_lineText.data(), m_lineText.size()));
 }
 
 void CPDBParser::ReportProgress(CParseState& state) {

@@ -71,7 +71,10 @@ void CSSManager::CalculateAxes(CMolecule* molecule) {
 }
 
 void CSSManager::ProcessFeatures(CMolecule* molecule) {
+    // One segment per amino acid: sized once, so that a large structure fills its pages once
+    // instead of again at every doubling.
     std::vector<CSegment> segments;
+    segments.reserve(static_cast<size_t>(molecule->CountAminos()));
     std::vector<CVector3f> ca;
     for (int c = 0; c < molecule->CountChains(); ++c) {
         CChain* chain = molecule->GetChain(c);
