@@ -135,6 +135,17 @@ struct CEntryFile {
     std::string Path(const char* file) const { return dir + "/" + file; }
 };
 
+// load_entry beside this program: the one built with the library this program loads, so that a
+// copy of an earlier build measures that build's cold load.
+std::string LoaderPath() {
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string path = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string();
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(ZENTRIO_BIN_DIR) + "/../benchmarks/load_entry"
+                                      : path.substr(0, slash) + "/load_entry";
+}
+
 // What the first load of a fresh process cost, as load_entry reports it from inside.
 struct CColdLoad {
     double seconds = -1;
@@ -146,8 +157,7 @@ struct CColdLoad {
 // Runs load_entry once on the file: a fresh process whose only load is the one it times.
 CColdLoad RunLoadEntry(const CEntry& entry, const std::string& path) {
     CColdLoad load;
-    std::string loader = std::string(ZENTRIO_BIN_DIR) + "/../benchmarks/load_entry";
-    std::string command = "'" + loader + "' '" + path + "'" + (entry.allModels ? " all" : "") + " 2>/dev/null";
+    std::string command = "'" + LoaderPath() + "' '" + path + "'" + (entry.allModels ? " all" : "") + " 2>/dev/null";
     FILE* f = popen(command.c_str(), "r");
     if (!f) return load;
     char line[256];
@@ -297,8 +307,7 @@ int main(int argc, char** argv) {
                         e.file, gemmi[0] * 1e3, gemmi[1] * 1e3, warm / gemmi[0], cold.seconds / gemmi[1],
                         cold.seconds / gemmi[0]);
         // Whole processes: ours loads as the application does; PyMOL loads, runs dss and quits.
-        std::string loader = std::string(ZENTRIO_BIN_DIR) + "/../benchmarks/load_entry";
-        double process = ProcessSeconds("'" + loader + "' '" + file.pdb + "'" + (e.allModels ? " all" : "") +
+        double process = ProcessSeconds("'" + LoaderPath() + "' '" + file.pdb + "'" + (e.allModels ? " all" : "") +
                                             " > /dev/null 2>&1",
                                         5);
         double pymolProcess =
