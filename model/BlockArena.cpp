@@ -1,10 +1,13 @@
-// Blocks of one molecule's memory: heap blocks while small, huge-page mappings at 2 MB.
+// Blocks of one molecule's memory: small blocks cut from huge pages shared by every molecule,
+// blocks of 2 MB and more mapped on their own, the ones between from the heap.
 #include "model/BlockArena.h"
 
 #include <sys/mman.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
+#include <unordered_map>
 
 namespace {
 
@@ -27,15 +30,82 @@ void* MapAligned(std::size_t size) {
     return data;
 }
 
+// Blocks up to this size come from the shared huge pages: what a molecule of a few thousand atoms
+// takes, or one model of an ensemble. A page wastes at most this much at its end.
+constexpr std::size_t kPooled = 512 * 1024;
+
+// Huge pages cut into the small blocks of all arenas, so that a small molecule's first touches
+// cost a page fault per 2 MB as a large one's do, instead of one per 4 KB. A page is given back
+// when its last block is; the page being cut stays for the next blocks. Molecules are built on
+// worker threads and deleted on the interface thread: the lock keeps the pages' counts whole.
+class CHugePagePool {
+public:
+    // size bytes (at most kPooled) on a shared huge page, or null when no page can be mapped;
+    // mapped tells how many bytes were mapped for it.
+    void* Take(std::size_t size, std::size_t& mapped) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        mapped = 0;
+        size = (size + 63) & ~std::size_t{63};
+        if (!m_current || m_used + size > kHugePage) {
+            // The page being left has blocks (one without any is cut again from its start): it
+            // stays while they live and goes with the last of them.
+            void* page = MapAligned(kHugePage);
+            if (!page) return nullptr;
+            mapped = kHugePage;
+            m_current = reinterpret_cast<std::uintptr_t>(page);
+            m_blocks[m_current] = 0;
+            m_used = 0;
+        }
+        void* block = reinterpret_cast<void*>(m_current + m_used);
+        m_used += size;
+        ++m_blocks[m_current];
+        return block;
+    }
+
+    // Takes the block back; false when it is not from the pool. unmapped tells how many bytes
+    // went back to the system with it.
+    bool Give(void* block, std::size_t& unmapped) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        unmapped = 0;
+        const std::uintptr_t page = reinterpret_cast<std::uintptr_t>(block) & ~(kHugePage - 1);
+        auto found = m_blocks.find(page);
+        if (found == m_blocks.end()) return false;
+        if (--found->second > 0) return true;
+        if (page == m_current) {
+            m_used = 0;  // cut again from its start
+        } else {
+            munmap(reinterpret_cast<void*>(page), kHugePage);
+            m_blocks.erase(found);
+            unmapped = kHugePage;
+        }
+        return true;
+    }
+
+private:
+    std::mutex m_lock;
+    std::unordered_map<std::uintptr_t, int> m_blocks;  // live blocks of each page, by its address
+    std::uintptr_t m_current = 0;                      // the page being cut, 0 for none
+    std::size_t m_used = 0;                            // bytes of it cut so far
+};
+
+// Never destroyed: a molecule may outlive the static objects at exit.
+CHugePagePool& Pool() {
+    static CHugePagePool* pool = new CHugePagePool();
+    return *pool;
+}
+
 }  // namespace
 
 std::atomic<std::size_t> CBlockArena::s_mapped{0};
 
 CBlockArena::~CBlockArena() {
     for (const CBlock& block : m_blocks) {
+        std::size_t unmapped = 0;
         if (block.mapped) {
             munmap(block.data, block.size);
             s_mapped.fetch_sub(block.size, std::memory_order_relaxed);
+        } else if (block.size <= kPooled && Pool().Give(block.data, unmapped)) {
+            s_mapped.fetch_sub(unmapped, std::memory_order_relaxed);
         } else {
             std::free(block.data);
         }
@@ -97,22 +167,28 @@ void CBlockArena::NewBlock(std::size_t bytes) {
         if (m_blockSize < kHugePage) m_blockSize *= 2;
     }
     CBlock block{nullptr, size, false};
+    std::size_t pooledMapped = 0;
     if (size >= kHugePage && size % kHugePage == 0) {
         block.data = MapAligned(size);
         block.mapped = block.data != nullptr;
+    } else if (size <= kPooled) {
+        block.data = Pool().Take(size, pooledMapped);
     }
     if (!block.data) block.data = std::malloc(size);
     if (!block.data) throw std::bad_alloc();
     try {
         m_blocks.push_back(block);
     } catch (...) {
+        std::size_t unmapped = 0;
         if (block.mapped)
             munmap(block.data, block.size);
-        else
+        else if (!(size <= kPooled && Pool().Give(block.data, unmapped)))
             std::free(block.data);
+        s_mapped.fetch_add(pooledMapped, std::memory_order_relaxed);
+        s_mapped.fetch_sub(unmapped, std::memory_order_relaxed);
         throw;
     }
-    if (block.mapped) s_mapped.fetch_add(size, std::memory_order_relaxed);
+    s_mapped.fetch_add(block.mapped ? size : pooledMapped, std::memory_order_relaxed);
     m_reserved += size;
     m_next = static_cast<unsigned char*>(block.data);
     m_left = size;

@@ -1,8 +1,9 @@
 // Memory cut from large blocks owned by one molecule and freed with it in one step: the atoms,
-// residues, bonds, bond lists and kept file text of a structure take one heap block per many
-// objects instead of one each. Blocks grow from small to 2 MB, so that a small molecule wastes
-// little; blocks of 2 MB are mapped on their own, aligned, and offered to the kernel for huge pages,
-// so that filling them costs one page fault per 2 MB instead of one per 4 KB.
+// residues, bonds, bond lists and kept file text of a structure take one block per many objects
+// instead of one heap block each. Blocks grow from small to 2 MB, so that a small molecule wastes
+// little, and lie on huge pages where they can, so that filling them costs one page fault per 2 MB
+// instead of one per 4 KB: small blocks are cut from huge pages shared by all molecules, blocks of
+// 2 MB and more are mapped on their own, aligned, and offered to the kernel for huge pages.
 #pragma once
 
 #include <atomic>
@@ -37,10 +38,10 @@ public:
         return new (Take(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
     }
 
-    // Bytes the arena holds from the heap and from mappings of its own.
+    // Bytes the arena holds in its blocks.
     std::size_t GetReservedBytes() const { return m_reserved; }
-    // Bytes every arena of the process holds in mappings of its own (outside the heap, so that
-    // heap statistics miss them).
+    // Bytes mapped for the blocks of every arena of the process, shared pages included (outside the
+    // heap, so that heap statistics miss them).
     static std::size_t GetMappedBytes() { return s_mapped.load(std::memory_order_relaxed); }
 
 private:

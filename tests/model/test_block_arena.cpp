@@ -48,9 +48,10 @@ TEST(BlockArena, EstimatesSizeTheNextBlock) {
     struct Row {
         std::size_t expected, reserved, mapped;  // the estimate; what the first Take reserves, and maps
     } rows[] = {
-        {100000, 102400, 0},    // whole small pages, from the heap
+        {100000, 102400, 0},  // whole small pages (cut from a shared huge page, counted below)
+        {900000, 901120, 0},  // from the heap
         {2 * kMB, 2 * kMB, 2 * kMB},
-        {5 * kMB, 6 * kMB, 6 * kMB},  // whole huge pages
+        {5 * kMB, 6 * kMB, 6 * kMB},  // whole huge pages of its own
     };
     for (const Row& row : rows) {
         const std::size_t before = CBlockArena::GetMappedBytes();
@@ -59,10 +60,41 @@ TEST(BlockArena, EstimatesSizeTheNextBlock) {
             arena.Expect(row.expected);
             arena.Take(1);
             EXPECT_EQ(row.reserved, arena.GetReservedBytes()) << row.expected;
-            EXPECT_EQ(before + row.mapped, CBlockArena::GetMappedBytes()) << row.expected;
+            // A small block may start a shared page.
+            EXPECT_GE(CBlockArena::GetMappedBytes(), before + row.mapped) << row.expected;
+            EXPECT_LE(CBlockArena::GetMappedBytes(), before + row.mapped + 2 * kMB) << row.expected;
         }
-        EXPECT_EQ(before, CBlockArena::GetMappedBytes()) << row.expected;
+        // The shared page being cut stays for the next blocks; the rest goes back.
+        EXPECT_LE(CBlockArena::GetMappedBytes(), before + 2 * kMB) << row.expected;
     }
+}
+
+// The small blocks of many molecules share huge pages without overlapping, and the pages go back
+// with their last blocks.
+TEST(BlockArena, SmallBlocksShareHugePages) {
+    const std::size_t before = CBlockArena::GetMappedBytes();
+    const std::size_t blockSize = 300 * 1024;
+    {
+        std::vector<std::unique_ptr<CBlockArena>> arenas;
+        std::vector<unsigned char*> blocks;
+        for (int i = 0; i < 12; ++i) {
+            arenas.push_back(std::make_unique<CBlockArena>());
+            arenas.back()->Expect(blockSize);
+            auto* block = static_cast<unsigned char*>(arenas.back()->Take(blockSize));
+            std::memset(block, i + 1, blockSize);
+            blocks.push_back(block);
+        }
+        for (int i = 0; i < 12; ++i)
+            for (std::size_t k = 0; k < blockSize; k += 4096)
+                ASSERT_EQ(i + 1, blocks[static_cast<std::size_t>(i)][k]) << i;
+        // 3.6 MB of blocks: two pages, three when the page being cut was partly used already.
+        EXPECT_LE(CBlockArena::GetMappedBytes(), before + 6 * kMB);
+        // Every other molecule goes: no page is empty, none goes back.
+        const std::size_t full = CBlockArena::GetMappedBytes();
+        for (std::size_t i = 0; i < arenas.size(); i += 2) arenas[i].reset();
+        EXPECT_EQ(full, CBlockArena::GetMappedBytes());
+    }
+    EXPECT_LE(CBlockArena::GetMappedBytes(), before + 2 * kMB);
 }
 
 TEST(BlockArena, TrimGivesBackUntouchedHugePages) {
