@@ -126,6 +126,15 @@ void* CBlockArena::Take(std::size_t bytes, std::size_t align) {
     return at;
 }
 
+bool CBlockArena::Owns(const void* p) const {
+    const auto at = reinterpret_cast<std::uintptr_t>(p);
+    for (const CBlock& block : m_blocks) {
+        const auto start = reinterpret_cast<std::uintptr_t>(block.data);
+        if (at >= start && at - start < block.size) return true;
+    }
+    return false;
+}
+
 void CBlockArena::Expect(std::size_t bytes) {
     if (bytes <= m_left) return;
     // What comes beyond the estimate is little: the growth starts small again.

@@ -38,6 +38,8 @@ public:
         return new (Take(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
     }
 
+    // Whether p points into one of the arena's blocks.
+    bool Owns(const void* p) const;
     // Bytes the arena holds in its blocks.
     std::size_t GetReservedBytes() const { return m_reserved; }
     // Bytes mapped for the blocks of every arena of the process, shared pages included (outside the

@@ -62,10 +62,17 @@ CMolecule::~CMolecule() {
     for (int i = 0; i < m_chains->Size(); ++i)
         delete static_cast<CChain*>(m_chains->Get(i));
     DeleteFeatures();
-    if (m_data && !m_dataKept) {
-        for (int i = 0; i < m_data->Size(); ++i)
-            delete[] m_data->Get(i);
-    }
+    DeleteLines(m_data.release());
+}
+
+void CMolecule::DeleteLines(CVector_char* lines) {
+    std::unique_ptr<CVector_char> list(lines);
+    if (!list)
+        return;
+    // A list taken out with GetData may come back with strings of both kinds.
+    for (int i = 0; i < list->Size(); ++i)
+        if (!m_blocks.Owns(list->Get(i)))
+            delete[] list->Get(i);
 }
 
 void CMolecule::DeleteFeatures() {
@@ -131,16 +138,11 @@ void CMolecule::SetFileName(const char* text) {
 void CMolecule::SetData(CVector_char* lines) {
     (void)m_data.release();  // the previous list is freed by whoever replaces it
     m_data.reset(lines);
-    m_dataKept = false;
 }
 
-void CMolecule::SetKeptData(CVector_char* lines) {
-    std::unique_ptr<CVector_char> previous(m_data.release());
-    if (previous && !m_dataKept)
-        for (int i = 0; i < previous->Size(); ++i)
-            delete[] previous->Get(i);
+void CMolecule::ReplaceData(CVector_char* lines) {
+    DeleteLines(m_data.release());
     m_data.reset(lines);
-    m_dataKept = true;
 }
 
 CAtom* CMolecule::NewAtom(int serial, char* name, int element, float x, float y, float z, float value, int flags) {

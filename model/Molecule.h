@@ -44,11 +44,11 @@ public:
     char* GetID() const { return m_id.get(); }
     char* GetName() const { return m_name.get(); }
     char* GetFileName() const { return m_fileName.get(); }
-    // Takes over the list and its strings (each allocated with new char[]). A list held before
-    // is released, not deleted: its owner frees it.
+    // Takes over the list and its strings (each allocated with new char[], or made by KeepText).
+    // A list held before is released, not deleted: its owner frees it.
     void SetData(CVector_char* lines);
-    // Takes over the list, whose strings KeepText made; a list held before is freed.
-    void SetKeptData(CVector_char* lines);
+    // Takes over the list as SetData does; a list held before is freed.
+    void ReplaceData(CVector_char* lines);
     CVector_char* GetData() const { return m_data.get(); }
     // Totals, bounds and secondary-structure marks; run once after all records are in.
     void init();
@@ -131,13 +131,14 @@ private:
     using NameIndex = std::unordered_map<std::string, char*>;
 
     char* Intern(CVector_char* table, NameIndex& index, const char* text);
+    // Frees the list and its strings (those KeepText made go with the blocks).
+    void DeleteLines(CVector_char* lines);
     CChain* FindChain(const char* id, int hetero) const;
     void DeleteFeatures();
     void ForEachChain(void (CChain::*operation)(const char*), const char* text);
 
     CNodeProperty m_record;
     CBlockArena m_blocks;     // atoms, residues, bonds and kept text; freed once the destructor has ended them
-    bool m_dataKept = false;  // the lines of m_data are in m_blocks
     std::unique_ptr<CBondStore> m_bondStore;
     std::vector<std::unique_ptr<char[]>> m_nameStore;  // every interned name
     NameIndex m_atomNameIndex;                          // names now in m_atomNames

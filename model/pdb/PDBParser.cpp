@@ -376,7 +376,7 @@ void CPDBParser::CopyDataText(CMolecule* molecule, const std::vector<std::string
     for (char* text : own) lines->Add(text);
     for (const std::string& text : trailer) lines->Add(molecule->KeepText(text.data(), text.size()));
     own.clear();
-    molecule->SetKeptData(lines.release());
+    molecule->ReplaceData(lines.release());
 }
 
 int CPDBParser::AtomElement(const std::string& name) const {

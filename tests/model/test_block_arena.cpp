@@ -164,4 +164,30 @@ TEST(BlockArena, NodesInBlocksEndedByTheirOwners) {
     molecule.reset();
 }
 
+// A molecule's text holds lines kept in its blocks and lines of the caller's (new char[]); taken out
+// and given back, or replaced, each kind is freed its own way exactly once.
+TEST(BlockArena, KeptAndGivenLinesFreedTheirOwnWay) {
+    auto molecule = std::make_unique<CMolecule>();
+    auto Given = [](const char* text) {
+        char* line = new char[std::strlen(text) + 1];
+        std::strcpy(line, text);
+        return line;
+    };
+    auto* first = new CVector_char(2u);
+    first->Add(molecule->KeepText("HEADER    PROTEIN", 17));
+    first->Add(Given("REMARK   1"));
+    molecule->ReplaceData(first);
+    std::unique_ptr<CVector_char> taken(molecule->GetData());
+    molecule->SetData(nullptr);
+    ASSERT_EQ(2, taken->Size());
+    EXPECT_STREQ("HEADER    PROTEIN", taken->Get(0));
+    taken->Add(Given("END"));
+    molecule->SetData(taken.release());
+    auto* second = new CVector_char(1u);
+    second->Add(molecule->KeepText("ATOM", 4));
+    molecule->ReplaceData(second);  // the three lines before go, each its own way
+    EXPECT_STREQ("ATOM", molecule->GetData()->Get(0));
+    molecule.reset();
+}
+
 }  // namespace
