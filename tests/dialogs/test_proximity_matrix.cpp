@@ -2,6 +2,9 @@
 // window's model, kind, mode and clone handling.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include <QScrollBar>
 #include <QTest>
 
@@ -43,6 +46,16 @@ int IndexOf(CVector_CNode& nodes, CNode* node) {
             return k;
     return -1;
 }
+
+// The amino-acid residue of a chain with a residue number, from a list of residues; null when absent.
+CResidue* FindResidue(CVector_CNode& residues, char chain, int number) {
+    for (int k = 0; k < residues.Size(); ++k) {
+        auto* r = static_cast<CResidue*>(residues.Get(k));
+        if (r->m_chain->m_id == chain && r->m_number == number && r->m_chain->m_hetero == 0)
+            return r;
+    }
+    return nullptr;
+}
 } // namespace
 
 TEST(ProximityColors, DistanceRampAndIdentityDiagonal) {
@@ -82,6 +95,44 @@ TEST(ProximityColors, ResidueTextsNameListPositions) {
     EXPECT_EQ(gen.GetPairInfo(7, 3), "Amino acids LEU7 and PHE3 are not identical");
     gen.SetLowerMode(Gen::SS_BOND);
     EXPECT_EQ(gen.GetPairInfo(7, 3), "No SS bond");
+}
+
+// Amino-acid identity compares the residue-table entries of the names: the same amino acid at two
+// places is identical, two amino acids that share a residue number in two chains are not.
+TEST(ProximityColors, AminoAcidIdentityByResidueTableEntry) {
+    auto molecules = LoadEntry("1a0q.pdb.gz");
+    ASSERT_FALSE(molecules.empty());
+    CVector_CNode residues;
+    AddResidues(molecules[0].get(), &residues, false);
+    CAtomProximityColorGeneratorAAResidues gen;
+    gen.SetUpperMode(Gen::IDENTITY);
+    gen.SetLowerMode(Gen::IDENTITY);
+    gen.SetNodes(&residues);
+    struct Pair {
+        char chainA;
+        int numberA;
+        char chainB;
+        int numberB;
+        bool identical;
+    } pairs[] = {
+        {'L', 23, 'L', 88, true},    // CYS and CYS
+        {'L', 23, 'H', 22, true},    // CYS of both chains
+        {'L', 10, 'H', 10, false},   // SER and GLU, both numbered 10
+        {'L', 23, 'H', 23, false},   // CYS and LYS, both numbered 23
+        {'L', 10, 'L', 10, true},    // the diagonal
+    };
+    for (const Pair& p : pairs) {
+        CResidue* x = FindResidue(residues, p.chainA, p.numberA);
+        CResidue* y = FindResidue(residues, p.chainB, p.numberB);
+        ASSERT_TRUE(x && y);
+        const int a = IndexOf(residues, x), b = IndexOf(residues, y);
+        SCOPED_TRACE(std::string(x->m_name) + " " + y->m_name);
+        // The names say which pairs are the same amino acid.
+        ASSERT_EQ(std::strcmp(x->m_name, y->m_name) == 0, p.identical);
+        const COLORREF expected = p.identical ? 0x0000FFu : 0xFFFFFFu;
+        EXPECT_EQ(gen.GetPairColor(a, b), expected);
+        EXPECT_EQ(gen.GetPairColor(b, a), expected);
+    }
 }
 
 // Hydrogen-bond partners are found by node, so residue numbers that repeat across the chains of an
@@ -130,16 +181,9 @@ TEST(ProximityColors, DisulphidesOfARealAntibody) {
     CVector_CNode residues, atoms;
     AddResidues(m, &residues, false);
     AddResidues(m, &atoms, true);
-    auto find = [&](char chain, int number) -> CResidue* {
-        for (int k = 0; k < residues.Size(); ++k) {
-            auto* r = static_cast<CResidue*>(residues.Get(k));
-            if (r->m_chain->m_id == chain && r->m_number == number && r->m_chain->m_hetero == 0) return r;
-        }
-        return nullptr;
-    };
-    CResidue* c23 = find('L', 23);
-    CResidue* c88 = find('L', 88);
-    CResidue* c134 = find('L', 134);
+    CResidue* c23 = FindResidue(residues, 'L', 23);
+    CResidue* c88 = FindResidue(residues, 'L', 88);
+    CResidue* c134 = FindResidue(residues, 'L', 134);
     ASSERT_TRUE(c23 && c88 && c134);
     CAtomProximityColorGeneratorResidues byResidue;
     byResidue.SetUpperMode(Gen::SS_BOND);

@@ -1,8 +1,9 @@
 // The sequence editor window on the offscreen platform over real alignments, reporting to a recording
-// host: real mouse events for each kind of edit, then Undo and Apply; the host's store and the working
-// copy (bind, edit, Undo, Apply, rebind); OK and Apply following what is on screen; Save in the nine
-// written formats read back by our readers and by Biopython; the scores panel and the options; the
-// colour scheme, hover, more-than-two-rows and visibility rules.
+// host: real mouse events for each kind of edit, then Undo and Apply; gap drags after a horizontal
+// scroll; the host's store and the working copy (bind, edit, Undo, Apply, rebind); OK and Apply
+// following what is on screen; Save in the nine written formats read back by our readers and by
+// Biopython; the scores panel and the options; the colour scheme, hover, more-than-two-rows and
+// visibility rules.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,12 +15,14 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "../app/recorded_messages.h"
@@ -182,6 +185,46 @@ TEST(SeqEditor, OneEditOfEachKindWithTheMouseThenUndoAndApply) {
     f.editor->OnUndo();
     EXPECT_EQ(RowText(f.Working(), 1, 0, 24), RowText(*f.store, 1, 0, 24));
     EXPECT_EQ(RowText(f.Working(), 1, 0, 14), "VQLQESDA-E--LV");
+}
+
+TEST(SeqEditor, GapDragsAfterAHorizontalScrollEditTheColumnsUnderThePointer) {
+    // Scrolled with the bar until the heavy chain's gap runs far right are on screen: the pixels
+    // under the pointer are columns counted from the first one shown.
+    const struct {
+        const char* name;
+        int firstColumn;
+        int selectRunAt;  // a double-click marks the gap run there first (-1: none)
+        std::vector<std::pair<int, int>> drag;
+        Qt::KeyboardModifiers keys;
+        int from;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"the marked run moves past two residues", 110, 126, {{124, 1}, {125, 1}, {126, 1}}, Qt::NoModifier, 120,
+         "KTTP------PSVY", "KTTPPS------VY"},
+        {"Ctrl-drag opens two gaps", 130, -1, {{150, 1}, {151, 1}, {152, 1}}, Qt::ControlModifier, 146, "VKGYFPEP",
+         "VKGY--FP"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEditorFixture f;
+        f.Show();
+        const std::string light = RowText(f.Working(), 0), heavy = RowText(f.Working(), 1);
+        ASSERT_EQ(heavy.substr(static_cast<size_t>(c.from), std::strlen(c.before)), c.before);
+        f.Grid()->GetHorizontalBar()->setValue(c.firstColumn);
+        ASSERT_EQ(f.Grid()->GetFirstColumn(), c.firstColumn);
+        // Every cell of the gesture lies inside the grid's cell area, right of the labels.
+        for (const auto& cell : c.drag)
+            ASSERT_LT(f.Cell(cell.first, cell.second).x(), f.Grid()->GetHorizontalBar()->width());
+        if (c.selectRunAt >= 0)
+            f.DoubleClick(c.selectRunAt, 1);
+        f.Drag(c.drag, c.keys);
+        EXPECT_EQ(RowText(f.Working(), 1, c.from, static_cast<int>(std::strlen(c.after))), c.after);
+        // Nothing before the edit changed, nor the other row.
+        EXPECT_EQ(RowText(f.Working(), 1, 0, c.from), heavy.substr(0, static_cast<size_t>(c.from)));
+        EXPECT_EQ(RowText(f.Working(), 0), light);
+        EXPECT_TRUE(f.Pending());
+    }
 }
 
 TEST(SeqEditor, OkAndApplyFollowWhatIsOnScreen) {
