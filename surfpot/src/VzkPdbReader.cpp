@@ -2,6 +2,7 @@
 // hydrogens are dropped (they are rebuilt), so are alternate locations other than the first.
 #include "VzkPdbReader.h"
 
+#include "VzkDisulphides.h"
 #include "VzkInputFile.h"
 #include "VzkStop.h"
 #include "VzkText.h"
@@ -153,6 +154,10 @@ void ReadPass(CVzkState& state, const std::string& file, CVzkAtoms& atoms, CVzkM
         if (atoms.atomName[i][0] != 'H')
             atoms.atomName[i][3] = ' ';
     }
+    // both passes rename the same cysteines; the first one logs the bridges
+    for (const auto& pair : MarkDisulphideCysteines(atoms))
+        if (first)
+            state.log.Line("pdbRead05: disulphide bridge: residues", pair[0], pair[1], " are CYX");
     if (first) {
         // an open chain or molecule at the end of the file ends at the last atom read
         if (atomsInChain > 0 || mol->nchain == 0)

@@ -12,4 +12,5 @@ bool IsHydrogenRecord(const std::string& record);
 // First pass: atoms, residues, variants, chains and molecules into state.mol; writes the log dump.
 void readpdb05(CVzkState& state, const std::string& file);
 // Second pass: atoms and residues into state.work (variants taken from the first pass).
+// Both passes rename cysteines joined by a disulphide bridge to CYX.
 void readpdb06(CVzkState& state, const std::string& file);
