@@ -6,7 +6,10 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
+#include "app/ChainEndRecords.h"
 #include "app/FileDataReader.h"
 #include "app/FileDataWriter.h"
 #include "app/SurfaceDotFrame.h"
@@ -333,19 +336,28 @@ int CCreateSurface::SavePDBData(const char* path, CMolecule* molecule, const CSu
         if (!writer.Open(path))
             return 0;
         CVector_char* lines = molecule->GetData();
+        // Every chain ends with TER and the file with END, which the program needs to build the
+        // chains' termini, whether or not the file had them.
+        CChainEndRecords ends;
+        std::vector<std::string> out;
         std::string shifted;
         for (int k = 0; k < lines->Size(); ++k) {
             const char* line = lines->Get(k);
             if (!line)
                 continue;
-            if (frame) {
-                if (!frame->ShiftRecord(line, shifted))
-                    return 0;
-                writer.WriteLine(shifted.c_str());
-            } else {
-                writer.WriteLine(line);
-            }
+            if (!frame)
+                shifted = line;
+            else if (!frame->ShiftRecord(line, shifted))
+                return 0;
+            out.clear();
+            ends.Add(shifted, out);
+            for (const std::string& record : out)
+                writer.WriteLine(record.c_str());
         }
+        out.clear();
+        ends.Finish(out);
+        for (const std::string& record : out)
+            writer.WriteLine(record.c_str());
         writer.Close();
         return writer.HasFailed() ? 0 : 1;
     } catch (...) {
