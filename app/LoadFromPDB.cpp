@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/CurlTransfer.h"
 #include "app/FileTransfer.h"
 #include "app/LoadLocalPDBData.h"
 #include "app/NetworkAddress.h"
@@ -12,8 +13,8 @@
 #include "app/WorkFiles.h"
 
 namespace {
-// A compressed entry in PDB format is a few megabytes; this is far beyond any of them.
-const std::int64_t DOWNLOAD_LIMIT = std::int64_t(256) << 20;
+// A compressed entry in PDB format is a few megabytes; the common cap is far beyond any of them.
+const std::int64_t DOWNLOAD_LIMIT = CurlTransfer::SIZE_LIMIT;
 const std::int64_t UNPACKED_LIMIT = CUnzipCommand::DEFAULT_SIZE_LIMIT;
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
