@@ -1,6 +1,7 @@
 // The CE and Marlind requests against the local stand-in of the server: the results loaded and
 // joined, every failure message, a cancel of a stalled reply, a reply that never ends, a file cut
-// short, and names from the server that are refused before they reach a URL.
+// short, a field that would split the request, and names from the server that are refused before
+// they reach a URL.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -48,6 +49,18 @@ struct CRequestRun {
         CLoadAlignment task;
         task.SetRequest(&request);
         Wire(task, port, "/cgi-bin/programs/zentrio/cce.pl");
+        task.Process();
+        return Outcome(task);
+    }
+    // A Marlind request with the given alignment text to the stand-in at port.
+    std::string RunMarlind(const char* id, const char* alignment, int port) {
+        CMarlindRequest request;
+        request.SetPDBId(id);
+        request.SetAlignFormat("FASTA");
+        request.SetAlignmentText(alignment);
+        CLoadMarlindData task;
+        task.SetRequest(&request);
+        Wire(task, port, "/cgi-bin/programs/qarn/marlind.pl");
         task.Process();
         return Outcome(task);
     }
@@ -223,4 +236,21 @@ TEST(ServerRequests, AReplyThatNeverEndsStopsAtTheSizeLimitWithNothingKept) {
     // Replies below the limit still arrive whole.
     CRequestRun run;
     EXPECT_EQ(run.RunCE("1ubq", server.Port()), "ok");
+}
+
+TEST(ServerRequests, AFieldHoldingTheDelimiterLineFailsBothRequestsBeforeAnythingIsSent) {
+    // No server listens at the port: a request that was sent would fail to connect instead.
+    const int port = FreePort();
+    const std::string injected = "x\r\n-----------------------------7d21a41a10238\r\n"
+                                 "Content-Disposition: form-data; name=\"B1\"\r\n\r\nProcess";
+    auto message = [](const char* field) {
+        return std::string("The request was not sent: the value of ") + field +
+               " contains the line \"-----------------------------7d21a41a10238\" that separates the fields "
+               "of the request";
+    };
+    CRequestRun ce;
+    EXPECT_EQ(ce.RunCE(injected.c_str(), port), message("PDB_ID1"));
+    CRequestRun marlind;
+    EXPECT_EQ(marlind.RunMarlind("1ubq", injected.c_str(), port), message("FILEALIGN"));
+    EXPECT_EQ(marlind.network.GetMolecules()->Size(), 0);
 }
