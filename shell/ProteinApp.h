@@ -187,7 +187,9 @@ public:
     void OnFileAlignByPelagor();
     void OnFileEditAlignment();
     void OnSettingsNetwork();
-    void LoadFromPDBArchive(const char* id);
+    // Fetches the entry and puts its molecules into the scene by the open mode (PlaceLoadedMolecules);
+    // the number of molecules added.
+    int LoadFromPDBArchive(const char* id);
     void LoadMarlindStructure(CMarlindRequest* request);
     void LoadCEAlignment(CCERequest* request);
     void LoadLocalAlignmentData();
@@ -387,6 +389,10 @@ private:
     // stay with the reading task until TakeLoadedMolecules moves them into the scene (their count).
     void RunLocalPDBLoad(const char* path);
     int TakeLoadedMolecules();
+    // After a load by the open mode: a load that worked replaces the scene (only now, so that a
+    // failed one leaves it as it was) or adds to it; the molecules a failed Add delivered still
+    // join, those of a failed replace are dropped. The number of molecules added.
+    int PlaceLoadedMolecules();
     void ChangeSelection(void (CNode::*op)());
     void AddToRecentFileList(const QString& path);
     void RemoveFromRecentFileList(const QString& path);

@@ -67,19 +67,23 @@ bool CLoadNetworkData::BuildFileUrl(const std::string& name, std::string* url, s
 }
 
 // GETs a file of the server into response. A connection failure, a refused name or a status other
-// than 200 fails the task: with the failure's own text, or with failure when one is given.
-bool CLoadNetworkData::Fetch(const std::string& name, CHttpFile& response, const char* failure) {
+// than 200 fails the task with what (which file of which fetch failed) and the reason after it.
+bool CLoadNetworkData::Fetch(const std::string& name, CHttpFile& response, const std::string& what) {
     std::string url, error;
     if (!BuildFileUrl(name, &url, &error)) return Fail(error);
     if (!response.Send(url, "GET", "", "", &m_bStop)) {
         if (IsStopped()) return false;
-        return Fail(response.GetErrorText());
+        return Fail(what + ": " + response.GetErrorText());
     }
     if (response.GetStatusCode() != 200) {
         response.Close();
-        return Fail(std::string(failure) + " (HTTP status " + std::to_string(response.GetStatusCode()) + ")");
+        return Fail(what + ": HTTP status " + std::to_string(response.GetStatusCode()));
     }
     return true;
+}
+
+std::string CLoadNetworkData::DescribeListedFile(const char* failure, const std::string& name) const {
+    return std::string(failure) + " " + NetworkAddress::Trim(name) + " of the result list " + m_strRemoteFile;
 }
 
 int CLoadNetworkData::Process() {
@@ -95,7 +99,7 @@ int CLoadNetworkData::Process() {
     try {
         // A list that cannot be had is a failure, not an empty result.
         CHttpFile list;
-        if (!Fetch(m_strRemoteFile, list, "Error obtaining the result list")) {
+        if (!Fetch(m_strRemoteFile, list, "Error obtaining the result list " + m_strRemoteFile)) {
             if (IsStopped()) Fail("Request cancelled");
             return 0;
         }
@@ -126,10 +130,11 @@ bool CLoadNetworkData::LoadStructures() {
         CStructureDataEntity* entry = m_parser.GetStructure(i);
         const char* name = entry ? entry->GetSourceFileName() : nullptr;
         if (IsEmpty(name)) return Fail("Error obtaining structure data");
+        const std::string what = DescribeListedFile("Error obtaining structure data", name);
         CHttpFile response;
-        if (!Fetch(name, response, "Error obtaining structure data")) return false;
+        if (!Fetch(name, response, what)) return false;
         std::string sizeLine;
-        if (!response.ReadString(sizeLine)) return Fail("Error obtaining structure data");
+        if (!response.ReadString(sizeLine)) return Fail(what + ": the reply is empty");
         CHttpDataReader reader;
         reader.SetFile(&response);
         // An unknown size (0, negative or not a number) only leaves the progress without a base.
@@ -160,10 +165,11 @@ bool CLoadNetworkData::LoadAlignments() {
         CAlignmentDataEntity* entry = m_parser.GetAlignment(i);
         const char* name = entry ? entry->GetSourceFileName() : nullptr;
         if (IsEmpty(name)) return Fail("Error obtaining alignment data");
+        const std::string what = DescribeListedFile("Error obtaining alignment data", name);
         CHttpFile response;
-        if (!Fetch(name, response, "Error obtaining alignment data")) return false;
+        if (!Fetch(name, response, what)) return false;
         std::string sizeLine;
-        if (!response.ReadString(sizeLine)) return Fail("Error obtaining alignment data");
+        if (!response.ReadString(sizeLine)) return Fail(what + ": the reply is empty");
         CHttpDataReader reader;
         reader.SetFile(&response);
         m_alignmentLoader.SetSource(&reader);
