@@ -3,8 +3,9 @@
 #include "app/shell/ProteinApp.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 #include "app/MessageSink.h"
 #include "app/ProteinDoc.h"
@@ -96,8 +97,9 @@ void CProteinApp::LoadSettings() {
         SetDefaultViewOptions();
         SetDefaultColors();
         SetDefaultNetworkSettings();
-        QFileInfo info(QString::fromStdString(path));
-        if (info.exists() && !info.isFile()) {
+        // Asked of the path's own bytes (a name that is not UTF-8 would be another name as a QString).
+        struct stat info;
+        if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
             m_strSettingsError = "not a regular file";
             ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, GetAppTitle(),
                         QString("The settings file %1 is not a regular file.\nThe default settings are used.")
