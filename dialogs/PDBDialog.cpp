@@ -7,10 +7,11 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "app/files/FileReplace.h"
+#include "app/files/NativePath.h"
 #include "app/controls/ControlNotify.h"
 #include "app/controls/MessageSink.h"
 #include "app/controls/NotifyButton.h"
@@ -119,18 +120,11 @@ void CPDBDialog::Search() {
 }
 
 bool CPDBDialog::SaveTo(const QString& path) {
-    QSaveFile file(path);
+    // The old file, if any, is kept whole on failure: the text goes to a temporary file renamed only
+    // on success.
     QString error;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        error = file.errorString();
-    } else {
-        const QByteArray bytes = m_pText->toPlainText().toLatin1() + '\n';
-        if (file.write(bytes) != bytes.size() || !file.commit())
-            error = file.errorString();
-    }
-    if (error.isEmpty())
+    if (ReplaceFileContents(EncodeNativePath(path), m_pText->toPlainText().toLatin1() + '\n', &error))
         return true;
-    // The old file, if any, is kept: the text goes to a temporary file renamed only on success.
     ShowMessage(this, QMessageBox::Warning, "Error:", QString("Cannot save %1:\n%2").arg(path, error));
     return false;
 }

@@ -367,6 +367,12 @@ void CProteinApp::SetEditorAlignmentStore(CAlignmentStore* store) {
         m_pSequenceEditor->SetAlignmentStore(store);
 }
 
+void CProteinApp::SaveAllModified() {
+    // Nothing outlives the program but files: applying would keep nothing, so the editor's question
+    // at a new binding (save the edits to a file?) is the one to ask.
+    SetEditorAlignmentStore(nullptr);
+}
+
 // ---- network settings ----
 
 void CProteinApp::OnSettingsNetwork() {
