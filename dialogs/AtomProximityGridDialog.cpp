@@ -9,6 +9,7 @@
 
 #include "app/NotifyCombo.h"
 #include "dialogs/AtomProximityGridCtrl.h"
+#include "dialogs/DialogLayout.h"
 #include "dialogs/ProximityColorGenerator.h"
 #include "model/Atom.h"
 #include "model/Chain.h"
@@ -279,6 +280,8 @@ CAtomProximityGridDialog* CAtomProximityGridDialog::Clone() {
     }
     clone->ShowModes();
     clone->m_pGrid->Refresh();
+    // A copy opened exactly over its original would look like no window at all.
+    CascadeFrom(clone.get(), this);
     m_clones.push_back(std::move(clone));
     return m_clones.back().get();
 }

@@ -2,7 +2,10 @@
 // window's model, kind, mode and clone handling.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 
 #include "dialogs/AtomProximityGridCtrl.h"
@@ -351,4 +354,31 @@ TEST(MatrixDiagram, ModelKindModesAndClonesFollowTheScene) {
     dialog.SetMolecules(&none);
     EXPECT_EQ(cloneOfClone->GetSelectedMolecule(), nullptr);
     EXPECT_EQ(cloneOfClone->GetGenerator()->GetRowCount(), 0);
+}
+
+TEST(MatrixDiagram, CloneCascadesFromItsOriginalAndStaysOnScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    CAtomProximityGridDialog dialog;
+    dialog.show();
+    // One title bar: the window manager's where it draws one, at least the style's.
+    const int step = std::max(dialog.geometry().top() - dialog.frameGeometry().top(),
+                              dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog));
+    ASSERT_GT(step, 5);
+    const QSize frame = dialog.frameGeometry().size();
+    struct Case { QPoint at; QPoint expected; } cases[] = {
+        {area.topLeft() + QPoint(40, 30), area.topLeft() + QPoint(40 + step, 30 + step)},
+        // At the screen's bottom-right corner a step would leave the screen: the copy starts again
+        // at the area's edge in both axes.
+        {area.bottomRight() - QPoint(frame.width(), frame.height()) + QPoint(1, 1), area.topLeft()},
+        // Only the bottom is reached: the copy keeps its step to the right.
+        {QPoint(area.x() + 10, area.bottom() + 1 - frame.height() - step / 2), QPoint(area.x() + 10 + step, area.y())},
+    };
+    for (const Case& c : cases) {
+        dialog.move(c.at);
+        CAtomProximityGridDialog* clone = dialog.Clone();
+        clone->show();
+        EXPECT_EQ(clone->frameGeometry().topLeft(), c.expected) << "original at " << c.at.x() << "," << c.at.y();
+        EXPECT_TRUE(area.contains(clone->frameGeometry())) << "the copy leaves the screen";
+        EXPECT_NE(clone->frameGeometry().topLeft(), dialog.frameGeometry().topLeft());
+    }
 }
