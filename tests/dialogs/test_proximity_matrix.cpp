@@ -317,7 +317,8 @@ TEST(MatrixDiagram, ModelKindModesAndClonesFollowTheScene) {
     EXPECT_EQ(dialog.GetUpperModeCombo()->currentText(), "Distance");
     EXPECT_EQ(dialog.GetLowerModeCombo()->currentText(), "Distance");
     EXPECT_EQ(dialog.GetTypeCombo()->currentText(), "Atom");
-    EXPECT_EQ(dialog.GetModelCombo()->currentText(), QString::fromLatin1(ubq[0]->GetName()));
+    // The header's classification field, without its padding.
+    EXPECT_EQ(dialog.GetModelCombo()->currentText(), "CHROMOSOMAL PROTEIN");
     EXPECT_EQ(dialog.GetModelCombo()->itemText(1), "---");
     EXPECT_EQ(dialog.GetGenerator()->GetRowCount(), ubq[0]->CountAtoms());
 
@@ -365,8 +366,11 @@ TEST(MatrixDiagram, CloneCascadesFromItsOriginalAndStaysOnScreen) {
                               dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog));
     ASSERT_GT(step, 5);
     const QSize frame = dialog.frameGeometry().size();
+    // The screen has room for a window one step and a little more away from its top-left corner.
+    ASSERT_LE(frame.width() + step + 10, area.width());
+    ASSERT_LE(frame.height() + step + 10, area.height());
     struct Case { QPoint at; QPoint expected; } cases[] = {
-        {area.topLeft() + QPoint(40, 30), area.topLeft() + QPoint(40 + step, 30 + step)},
+        {area.topLeft() + QPoint(10, 10), area.topLeft() + QPoint(10 + step, 10 + step)},
         // At the screen's bottom-right corner a step would leave the screen: the copy starts again
         // at the area's edge in both axes.
         {area.bottomRight() - QPoint(frame.width(), frame.height()) + QPoint(1, 1), area.topLeft()},
