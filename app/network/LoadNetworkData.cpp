@@ -86,6 +86,17 @@ std::string CLoadNetworkData::DescribeListedFile(const char* failure, const std:
     return std::string(failure) + " " + NetworkAddress::Trim(name) + " of the result list " + m_strRemoteFile;
 }
 
+// Fetches a file the result list names and reads the size line that starts its reply; a failure
+// names the file and the list.
+bool CLoadNetworkData::OpenListedFile(const char* name, const char* failure, CHttpFile& response,
+                                      std::string* sizeLine) {
+    if (IsEmpty(name)) return Fail(failure);
+    const std::string what = DescribeListedFile(failure, name);
+    if (!Fetch(name, response, what)) return false;
+    if (!response.ReadString(*sizeLine)) return Fail(what + ": the reply is empty");
+    return true;
+}
+
 int CLoadNetworkData::Process() {
     ResetStop();
     SetProcessStatus(STATUS_OK);
@@ -128,13 +139,11 @@ bool CLoadNetworkData::LoadStructures() {
     for (int i = 0; i < m_parser.CountStructures(); ++i) {
         if (IsStopped()) return false;
         CStructureDataEntity* entry = m_parser.GetStructure(i);
-        const char* name = entry ? entry->GetSourceFileName() : nullptr;
-        if (IsEmpty(name)) return Fail("Error obtaining structure data");
-        const std::string what = DescribeListedFile("Error obtaining structure data", name);
         CHttpFile response;
-        if (!Fetch(name, response, what)) return false;
         std::string sizeLine;
-        if (!response.ReadString(sizeLine)) return Fail(what + ": the reply is empty");
+        if (!OpenListedFile(entry ? entry->GetSourceFileName() : nullptr, "Error obtaining structure data", response,
+                            &sizeLine))
+            return false;
         CHttpDataReader reader;
         reader.SetFile(&response);
         // An unknown size (0, negative or not a number) only leaves the progress without a base.
@@ -163,13 +172,11 @@ bool CLoadNetworkData::LoadAlignments() {
     for (int i = 0; i < m_parser.CountAlignments(); ++i) {
         if (IsStopped()) return false;
         CAlignmentDataEntity* entry = m_parser.GetAlignment(i);
-        const char* name = entry ? entry->GetSourceFileName() : nullptr;
-        if (IsEmpty(name)) return Fail("Error obtaining alignment data");
-        const std::string what = DescribeListedFile("Error obtaining alignment data", name);
         CHttpFile response;
-        if (!Fetch(name, response, what)) return false;
         std::string sizeLine;
-        if (!response.ReadString(sizeLine)) return Fail(what + ": the reply is empty");
+        if (!OpenListedFile(entry ? entry->GetSourceFileName() : nullptr, "Error obtaining alignment data", response,
+                            &sizeLine))
+            return false;
         CHttpDataReader reader;
         reader.SetFile(&response);
         m_alignmentLoader.SetSource(&reader);

@@ -44,6 +44,7 @@ private:
     // What a failure of a file the result list names says before its reason: the fetch, the
     // file's name and the list ("Error obtaining structure data 1ubq.pdb of the result list r.list").
     std::string DescribeListedFile(const char* failure, const std::string& name) const;
+    bool OpenListedFile(const char* name, const char* failure, CHttpFile& response, std::string* sizeLine);
     bool LoadStructures();
     bool LoadAlignments();
     void DeleteResults();

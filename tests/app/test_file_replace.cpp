@@ -117,11 +117,12 @@ TEST(FileReplace, RefusesWhatIsNoRegularFileAndGivesNewFilesTheUsualMode) {
     ASSERT_EQ(::mkfifo(Under(dir, "fifo"), 0600), 0);
     ASSERT_EQ(::mkdir(Under(dir, "folder"), 0700), 0);
     ASSERT_EQ(::symlink("fifo", Under(dir, "to-fifo")), 0);
-    for (const char* name : {"fifo", "folder", "to-fifo"}) {
+    for (const auto& [name, reason] : {std::pair{"fifo", "not a regular file"}, std::pair{"folder", "is a directory"},
+                                       std::pair{"to-fifo", "not a regular file"}}) {
         SCOPED_TRACE(name);
         QString error;
         EXPECT_FALSE(ReplaceFileContents(Under(dir, name), "x", &error));  // returns at once on the FIFO
-        EXPECT_EQ(error, "not a regular file");
+        EXPECT_EQ(error, reason);
     }
     struct stat info;
     ASSERT_EQ(::lstat(Under(dir, "fifo"), &info), 0);
