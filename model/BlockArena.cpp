@@ -3,6 +3,7 @@
 #include "model/BlockArena.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -153,7 +154,9 @@ void CBlockArena::Trim() {
     if (!m_next || m_blocks.empty() || !m_blocks.back().mapped) return;
     CBlock& block = m_blocks.back();
     const auto start = reinterpret_cast<std::uintptr_t>(block.data);
-    const std::uintptr_t used = (reinterpret_cast<std::uintptr_t>(m_next) + kHugePage - 1) & ~(kHugePage - 1);
+    // Mappings are given back in whole pages of the system.
+    static const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t used = (reinterpret_cast<std::uintptr_t>(m_next) + page - 1) & ~(page - 1);
     const std::size_t kept = used - start;
     if (kept >= block.size) return;
     munmap(reinterpret_cast<void*>(used), block.size - kept);

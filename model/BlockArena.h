@@ -27,7 +27,8 @@ public:
     // that a large molecule lands on huge pages from its first object instead of growing through
     // small blocks (Trim gives back the pages an estimate reserved beyond the need).
     void Expect(std::size_t bytes);
-    // Gives back the whole huge pages at the end of the current block that nothing was taken from.
+    // Gives back the end of the current block that nothing was taken from, to the page: a huge page
+    // that was filled in part is split, so that a molecule keeps what it took, not whole 2 MB.
     void Trim();
     // Bytes taken so far (alignment padding included).
     std::size_t GetTakenBytes() const { return m_taken; }

@@ -2,6 +2,7 @@
 // separation of what is taken, estimates mapped in huge pages and given back, and nodes built in the
 // blocks ended by their owners like nodes built with new (the sanitizer build sees any leak).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
@@ -97,26 +98,29 @@ TEST(BlockArena, SmallBlocksShareHugePages) {
     EXPECT_LE(CBlockArena::GetMappedBytes(), before + 2 * kMB);
 }
 
-TEST(BlockArena, TrimGivesBackUntouchedHugePages) {
+TEST(BlockArena, TrimGivesBackWhatNothingWasTakenFrom) {
     const std::size_t before = CBlockArena::GetMappedBytes();
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
     {
         CBlockArena arena;
         arena.Expect(7 * kMB);
         EXPECT_EQ(before + 8 * kMB, CBlockArena::GetMappedBytes());
-        auto* first = static_cast<unsigned char*>(arena.Take(3 * kMB));
-        std::memset(first, 1, 3 * kMB);
+        auto* first = static_cast<unsigned char*>(arena.Take(3 * kMB + 100));
+        std::memset(first, 1, 3 * kMB + 100);
         arena.Trim();
-        // The first two pages hold what was taken; the other two go back.
-        EXPECT_EQ(before + 4 * kMB, CBlockArena::GetMappedBytes());
-        EXPECT_EQ(4 * kMB, arena.GetReservedBytes());
-        // The rest of the second page is still there; beyond it a new block starts.
-        auto* rest = static_cast<unsigned char*>(arena.Take(kMB));
-        std::memset(rest, 2, kMB);
-        auto* beyond = static_cast<unsigned char*>(arena.Take(4096));
-        std::memset(beyond, 3, 4096);
-        EXPECT_EQ(1, first[3 * kMB - 1]);
+        // What was taken stays to the end of its page, the half-filled huge page included; the
+        // rest goes back.
+        EXPECT_EQ(before + 3 * kMB + page, CBlockArena::GetMappedBytes());
+        EXPECT_EQ(3 * kMB + page, arena.GetReservedBytes());
+        // The rest of the last page is still there; beyond it a new block starts.
+        auto* rest = static_cast<unsigned char*>(arena.Take(1000, 1));
+        EXPECT_EQ(first + 3 * kMB + 100, rest);
+        std::memset(rest, 2, 1000);
+        auto* beyond = static_cast<unsigned char*>(arena.Take(page));
+        std::memset(beyond, 3, page);
+        EXPECT_EQ(1, first[3 * kMB + 99]);
         EXPECT_EQ(2, rest[0]);
-        EXPECT_GT(arena.GetReservedBytes(), 4 * kMB);
+        EXPECT_GT(arena.GetReservedBytes(), 3 * kMB + page);
     }
     EXPECT_EQ(before, CBlockArena::GetMappedBytes());
 }
