@@ -10,6 +10,7 @@
 #include "model/align/AlignmentStore.h"
 #include "model/formats/AlignmentAbstractReader.h"
 #include "model/formats/AlignmentFormatTable.h"
+#include "model/formats/AlignmentTextScan.h"
 
 std::vector<CAlignmentAbstractWriter*>* CAlignmentAbstractWriter::m_vWriters = nullptr;
 
@@ -95,9 +96,12 @@ bool CAlignmentAbstractWriter::BeginWrite(EIdRule rule) {
                 return false;
             }
         }
-        for (int c = 0; c < m_columns; ++c) {
+        // Rows are almost always all printable: the scan looks at sixteen characters at a time and
+        // stops only where one is not.
+        const char* const end = row + m_columns;
+        for (int c = static_cast<int>(AlignmentText::FindNonGraphic(row, end) - row); c < m_columns;
+             c = static_cast<int>(AlignmentText::FindNonGraphic(row + c + 1, end) - row)) {
             const unsigned char ch = static_cast<unsigned char>(row[c]);
-            if (ch > 0x20 && ch < 0x7F) continue;
             if (ch == '\0') {
                 row[c] = '-';
                 continue;
