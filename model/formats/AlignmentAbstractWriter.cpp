@@ -26,8 +26,7 @@ void CAlignmentAbstractWriter::SetAlignmentStore(CAlignmentStore* store) { m_pSt
 
 int CAlignmentAbstractWriter::Extract() {
     const int result = InternalWrite();
-    m_cells.clear();
-    m_cells.shrink_to_fit();
+    m_cells.reset();
     if (m_pDestination) m_pDestination->Close();
     return result;
 }
@@ -79,14 +78,14 @@ bool CAlignmentAbstractWriter::BeginWrite(EIdRule rule) {
     for (const std::string& id : m_ids) m_maxIdLength = std::max(m_maxIdLength, static_cast<int>(id.size()));
 
     // Each row's characters come in one call, and are checked while they are still in the cache.
-    m_cells.resize(static_cast<size_t>(m_rows) * static_cast<size_t>(m_columns));
+    m_cells.reset(new char[static_cast<size_t>(m_rows) * static_cast<size_t>(m_columns)]);
     // What no format can hold: a line break or another control in a name (readers refuse controls)
     // and, as a residue, a blank (layout everywhere), a control or a byte from 0x7F on. A cell whose
     // character is 0 is written as a gap.
     char text[64];
     for (int r = 0; r < m_rows; ++r) {
         if (IsStopped()) return false;
-        char* row = &m_cells[static_cast<size_t>(r) * static_cast<size_t>(m_columns)];
+        char* row = m_cells.get() + static_cast<size_t>(r) * static_cast<size_t>(m_columns);
         m_pStore->GetCharacters(0, r, row, m_columns, '-');
         for (char ch : m_ids[static_cast<size_t>(r)]) {
             const unsigned char c = static_cast<unsigned char>(ch);
