@@ -4,11 +4,13 @@
 // set against the peer's FASTA figure. Counters: peer_s (the peer's wall time), ratio (ours / peer),
 // MB (file size), peak_rss_MB (this process); for reading also read_peak_MB (the peak resident memory
 // of a fresh run of this program that only reads the file) beside peer_peak_MB (Biopython's, its
-// interpreter included).
+// interpreter included). ReadCold reads a file that was first put out of the page cache, as the
+// peer's is then too.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +22,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "model/align/AlignmentStore.h"
 #include "model/formats/AlignmentAbstractWriter.h"
@@ -61,6 +64,15 @@ double PeakRssMB() {
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
+}
+
+// Puts the file's pages out of the page cache, so that the next read of it comes from the disk.
+void Evict(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    fdatasync(fd);
+    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    close(fd);
 }
 
 // A protein-like alignment: mostly one residue per column, with substitutions and gaps.
@@ -147,20 +159,21 @@ struct SPeerRun {
 };
 
 // Biopython's reading time of our file in that format (its own format name) and its peak resident
-// memory, once per run.
-SPeerRun Biopython(const std::string& format) {
-    static std::map<std::string, SPeerRun> runs;
+// memory, once per run; cold: with the file out of the page cache.
+SPeerRun Biopython(const std::string& format, bool cold) {
+    static std::map<std::pair<std::string, bool>, SPeerRun> runs;
     static const std::map<std::string, std::string> names = {
         {"fasta", "fasta"}, {"clustal", "clustal"}, {"msf", "msf"}, {"pir", "pir"}};
     auto name = names.find(format);
     const std::string peer = name == names.end() ? "fasta" : format;
-    if (!runs.count(peer)) {
+    if (!runs.count({peer, cold})) {
         const std::string script = "import time,sys,resource; from Bio import AlignIO; t=time.time(); AlignIO.read(sys.argv[1], sys.argv[2]); "
                                    "open(sys.argv[3],'w').write('%f %d' % (time.time()-t, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss))";
         const std::string out = Dir() + "/peer_time";
         const std::string command = "/usr/bin/python3 -c \"" + script + "\" " + PathOf(peer) + " " +
                                     names.at(peer) + " " + out;
         SPeerRun run;
+        if (cold) Evict(PathOf(peer));
         if (WallSeconds(command) >= 0) {
             std::FILE* f = std::fopen(out.c_str(), "r");
             double kb = 0;
@@ -170,9 +183,9 @@ SPeerRun Biopython(const std::string& format) {
                 run.seconds = -1.0;
             if (f) std::fclose(f);
         }
-        runs[peer] = run;
+        runs[{peer, cold}] = run;
     }
-    return runs[peer];
+    return runs[{peer, cold}];
 }
 
 // clustalw converting the FASTA file into the format, once per run.
@@ -229,18 +242,19 @@ void Report(benchmark::State& state, const std::string& path, double peer, doubl
     state.counters["peak_rss_MB"] = PeakRssMB();
 }
 
-void BM_Read(benchmark::State& state, std::string format) {
+void BM_Read(benchmark::State& state, std::string format, bool cold) {
     EnsureFiles();
     double total = 0;
     for (auto _ : state) {
         CAlignmentStore store;
+        if (cold) Evict(PathOf(format));
         const auto start = std::chrono::steady_clock::now();
         std::string error;
         if (!CAlignmentFile::Read(format.c_str(), PathOf(format).c_str(), store, &error)) state.SkipWithError(error.c_str());
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(store.GetRowsNum());
     }
-    const SPeerRun peer = Biopython(format);
+    const SPeerRun peer = Biopython(format, cold);
     Report(state, PathOf(format), peer.seconds, total / static_cast<double>(state.iterations()));
     state.counters["read_peak_MB"] = ReadPeakMB(format);
     state.counters["peer_peak_MB"] = peer.peakMB;
@@ -261,7 +275,10 @@ void BM_Write(benchmark::State& state, std::string format) {
 
 const int registered = [] {
     for (const char* format : {"fasta", "clustal", "msf", "pir", "pfam", "postal", "quorvane", "blc", "simple", "ce", "local"})
-        benchmark::RegisterBenchmark((std::string("Read/") + format).c_str(), BM_Read, std::string(format))
+        benchmark::RegisterBenchmark((std::string("Read/") + format).c_str(), BM_Read, std::string(format), false)
+            ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+    for (const char* format : {"fasta", "clustal", "msf", "pir"})
+        benchmark::RegisterBenchmark((std::string("ReadCold/") + format).c_str(), BM_Read, std::string(format), true)
             ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
     for (const char* format : {"fasta", "clustal", "msf", "pir", "pfam", "postal", "quorvane", "blc", "simple"})
         benchmark::RegisterBenchmark((std::string("Write/") + format).c_str(), BM_Write, std::string(format))
