@@ -2,11 +2,15 @@
 // the peer measured in the same run on the same file: Biopython's Bio.AlignIO.read for reading, and
 // clustalw -CONVERT (which reads FASTA and writes the format) for writing. Formats a peer lacks are
 // set against the peer's FASTA figure. Counters: peer_s (the peer's wall time), ratio (ours / peer),
-// MB (file size), peak_rss_MB.
+// MB (file size), peak_rss_MB (this process); for reading also read_peak_MB (the peak resident memory
+// of a fresh run of this program that only reads the file) beside peer_peak_MB (Biopython's, its
+// interpreter included). ReadCold reads a file that was first put out of the page cache, as the
+// peer's is then too.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +22,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "model/align/AlignmentStore.h"
 #include "model/formats/AlignmentAbstractWriter.h"
@@ -59,6 +64,15 @@ double PeakRssMB() {
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024.0;
+}
+
+// Puts the file's pages out of the page cache, so that the next read of it comes from the disk.
+void Evict(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    fdatasync(fd);
+    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    close(fd);
 }
 
 // A protein-like alignment: mostly one residue per column, with substitutions and gaps.
@@ -139,28 +153,39 @@ double WallSeconds(const std::string& command) {
     return status == 0 ? seconds : -1.0;
 }
 
-// Biopython's reading time of our file in that format (its own format name), once per run.
-double BiopythonSeconds(const std::string& format) {
-    static std::map<std::string, double> seconds;
+struct SPeerRun {
+    double seconds = -1.0;
+    double peakMB = -1.0;
+};
+
+// Biopython's reading time of our file in that format (its own format name) and its peak resident
+// memory, once per run; cold: with the file out of the page cache.
+SPeerRun Biopython(const std::string& format, bool cold) {
+    static std::map<std::pair<std::string, bool>, SPeerRun> runs;
     static const std::map<std::string, std::string> names = {
         {"fasta", "fasta"}, {"clustal", "clustal"}, {"msf", "msf"}, {"pir", "pir"}};
     auto name = names.find(format);
     const std::string peer = name == names.end() ? "fasta" : format;
-    if (!seconds.count(peer)) {
-        const std::string script = "import time,sys; from Bio import AlignIO; t=time.time(); AlignIO.read(sys.argv[1], sys.argv[2]); "
-                                   "open(sys.argv[3],'w').write(str(time.time()-t))";
+    if (!runs.count({peer, cold})) {
+        const std::string script = "import time,sys,resource; from Bio import AlignIO; t=time.time(); AlignIO.read(sys.argv[1], sys.argv[2]); "
+                                   "open(sys.argv[3],'w').write('%f %d' % (time.time()-t, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss))";
         const std::string out = Dir() + "/peer_time";
         const std::string command = "/usr/bin/python3 -c \"" + script + "\" " + PathOf(peer) + " " +
                                     names.at(peer) + " " + out;
-        double value = -1.0;
+        SPeerRun run;
+        if (cold) Evict(PathOf(peer));
         if (WallSeconds(command) >= 0) {
             std::FILE* f = std::fopen(out.c_str(), "r");
-            if (f && std::fscanf(f, "%lf", &value) != 1) value = -1.0;
+            double kb = 0;
+            if (f && std::fscanf(f, "%lf %lf", &run.seconds, &kb) == 2)
+                run.peakMB = kb / 1024.0;
+            else
+                run.seconds = -1.0;
             if (f) std::fclose(f);
         }
-        seconds[peer] = value;
+        runs[{peer, cold}] = run;
     }
-    return seconds[peer];
+    return runs[{peer, cold}];
 }
 
 // clustalw converting the FASTA file into the format, once per run.
@@ -176,6 +201,40 @@ double ClustalwSeconds(const std::string& format) {
     return seconds[peer];
 }
 
+// Set in the environment of a run of this program that only reads one file: the format, the file
+// and where to write its peak resident memory in KB.
+constexpr const char* kReadOnly = "ZENTRIO_BENCH_READ_ONLY";
+
+// The peak resident memory of reading the format's file in a fresh process, in MB (-1 on failure).
+double ReadPeakMB(const std::string& format) {
+    const std::string out = Dir() + "/read_peak";
+    const std::string command = std::string(kReadOnly) + "='" + format + " " + PathOf(format) + " " + out +
+                                "' /proc/" + std::to_string(getpid()) + "/exe";
+    double kb = -1;
+    if (WallSeconds(command) >= 0)
+        if (std::FILE* f = std::fopen(out.c_str(), "r")) {
+            if (std::fscanf(f, "%lf", &kb) != 1) kb = -1;
+            std::fclose(f);
+        }
+    return kb < 0 ? -1.0 : kb / 1024.0;
+}
+
+// In the read-only run: reads the file, writes the peak and ends before any benchmark is set up.
+const bool readOnly = [] {
+    const char* what = std::getenv(kReadOnly);
+    if (!what) return false;
+    char format[64], path[4096], out[4096];
+    if (std::sscanf(what, "%63s %4095s %4095s", format, path, out) != 3) std::_Exit(2);
+    CAlignmentStore store;
+    std::string error;
+    if (!CAlignmentFile::Read(format, path, store, &error)) std::_Exit(1);
+    if (std::FILE* f = std::fopen(out, "w")) {
+        std::fprintf(f, "%.0f\n", PeakRssMB() * 1024.0);
+        std::fclose(f);
+    }
+    std::_Exit(0);
+}();
+
 void Report(benchmark::State& state, const std::string& path, double peer, double ours) {
     state.counters["MB"] = FileMB(path);
     state.counters["peer_s"] = peer;
@@ -183,18 +242,22 @@ void Report(benchmark::State& state, const std::string& path, double peer, doubl
     state.counters["peak_rss_MB"] = PeakRssMB();
 }
 
-void BM_Read(benchmark::State& state, std::string format) {
+void BM_Read(benchmark::State& state, std::string format, bool cold) {
     EnsureFiles();
     double total = 0;
     for (auto _ : state) {
         CAlignmentStore store;
+        if (cold) Evict(PathOf(format));
         const auto start = std::chrono::steady_clock::now();
         std::string error;
         if (!CAlignmentFile::Read(format.c_str(), PathOf(format).c_str(), store, &error)) state.SkipWithError(error.c_str());
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(store.GetRowsNum());
     }
-    Report(state, PathOf(format), BiopythonSeconds(format), total / static_cast<double>(state.iterations()));
+    const SPeerRun peer = Biopython(format, cold);
+    Report(state, PathOf(format), peer.seconds, total / static_cast<double>(state.iterations()));
+    state.counters["read_peak_MB"] = ReadPeakMB(format);
+    state.counters["peer_peak_MB"] = peer.peakMB;
 }
 
 void BM_Write(benchmark::State& state, std::string format) {
@@ -212,7 +275,10 @@ void BM_Write(benchmark::State& state, std::string format) {
 
 const int registered = [] {
     for (const char* format : {"fasta", "clustal", "msf", "pir", "pfam", "postal", "quorvane", "blc", "simple", "ce", "local"})
-        benchmark::RegisterBenchmark((std::string("Read/") + format).c_str(), BM_Read, std::string(format))
+        benchmark::RegisterBenchmark((std::string("Read/") + format).c_str(), BM_Read, std::string(format), false)
+            ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+    for (const char* format : {"fasta", "clustal", "msf", "pir"})
+        benchmark::RegisterBenchmark((std::string("ReadCold/") + format).c_str(), BM_Read, std::string(format), true)
             ->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
     for (const char* format : {"fasta", "clustal", "msf", "pir", "pfam", "postal", "quorvane", "blc", "simple"})
         benchmark::RegisterBenchmark((std::string("Write/") + format).c_str(), BM_Write, std::string(format))

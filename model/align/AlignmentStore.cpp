@@ -135,6 +135,39 @@ char CAlignmentStore::GetCharacter(int column, int row, int* kind) const {
     return static_cast<char>(word & CHARACTER_MASK);
 }
 
+void CAlignmentStore::GetCharacters(int column, int row, char* text, int count, char gapCharacter) const {
+    if (count <= 0) return;
+    if (row < 0 || row >= GetRowsNum()) {
+        std::memset(text, gapCharacter, static_cast<size_t>(count));
+        return;
+    }
+    const SRow& cells = m_rows[static_cast<size_t>(row)];
+    // Cells that are in the store and that the row has received; the others are gaps.
+    const int first = std::max(column, 0);
+    const int last = std::min({column + count, m_columnCount, cells.packed ? cells.length : static_cast<int>(cells.cells.size())});
+    int c = column;
+    for (; c < first; ++c) text[c - column] = gapCharacter;
+    if (cells.packed) {
+        // A segment's bytes at a time; only the gap characters of the default words change.
+        while (c < last) {
+            const unsigned char* bytes = cells.segments[static_cast<size_t>(c >> kShift)] + (c & kMask);
+            const int run = std::min(last - c, CAlignmentCellPool::SEGMENT_SIZE - (c & kMask));
+            char* out = text + (c - column);
+            for (int i = 0; i < run; ++i) {
+                const unsigned char b = bytes[i];
+                out[i] = (b == '-' || b == '.' || b == '~') ? gapCharacter : static_cast<char>(b);
+            }
+            c += run;
+        }
+    } else {
+        for (; c < last; ++c) {
+            const int word = cells.cells[static_cast<size_t>(c)];
+            text[c - column] = IsGapWord(word) ? gapCharacter : static_cast<char>(word & CHARACTER_MASK);
+        }
+    }
+    for (; c < column + count; ++c) text[c - column] = gapCharacter;
+}
+
 int CAlignmentStore::GetSymbolType(int column, int row) const {
     if (!IsColAndRowValid(column, row)) return -1;
     return GetSymbol(column, row) & KIND_MASK;

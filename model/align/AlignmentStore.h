@@ -61,6 +61,9 @@ public:
     bool IsColAndRowValid(int column, int row) const;
     int GetSymbol(int column, int row) const;
     char GetCharacter(int column, int row, int* kind = nullptr) const;
+    // Bulk form of GetCharacter for the cells [column, column + count) of a row: each cell's character,
+    // gapCharacter for a gap cell and for a cell outside the store.
+    void GetCharacters(int column, int row, char* text, int count, char gapCharacter) const;
     int GetSymbolType(int column, int row) const;
     static int GetSymbolType(int symbol) { return symbol & KIND_MASK; }
     bool IsElementSatisfyCondition(int column, int row, int mask, int value) const;

@@ -10,6 +10,7 @@
 #include "model/align/AlignmentStore.h"
 #include "model/formats/AlignmentAbstractReader.h"
 #include "model/formats/AlignmentFormatTable.h"
+#include "model/formats/AlignmentTextScan.h"
 
 std::vector<CAlignmentAbstractWriter*>* CAlignmentAbstractWriter::m_vWriters = nullptr;
 
@@ -25,8 +26,7 @@ void CAlignmentAbstractWriter::SetAlignmentStore(CAlignmentStore* store) { m_pSt
 
 int CAlignmentAbstractWriter::Extract() {
     const int result = InternalWrite();
-    m_cells.clear();
-    m_cells.shrink_to_fit();
+    m_cells.reset();
     if (m_pDestination) m_pDestination->Close();
     return result;
 }
@@ -77,21 +77,16 @@ bool CAlignmentAbstractWriter::BeginWrite(EIdRule rule) {
     m_maxIdLength = 0;
     for (const std::string& id : m_ids) m_maxIdLength = std::max(m_maxIdLength, static_cast<int>(id.size()));
 
-    m_cells.resize(static_cast<size_t>(m_rows) * static_cast<size_t>(m_columns));
-    for (int r = 0; r < m_rows; ++r) {
-        if (IsStopped()) return false;
-        char* cells = &m_cells[static_cast<size_t>(r) * static_cast<size_t>(m_columns)];
-        for (int c = 0; c < m_columns; ++c) {
-            const int word = m_pStore->GetSymbol(c, r);
-            const char ch = static_cast<char>(word & CAlignmentStore::CHARACTER_MASK);
-            cells[c] = (word & CAlignmentStore::KIND_MASK) == CAlignmentStore::KIND_GAP || ch == '\0' ? '-' : ch;
-        }
-    }
-
+    // Each row's characters come in one call, and are checked while they are still in the cache.
+    m_cells.reset(new char[static_cast<size_t>(m_rows) * static_cast<size_t>(m_columns)]);
     // What no format can hold: a line break or another control in a name (readers refuse controls)
-    // and, as a residue, a blank (layout everywhere), a control or a byte from 0x7F on.
+    // and, as a residue, a blank (layout everywhere), a control or a byte from 0x7F on. A cell whose
+    // character is 0 is written as a gap.
     char text[64];
     for (int r = 0; r < m_rows; ++r) {
+        if (IsStopped()) return false;
+        char* row = m_cells.get() + static_cast<size_t>(r) * static_cast<size_t>(m_columns);
+        m_pStore->GetCharacters(0, r, row, m_columns, '-');
         for (char ch : m_ids[static_cast<size_t>(r)]) {
             const unsigned char c = static_cast<unsigned char>(ch);
             if ((c < 0x20 && c != '\t') || c == 0x7F) {
@@ -100,10 +95,16 @@ bool CAlignmentAbstractWriter::BeginWrite(EIdRule rule) {
                 return false;
             }
         }
-        const char* cells = RowCells(r);
-        for (int c = 0; c < m_columns; ++c) {
-            const unsigned char ch = static_cast<unsigned char>(cells[c]);
-            if (ch > 0x20 && ch < 0x7F) continue;
+        // Rows are almost always all printable: the scan looks at sixteen characters at a time and
+        // stops only where one is not.
+        const char* const end = row + m_columns;
+        for (int c = static_cast<int>(AlignmentText::FindNonGraphic(row, end) - row); c < m_columns;
+             c = static_cast<int>(AlignmentText::FindNonGraphic(row + c + 1, end) - row)) {
+            const unsigned char ch = static_cast<unsigned char>(row[c]);
+            if (ch == '\0') {
+                row[c] = '-';
+                continue;
+            }
             if (ch == ' ')
                 std::snprintf(text, sizeof text, "the blank in column %d is no residue", c + 1);
             else

@@ -77,7 +77,7 @@ protected:
     bool RequireColumns();
     // The characters written for the cells of a row, m_columns of them: '-' for a gap cell, else the
     // cell's character.
-    const char* RowCells(int row) const { return m_cells.data() + static_cast<size_t>(row) * static_cast<size_t>(m_columns); }
+    const char* RowCells(int row) const { return m_cells.get() + static_cast<size_t>(row) * static_cast<size_t>(m_columns); }
     char CellCharacter(int row, int column) const { return RowCells(row)[column]; }
     // For the block formats, whose lines hold a name and a block of width columns: refuses the first
     // row whose name and whose residues of some block are all characters of set, a line the reader
@@ -103,6 +103,7 @@ protected:
     int m_rows = 0;
     int m_columns = 0;
     // Every row's written characters, row after row; the checks and the layouts read them from here
-    // rather than cell by cell from the store. Emptied when the write ends.
-    std::string m_cells;
+    // rather than cell by cell from the store. Left uninitialised until BeginWrite fills it (a save
+    // would otherwise clear every byte once more); freed when the write ends.
+    std::unique_ptr<char[]> m_cells;
 };

@@ -154,15 +154,21 @@ int CAlignmentBlcWriter::InternalWrite() {
         WriteLine(">" + m_ids[static_cast<size_t>(r)]);
     }
     WriteLine("* iteration");
-    std::string line;
-    for (int c = 0; c < m_columns; ++c) {
-        line.clear();
+    // Each line is a column, so the rows' characters are turned round a band of columns at a time:
+    // every row's characters for the band are read once, in order, into the band's lines.
+    std::vector<std::string> lines(std::min(static_cast<size_t>(m_columns), kBlock),
+                                   std::string(static_cast<size_t>(m_rows), ' '));
+    for (int first = 0; first < m_columns; first += static_cast<int>(kBlock)) {
+        if (IsStopped()) return 0;
+        const int width = std::min(static_cast<int>(kBlock), m_columns - first);
         for (int r = 0; r < m_rows; ++r) {
-            if (IsStopped()) return 0;
-            line += CellCharacter(r, c);
+            const char* cells = RowCells(r) + first;
+            for (int i = 0; i < width; ++i) lines[static_cast<size_t>(i)][static_cast<size_t>(r)] = cells[i];
         }
-        WriteLine(line);
-        OnProgress("Writing BLC format...", 1);
+        for (int i = 0; i < width; ++i) {
+            WriteLine(lines[static_cast<size_t>(i)]);
+            OnProgress("Writing BLC format...", 1);
+        }
     }
     WriteLine("*");
     return 1;

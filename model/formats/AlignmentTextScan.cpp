@@ -19,6 +19,10 @@ bool IsUnusual(char ch) {
     const unsigned char c = static_cast<unsigned char>(ch);
     return c < 0x20 || c >= 0x7F;
 }
+bool IsNonGraphic(char ch) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    return c <= 0x20 || c >= 0x7F;
+}
 bool IsHighByte(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 
 #if defined(__SSE2__)
@@ -37,6 +41,8 @@ inline unsigned UnusualBits(Chunk v) {
     // controls below 0x21: one comparison finds them all.
     return Bits(_mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(1)), _mm_set1_epi8(0x21)));
 }
+// The same as UnusualBits with the blank found too.
+inline unsigned NonGraphicBits(Chunk v) { return Bits(_mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(1)), _mm_set1_epi8(0x22))); }
 inline unsigned HighByteBits(Chunk v) { return Bits(v); }
 #else
 // Without vectors the scans go character by character; these only keep the callers alike.
@@ -46,6 +52,7 @@ inline unsigned Bits(Chunk) { return 0; }
 inline unsigned DelimiterBits(Chunk) { return 0; }
 inline unsigned BlankOrTabBits(Chunk) { return 0; }
 inline unsigned UnusualBits(Chunk) { return 0; }
+inline unsigned NonGraphicBits(Chunk) { return 0; }
 inline unsigned HighByteBits(Chunk) { return 0; }
 #endif
 
@@ -123,6 +130,8 @@ const char* FindDelimiter(const char* p, const char* end) { return FindFirst(p, 
 const char* FindBlankOrTab(const char* p, const char* end) { return FindFirst(p, end, IsBlankOrTab, BlankOrTabBits); }
 
 const char* FindUnusual(const char* p, const char* end) { return FindFirst(p, end, IsUnusual, UnusualBits); }
+
+const char* FindNonGraphic(const char* p, const char* end) { return FindFirst(p, end, IsNonGraphic, NonGraphicBits); }
 
 const char* FindHighByte(const char* p, const char* end) { return FindFirst(p, end, IsHighByte, HighByteBits); }
 

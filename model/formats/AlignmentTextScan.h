@@ -1,5 +1,6 @@
-// Scans over the text of a line for the alignment readers: finding the next delimiter and copying
-// the characters between delimiters, sixteen bytes at a time where the processor allows.
+// Scans over the text of a line for the alignment readers (and the writers' check of their cells):
+// finding the next delimiter and copying the characters between delimiters, sixteen bytes at a time
+// where the processor allows.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,9 @@ const char* FindBlankOrTab(const char* p, const char* end);
 // The first byte in [p, end) that is no printable ASCII character (a control, the tab included,
 // DEL or a byte of 0x80 or above), or end.
 const char* FindUnusual(const char* p, const char* end);
+// The first byte in [p, end) that is no printable ASCII character other than the blank (the blank,
+// a control, DEL or a byte of 0x80 or above), or end.
+const char* FindNonGraphic(const char* p, const char* end);
 // The first byte of 0x80 or above in [p, end), or end.
 const char* FindHighByte(const char* p, const char* end);
 // The first character in [p, end) that is no word delimiter, or end.

@@ -68,3 +68,35 @@ TEST(AlignmentStoreBulk, AppendingToAStoreWithoutRowsDoesNothing) {
     EXPECT_EQ(store.GetRowsNum(), 0);
     EXPECT_EQ(store.GetColsNum(), 0);
 }
+
+// Reading runs of characters in one call: packed rows (with all three gap characters), a row unpacked
+// by words that are not their characters' defaults (an aligned '-', a gap-kind 'X'), a short row, and
+// runs that reach past the grid on every side, each against the cell-by-cell accessor.
+TEST(AlignmentStoreBulk, CharacterRunsMatchCellByCellReading) {
+    CAlignmentStore store;
+    store.BeginNewSymbolLine();
+    store.AddCharacters("AC-D.E~FG", 9);
+    store.BeginNewSymbolLine();
+    store.AddCharacters("KLMNPQ", 6);
+    store.SetSymbol(1, 1, CAlignmentStore::KIND_ALIGNED | '-');
+    store.SetSymbol(3, 1, CAlignmentStore::KIND_GAP | 'X');
+    store.BeginNewSymbolLine();
+    store.AddCharacters("VW", 2);
+    struct Run {
+        int column, row, count;
+    };
+    for (const Run run : {Run{0, 0, 9}, Run{2, 0, 5}, Run{-3, 0, 14}, Run{0, 1, 9}, Run{4, 1, 5}, Run{-1, 2, 6},
+                          Run{0, 3, 4}, Run{0, -1, 2}, Run{12, 0, 3}}) {
+        std::string bulk(static_cast<size_t>(run.count), '?');
+        store.GetCharacters(run.column, run.row, bulk.data(), run.count, '*');
+        std::string single;
+        for (int c = run.column; c < run.column + run.count; ++c) {
+            const bool inside = store.IsColAndRowValid(c, run.row);
+            const int word = store.GetSymbol(c, run.row);
+            single += !inside || CAlignmentStore::GetSymbolType(word) == CAlignmentStore::KIND_GAP
+                          ? '*'
+                          : static_cast<char>(word & CAlignmentStore::CHARACTER_MASK);
+        }
+        EXPECT_EQ(bulk, single) << "column " << run.column << " row " << run.row << " count " << run.count;
+    }
+}

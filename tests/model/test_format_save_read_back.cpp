@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <initializer_list>
 #include <map>
 #include <random>
+#include <utility>
 
 #include "model/formats/AlignmentFile.h"
 #include "test_format_util.h"
@@ -181,9 +183,21 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // What no reader gives but other stores may hold: a line break in a name, a byte no reader takes as
-// a residue, rows without any column.
+// a residue (also far into a long row, past a cell of character 0, which is written as a gap), rows
+// without any column.
 TEST(SaveReadBack, StoresNoReaderGivesAreRefusedWhereTheFormatCannotHoldThem) {
-    CAlignmentStore lineBreak, highByte, noColumns;
+    CAlignmentStore lineBreak, highByte, noColumns, nulCell, lateDel, lateBlank;
+    // 40 cells of 'A' with the given characters at the given columns (counted from 1).
+    auto longRow = [](CAlignmentStore& store, std::initializer_list<std::pair<int, char>> put) {
+        std::string cells(40, 'A');
+        for (const auto& [column, ch] : put) cells[static_cast<size_t>(column - 1)] = ch;
+        store.BeginNewSymbolLine();
+        store.SetCurrentSequenceID("x");
+        for (char ch : cells) store.AddCharacter(ch, CAlignmentStore::KIND_ALIGNED);
+    };
+    longRow(nulCell, {{3, '\0'}, {18, '\0'}});
+    longRow(lateDel, {{3, '\0'}, {37, '\x7F'}});
+    longRow(lateBlank, {{18, '\0'}, {33, ' '}});
     lineBreak.BeginNewSymbolLine();
     lineBreak.SetCurrentSequenceID("a\nb");
     lineBreak.AddCharacter('A', CAlignmentStore::KIND_ALIGNED);
@@ -203,6 +217,10 @@ TEST(SaveReadBack, StoresNoReaderGivesAreRefusedWhereTheFormatCannotHoldThem) {
         {lineBreak, "blc", "row 1: its name holds the control character 0x0A"},
         {lineBreak, "clustal", ""},  // the name ends at its first delimiter: "a"
         {highByte, "pfam", "row 1 (x): byte 0xE4 in column 2 is no residue symbol"},
+        {nulCell, "fasta", ""},
+        {nulCell, "clustal", ""},
+        {lateDel, "msf", "row 1 (x): byte 0x7F in column 37 is no residue symbol"},
+        {lateBlank, "pir", "row 1 (x): the blank in column 33 is no residue"},
         {noColumns, "clustal", "row 1 (seq1): an alignment without columns cannot be written in clustal format"},
         {noColumns, "msf", "row 1 (seq1): an alignment without columns cannot be written in msf format"},
         {noColumns, "pfam", "row 1 (seq1): an alignment without columns cannot be written in pfam format"},
@@ -215,8 +233,9 @@ TEST(SaveReadBack, StoresNoReaderGivesAreRefusedWhereTheFormatCannotHoldThem) {
         const bool written = Save(c.format, c.store, text, error);
         EXPECT_EQ(error, c.error) << c.format;
         if (written) {
-            const std::vector<std::string> names =
-                &c.store == &lineBreak ? std::vector<std::string>{"a"} : std::vector<std::string>{"seq1", "seq2"};
+            const std::vector<std::string> names = &c.store == &lineBreak ? std::vector<std::string>{"a"}
+                                                   : &c.store == &nulCell ? std::vector<std::string>{"x"}
+                                                                          : std::vector<std::string>{"seq1", "seq2"};
             ExpectReadsBack(c.format, c.store, text, names);
         }
     }

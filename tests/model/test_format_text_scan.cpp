@@ -57,6 +57,11 @@ TEST(TextScan, MatchesCharacterLoops) {
                 return static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F;
             };
             ASSERT_EQ(AlignmentText::FindUnusual(begin, end) - begin, static_cast<long>(FirstOf(text, unusual))) << where;
+            const auto nonGraphic = [](char c) {
+                return static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7F;
+            };
+            ASSERT_EQ(AlignmentText::FindNonGraphic(begin, end) - begin, static_cast<long>(FirstOf(text, nonGraphic)))
+                << where;
             ASSERT_EQ(AlignmentText::FindHighByte(begin, end) - begin,
                       static_cast<long>(FirstOf(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; })))
                 << where;
