@@ -325,6 +325,8 @@ float CSceneRenderer::GetDetailWeight(const CTuple3f& p) const {
 }
 
 float CSceneRenderer::GetPixelSize(const CTuple3f& centre, float radius) const {
+    if (m_Camera.m_CullingFrustum.Intersect(centre, radius) == CMath::OUTSIDE)
+        return 0.0f;
     const float d = std::max(m_Camera.m_CullingFrustum.Distance(centre) - radius, m_Camera.m_fNearPlane);
     const float h = static_cast<float>(std::max(m_Camera.GetHeight(), 1));
     return d * 2.0f * std::tan(m_Camera.GetVerticalAngle() * 3.14159265358979323846f / 360.0f) / h;

@@ -116,9 +116,10 @@ public:
     // Detail weight of a model point: 1 near the eye, falling to 0 at the detail-far distance.
     float GetDetailWeight(const CTuple3f& p) const;
     // The model length one pixel spans at the point of a sphere nearest the eye (at least at the
-    // near plane).
+    // near plane); 0 for a sphere wholly outside the culling frustum.
     float GetPixelSize(const CTuple3f& centre, float radius) const;
-    // Backbone tubes drawn with the pieces shorter than a pixel merged; off, every piece.
+    // Backbone tubes drawn with the pieces shorter than a pixel merged and the runs outside the view
+    // left out; off, every piece.
     bool m_bMergeSubpixelPieces = true;
     const CVector3f& GetFocusPoint() const { return m_FocusPoint; }
 

@@ -1,6 +1,7 @@
 // Frame time of the backbone models on Mesa's software renderer at 1024x768, atoms off: the full
 // frame of 4JSV in each lit style, with the tube strips built once per scene rebuild (display
-// list) against building and sending them every frame; and the dragging frame of five copies of
+// lists) against building and sending them every frame, and with the tube pieces shorter than a
+// pixel merged against all drawn; and the dragging frame of five copies of
 // 4JSV (110,970 atoms, all atoms in wire) with and without wire backbones. Peer:
 // peer_pymol_cartoon.py draws 4JSV as a cartoon in PyMOL.
 #include <benchmark/benchmark.h>

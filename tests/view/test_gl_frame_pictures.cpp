@@ -1,8 +1,9 @@
 // The still frame drawn with fewer vertices shows the picture of the frame drawn in full: atoms and
 // bonds batched against each atom tessellated by the quadrics in its own frame, backbone tubes with
-// the pieces shorter than a pixel merged against every piece drawn. Real entries, ball-and-stick,
-// stick and the lit backbone forms at a few detail levels; the pictures may differ only along
-// triangle edges. ZENTRIO_FRAME_PICTURES=DIR saves each pair side by side (full | fewer) as PNG.
+// the pieces shorter than a pixel merged (and the runs outside the view left out) against every
+// piece drawn. Real entries in ball-and-stick, stick and the lit backbone forms at a few detail
+// levels and distances; the pictures may differ only along triangle edges.
+// ZENTRIO_FRAME_PICTURES=DIR saves each pair side by side (full | fewer) as PNG.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -77,6 +78,7 @@ struct SCase {
     int m_nDetail;
     int m_nWidth, m_nHeight;
     float m_fTurn;      // degrees about y after the fit
+    float m_fCloser = 0.0f;  // then the eye this much nearer (Å; below 0 farther)
 };
 
 class FramePictures : public ::testing::TestWithParam<SCase> {};
@@ -121,6 +123,8 @@ TEST_P(FramePictures, FewerVerticesDrawTheSamePicture) {
     renderer.ResetCamera(m);
     renderer.FitToWindow();
     renderer.Camera().RotateY(c.m_fTurn);
+    if (c.m_fCloser != 0.0f)
+        renderer.Camera().SetCameraDistance(c.m_fCloser);
     renderer.RebuildLines();
     renderer.RebuildBackbone();
 
@@ -165,6 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SCase{"ubq_schematic_15", "1ubq.pdb", 0, SCHEMATIC, 15, 512, 384, 40},
                       SCase{"tii_ribbon_15", "1tii.pdb.gz", 0, RIBBON, 15, 640, 480, 90},
                       SCase{"jsv_ribbon_15", "4JSV.pdb.gz", 0, RIBBON, 15, 1024, 768, 0},
+                      // Near: part of the model outside the view; far: small, most pieces merged.
+                      SCase{"jsv_ribbon_15_near", "4JSV.pdb.gz", 0, RIBBON, 15, 1024, 768, 30, 180},
+                      SCase{"jsv_ribbon_15_far", "4JSV.pdb.gz", 0, RIBBON, 15, 1024, 768, 30, -150},
                       SCase{"jsv_ball_and_stick_15", "4JSV.pdb.gz", BALL, 0, 15, 1024, 768, 0}),
     [](const ::testing::TestParamInfo<SCase>& info) { return std::string(info.param.m_Name); });
 

@@ -275,8 +275,11 @@ void CStripBatch::Draw(const PixelSize& pixel) {
             }
     for (const SRun& run : m_Runs) {
         int level = 0;
+        const float size = pixel ? pixel(run.m_Centre, run.m_fRadius) : 1.0f;
+        if (!(size > 0.0f))
+            continue;
         if (pixel && run.m_fPiece > 0.0f) {
-            const float pieces = kMaxPiecePixels * pixel(run.m_Centre, run.m_fRadius) / run.m_fPiece;
+            const float pieces = kMaxPiecePixels * size / run.m_fPiece;
             while (level + 1 < kLevels && static_cast<float>(level + 2) <= pieces)
                 ++level;
         }

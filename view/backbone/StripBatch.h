@@ -1,7 +1,7 @@
 // Triangle strips of the lit backbone models, built once per scene rebuild and drawn every frame
 // from display lists, with the residue that owns each run of strips (for selection, picking and
-// the residues' bounds). The lists hold runs of strips at three levels of detail; each frame draws
-// every run at the coarsest level whose pieces stay a pixel or two long on the screen.
+// the residues' bounds). The lists hold runs of strips at two levels of detail; each frame draws
+// every run at the coarsest level whose pieces stay a pixel or so long on the screen.
 #pragma once
 #include <functional>
 #include <vector>
@@ -45,12 +45,14 @@ public:
     const std::vector<CStripPiece>& Pieces() const { return m_Pieces; }
     const float* Coordinates() const { return m_pCoordinates; }
 
-    // The model length that one pixel of the screen spans at the nearest point of a sphere.
+    // The model length that one pixel of the screen spans at the nearest point of a sphere; 0 when
+    // the sphere lies wholly outside the view.
     using PixelSize = std::function<float(const CPoint3f& centre, float radius)>;
-    // Levels of detail: every piece of a tube drawn, or two, three or four of them as one.
-    static constexpr int kLevels = 4;
-    // Merged tube pieces are at most this many pixels long on the screen: pieces under a pixel
-    // and a half go in twos, under a pixel in threes, under three quarters in fours.
+    // Levels of detail: every piece of a tube drawn, or two of them as one. Three or four as one
+    // saved a few more triangles but moved shading visibly on small, distant models.
+    static constexpr int kLevels = 2;
+    // Merged tube pieces are at most this many pixels long on the screen: pieces under a pixel and
+    // a half go in twos.
     static constexpr float kMaxPiecePixels = 3.0f;
 
     // With a context current: draws every strip, lit, from display lists compiled at the first
@@ -58,7 +60,8 @@ public:
     // tube piece that starts where the previous one ended reuses that ring, so each ring is lit once.
     // With pixel, consecutive tube pieces of a run that starts where the last ended are drawn as
     // one (its first piece's start ring to its last piece's end ring) while together they span at
-    // most kMaxPiecePixels: rings closer than a pixel add triangles but no picture.
+    // most kMaxPiecePixels: rings closer than a pixel add triangles but no picture. A run of
+    // strips wholly outside the view is not sent at all.
     void Draw(const PixelSize& pixel = nullptr);
     // The strips as separate triangles (in the winding a strip gives them) over one copy of every
     // vertex; degenerate triangles are left out.
