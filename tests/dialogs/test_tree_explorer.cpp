@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QTest>
 
 #include "app/document/DisplayPropertiesListener.h"
 #include "app/document/SceneChangedListener.h"
@@ -159,4 +160,57 @@ TEST(TreeExplorer, ToolButtonsOpenLevelsLazily) {
     EXPECT_EQ(dialog.GetTree()->GetMode(), CTreeMarks::MODE_TOGGLE);
     EXPECT_EQ(dialog.GetToolButton(CMoleculeTreeDialog::MODE_TOGGLE_ID)->GetState(), CFlatButton::STATE_PUSHED);
     EXPECT_EQ(dialog.GetToolButton(CMoleculeTreeDialog::MODE_SINGLE_ID)->GetState(), CFlatButton::STATE_FLAT);
+}
+
+TEST(TreeExplorer, ClicksOnItemsMarkThemAsTheModeSays) {
+    // Clicks on residues 1..7 of chain A (shown with the residue level open): which residues each
+    // sequence of clicks leaves marked. A second click on the item just clicked marks it again.
+    struct Click {
+        int residue;
+        bool shift;
+    };
+    struct Case {
+        const char* name;
+        int mode;
+        std::vector<Click> clicks;
+        std::vector<int> marked;
+    } cases[] = {
+        {"single", CMoleculeTreeDialog::MODE_SINGLE_ID, {{3, false}}, {3}},
+        {"single replaces", CMoleculeTreeDialog::MODE_SINGLE_ID, {{3, false}, {6, false}}, {6}},
+        {"add keeps", CMoleculeTreeDialog::MODE_ADD_ID, {{3, false}, {6, false}}, {3, 6}},
+        {"toggle twice", CMoleculeTreeDialog::MODE_TOGGLE_ID, {{3, false}, {3, false}}, {}},
+        {"toggle", CMoleculeTreeDialog::MODE_TOGGLE_ID, {{3, false}, {6, false}, {3, false}}, {6}},
+        {"shift marks the run", CMoleculeTreeDialog::MODE_SINGLE_ID, {{2, false}, {5, true}}, {2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ubq u;
+        CVector_CNode scene;
+        scene.Add(u.m());
+        CMoleculeTreeDialog dialog(nullptr, nullptr);
+        dialog.SetMolecules(&scene);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        dialog.OnToolButton(c.mode);
+        dialog.OnToolButton(CMoleculeTreeDialog::EXPAND_TWO_ID);
+        CTreeCtrlEx* tree = dialog.GetTree();
+        for (const Click& click : c.clicks) {
+            QTreeWidgetItem* item = tree->ItemOf(u.residue(click.residue));
+            ASSERT_NE(item, nullptr);
+            tree->scrollToItem(item);
+            const QRect label = tree->visualItemRect(item);
+            ASSERT_TRUE(tree->viewport()->rect().contains(label.center()));
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, click.shift ? Qt::ShiftModifier : Qt::NoModifier,
+                              label.center());
+        }
+        std::vector<int> marked;
+        for (int k = 0; k < 8; ++k)
+            if (tree->Marks().IsMarked(u.residue(k))) {
+                marked.push_back(k);
+                // A marked residue brings its atoms along.
+                EXPECT_TRUE(tree->Marks().IsMarked(u.residue(k)->GetAtom(0))) << k;
+            }
+        EXPECT_EQ(marked, c.marked);
+        EXPECT_TRUE(dialog.GetApplyButton()->isEnabled());
+    }
 }

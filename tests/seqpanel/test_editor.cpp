@@ -1,8 +1,9 @@
 // The sequence editor window on the offscreen platform over real alignments, reporting to a recording
-// host: real mouse events for each kind of edit, then Undo and Apply; the host's store and the working
-// copy (bind, edit, Undo, Apply, rebind); OK and Apply following what is on screen; Save in the nine
-// written formats read back by our readers and by Biopython; the scores panel and the options; the
-// colour scheme, hover, more-than-two-rows and visibility rules.
+// host: real mouse events for each kind of edit, then Undo and Apply; gap drags after a horizontal
+// scroll; the host's store and the working copy (bind, edit, Undo, Apply, rebind); OK and Apply
+// following what is on screen; Save in the nine written formats read back by our readers and by
+// Biopython; the scores panel and the options; the colour scheme, hover, more-than-two-rows and
+// visibility rules.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,12 +15,16 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "../app/recorded_messages.h"
@@ -182,6 +187,46 @@ TEST(SeqEditor, OneEditOfEachKindWithTheMouseThenUndoAndApply) {
     f.editor->OnUndo();
     EXPECT_EQ(RowText(f.Working(), 1, 0, 24), RowText(*f.store, 1, 0, 24));
     EXPECT_EQ(RowText(f.Working(), 1, 0, 14), "VQLQESDA-E--LV");
+}
+
+TEST(SeqEditor, GapDragsAfterAHorizontalScrollEditTheColumnsUnderThePointer) {
+    // Scrolled with the bar until the heavy chain's gap runs far right are on screen: the pixels
+    // under the pointer are columns counted from the first one shown.
+    const struct {
+        const char* name;
+        int firstColumn;
+        int selectRunAt;  // a double-click marks the gap run there first (-1: none)
+        std::vector<std::pair<int, int>> drag;
+        Qt::KeyboardModifiers keys;
+        int from;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"the marked run moves past two residues", 110, 126, {{124, 1}, {125, 1}, {126, 1}}, Qt::NoModifier, 120,
+         "KTTP------PSVY", "KTTPPS------VY"},
+        {"Ctrl-drag opens two gaps", 130, -1, {{150, 1}, {151, 1}, {152, 1}}, Qt::ControlModifier, 146, "VKGYFPEP",
+         "VKGY--FP"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CEditorFixture f;
+        f.Show();
+        const std::string light = RowText(f.Working(), 0), heavy = RowText(f.Working(), 1);
+        ASSERT_EQ(heavy.substr(static_cast<size_t>(c.from), std::strlen(c.before)), c.before);
+        f.Grid()->GetHorizontalBar()->setValue(c.firstColumn);
+        ASSERT_EQ(f.Grid()->GetFirstColumn(), c.firstColumn);
+        // Every cell of the gesture lies inside the grid's cell area, right of the labels.
+        for (const auto& cell : c.drag)
+            ASSERT_LT(f.Cell(cell.first, cell.second).x(), f.Grid()->GetHorizontalBar()->width());
+        if (c.selectRunAt >= 0)
+            f.DoubleClick(c.selectRunAt, 1);
+        f.Drag(c.drag, c.keys);
+        EXPECT_EQ(RowText(f.Working(), 1, c.from, static_cast<int>(std::strlen(c.after))), c.after);
+        // Nothing before the edit changed, nor the other row.
+        EXPECT_EQ(RowText(f.Working(), 1, 0, c.from), heavy.substr(0, static_cast<size_t>(c.from)));
+        EXPECT_EQ(RowText(f.Working(), 0), light);
+        EXPECT_TRUE(f.Pending());
+    }
 }
 
 TEST(SeqEditor, OkAndApplyFollowWhatIsOnScreen) {
@@ -369,6 +414,72 @@ TEST(SeqEditor, SaveWritesTheAlignmentShownInEveryWrittenFormat) {
         EXPECT_EQ(ReadStore(f.host.m_savePath.toLocal8Bit().constData(), "fasta")->GetRowsNum(), 2);
     }
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// Save through a link writes the file the link names (whose name may be no UTF-8: a byte 0xE4) and
+// keeps the link; a FIFO is refused at once with the reason (opening it would wait for a reader, the
+// window frozen), and so is an alignment the format cannot hold, each saying why.
+TEST(SeqEditor, SaveWritesThroughLinksAndRefusesWhatItCannotWrite) {
+    CEditorFixture f;
+    f.Show();
+    QTemporaryDir dir;
+    const std::string base = dir.path().toStdString();
+    const std::string target = base + "/caf\xE4.fasta";
+    // Qt cannot name that file (its name is no UTF-8), so the temporary directory cannot remove it.
+    struct SRemove {
+        std::string path;
+        ~SRemove() { ::unlink(path.c_str()); }
+    } removeTarget{target};
+    ASSERT_EQ(::symlink("caf\xE4.fasta", (base + "/linked.fasta").c_str()), 0);
+    { std::ofstream(target) << ">old\nMKV\n"; }
+    ASSERT_EQ(::mkfifo((base + "/pipe.fasta").c_str(), 0600), 0);
+    // With a reader waiting, a save that opened the FIFO would go through rather than hang this test.
+    const int reader = ::open((base + "/pipe.fasta").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const struct {
+        const char* file;
+        const char* format;
+        std::string error;  // the message's second line; empty: saved
+    } cases[] = {
+        {"linked.fasta", "fasta", ""},
+        {"pipe.fasta", "fasta", base + "/pipe.fasta: not a regular file"},
+        {"linked.pir", "pir", ""},
+    };
+    for (const auto& c : cases) {
+        f.host.m_savePath = dir.filePath(c.file);
+        f.host.m_saveFilter.clear();
+        CAnswerMessages yes(QMessageBox::Yes);
+        f.editor->OnSave();
+        // Replace it? comes first for what exists.
+        const bool existed = std::string(c.file) != "linked.pir";
+        ASSERT_EQ(yes.m_messages.size(), (existed ? 1u : 0u) + (c.error.empty() ? 0u : 1u)) << c.file;
+        if (!c.error.empty()) {
+            EXPECT_EQ(yes.m_messages.back().caption, "Error:");
+            EXPECT_EQ(yes.m_messages.back().text, QString::fromStdString("Can't save alignment\n" + c.error));
+        }
+    }
+    struct stat info {};
+    ASSERT_EQ(::lstat((base + "/linked.fasta").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    auto back = ReadStore(target.c_str(), "fasta");
+    ASSERT_EQ(back->GetRowsNum(), 2);
+    EXPECT_EQ(RowText(*back, 1), RowText(f.Working(), 1));
+    ASSERT_EQ(::lstat((base + "/pipe.fasta").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    char byte;
+    EXPECT_EQ(::read(reader, &byte, 1), 0) << "the save reached the FIFO";
+    ::close(reader);
+
+    // A residue pir cannot hold: the user hears which row and which character, and nothing is written.
+    f.Grid()->GetWorkingStore()->SetCharacter(3, 1, '*', CAlignmentStore::KIND_ALIGNED);
+    f.host.m_savePath = dir.filePath("star.pir");
+    RecordedMessages().clear();
+    f.editor->OnSave();
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_EQ(RecordedMessages()[0].text,
+              QString::fromStdString("Can't save alignment\n" + base + "/star.pir: row 2 (1a0q_H): '*' in column 4 "
+                                     "would end the record in pir format"));
+    EXPECT_FALSE(QFile::exists(f.host.m_savePath));
 }
 
 TEST(SeqEditor, ScoresPanelOptionsAndSchemes) {

@@ -1,8 +1,11 @@
 // The sequence viewer window on the offscreen platform, reporting to a fake host: the interface's
 // edge cases, button states after loads, selections and showing, the order of the host's callbacks on
 // Apply and OK, the search field's Enter, Cancel and Esc, the options window's colours reaching the
-// host, and the visibility window letting go of replaced rows.
+// host, the visibility window letting go of replaced rows, and Tab and Esc on the buttons of both
+// sequence windows.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <QLabel>
 #include <QListWidget>
@@ -11,6 +14,7 @@
 
 #include "app/controls/MessageSink.h"
 #include "app/document/SeqPanelHost.h"
+#include "editor_fixtures.h"
 #include "seq_fixtures.h"
 #include "seqpanel/AminoAcidListCtrl.h"
 #include "seqpanel/AminoAcidListDlg.h"
@@ -18,6 +22,7 @@
 #include "seqpanel/EditEx.h"
 #include "seqpanel/SVHiddenVisibleDialog.h"
 #include "seqpanel/SVOptionsDialog.h"
+#include "seqpanel/SeqEditorDialog.h"
 #include "seqpanel/SeqFlatButton.h"
 #include "seqpanel/SeqNotifyButton.h"
 
@@ -317,4 +322,62 @@ TEST(SeqViewer, VisibilityWindowHidesRowsAndLetsGoOfReplacedOnes) {
     visibility->Commit(false);
     visibility->MoveRows(true);
     EXPECT_EQ(grid->CountRows(), 1);
+}
+
+namespace {
+// A window's own enabled controls of one kind, left to right.
+template <class Control>
+std::vector<QWidget*> EnabledLeftToRight(QWidget* window) {
+    std::vector<QWidget*> controls;
+    for (Control* c : window->findChildren<Control*>(QString(), Qt::FindDirectChildrenOnly))
+        if (c->isEnabled())
+            controls.push_back(c);
+    std::sort(controls.begin(), controls.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+    return controls;
+}
+} // namespace
+
+TEST(SeqWindows, TabWalksTheControlsInOrderAndEscCancels) {
+    InitSchemeRegistries();
+    CFakeHost host;
+    auto molecule = MakeMolecule({{'A', "MALAGALAKV"}, {'B', "ALAWWALA"}});
+    CVector_CNode molecules;
+    molecules.Add(molecule.get());
+    D viewer(&host, nullptr);
+    viewer.SetMolecules(&molecules);
+    auto store = ReadStore(FabAlignmentPath());
+    CSeqEditorDialog editor(&host, nullptr);
+    editor.SetAlignmentStore(store.get());
+    for (CBaseSeqDialog* window : {static_cast<CBaseSeqDialog*>(&viewer), static_cast<CBaseSeqDialog*>(&editor)}) {
+        SCOPED_TRACE(window->windowTitle().toStdString());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        // The controls that take Tab, in the order the window makes them: the enabled toolbar buttons
+        // left to right, the enabled push buttons left to right, then the search field.
+        const std::vector<QWidget*> toolbar = EnabledLeftToRight<seqpanel::CFlatButton>(window);
+        const std::vector<QWidget*> buttons = EnabledLeftToRight<seqpanel::CNotifyButton>(window);
+        ASSERT_GE(toolbar.size(), 5u);
+        ASSERT_GE(buttons.size(), 2u);
+        std::vector<QWidget*> order = toolbar;
+        order.insert(order.end(), buttons.begin(), buttons.end());
+        order.push_back(window->findChild<CEditEx*>());
+        // Tab from each control reaches the next; from the last it wraps round to the first.
+        auto name = [](QWidget* w) { return w ? w->objectName().toStdString() : std::string("none"); };
+        order.front()->setFocus();
+        std::vector<std::string> reached, expected;
+        for (size_t k = 0; k < order.size(); ++k) {
+            QTest::keyClick(window->focusWidget(), Qt::Key_Tab);
+            reached.push_back(name(window->focusWidget()));
+            expected.push_back(name(order[(k + 1) % order.size()]));
+        }
+        EXPECT_EQ(reached, expected);
+        // Esc released on a toolbar button or on a push button cancels the window.
+        for (QWidget* control : {toolbar.back(), buttons.back()}) {
+            window->show();
+            control->setFocus();
+            QTest::keyClick(control, Qt::Key_Escape);
+            EXPECT_FALSE(window->isVisible()) << control->objectName().toStdString();
+        }
+    }
+    EXPECT_TRUE(host.m_calls.empty());  // a cancel reports nothing to the application
 }

@@ -84,17 +84,23 @@ public:
         v->m_min = min;
         v->m_max = max;
     }
-    // Each dot's value under the scheme is its x, with the range of the x's (and 0); returns the values.
-    std::vector<float> SetValuesFromX(int scheme, float* lo, float* hi) {
+    // Each dot's value under the scheme is value(dot), with the range of the values (and 0); returns
+    // the values.
+    template <class Value>
+    std::vector<float> SetValuesFrom(int scheme, Value value, float* lo, float* hi) {
         std::vector<float> values;
         *lo = *hi = 0.0f;
         for (const CPoint3f& d : m_Dots) {
-            values.push_back(d.x);
-            *lo = std::min(*lo, d.x);
-            *hi = std::max(*hi, d.x);
+            values.push_back(value(d));
+            *lo = std::min(*lo, values.back());
+            *hi = std::max(*hi, values.back());
         }
         SetValues(scheme, values, *lo, *hi);
         return values;
+    }
+    // Each dot's value is its x.
+    std::vector<float> SetValuesFromX(int scheme, float* lo, float* hi) {
+        return SetValuesFrom(scheme, [](const CPoint3f& d) { return d.x; }, lo, hi);
     }
     // The dot number of each vertex of the triangle list (its point is that dot's point).
     std::vector<int> VertexDots() const {

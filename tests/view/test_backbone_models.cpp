@@ -3,6 +3,7 @@
 // arrow head, and degenerate chains that must neither read outside their points nor make NaNs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "BackboneTestChain.h"
@@ -196,6 +197,49 @@ TEST(BackboneModels, RibbonWidthNarrowsAtTheEdgesOfAHelix) {
     // The B-spline rounds the band's edges, which turn with the helix: well above the coil's width.
     EXPECT_GT(HalfWidth(7 * L), 1.0f);  // inside the helix
     EXPECT_LT(HalfWidth(2 * L), 0.45f);          // coil
+}
+
+TEST(BackboneModels, RibbonWidensOnlyWhereThreeResiduesInARowAreHelixOrSheet) {
+    // A control point takes the smallest width of its residue and of the residues before and after
+    // it. Every sample is a weighted mean of control points (weights >= 0, sum 1), so where no
+    // control point is wide the band never gets wider than the coil's half width anywhere.
+    struct Case {
+        const char* structure;  // per residue: C coil, H helix, E sheet
+        bool widens;
+    } cases[] = {
+        {"CCCHHCCCCC", false},  // the helix's first residue has coil before it, its last coil after it
+        {"CCCEECCCCC", false},
+        {"CCHCCECCCC", false},
+        {"CCCHHHCCCC", true},   // the middle residue has helix on both sides
+        {"CCCEHECCCC", true},   // helix and sheet count alike
+    };
+    const float ribbonWidth = 1.5f, coil = 0.4f * ribbonWidth;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.structure);
+        std::vector<SBackboneResidue> chain = IdealHelix(10);
+        for (size_t i = 0; i < chain.size(); ++i)
+            chain[i].m_nFeature = c.structure[i] == 'H'   ? CFeature::HELIX_FEATURE
+                                  : c.structure[i] == 'E' ? CFeature::SHEET_FEATURE
+                                                          : 0;
+        CBackboneScene scene;
+        scene.AddChain(scene.NewMolecule(), 'A', chain);
+        scene.Finish({chain});
+        scene.SetChainStyle(RIBBON_WIRE);
+        CViewSettings settings = Settings(15);
+        settings.m_fRibbonWidth = ribbonWidth;
+        CBackboneModels models;
+        models.Build(scene.List(), settings);
+        const std::vector<float>& v = models.m_Ribbon.m_Lines.m_Vertices;
+        ASSERT_FALSE(v.empty());
+        // The widest half width over every sample: strand 0 against the centre strand at each group's end.
+        float widest = 0.0f;
+        for (int g = 0; g < static_cast<int>(v.size()) / 18; ++g)
+            widest = std::max(widest, Vertex(v, g * 18 + 3).Distance(Vertex(v, g * 18 + 9)));
+        if (c.widens)
+            EXPECT_GT(widest, 1.5f * coil);
+        else
+            EXPECT_LE(widest, coil * 1.0001f);
+    }
 }
 
 TEST(BackboneModels, StraightHelixGivesAStraightSchematicRod) {

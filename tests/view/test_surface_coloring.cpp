@@ -61,28 +61,31 @@ TEST_F(SurfaceColoring_, OneColourPerMoleculeUnderAnOrdinaryScheme) {
 
 TEST_F(SurfaceColoring_, ValueColoursFollowTheDotsBetweenTheMoleculesOwnBorders) {
     scene.Show(SOLID, CHARGE);
-    // Each dot's value is its x: the extremes get the border colours, 0 is white.
+    // Each dot's value changes along every axis, so the x, y and z edges met at one grid point all
+    // carry different values: a value taken by the wrong edge shows. The extremes get the border
+    // colours, 0 is white.
     float lo, hi;
-    std::vector<float> values = scene.SetValuesFromX(CHARGE, &lo, &hi);
+    std::vector<float> values =
+        scene.SetValuesFrom(CHARGE, [](const CPoint3f& d) { return d.x + 0.61f * d.y + 0.37f * d.z; }, &lo, &hi);
     Color();
     std::vector<int> dots = scene.VertexDots();
     int red = 0, blue = 0;
     for (int v = 0; v < scene.VertexCount(); ++v) {
-        float x = values[dots[v]];
+        float value = values[dots[v]];
         std::vector<float> c = At(v);
         EXPECT_FLOAT_EQ(c[3], 0.6f);
-        if (x == hi) {
+        if (value == hi) {
             EXPECT_EQ(c, (std::vector<float>{1, 0, 0, 0.6f}));
             ++red;
-        } else if (x == lo) {
+        } else if (value == lo) {
             EXPECT_EQ(c, (std::vector<float>{0, 0, 1, 0.6f}));
             ++blue;
-        } else if (x > 0) {
+        } else if (value > 0) {
             EXPECT_FLOAT_EQ(c[0], 1.0f);
-            EXPECT_NEAR(c[1], (hi - x) / hi, 1e-5);
-        } else if (x < 0) {
+            EXPECT_NEAR(c[1], (hi - value) / hi, 1e-5) << v;
+        } else if (value < 0) {
             EXPECT_FLOAT_EQ(c[2], 1.0f);
-            EXPECT_NEAR(c[0], (lo - x) / lo, 1e-5);
+            EXPECT_NEAR(c[0], (lo - value) / lo, 1e-5) << v;
         }
     }
     EXPECT_GT(red, 0);
