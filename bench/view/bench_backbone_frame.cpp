@@ -6,6 +6,7 @@
 // peer_pymol_cartoon.py draws 4JSV as a cartoon in PyMOL.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 #include "bench/view/BenchRenderer.h"
@@ -33,7 +34,10 @@ void BM_SolidBackboneFrame(benchmark::State& state) {
     r.renderer.m_bMergeSubpixelPieces = state.range(3) != 0;
     CBackboneModels& backbone = r.renderer.Backbone();
     backbone.m_bUseDisplayLists = prebuilt;
-    r.renderer.DrawFrame(false);  // warm-up: the list compiled
+    // The first frame (the lists compiled), the one a user waits for after a change of style.
+    const auto coldStart = std::chrono::steady_clock::now();
+    r.renderer.DrawFrame(false);
+    const std::chrono::duration<double, std::milli> cold = std::chrono::steady_clock::now() - coldStart;
     const double cpu = ProcessCpuMs();
     for (auto _ : state) {
         r.renderer.Camera().RotateY(3.0f);
@@ -42,6 +46,7 @@ void BM_SolidBackboneFrame(benchmark::State& state) {
         r.renderer.DrawFrame(false);
     }
     state.counters["process_cpu_ms"] = (ProcessCpuMs() - cpu) / static_cast<double>(state.iterations());
+    state.counters["cold_frame_ms"] = cold.count();
     state.counters["residues"] = bench.residues;
     state.counters["strip_vertices"] = backbone.m_Stats.m_nStripVertices;
     state.counters["triangles"] = backbone.m_Ribbon.m_Flat.CountTriangles() + backbone.m_Ribbon.m_Solid.CountTriangles() +

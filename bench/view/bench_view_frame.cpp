@@ -5,6 +5,7 @@
 // peer_pymol_spheres.py draws the same spheres, and sticks, in PyMOL.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -45,13 +46,17 @@ void BM_Frame(benchmark::State& state) {
     renderer.ResetCamera(bench.scene.List()->Get(bench.scene.List()->Size() - 1));
     renderer.FitToWindow();
     renderer.RebuildLines();
-    renderer.DrawFrame(dragging);  // warm-up: templates compiled, caches filled
+    // The first frame (templates compiled, caches filled), the one a user waits for after a change.
+    const auto coldStart = std::chrono::steady_clock::now();
+    renderer.DrawFrame(dragging);
+    const std::chrono::duration<double, std::milli> cold = std::chrono::steady_clock::now() - coldStart;
     const double cpu = ProcessCpuMs();
     for (auto _ : state) {
         renderer.Camera().RotateY(3.0f);
         renderer.DrawFrame(dragging);
     }
     state.counters["process_cpu_ms"] = (ProcessCpuMs() - cpu) / static_cast<double>(state.iterations());
+    state.counters["cold_frame_ms"] = cold.count();
     state.counters["atoms"] = bench.atoms;
     state.counters["spheres"] = renderer.m_Stats.m_nSpheres;
     state.counters["cylinders"] = renderer.m_Stats.m_nCylinders;
