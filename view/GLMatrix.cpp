@@ -54,6 +54,25 @@ void CGLMatrix::Rotate(float angle, float x, float y, float z) {
     Multiply(r);
 }
 
+bool CGLMatrix::TurnMatrixFromZ(const CVector3f& d, CMatrix3f& turn) {
+    const float l = d.Length();
+    if (!(l > 0.0f))
+        return false;
+    turn.SetIdentity();
+    const float rho = std::sqrt(d.x * d.x + d.y * d.y);  // length of z x d
+    if (rho > 1e-6f * l) {
+        // Rodrigues' formula about the unit axis k = (z x d) / rho, cosine d.z / l, sine rho / l.
+        const float kx = -d.y / rho, ky = d.x / rho, c = d.z / l, s = rho / l, t = 1.0f - c;
+        const float rows[9] = {c + t * kx * kx, t * kx * ky, s * ky, t * kx * ky, c + t * ky * ky, -s * kx,
+                               -s * ky,         s * kx,      c};
+        turn.Set(rows);
+    } else if (d.z < 0.0f) {
+        const float rows[9] = {1, 0, 0, 0, -1, 0, 0, 0, -1};  // half a turn about x
+        turn.Set(rows);
+    }
+    return true;
+}
+
 CMatrix3f CGLMatrix::GetRotation() const {
     CMatrix3f r;
     for (int j = 0; j < 3; ++j)

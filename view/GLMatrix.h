@@ -26,6 +26,8 @@ public:
     // that a cylinder drawn along local z runs along d: about z x d by the angle between them; for d
     // along -z, where z x d vanishes, half a turn about x. False for a zero d (nothing to turn to).
     static bool TurnFromZ(const CVector3f& d, float& angle, CVector3f& axis);
+    // The same turn as a matrix, without trigonometry (for geometry built outside GL).
+    static bool TurnMatrixFromZ(const CVector3f& d, CMatrix3f& turn);
 
     // The upper-left 3x3 part (column j from elements 4j .. 4j + 2) and the translation (12 .. 14).
     CMatrix3f GetRotation() const;

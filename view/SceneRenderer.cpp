@@ -233,8 +233,12 @@ void CSceneRenderer::DrawFrame(bool dragging) {
     } else {
         UpdateVisibility();
         glEnable(GL_LIGHTING);
+        CStripBatch::PixelSize pixel;
+        if (m_bMergeSubpixelPieces)
+            pixel = [this](const CPoint3f& centre, float radius) { return GetPixelSize(centre, radius); };
         m_Backbone.Draw(
-            m_Settings, [this](const CTuple3f& p) { return GetDetailWeight(p); }, m_pSurfaceUnseen, m_nSurfaceEntries);
+            m_Settings, [this](const CTuple3f& p) { return GetDetailWeight(p); }, m_pSurfaceUnseen, m_nSurfaceEntries,
+            pixel);
         DrawAtomsAndBonds();
         m_Stats.m_nSurfaces = m_SurfaceModel.Draw(m_pMolecules);
         DrawRotationCenter();
@@ -318,6 +322,14 @@ float CSceneRenderer::GetDetailWeight(const CTuple3f& p) const {
     if (d > m_fDetailFar)
         return 0.0f;
     return 1.0f - (d - m_fDetailNear) / (m_fDetailFar - m_fDetailNear);
+}
+
+float CSceneRenderer::GetPixelSize(const CTuple3f& centre, float radius) const {
+    if (m_Camera.m_CullingFrustum.Intersect(centre, radius) == CMath::OUTSIDE)
+        return 0.0f;
+    const float d = std::max(m_Camera.m_CullingFrustum.Distance(centre) - radius, m_Camera.m_fNearPlane);
+    const float h = static_cast<float>(std::max(m_Camera.GetHeight(), 1));
+    return d * 2.0f * std::tan(m_Camera.GetVerticalAngle() * 3.14159265358979323846f / 360.0f) / h;
 }
 
 void CSceneRenderer::DrawRotationCenter() {
@@ -443,6 +455,9 @@ void CSceneRenderer::DrawSphere(float radius, int segments) {
     }
     ++m_Stats.m_nSpheres;
     ++m_Stats.m_SphereSegments[segments];
+    // Two fans round the poles and segments - 2 quad strips between them.
+    m_Stats.m_nAtomVertices += 2 * (segments + 2) + (segments - 2) * 2 * (segments + 1);
+    m_Stats.m_nAtomTriangles += 2 * segments * (segments - 1);
 }
 
 // The half of the bond atom-partner that belongs to atom: a cylinder from the atom to the bond's
@@ -474,6 +489,110 @@ void CSceneRenderer::DrawHalfBond(const CAtom* atom, const CAtom* partner, float
     glPopMatrix();
     ++m_Stats.m_nCylinders;
     ++m_Stats.m_CylinderSegments[segments];
+    // segments quad strips along the cylinder, and the disk's fan.
+    m_Stats.m_nAtomVertices += segments * 2 * (segments + 1) + segments + 2;
+    m_Stats.m_nAtomTriangles += 2 * segments * segments + segments;
+}
+
+template <class F> void CSceneRenderer::ForEachDrawnAtom(CMolecule* molecule, F draw) const {
+    for (int c = 0; c < molecule->CountChains(); ++c) {
+        CChain* chain = molecule->GetChain(c);
+        if (ViewRules::IsHidden(chain) || !chain->IsVisible())
+            continue;
+        for (int r = 0; r < chain->CountResidues(); ++r) {
+            CResidue* residue = chain->GetResidue(r);
+            if (ViewRules::IsHidden(residue) || !residue->IsVisible())
+                continue;
+            for (int a = 0; a < residue->CountAtoms(); ++a) {
+                CAtom* atom = residue->GetAtom(a);
+                if (!ViewRules::IsHiddenOrOff(atom) && atom->IsVisible())
+                    draw(atom);
+            }
+        }
+    }
+}
+
+bool CSceneRenderer::GetAtomLook(CAtom* atom, SAtomLook& look) const {
+    look.m_fRadius = ViewRules::GetStyleRadius(atom, m_Settings, -1.0f);
+    look.m_bBonds = HasBondStyle(ViewRules::Style(atom)) && atom->CountBonds() > 0;
+    if (!(look.m_fRadius > 0.0f) && !look.m_bBonds)
+        return false;
+    look.m_Position.Set(atom->m_x, atom->m_y, atom->m_z);
+    const int k = static_cast<int>(static_cast<float>(m_Settings.m_nDetailLevel) * GetDetailWeight(look.m_Position));
+    look.m_nSphereSegments = CViewSettings::GetSphereSegments(k);
+    look.m_nCylinderSegments = CViewSettings::GetCylinderSegments(k);
+    look.m_Color[0] = look.m_Color[1] = 1.0f;  // yellow when the scheme gives no colour
+    look.m_Color[2] = 0.0f;
+    m_Settings.GetColor(ViewRules::Flags(atom), ViewRules::Scheme(atom), atom, look.m_Color);
+    return true;
+}
+
+template <class F> void CSceneRenderer::ForEachBondPartner(const CAtom* atom, F draw) {
+    // Every atom draws its own half of each of its bonds, decided by its own style and visibility;
+    // the partner's half is the partner's turn.
+    for (int b = 0; b < atom->CountBonds(); ++b) {
+        CBond* bond = atom->GetBond(b);
+        if (!bond || (bond->m_type & CBond::HYDROGEN))
+            continue;
+        CAtom* partner = bond->m_atom1 == atom ? bond->m_atom2 : bond->m_atom1;
+        if (partner && partner != atom && !ViewRules::IsHiddenOrOff(partner))
+            draw(partner);
+    }
+}
+
+void CSceneRenderer::DrawMoleculeAtoms(CMolecule* molecule) {
+    ForEachDrawnAtom(molecule, [this](CAtom* atom) {
+        SAtomLook look;
+        if (!GetAtomLook(atom, look))
+            return;
+        glColor3fv(look.m_Color);
+        glPushMatrix();
+        glTranslatef(look.m_Position.x, look.m_Position.y, look.m_Position.z);
+        if (look.m_fRadius > 0.0f)
+            DrawSphere(look.m_fRadius, look.m_nSphereSegments);
+        if (look.m_bBonds)
+            ForEachBondPartner(atom, [&](const CAtom* partner) {
+                DrawHalfBond(atom, partner, m_Settings.m_fStickSize, look.m_nCylinderSegments);
+            });
+        glPopMatrix();
+    });
+}
+
+void CSceneRenderer::BatchMoleculeAtoms(CMolecule* molecule) {
+    // The atoms that draw their halves of bonds: a half's middle disk is hidden by the partner's
+    // half when the partner draws one.
+    m_BondDrawers.clear();
+    ForEachDrawnAtom(molecule, [this](CAtom* atom) {
+        if (HasBondStyle(ViewRules::Style(atom)) && atom->CountBonds() > 0)
+            m_BondDrawers.push_back(atom);
+    });
+    std::sort(m_BondDrawers.begin(), m_BondDrawers.end());
+    m_AtomBatch.Clear();
+    ForEachDrawnAtom(molecule, [this](CAtom* atom) {
+        SAtomLook look;
+        if (!GetAtomLook(atom, look))
+            return;
+        // A stick no thicker than its atom's sphere starts inside it: its inside is never seen.
+        const bool closed = look.m_fRadius >= m_Settings.m_fStickSize;
+        if (look.m_fRadius > 0.0f) {
+            m_AtomBatch.AddSphere(look.m_Position, look.m_fRadius, look.m_nSphereSegments, look.m_Color);
+            ++m_Stats.m_nSpheres;
+            ++m_Stats.m_SphereSegments[look.m_nSphereSegments];
+        }
+        if (look.m_bBonds)
+            ForEachBondPartner(atom, [&](const CAtom* partner) {
+                const bool cap = !std::binary_search(m_BondDrawers.begin(), m_BondDrawers.end(), partner);
+                if (!m_AtomBatch.AddHalfBond(look.m_Position, CPoint3f(partner->m_x, partner->m_y, partner->m_z),
+                                             m_Settings.m_fStickSize, look.m_nCylinderSegments, cap, closed,
+                                             look.m_Color))
+                    return;
+                ++m_Stats.m_nCylinders;
+                ++m_Stats.m_CylinderSegments[look.m_nCylinderSegments];
+            });
+    });
+    m_AtomBatch.Draw();
+    m_Stats.m_nAtomVertices += m_AtomBatch.CountVertices();
+    m_Stats.m_nAtomTriangles += m_AtomBatch.CountTriangles();
 }
 
 void CSceneRenderer::DrawAtomsAndBonds() {
@@ -491,7 +610,6 @@ void CSceneRenderer::DrawAtomsAndBonds() {
     if (m_bUseTemplates)
         glEnable(GL_NORMALIZE);
 
-    const int level = m_Settings.m_nDetailLevel;
     int offset = 0, selectedOffset = 0;
     for (int i = 0; m_pMolecules && i < m_pMolecules->Size(); ++i) {
         auto* molecule = dynamic_cast<CMolecule*>(m_pMolecules->Get(i));
@@ -516,48 +634,10 @@ void CSceneRenderer::DrawAtomsAndBonds() {
             offset += count;
             selectedOffset += selectedCount;
         }
-        for (int c = 0; c < molecule->CountChains(); ++c) {
-            CChain* chain = molecule->GetChain(c);
-            if (ViewRules::IsHidden(chain) || !chain->IsVisible())
-                continue;
-            for (int r = 0; r < chain->CountResidues(); ++r) {
-                CResidue* residue = chain->GetResidue(r);
-                if (ViewRules::IsHidden(residue) || !residue->IsVisible())
-                    continue;
-                for (int a = 0; a < residue->CountAtoms(); ++a) {
-                    CAtom* atom = residue->GetAtom(a);
-                    if (ViewRules::IsHiddenOrOff(atom) || !atom->IsVisible())
-                        continue;
-                    const int style = ViewRules::Style(atom);
-                    const float radius = ViewRules::GetStyleRadius(atom, m_Settings, -1.0f);
-                    const bool spheres = radius > 0.0f;
-                    const bool bonds = HasBondStyle(style) && atom->CountBonds() > 0;
-                    if (!spheres && !bonds)
-                        continue;
-                    CPoint3f p(atom->m_x, atom->m_y, atom->m_z);
-                    const int k = static_cast<int>(static_cast<float>(level) * GetDetailWeight(p));
-                    float rgb[3] = {1.0f, 1.0f, 0.0f};  // yellow when the scheme gives no colour
-                    m_Settings.GetColor(ViewRules::Flags(atom), ViewRules::Scheme(atom), atom, rgb);
-                    glColor3fv(rgb);
-                    glPushMatrix();
-                    glTranslatef(p.x, p.y, p.z);
-                    if (spheres)
-                        DrawSphere(radius, CViewSettings::GetSphereSegments(k));
-                    // Every atom draws its own half of each of its bonds, decided by its own style
-                    // and visibility; the partner's half is the partner's turn.
-                    for (int b = 0; bonds && b < atom->CountBonds(); ++b) {
-                        CBond* bond = atom->GetBond(b);
-                        if (!bond || (bond->m_type & CBond::HYDROGEN))
-                            continue;
-                        CAtom* partner = bond->m_atom1 == atom ? bond->m_atom2 : bond->m_atom1;
-                        if (!partner || partner == atom || ViewRules::IsHiddenOrOff(partner))
-                            continue;
-                        DrawHalfBond(atom, partner, m_Settings.m_fStickSize, CViewSettings::GetCylinderSegments(k));
-                    }
-                    glPopMatrix();
-                }
-            }
-        }
+        if (m_bBatchAtoms)
+            BatchMoleculeAtoms(molecule);
+        else
+            DrawMoleculeAtoms(molecule);
         glPopMatrix();
     }
     if (m_bUseTemplates)

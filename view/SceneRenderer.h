@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/Vector.h"
+#include "view/AtomBatch.h"
 #include "view/BondLineArrays.h"
 #include "view/ViewCamera.h"
 #include "view/ViewSettings.h"
@@ -27,6 +28,8 @@ struct CFrameStats {
     std::vector<std::pair<int, int>> m_HBondRanges, m_SelectedHBondRanges;  // (start, count) drawn
     int m_nLineVertices = 0;                 // vertices of all line arrays drawn
     int m_nSurfaces = 0;                     // molecular surfaces drawn
+    int m_nAtomVertices = 0;                 // vertices the spheres and half bonds sent
+    int m_nAtomTriangles = 0;                // triangles of them
     void Clear() { *this = CFrameStats(); }
 };
 
@@ -112,6 +115,12 @@ public:
     void UpdateVisibility(const CGLMatrix& frame);
     // Detail weight of a model point: 1 near the eye, falling to 0 at the detail-far distance.
     float GetDetailWeight(const CTuple3f& p) const;
+    // The model length one pixel spans at the point of a sphere nearest the eye (at least at the
+    // near plane); 0 for a sphere wholly outside the culling frustum.
+    float GetPixelSize(const CTuple3f& centre, float radius) const;
+    // Backbone tubes drawn with the pieces shorter than a pixel merged and the runs outside the view
+    // left out; off, every piece.
+    bool m_bMergeSubpixelPieces = true;
     const CVector3f& GetFocusPoint() const { return m_FocusPoint; }
 
     // The molecular surfaces, drawn last in the full frame.
@@ -127,6 +136,11 @@ public:
     // count) instead of tessellating every atom every frame. Off: on Mesa's software renderer the
     // replay of one small list per atom measured about twice as slow as tessellating.
     bool m_bUseTemplates = false;
+    // Spheres and half bonds of each molecule gathered into one batch of shared vertices (each
+    // half bond one ring of quads, its middle disk left out where the partner's half hides it, the
+    // faces turned away culled). Off: each atom tessellated by the quadrics in its own frame, the
+    // way the batch's picture is checked against.
+    bool m_bBatchAtoms = true;
     // Lines of the dragging frame smoothed like those of the still frame. Off: on Mesa's software
     // renderer smoothed 2-pixel lines cost about 2.5 times plain ones, which kept a drag of a
     // 100,000-atom scene far from interactive; the still frame drawn when the drag ends is smoothed.
@@ -148,6 +162,25 @@ private:
     void SelectionColor(float* rgb) const;
     void DrawSphere(float radius, int segments);
     void DrawHalfBond(const CAtom* atom, const CAtom* partner, float radius, int segments);
+    // Calls draw for every atom of the molecule that the full frame draws (not hidden, not off, seen
+    // in the last culling), in tree order.
+    template <class F> void ForEachDrawnAtom(CMolecule* molecule, F draw) const;
+    // What the full frame draws of an atom: its sphere (radius 0: none), its halves of bonds or not,
+    // the segments its detail value gives and its colour. False when it draws nothing.
+    struct SAtomLook {
+        CPoint3f m_Position;
+        float m_fRadius = 0.0f;
+        bool m_bBonds = false;
+        int m_nSphereSegments = 0, m_nCylinderSegments = 0;
+        float m_Color[3] = {0, 0, 0};
+    };
+    bool GetAtomLook(CAtom* atom, SAtomLook& look) const;
+    // Calls draw with the partner of each bond of which the atom draws its half.
+    template <class F> static void ForEachBondPartner(const CAtom* atom, F draw);
+    // The molecule's spheres and half bonds, each atom in its own frame (quadrics or templates).
+    void DrawMoleculeAtoms(CMolecule* molecule);
+    // The molecule's spheres and half bonds through the batch.
+    void BatchMoleculeAtoms(CMolecule* molecule);
     unsigned TemplateList(int kind, int segments);
     void ForgetTemplates();
 
@@ -166,6 +199,8 @@ private:
     unsigned char* m_pSurfaceUnseen = nullptr;
     int m_nSurfaceEntries = 0;
     GLUquadric* m_pQuadric = nullptr;
+    CAtomBatch m_AtomBatch;
+    std::vector<const CAtom*> m_BondDrawers;  // of the molecule in the batch, sorted
     std::map<std::pair<int, int>, unsigned> m_Templates;  // (kind, segments) -> display list
     struct SLight {
         bool m_bEnabled = true;

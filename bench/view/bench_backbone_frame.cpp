@@ -1,29 +1,23 @@
 // Frame time of the backbone models on Mesa's software renderer at 1024x768, atoms off: the full
 // frame of 4JSV in each lit style, with the tube strips built once per scene rebuild (display
-// list) against building and sending them every frame; and the dragging frame of five copies of
+// lists) against building and sending them every frame, and with the tube pieces shorter than a
+// pixel merged against all drawn; and the dragging frame of five copies of
 // 4JSV (110,970 atoms, all atoms in wire) with and without wire backbones. Peer:
 // peer_pymol_cartoon.py draws 4JSV as a cartoon in PyMOL.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
+#include <chrono>
 #include <memory>
 
 #include "bench/view/BenchRenderer.h"
+#include "bench/view/ProcessCpu.h"
 
 namespace {
 
 using PM = CPropertyManager;
 
-// CPU time of the whole process (every thread, the renderer's too), in milliseconds: on a busy
-// machine it says more about the work of a frame than the wall time.
-double ProcessCpuMs() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
-
-// args: style, strips prebuilt once (1) or built and sent every frame (0), detail level
+// args: style, strips prebuilt once (1) or built and sent every frame (0), detail level, tube
+// pieces shorter than a pixel merged (1) or all drawn (0)
 void BM_SolidBackboneFrame(benchmark::State& state) {
     const int style = static_cast<int>(state.range(0));
     const bool prebuilt = state.range(1) != 0;
@@ -37,9 +31,13 @@ void BM_SolidBackboneFrame(benchmark::State& state) {
         state.SkipWithError("no offscreen OpenGL context");
         return;
     }
+    r.renderer.m_bMergeSubpixelPieces = state.range(3) != 0;
     CBackboneModels& backbone = r.renderer.Backbone();
     backbone.m_bUseDisplayLists = prebuilt;
-    r.renderer.DrawFrame(false);  // warm-up: the list compiled
+    // The first frame (the lists compiled), the one a user waits for after a change of style.
+    const auto coldStart = std::chrono::steady_clock::now();
+    r.renderer.DrawFrame(false);
+    const std::chrono::duration<double, std::milli> cold = std::chrono::steady_clock::now() - coldStart;
     const double cpu = ProcessCpuMs();
     for (auto _ : state) {
         r.renderer.Camera().RotateY(3.0f);
@@ -48,6 +46,7 @@ void BM_SolidBackboneFrame(benchmark::State& state) {
         r.renderer.DrawFrame(false);
     }
     state.counters["process_cpu_ms"] = (ProcessCpuMs() - cpu) / static_cast<double>(state.iterations());
+    state.counters["cold_frame_ms"] = cold.count();
     state.counters["residues"] = bench.residues;
     state.counters["strip_vertices"] = backbone.m_Stats.m_nStripVertices;
     state.counters["triangles"] = backbone.m_Ribbon.m_Flat.CountTriangles() + backbone.m_Ribbon.m_Solid.CountTriangles() +
@@ -57,6 +56,8 @@ void BM_SolidBackboneFrame(benchmark::State& state) {
                                      backbone.m_Schematic.m_Solid.CountSharedVertices() +
                                      backbone.m_Worm.m_Solid.CountSharedVertices();
     state.counters["trace_spheres"] = backbone.m_Stats.m_nTraceSpheres;
+    state.counters["drawn_triangles"] = backbone.m_Stats.m_nDrawnTriangles;
+    state.counters["drawn_vertices"] = backbone.m_Stats.m_nDrawnVertices;
 }
 
 // The scene rebuild itself (curves, frames, strips) for a style.
@@ -94,18 +95,20 @@ void BM_DraggingFrame(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_SolidBackboneFrame)
-    ->ArgNames({"style", "prebuilt", "level"})
-    ->Args({PM::PROTEIN_STRUCTURE_RIBBON_MODEL_SOLID, 1, 15})
-    ->Args({PM::PROTEIN_STRUCTURE_RIBBON_MODEL_SOLID, 0, 15})
-    ->Args({PM::PROTEIN_STRUCTURE_SCHEMATIC_SOLID, 1, 15})
-    ->Args({PM::PROTEIN_STRUCTURE_SCHEMATIC_SOLID, 0, 15})
-    ->Args({PM::PROTEIN_STRUCTURE_WORM_SOLID, 1, 15})
-    ->Args({PM::PROTEIN_STRUCTURE_WORM_SOLID, 0, 15})
-    ->Args({PM::PROTEIN_STRUCTURE_TRACE_SOLID, 1, 15})
-    ->Args({PM::PROTEIN_STRUCTURE_RIBBON_MODEL_FLAT, 1, 15})
-    ->Args({PM::PROTEIN_STRUCTURE_RIBBON_MODEL_SOLID, 1, 5})
-    ->Args({PM::PROTEIN_STRUCTURE_SCHEMATIC_SOLID, 1, 5})
-    ->Args({PM::PROTEIN_STRUCTURE_WORM_SOLID, 1, 5})
+    ->ArgNames({"style", "prebuilt", "level", "merge"})
+    ->Args({PM::PROTEIN_STRUCTURE_RIBBON_MODEL_SOLID, 1, 15, 1})
+    ->Args({PM::PROTEIN_STRUCTURE_RIBBON_MODEL_SOLID, 1, 15, 0})
+    ->Args({PM::PROTEIN_STRUCTURE_RIBBON_MODEL_SOLID, 0, 15, 1})
+    ->Args({PM::PROTEIN_STRUCTURE_SCHEMATIC_SOLID, 1, 15, 1})
+    ->Args({PM::PROTEIN_STRUCTURE_SCHEMATIC_SOLID, 0, 15, 1})
+    ->Args({PM::PROTEIN_STRUCTURE_WORM_SOLID, 1, 15, 1})
+    ->Args({PM::PROTEIN_STRUCTURE_WORM_SOLID, 0, 15, 1})
+    ->Args({PM::PROTEIN_STRUCTURE_TRACE_SOLID, 1, 15, 1})
+    ->Args({PM::PROTEIN_STRUCTURE_RIBBON_MODEL_FLAT, 1, 15, 1})
+    ->Args({PM::PROTEIN_STRUCTURE_RIBBON_MODEL_SOLID, 1, 5, 1})
+    ->Args({PM::PROTEIN_STRUCTURE_RIBBON_MODEL_SOLID, 1, 5, 0})
+    ->Args({PM::PROTEIN_STRUCTURE_SCHEMATIC_SOLID, 1, 5, 1})
+    ->Args({PM::PROTEIN_STRUCTURE_WORM_SOLID, 1, 5, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);

@@ -9,7 +9,8 @@ import time
 from pymol import cmd
 
 gl = ctypes.CDLL("libGL.so.1")
-path = os.path.join(os.environ.get("ZENTRIO_TESTDATA", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testdata")), "pdb", "4JSV.pdb.gz")
+# Run from the repository's root: PyMOL sets __file__ to its own module, not to this script.
+path = os.path.join(os.environ.get("ZENTRIO_TESTDATA", "testdata"), "pdb", "4JSV.pdb.gz")
 cmd.load(path, "m")
 cmd.show_as("cartoon")
 cmd.orient()

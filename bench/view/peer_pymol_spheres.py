@@ -1,6 +1,7 @@
 # Peer figure for bench_view_frame: PyMOL (Debian package) drawing 4JSV as spheres and as sticks at
 # 1024x768 on the same software renderer, with and without its shaders. Run under a virtual display:
 #   xvfb-run -a -s "-screen 0 1280x1024x24" pymol -q -x -i -W 1024 -H 768 bench/view/peer_pymol_spheres.py
+# ZENTRIO_PEER_REPRESENTATIONS (for example "sticks") draws only those, separated by commas.
 import ctypes
 import os
 import time
@@ -8,11 +9,12 @@ import time
 from pymol import cmd
 
 gl = ctypes.CDLL("libGL.so.1")
-path = os.path.join(os.environ.get("ZENTRIO_TESTDATA", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testdata")), "pdb", "4JSV.pdb.gz")
+# Run from the repository's root: PyMOL sets __file__ to its own module, not to this script.
+path = os.path.join(os.environ.get("ZENTRIO_TESTDATA", "testdata"), "pdb", "4JSV.pdb.gz")
 cmd.load(path, "m")
 cmd.orient()
 FRAMES = 30
-for representation in ("spheres", "sticks"):
+for representation in os.environ.get("ZENTRIO_PEER_REPRESENTATIONS", "spheres,sticks").split(","):
     cmd.show_as(representation)
     for shaders in (1, 0):
         cmd.set("use_shaders", shaders)

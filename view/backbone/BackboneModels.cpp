@@ -127,7 +127,7 @@ void CBackboneModels::BuildStrips(const CViewSettings& settings) {
 }
 
 void CBackboneModels::Draw(const CViewSettings& settings, const CTraceModel::DetailWeight& weight,
-                           unsigned char* unseen, int entries) {
+                           unsigned char* unseen, int entries, const CStripBatch::PixelSize& pixel) {
     m_Stats.Clear();
     if (m_Chains.empty())
         return;
@@ -148,10 +148,13 @@ void CBackboneModels::Draw(const CViewSettings& settings, const CTraceModel::Det
     // Lit models: each family's strips in one prebuilt batch.
     CStripBatch* batches[] = {&m_Ribbon.m_Flat, &m_Ribbon.m_Solid, &m_Schematic.m_Solid, &m_Worm.m_Solid};
     for (CStripBatch* batch : batches) {
-        if (m_bUseDisplayLists)
-            batch->Draw();
-        else
+        if (m_bUseDisplayLists) {
+            batch->Draw(pixel);
+            m_Stats.m_nDrawnTriangles += batch->CountDrawnTriangles();
+            m_Stats.m_nDrawnVertices += batch->CountDrawnVertices();
+        } else {
             batch->DrawDirect();
+        }
         m_Stats.m_nStrips += batch->CountStrips();
         m_Stats.m_nStripVertices += batch->CountVertices();
     }

@@ -24,6 +24,8 @@ struct CBackboneStats {
     int m_nLineVertices = 0;   // vertices of the wire forms drawn
     int m_nStrips = 0;         // lit strips drawn (flat bands, tube pieces, caps)
     int m_nStripVertices = 0;
+    int m_nDrawnTriangles = 0;  // lit triangles the display lists sent, and their vertices
+    int m_nDrawnVertices = 0;
     int m_nTraceSpheres = 0;   // solid trace: spheres (and as many cylinders)
     std::map<int, int> m_TraceSphereSegments;
     void Clear() { *this = CBackboneStats(); }
@@ -48,8 +50,10 @@ public:
     // With the frame transform current and lighting on: every chain in its style. weight gives the
     // detail weight of a point for the solid trace; unseen (one byte per molecule, may be null) is
     // cleared for every molecule of which a backbone model is drawn.
+    // pixel gives the model length of a pixel near a sphere: the closed tubes' pieces shorter than
+    // a pixel are drawn merged (see CStripBatch::Draw); null draws every piece.
     void Draw(const CViewSettings& settings, const CTraceModel::DetailWeight& weight, unsigned char* unseen = nullptr,
-              int entries = 0);
+              int entries = 0, const CStripBatch::PixelSize& pixel = nullptr);
     // The dragging frame, lighting off: the four families' whole wire arrays, whatever the styles,
     // so every flat or solid model shows as its wire form.
     void DrawWire();

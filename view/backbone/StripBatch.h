@@ -1,9 +1,12 @@
 // Triangle strips of the lit backbone models, built once per scene rebuild and drawn every frame
-// from one display list, with the residue that owns each run of strips (for selection, picking and
-// the residues' bounds).
+// from display lists, with the residue that owns each run of strips (for selection, picking and
+// the residues' bounds). The lists hold runs of strips at two levels of detail; each frame draws
+// every run at the coarsest level whose pieces stay a pixel or so long on the screen.
 #pragma once
 #include <functional>
 #include <vector>
+
+#include "vectrix/Tuple3f.h"
 
 class CPyramidOfView;
 class CResidue;
@@ -42,25 +45,42 @@ public:
     const std::vector<CStripPiece>& Pieces() const { return m_Pieces; }
     const float* Coordinates() const { return m_pCoordinates; }
 
-    // With a context current: draws every strip, lit, from a display list compiled at the first
-    // draw after the strips changed. The list holds the strips' triangles over shared vertices: a
+    // The model length that one pixel of the screen spans at the nearest point of a sphere; 0 when
+    // the sphere lies wholly outside the view.
+    using PixelSize = std::function<float(const CPoint3f& centre, float radius)>;
+    // Levels of detail: every piece of a tube drawn, or two of them as one. Three or four as one
+    // saved a few more triangles but moved shading visibly on small, distant models.
+    static constexpr int kLevels = 2;
+    // Merged tube pieces are at most this many pixels long on the screen: pieces under a pixel and
+    // a half go in twos.
+    static constexpr float kMaxPiecePixels = 3.0f;
+
+    // With a context current: draws every strip, lit, from display lists compiled at the first
+    // draw after the strips changed. The lists hold the strips' triangles over shared vertices: a
     // tube piece that starts where the previous one ended reuses that ring, so each ring is lit once.
-    void Draw();
+    // With pixel, consecutive tube pieces of a run that starts where the last ended are drawn as
+    // one (its first piece's start ring to its last piece's end ring) while together they span at
+    // most kMaxPiecePixels: rings closer than a pixel add triangles but no picture. A run of
+    // strips wholly outside the view is not sent at all.
+    void Draw(const PixelSize& pixel = nullptr);
     // The strips as separate triangles (in the winding a strip gives them) over one copy of every
     // vertex; degenerate triangles are left out.
     // For closed tubes the triangles of flat strips come last, from flatStart on (the end when there
     // are none).
     void BuildTriangles(std::vector<float>& coordinates, std::vector<float>& normals, std::vector<float>& colors,
                         std::vector<unsigned>& indices, size_t& flatStart) const;
-    // Of the last compiled list: triangles, and vertices after sharing.
+    // Of the last compiled lists at full detail: triangles, and vertices after sharing.
     int CountTriangles() const { return m_nTriangles; }
     int CountSharedVertices() const { return m_nSharedVertices; }
+    // Of the last Draw from the lists: triangles and vertices sent.
+    int CountDrawnTriangles() const { return m_nDrawnTriangles; }
+    int CountDrawnVertices() const { return m_nDrawnVertices; }
     // Same strips, drawn from the arrays without a display list (the list's contents).
     void DrawDirect() const;
-    // With the context current: deletes the display list.
-    void ReleaseGL();
-    // The context went away with its lists: forget the list without deleting it.
-    void ForgetGL() { m_nList = 0; m_bDirty = true; }
+    // With the context current: deletes the display lists.
+    void ReleaseGL() { ForgetRuns(true); }
+    // The context went away with its lists: forget the lists without deleting them.
+    void ForgetGL() { ForgetRuns(false); }
 
     // Calls hit once for every piece with a triangle that is not wholly outside the frustum (each
     // piece at its first such triangle, in strip order). Returns the number of pieces hit.
@@ -69,6 +89,30 @@ public:
     void RefitResidueBounds() const;
 
 private:
+    // Strips per run of lists (a run's pieces are merged within it only).
+    static constexpr int kRunStrips = 256;
+    // Of a run of strips: its bounding sphere, its longest piece (the farthest a vertex moves from
+    // a piece's start ring to its end ring) and a list per level with its counts.
+    struct SRun {
+        CPoint3f m_Centre;
+        float m_fRadius = 0.0f;
+        float m_fPiece = 0.0f;
+        unsigned m_Lists[kLevels] = {};
+        int m_Triangles[kLevels] = {};
+        int m_Vertices[kLevels] = {};
+    };
+    // Every strip vertex's index among the shared vertices (strip s from m_First[s]'s place in
+    // the list of all strips' vertices, one after another), and per strip whether it starts on the
+    // ring where the previous strip ended.
+    void ShareVertices(std::vector<float>& coordinates, std::vector<float>& normals, std::vector<float>& colors,
+                       std::vector<unsigned>& shared, std::vector<char>& joins) const;
+    // Appends the triangles of one strip given by its shared vertex indices.
+    void PutStripTriangles(const unsigned* strip, int count, bool flat, const std::vector<float>& coordinates,
+                           const std::vector<float>& normals, std::vector<unsigned>& indices,
+                           std::vector<unsigned>& flatIndices) const;
+    void CompileRuns();
+    void ForgetRuns(bool deleteLists);
+
     const float* m_pCoordinates = nullptr;
     const float* m_pNormals = nullptr;
     const float* m_pColors = nullptr;
@@ -76,8 +120,9 @@ private:
     std::vector<bool> m_Flat;
     std::vector<CStripPiece> m_Pieces;
     int m_nVertices = 0;
-    unsigned m_nList = 0;
+    std::vector<SRun> m_Runs;
     bool m_bDirty = true;
     bool m_bClosed = false;
     int m_nTriangles = 0, m_nSharedVertices = 0;
+    int m_nDrawnTriangles = 0, m_nDrawnVertices = 0;
 };
