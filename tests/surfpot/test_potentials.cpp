@@ -199,6 +199,39 @@ TEST(VzkPotentials, StatusLinesAndResultFilesOfARun)
     EXPECT_EQ(line, "TER");
 }
 
+// A run holds the pairs of a range of dots at a time; however the dots fall into ranges (one dot, a
+// size that leaves a short last range, all but one), the results, status lines and log are those of
+// a run that holds every pair at once.
+TEST(VzkPotentials, RangesOfDotsGiveTheResultsOfTheWholePairList)
+{
+    vzktest::CTempDir dir;
+    const std::string pdb = vzktest::PdbFile("1ubq.pdb");
+    const std::string dots = vzktest::WriteShellDots(pdb, 300, dir, "dots.pdb");
+    auto run = [&](int range, std::string& pot, std::string& status, std::string& log) {
+        CVzkLimits limits;
+        limits.nSdotPairL = range;
+        std::ostringstream out, err;
+        ASSERT_EQ(RunVzk({"-c", pdb, "-ap", dir.File("a.pdb"), "-sc", dots, "-sp", dir.File("p.pdb"), "-o",
+                          dir.File("run.log")},
+                         vzktest::HomeDir(), out, err, limits),
+                  0)
+            << out.str() << err.str();
+        pot = vzktest::ReadText(dir.File("p.pdb"));
+        status = out.str();
+        log = vzktest::ReadText(dir.File("run.log"));
+    };
+    std::string pot, status, log;
+    run(100000, pot, status, log);
+    ASSERT_NE(log.find("numbPairTot: nnbPs:"), std::string::npos);
+    for (int range : {1, 7, 299}) {
+        std::string rangedPot, rangedStatus, rangedLog;
+        run(range, rangedPot, rangedStatus, rangedLog);
+        EXPECT_EQ(rangedPot, pot) << range;
+        EXPECT_EQ(rangedStatus, status) << range;
+        EXPECT_EQ(rangedLog, log) << range;
+    }
+}
+
 TEST(VzkPotentials, PotentialFileScalesEachValueIntoItsField)
 {
     vzktest::CTempDir dir;
