@@ -4,6 +4,7 @@
 
 #include "VzkNameMap.h"
 #include "VzkPairList.h"
+#include "vectrix/SlabRunner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,7 +63,8 @@ void QPotentials(CVzkState& state, float rcutQ, int first, int last, const std::
             }
         }
         state.sDotQpotential[i] = sum * 332.0f;
-        progress(i);
+        if (progress)
+            progress(i);
     }
 }
 
@@ -90,18 +92,22 @@ void HPotentials(CVzkState& state, float rcutH, int first, int last, const std::
             sum += e;
         }
         state.sDotHpotential[i] = sum;
-        progress(i);
+        if (progress)
+            progress(i);
     }
 }
 
 // The pair list, Q and H of a run, a range of dots at a time so that only one range's pairs are
-// held. The log and the status lines come out as the three steps one after another give them.
+// held, each range spread over the cores the process may use (every dot's values are computed as
+// one thread computes them). The log and the status lines come out as the three steps one after
+// another give them.
 void PotentialsInRanges(CVzkState& state, float rcut, float rcutQ, float rcutH)
 {
     const int n = state.nSdot;
     // a range of 8192 dots holds about 2.3 million pairs at the density of a protein surface, where
     // the whole list of 100,000 dots would take over 200 MB
     const int range = std::max(1, state.limits.nSdotPairL);
+    const int threads = SlabRunner::ThreadCount(state.limits.nThreads);
     // the status steps of the three phases (see CVzkState::BeginPhase)
     auto stepOf = [n](int divisor) { return std::max(1, n / divisor); };
     auto phase = [&state](int step) {
@@ -114,7 +120,7 @@ void PotentialsInRanges(CVzkState& state, float rcut, float rcutQ, float rcutH)
     };
     const std::function<void(int)> pairTick = phase(stepOf(67)), qTick = phase(stepOf(15)), hTick = phase(stepOf(10));
     CVzkPairList list(state, rcut);
-    list.Count(pairTick);
+    list.Count(pairTick, threads);
     long long largest = 0;
     for (int first = 1; first <= n; first += range)
         largest = std::max(largest, list.Pairs(first, std::min(n, first + range - 1)));
@@ -123,9 +129,20 @@ void PotentialsInRanges(CVzkState& state, float rcut, float rcutQ, float rcutH)
     state.sDotHpotential.assign(n + 1, 0.0f);
     for (int first = 1; first <= n; first += range) {
         const int last = std::min(n, first + range - 1);
-        list.Fill(first, last);
-        QPotentials(state, rcutQ, first, last, qTick);
-        HPotentials(state, rcutH, first, last, hTick);
+        list.Place(first, last);
+        const SlabRunner::CSplit split = SlabRunner::Split(static_cast<size_t>(last - first + 1), threads);
+        SlabRunner::Run(split.count, threads, [&](int slab, bool) {
+            const int a = first + static_cast<int>(slab * split.per);
+            const int b = std::min(last, a + static_cast<int>(split.per) - 1);
+            CVzkPairList::CScratch scratch;
+            list.FillRuns(a, b, scratch);
+            QPotentials(state, rcutQ, a, b, nullptr);
+            HPotentials(state, rcutH, a, b, nullptr);
+        }, nullptr);
+        for (int i = first; i <= last; ++i)
+            qTick(i);
+        for (int i = first; i <= last; ++i)
+            hTick(i);
     }
     list.Finish();
     LogQStart(state.log, rcutQ);

@@ -6,6 +6,7 @@
 #include "VzkInputFile.h"
 #include "VzkStop.h"
 #include "VzkText.h"
+#include "vectrix/SlabRunner.h"
 
 #include <algorithm>
 #include <cstring>
@@ -62,19 +63,28 @@ CVzkPairList::CVzkPairList(CVzkState& state, float rcut) : m_state(state), m_rcu
     state.nnbPairL.assign(state.nSdot + 1, 0);
 }
 
-void CVzkPairList::Count(const std::function<void(int)>& progress)
+void CVzkPairList::Count(const std::function<void(int)>& progress, int threads)
 {
     CVzkState& s = m_state;
+    const SlabRunner::CSplit split = SlabRunner::Split(static_cast<size_t>(s.nSdot), threads);
+    SlabRunner::Run(split.count, threads, [&](int slab, bool) {
+        std::vector<float> gaps;
+        const int first = 1 + static_cast<int>(slab * split.per);
+        const int last = std::min(s.nSdot, first + static_cast<int>(split.per) - 1);
+        for (int d = first; d <= last; ++d) {
+            int n = 0;
+            m_cells.ForEachNear(s.sdot[d], m_rc2, m_rcut, gaps, [&n](uint32_t, float) { ++n; });
+            s.nnbPairL[d] = n;
+        }
+    }, nullptr);
     m_total = 0;
     for (int d = 1; d <= s.nSdot; ++d) {
-        int n = 0;
-        m_cells.ForEachNear(s.sdot[d], m_rc2, m_rcut, m_gaps, [&n](uint32_t, float) { ++n; });
+        const int n = s.nnbPairL[d];
         if (m_total + n > s.limits.nnbpLMX) {
             s.log.Line("ERROR:neighAtListSDot: nnbpLMX is low!!");
             s.log.Line("increase param: nnbpLMX:", m_total + n);
             throw CVzkStop::Condition({" surf. XYZ (-sc file) is large, increase param ncellMAX"});
         }
-        s.nnbPairL[d] = n;
         m_total += n;
         if (progress)
             progress(d);
@@ -129,7 +139,7 @@ void SortByUpperHalf(std::vector<uint64_t>& keys, std::vector<uint64_t>& tmp)
 
 }  // namespace
 
-void CVzkPairList::Fill(int first, int last)
+void CVzkPairList::Place(int first, int last)
 {
     CVzkState& s = m_state;
     const long long pairs = Pairs(first, last);
@@ -143,26 +153,38 @@ void CVzkPairList::Fill(int first, int last)
         s.startnbPairL[d] = start;
         start += s.nnbPairL[d];
     }
+}
+
+void CVzkPairList::FillRuns(int first, int last, CScratch& scratch) const
+{
+    CVzkState& s = m_state;
+    std::vector<uint64_t>& keys = scratch.keys;
     // Each run is found in slot order, which is the order of the cell walk; a stable sort on the
     // squared distance's bits (not negative, so they order as the distances do) then keeps equal
     // distances in walk order.
     for (int d = first; d <= last; ++d) {
-        m_keys.clear();
-        m_cells.ForEachNear(s.sdot[d], m_rc2, m_rcut, m_gaps, [this](uint32_t slot, float d2) {
+        keys.clear();
+        m_cells.ForEachNear(s.sdot[d], m_rc2, m_rcut, scratch.gaps, [&keys](uint32_t slot, float d2) {
             uint32_t bits;
             std::memcpy(&bits, &d2, sizeof bits);
-            m_keys.push_back(static_cast<uint64_t>(bits) << 32 | slot);
+            keys.push_back(static_cast<uint64_t>(bits) << 32 | slot);
         });
-        SortByUpperHalf(m_keys, m_sorted);
+        SortByUpperHalf(keys, scratch.sorted);
         int* atom = &s.nbpairList[s.startnbPairL[d]];
         float* d2 = &s.nbpairListD2[s.startnbPairL[d]];
-        const size_t n = std::min(m_keys.size(), static_cast<size_t>(s.nnbPairL[d]));
+        const size_t n = std::min(keys.size(), static_cast<size_t>(s.nnbPairL[d]));
         for (size_t k = 0; k < n; ++k) {
-            const uint32_t bits = static_cast<uint32_t>(m_keys[k] >> 32);
+            const uint32_t bits = static_cast<uint32_t>(keys[k] >> 32);
             std::memcpy(&d2[k], &bits, sizeof bits);
-            atom[k] = m_cells.AtomAt(static_cast<uint32_t>(m_keys[k]));
+            atom[k] = m_cells.AtomAt(static_cast<uint32_t>(keys[k]));
         }
     }
+}
+
+void CVzkPairList::Fill(int first, int last)
+{
+    Place(first, last);
+    FillRuns(first, last, m_scratch);
 }
 
 void CVzkPairList::Finish()
