@@ -19,13 +19,14 @@ namespace SlabRunner {
 
 namespace {
 
+// Helpers beside the calling thread: eight threads in all.
+constexpr int MAX_HELPERS = 7;
+
 // Helper threads that take part in one run at a time. A run hands out tickets; a waiting helper
 // that takes one runs the run's job (which takes slabs until none is left) and gives notice when
 // it is done. The run withdraws the tickets nobody took once its own share is done.
 class CHelperPool {
 public:
-    static const int MAX_HELPERS = 7;
-
     ~CHelperPool() {
         {
             std::lock_guard<std::mutex> lock(m_lock);
