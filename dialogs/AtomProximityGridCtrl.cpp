@@ -170,6 +170,9 @@ void CAtomProximityGridCtrl::OnScroll(bool horizontal, int position) {
     const QRect matrix(m_geometry.OriginX(), m_geometry.OriginY(), columns * cell, rows * cell);
     QImage moved = m_buffer.copy(matrix);
     QPainter painter(&m_buffer);
+    // The shifted copy stays inside the matrix: what slides past its edges would otherwise land in
+    // the margin, the gap and the bar strips, which no later drawing clears.
+    painter.setClipRect(matrix);
     if (horizontal)
         painter.drawImage(matrix.topLeft() - QPoint(delta * cell, 0), moved);
     else

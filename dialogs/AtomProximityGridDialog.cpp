@@ -1,14 +1,15 @@
 // The matrix diagram window: controls, layout, model and node kind, hover report and clones.
 #include "dialogs/AtomProximityGridDialog.h"
 
-#include <QFontMetrics>
-
-#include <algorithm>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
+#include <algorithm>
+#include "app/controls/DialogUnits.h"
 #include "app/controls/NotifyCombo.h"
 #include "dialogs/AtomProximityGridCtrl.h"
+#include "dialogs/DialogLayout.h"
 #include "dialogs/ProximityColorGenerator.h"
 #include "model/Atom.h"
 #include "model/Chain.h"
@@ -18,6 +19,7 @@
 
 namespace {
 const int MARGIN = 3;
+const int GAP = 5;  // between the labels and combos of the top row
 const int BUTTON_WIDTH = 75;
 const int BUTTON_HEIGHT = 24;
 const int STATUS_HEIGHT = 20;
@@ -29,8 +31,8 @@ const int UPPER_MODE_ID = 1, LOWER_MODE_ID = 2, TYPE_ID = 3, MODEL_ID = 4;
 CAtomProximityGridDialog::CAtomProximityGridDialog(QWidget* parent)
     : CBaseDialog("Matrix diagram", false, false, WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
                   parent) {
-    QFontMetrics metrics(font());
-    resize(400 * metrics.averageCharWidth() / 4, 300 * metrics.height() / 8);
+    const CDialogUnits units(this);
+    resize(units.DluX(400), units.DluY(300));
     OnInitDialog();
 }
 
@@ -84,29 +86,60 @@ bool CAtomProximityGridDialog::OnInitDialog() {
     return true;
 }
 
+// The top row, from the left: label, combo, label, combo ... Labels and the three first combos are
+// their drawn-up widths (40 and 100 px) in the font in use, wider where their captions need it; the
+// model combo takes the rest of the row. Returns the model combo's left edge.
+int CAtomProximityGridDialog::LayoutTopRow(int width) {
+    const CDialogUnits units(this);
+    const int comboHeight = m_pUpperMode->sizeHint().height();
+    CNotifyCombo* combos[4] = {m_pUpperMode, m_pLowerMode, m_pTypeCombo, m_pModelCombo};
+    int x = MARGIN;
+    for (int k = 0; k < 4; ++k) {
+        const int labelWidth = AtLeastCaption(m_labels[k], units.X(40));
+        m_labels[k]->setGeometry(x, MARGIN, labelWidth, comboHeight);
+        x += labelWidth + GAP;
+        if (k == 3)
+            break;
+        const int cw = AtLeastCaption(combos[k], units.X(COMBO_WIDTH));
+        combos[k]->setGeometry(x, MARGIN, cw, comboHeight);
+        x += cw + GAP;
+    }
+    m_pModelCombo->setGeometry(x, MARGIN, std::max(units.X(20), width - GAP - x), comboHeight);
+    return x;
+}
+
 void CAtomProximityGridDialog::Layout() {
     if (!m_pGrid)
         return;
+    const CDialogUnits units(this);
     const int w = width(), h = height();
-    const int comboHeight = m_pUpperMode->sizeHint().height();
-    // One row: label, combo, label, combo ... Labels take at least 40 px, more when the font needs it.
-    CNotifyCombo* combos[4] = {m_pUpperMode, m_pLowerMode, m_pTypeCombo, m_pModelCombo};
-    const QFontMetrics metrics(font());
-    int x = MARGIN;
-    for (int k = 0; k < 4; ++k) {
-        const int labelWidth = std::max(40, metrics.horizontalAdvance(m_labels[k]->text()) + 2);
-        m_labels[k]->setGeometry(x, 6, labelWidth, std::max(15, metrics.height()));
-        x += labelWidth + 5;
-        const int cw = k == 3 ? std::max(20, w - 5 - x) : COMBO_WIDTH;
-        combos[k]->setGeometry(x, MARGIN, cw, comboHeight);
-        x += cw + 5;
-    }
-    m_pStatus->setGeometry(0, h - STATUS_HEIGHT, w, STATUS_HEIGHT);
-    const int top = MARGIN + comboHeight + MARGIN;
-    m_pGrid->setGeometry(MARGIN, top, std::max(0, w - 2 * MARGIN),
-                         std::max(0, h - (BUTTON_HEIGHT + STATUS_HEIGHT + 6) - top));
-    m_pClose->setGeometry(w / 2 - BUTTON_WIDTH - MARGIN, h - 47, BUTTON_WIDTH, BUTTON_HEIGHT);
-    m_pClone->setGeometry(w / 2 + MARGIN, h - 47, BUTTON_WIDTH, BUTTON_HEIGHT);
+    LayoutTopRow(w);
+    const int statusHeight = std::max(units.Y(STATUS_HEIGHT), m_pStatus->sizeHint().height());
+    const int buttonWidth = units.X(BUTTON_WIDTH), buttonHeight = units.Y(BUTTON_HEIGHT);
+    m_pStatus->setGeometry(0, h - statusHeight, w, statusHeight);
+    const int top = MARGIN + m_pUpperMode->sizeHint().height() + MARGIN;
+    const int buttonTop = h - statusHeight - MARGIN - buttonHeight;
+    m_pGrid->setGeometry(MARGIN, top, std::max(0, w - 2 * MARGIN), std::max(0, buttonTop - MARGIN - top));
+    m_pClose->setGeometry(w / 2 - buttonWidth - MARGIN, buttonTop, buttonWidth, buttonHeight);
+    m_pClone->setGeometry(w / 2 + MARGIN, buttonTop, buttonWidth, buttonHeight);
+}
+
+// Until the window is first shown it widens to show the whole name of every model in the model combo
+// (as far as the screen allows); after that its size is the user's.
+void CAtomProximityGridDialog::FitModelNames() {
+    if (m_bShown || !m_pModelCombo)
+        return;
+    const int left = LayoutTopRow(width());
+    int needed = left + CaptionWidth(m_pModelCombo) + GAP;
+    if (const QScreen* s = screen())
+        needed = std::min(needed, s->availableGeometry().width() - (frameGeometry().width() - width()));
+    if (needed > width())
+        resize(needed, height());
+}
+
+void CAtomProximityGridDialog::showEvent(QShowEvent* event) {
+    CBaseDialog::showEvent(event);
+    m_bShown = true;
 }
 
 void CAtomProximityGridDialog::resizeEvent(QResizeEvent* event) {
@@ -142,9 +175,11 @@ void CAtomProximityGridDialog::AddMolecule(CNode* node) {
     m_molecules.Add(molecule);
     {
         QSignalBlocker block(m_pModelCombo);
-        m_pModelCombo->addItem(molecule->GetName() && *molecule->GetName() ? QString::fromLatin1(molecule->GetName())
-                                                                          : QString("---"));
+        // The name is the header's fixed-width field: its padding is not shown.
+        const QString name = molecule->GetName() ? QString::fromLatin1(molecule->GetName()).trimmed() : QString();
+        m_pModelCombo->addItem(name.isEmpty() ? QString("---") : name);
     }
+    FitModelNames();
     if (m_nSelectedModel < 0)
         SelectModel(0);
 }
@@ -279,6 +314,8 @@ CAtomProximityGridDialog* CAtomProximityGridDialog::Clone() {
     }
     clone->ShowModes();
     clone->m_pGrid->Refresh();
+    // A copy opened exactly over its original would look like no window at all.
+    CascadeFrom(clone.get(), this);
     m_clones.push_back(std::move(clone));
     return m_clones.back().get();
 }

@@ -52,9 +52,12 @@ protected:
     bool OnInitDialog() override;
     bool OnNotify(QWidget* from, int id, int code) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    int LayoutTopRow(int width);
     void Layout();
+    void FitModelNames();
     void RefillNodes();
     void ShowModes();
 
@@ -73,4 +76,5 @@ private:
     CNotifyCombo* m_pModelCombo = nullptr;
     QLabel* m_labels[4] = {};
     QPushButton* m_pClone = nullptr;
+    bool m_bShown = false;
 };

@@ -8,8 +8,6 @@
 #include "app/network/CERequest.h"
 
 namespace {
-const int LEFT = 6 + CChainSpecifierPanel::RADIO_WIDTH;
-
 std::optional<std::string> Text(const QLineEdit* edit) { return edit->text().toLocal8Bit().toStdString(); }
 
 const char* OrNull(const char* text) { return text && *text ? text : nullptr; }
@@ -17,13 +15,16 @@ const char* OrNull(const char* text) { return text && *text ? text : nullptr; }
 
 CChainSpecifierByCEDialog::CChainSpecifierByCEDialog(QWidget* parent, const char* caption)
     : CChainSpecifierPanel(parent, caption, HEIGHT) {
+    // Made in the order Tab walks them.
     m_pPDBRadio = new QRadioButton("PDB:", this);
-    m_pPDBRadio->setGeometry(6, RowTop(1), RADIO_WIDTH, 20);
     m_pPDB = NewEdit(this, true);
-    m_pPDB->setGeometry(LEFT, RowTop(1), WIDTH - 3 - LEFT, 20);
     m_pFileRadio = new QRadioButton("User file:", this);
-    m_pFileRadio->setGeometry(6, RowTop(2), RADIO_WIDTH, 20);
-    m_pFile = AddFileRow(2, LEFT, &m_pSelect);
+    const int radioWidth = AtLeastCaption(m_pFileRadio, AtLeastCaption(m_pPDBRadio, Units().X(RADIO_WIDTH)));
+    const int left = 6 + radioWidth;
+    m_pPDBRadio->setGeometry(6, RowTop(1), radioWidth, RowHeight());
+    m_pPDB->setGeometry(left, RowTop(1), width() - 3 - left, RowHeight());
+    m_pFileRadio->setGeometry(6, RowTop(2), radioWidth, RowHeight());
+    m_pFile = AddFileRow(2, left, &m_pSelect);
     connect(m_pPDBRadio, &QRadioButton::clicked, this, [this] { ApplyChoice(false); });
     connect(m_pFileRadio, &QRadioButton::clicked, this, [this] { ApplyChoice(true); });
     ApplyChoice(false);

@@ -19,8 +19,9 @@ int CopyOut(const std::string& text, char* out, int size) {
 CChainSpecifierByVantorDialog::CChainSpecifierByVantorDialog(QWidget* parent, const char* caption)
     : CChainSpecifierPanel(parent, caption, HEIGHT) {
     auto* label = new QLabel("PDB file:", this);
-    label->setGeometry(6, RowTop(1), LABEL_WIDTH, 20);
-    m_pFile = AddFileRow(1, 6 + LABEL_WIDTH, nullptr);
+    const int labelWidth = AtLeastCaption(label, Units().X(LABEL_WIDTH));
+    label->setGeometry(6, RowTop(1), labelWidth, RowHeight());
+    m_pFile = AddFileRow(1, 6 + labelWidth, nullptr);
 }
 
 void CChainSpecifierByVantorDialog::ReadControls() {

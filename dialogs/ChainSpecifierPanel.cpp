@@ -35,19 +35,23 @@ void CChainEditRule::OnChanged(const QString& text) {
 }
 
 CChainSpecifierPanel::CChainSpecifierPanel(QWidget* parent, const char* caption, int height)
-    : CBaseDialog("", false, true, 0, parent) {
-    resize(WIDTH, height);
+    : CBaseDialog("", false, true, 0, parent), m_units(this) {
+    const int width = m_units.X(WIDTH);
+    resize(width, m_units.Y(height));
     m_pGroup = new QGroupBox(QString::fromUtf8(caption), this);
-    m_pGroup->setGeometry(0, 0, WIDTH, height);
+    m_pGroup->setGeometry(0, 0, width, this->height());
     auto* label = new QLabel("Chain ID:", this);
-    label->setGeometry(MARGIN_X + 3, RowTop(0), LABEL_WIDTH, ROW_HEIGHT);
+    const int labelWidth = AtLeastCaption(label, m_units.X(LABEL_WIDTH));
+    label->setGeometry(MARGIN_X + 3, RowTop(0), labelWidth, RowHeight());
     m_pChain = NewEdit(this, true);
     m_pChain->setMaxLength(1);
-    m_pChain->setGeometry(MARGIN_X + 3 + LABEL_WIDTH, RowTop(0), WIDTH - 2 * MARGIN_X - 3 - LABEL_WIDTH, ROW_HEIGHT);
+    m_pChain->setGeometry(MARGIN_X + 3 + labelWidth, RowTop(0), width - 2 * MARGIN_X - 3 - labelWidth, RowHeight());
     new CChainEditRule(m_pChain);
 }
 
-int CChainSpecifierPanel::RowTop(int row) { return MARGIN_Y + row * (ROW_HEIGHT + ROW_GAP); }
+int CChainSpecifierPanel::RowTop(int row) const { return m_units.Y(MARGIN_Y) + row * (RowHeight() + ROW_GAP); }
+
+int CChainSpecifierPanel::RowHeight() const { return m_units.Y(ROW_HEIGHT); }
 
 QLineEdit* CChainSpecifierPanel::NewEdit(QWidget* parent, bool upperCase) {
     auto* edit = new QLineEdit(parent);
@@ -61,10 +65,11 @@ QLineEdit* CChainSpecifierPanel::NewEdit(QWidget* parent, bool upperCase) {
 
 QLineEdit* CChainSpecifierPanel::AddFileRow(int row, int left, QPushButton** select) {
     QLineEdit* edit = NewEdit(this, false);
-    const int right = WIDTH - MARGIN_X;
-    edit->setGeometry(left, RowTop(row), right - BUTTON_WIDTH - 3 - left, ROW_HEIGHT);
+    const int right = width() - MARGIN_X;
     auto* button = new QPushButton("Select...", this);
-    button->setGeometry(right - BUTTON_WIDTH, RowTop(row), BUTTON_WIDTH, ROW_HEIGHT);
+    const int buttonWidth = AtLeastCaption(button, m_units.X(BUTTON_WIDTH));
+    edit->setGeometry(left, RowTop(row), right - buttonWidth - 3 - left, RowHeight());
+    button->setGeometry(right - buttonWidth, RowTop(row), buttonWidth, RowHeight());
     connect(button, &QPushButton::clicked, this, [this, edit] {
         QString path = QFileDialog::getOpenFileName(this, "Open", QString(), PDB_FILTER);
         if (!path.isEmpty()) edit->setText(path);
@@ -89,7 +94,8 @@ bool CTwoChainsSpecifierDialog::OnInitDialog() {
         height += m_panels[i]->height();
     }
     // The panels, then a strip of 30 pixels for the buttons (the caption is the window's own).
-    resize(width + 15, height + 30);
+    const CDialogUnits units(this);
+    resize(width + 15, height + units.Y(30));
     if (!m_pProcess) {
         m_pProcess = new QPushButton("Process", this);
         m_pProcess->setDefault(true);
@@ -98,8 +104,9 @@ bool CTwoChainsSpecifierDialog::OnInitDialog() {
         connect(m_pCancel, &QPushButton::clicked, this, [this] { OnCancel(); });
     }
     const int w = this->width(), h = this->height();
-    m_pProcess->setGeometry(w / 2 - 75 - 2, h - 3 - 24, 75, 24);
-    m_pCancel->setGeometry(w / 2 + 3, h - 3 - 24, 75, 24);
+    const int buttonWidth = units.X(75), buttonHeight = units.Y(24);
+    m_pProcess->setGeometry(w / 2 - buttonWidth - 2, h - 3 - buttonHeight, buttonWidth, buttonHeight);
+    m_pCancel->setGeometry(w / 2 + 3, h - 3 - buttonHeight, buttonWidth, buttonHeight);
     OnPanelsCreated();
     return true;
 }

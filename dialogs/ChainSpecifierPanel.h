@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/controls/BaseDialog.h"
+#include "app/controls/DialogUnits.h"
 
 class QGroupBox;
 class QLineEdit;
@@ -31,8 +32,9 @@ class CChainSpecifierPanel : public CBaseDialog {
 public:
     static constexpr int CHAIN_EDIT_ID = 12345;
     static constexpr int SELECT_ID = 61462;
+    // Drawn-up pixels, scaled by the font in use: the panel's width, and the least width of the
+    // labels and radio buttons at the left of a row (wider where their captions need it).
     static constexpr int WIDTH = 300;
-    // Labels and radio buttons at the left of a row (wide enough for the labels in the UI font).
     static constexpr int LABEL_WIDTH = 64;
     static constexpr int RADIO_WIDTH = 80;
 
@@ -42,13 +44,16 @@ public:
     QLineEdit* GetChainEdit() const { return m_pChain; }
 
 protected:
-    // A row of the panel (0 = the chain row): its top in pixels.
-    static int RowTop(int row);
+    // A row of the panel (0 = the chain row): its top and height in pixels.
+    int RowTop(int row) const;
+    int RowHeight() const;
+    const CDialogUnits& Units() const { return m_units; }
     // An edit with a sunken edge and a "Select..." button at the right margin of row; the button
     // puts a chosen structure file into the edit.
     QLineEdit* AddFileRow(int row, int left, QPushButton** select);
     static QLineEdit* NewEdit(QWidget* parent, bool upperCase);
 
+    CDialogUnits m_units;
     QGroupBox* m_pGroup = nullptr;
     QLineEdit* m_pChain = nullptr;
 };

@@ -5,8 +5,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <utility>
 
+#include "app/controls/DialogUnits.h"
 #include "app/controls/MessageSink.h"
 #include "dialogs/ColorOptionsRules.h"
 #include "dialogs/ColoredButton.h"
@@ -38,17 +40,22 @@ CCurrentColorElementSelectorDialog::CCurrentColorElementSelectorDialog(QWidget* 
     connect(m_pCancel, &QPushButton::clicked, this, [this] { OnCancel(); });
 
     // Inside a 3-pixel margin the window is cut into three rows; the first two hold a label (left
-    // half) and a control (right half), the last the two buttons side by side at the centre.
-    setFixedSize(WIDTH, HEIGHT);
-    int width = WIDTH - 2 * MARGIN;
-    int row = (HEIGHT - 2 * MARGIN) / 3;
-    int half = width / 2;
+    // half) and a control (right half), the last the two buttons side by side at the centre. The
+    // drawn-up size is scaled by the font in use, and widened where a caption needs more.
+    const CDialogUnits units(this);
+    const int buttonWidth = AtLeastCaption(m_pCancel, AtLeastCaption(m_pOk, units.X(50)));
+    const int half = std::max({units.X(WIDTH - 2 * MARGIN) / 2, CaptionWidth(m_pColorLabel),
+                               CaptionWidth(m_pRadiusLabel), buttonWidth + 2});
+    const int width = 2 * half, height = units.Y(HEIGHT);
+    setFixedSize(width + 2 * MARGIN, height);
+    const int row = (height - 2 * MARGIN) / 3;
     m_pColorLabel->setGeometry(MARGIN, MARGIN, half, row - 2);
     m_pColor->setGeometry(MARGIN + half, MARGIN, width - half, row - 2);
     m_pRadiusLabel->setGeometry(MARGIN, MARGIN + row, half, row - 2);
     m_pRadius->setGeometry(MARGIN + half, MARGIN + row, width - half, row - 2);
-    m_pOk->setGeometry(WIDTH / 2 - 52, MARGIN + 2 * row, 50, row - 2);
-    m_pCancel->setGeometry(WIDTH / 2 + 2, MARGIN + 2 * row, 50, row - 2);
+    const int centre = MARGIN + half;
+    m_pOk->setGeometry(centre - 2 - buttonWidth, MARGIN + 2 * row, buttonWidth, row - 2);
+    m_pCancel->setGeometry(centre + 2, MARGIN + 2 * row, buttonWidth, row - 2);
 }
 
 void CCurrentColorElementSelectorDialog::SetCaptionText(const char* text) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <QLabel>
 
+#include "app/controls/DialogUnits.h"
 #include "dialogs/ColoredButton.h"
 #include "dialogs/DisplayOptionsDialog.h"
 #include "dialogs/EntityControls.h"
@@ -47,7 +48,8 @@ int CDisplayStylePanelDialog::Create() {
     if (m_pGroup) {
         const char* caption = m_pGroup->m_group ? m_pGroup->m_group->GetCaption() : nullptr;
         m_pCaption = new QLabel(QString::fromUtf8(caption ? caption : ""), this);
-        int captionWidth = caption ? QFontMetrics(m_pCaption->font()).horizontalAdvance(m_pCaption->text()) : 100;
+        // The caption's own width: its advance alone comes a pixel short of what a label draws.
+        int captionWidth = caption ? CaptionWidth(m_pCaption) : 100;
         m_pCaption->setGeometry(m_nX, m_nTop, captionWidth, ROW_HEIGHT);
         m_nX += captionWidth + m_nGap;
         for (int set = 0; set < 3; ++set) {

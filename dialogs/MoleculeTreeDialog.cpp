@@ -1,9 +1,9 @@
 // The tree explorer window: tool buttons, layout, rebuilding, applying marks as the selection.
 #include "dialogs/MoleculeTreeDialog.h"
 
-#include <QFontMetrics>
 #include <QPushButton>
 
+#include "app/controls/DialogUnits.h"
 #include "app/document/DisplayPropertiesListener.h"
 #include "app/document/SceneChangedListener.h"
 #include "dialogs/FlatButton.h"
@@ -39,8 +39,8 @@ CMoleculeTreeDialog::CMoleculeTreeDialog(CDisplayPropertiesListener* display, CS
                                          QWidget* parent)
     : CBaseDialog("Tree explorer", false, false, WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, parent),
       m_pDisplayListener(display), m_pSceneListener(scene) {
-    QFontMetrics metrics(font());
-    resize(200 * metrics.averageCharWidth() / 4, 300 * metrics.height() / 8);
+    const CDialogUnits units(this);
+    resize(units.DluX(200), units.DluY(300));
     OnInitDialog();
 }
 

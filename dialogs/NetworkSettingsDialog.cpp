@@ -5,10 +5,12 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "app/network/NetworkAddress.h"
-#include "app/document/NetworkSettingsListener.h"
+#include <algorithm>
+#include "app/controls/DialogUnits.h"
 #include "app/controls/NotifyEdit.h"
+#include "app/document/NetworkSettingsListener.h"
 #include "app/document/Settings.h"
+#include "app/network/NetworkAddress.h"
 
 namespace {
 const char* const LABELS[CNetworkSettingsDialog::ROW_COUNT] = {"Server:", "Port:", "CE CGI:", "Marlind CGI:",
@@ -27,36 +29,47 @@ int ParsePort(const QString& text) {
 
 CNetworkSettingsDialog::CNetworkSettingsDialog(QWidget* parent, const char* caption)
     : CBaseDialog(caption, false, false, WS_SYSMENU, parent) {
-    MoveTo(0, 0, 300, 300, true);
-    const int width = this->width();
+    // Laid out in the drawn-up pixels scaled by the font in use; the label column is as wide as
+    // its widest caption needs.
+    const CDialogUnits units(this);
+    MoveTo(0, 0, units.X(300), units.Y(300), true);
     m_pFrame = new CBaseDialog("", false, true, WS_BORDER, this);
+    QLabel* labels[ROW_COUNT];
+    int labelWidth = units.X(LABEL_WIDTH);
+    for (int row = 0; row < ROW_COUNT; ++row) {
+        labels[row] = new QLabel(LABELS[row], m_pFrame);
+        labelWidth = AtLeastCaption(labels[row], labelWidth);
+    }
+    const int width = std::max(this->width(), labelWidth + units.X(150));
+    const int rowHeight = std::max(units.Y(ROW_HEIGHT), labels[0]->sizeHint().height());
     int y = 5;
     for (int row = 0; row < ROW_COUNT; ++row) {
-        auto* label = new QLabel(LABELS[row], m_pFrame);
-        label->setGeometry(5, y + 3, LABEL_WIDTH, ROW_HEIGHT - 3);
+        labels[row]->setGeometry(5, y, labelWidth, rowHeight);
         m_pEdits[row] = new CNotifyEdit(m_pFrame);
         m_pEdits[row]->SetOwner(this);
         m_pEdits[row]->SetDlgCtrlID(FIRST_EDIT_ID + row);
         // config.dat keeps at most this many characters of each text.
         m_pEdits[row]->setMaxLength(static_cast<int>(CSettings::MAX_STRING));
-        m_pEdits[row]->setGeometry(5 + LABEL_WIDTH, y, width - 12 - 10 - LABEL_WIDTH, ROW_HEIGHT);
-        y += ROW_HEIGHT + ROW_GAP;
+        m_pEdits[row]->setGeometry(5 + labelWidth, y, width - 12 - 10 - labelWidth, rowHeight);
+        y += rowHeight + ROW_GAP;
     }
     m_pFrame->setGeometry(6, 5, width - 12, y);
     m_pEdits[PORT]->setText("80");
     const int below = 5 + y + 3;
+    const int buttonWidth = units.X(75), buttonHeight = units.Y(24);
     m_pOK = new QPushButton("OK", this);
     m_pOK->setDefault(true);
     m_pCancel = new QPushButton("Cancel", this);
-    m_pOK->setGeometry(width / 2 - 3 - 75, below, 75, 24);
-    m_pCancel->setGeometry(width / 2, below, 75, 24);
+    m_pOK->setGeometry(width / 2 - 3 - buttonWidth, below, buttonWidth, buttonHeight);
+    m_pCancel->setGeometry(width / 2, below, buttonWidth, buttonHeight);
     // A port outside 1..65535 is refused on OK; the reason stands under the buttons.
     m_pMessage = new QLabel(this);
     m_pMessage->setStyleSheet("color: #C00000;");
-    m_pMessage->setGeometry(6, below + 27, width - 12, 18);
+    const int messageHeight = std::max(units.Y(18), m_pMessage->sizeHint().height());
+    m_pMessage->setGeometry(6, below + buttonHeight + 3, width - 12, messageHeight);
     connect(m_pOK, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_pCancel, &QPushButton::clicked, this, [this] { OnCancel(); });
-    resize(width, 5 + y + 30 + 20);
+    resize(width, below + buttonHeight + 3 + messageHeight + 2);
 }
 
 void CNetworkSettingsDialog::SetText(Row row, const char* text) {

@@ -6,9 +6,15 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+#include "app/controls/DialogUnits.h"
 #include "app/controls/NotifyButton.h"
 #include "app/controls/NotifyEdit.h"
 #include "app/controls/NumericEdit.h"
+
+namespace {
+const int MARGIN = 5;
+}
 
 COpenNMRDialog::COpenNMRDialog(QWidget* parent) : CBaseDialog("Open NMR", true, false, WS_SYSMENU, parent) {
     m_chooseFile = [](QWidget* owner) {
@@ -63,7 +69,10 @@ bool COpenNMRDialog::OnInitDialog() {
     m_nStructureNumber = m_nAcceptedNumber;
     m_strPath = m_strAcceptedPath;
     ShowAnswers();
-    resize(230, 150);
+    // 230 x 150 drawn-up pixels in the font in use, wider where the first row's caption needs it.
+    const CDialogUnits units(this);
+    const int firstRow = 2 * MARGIN + 5 + AtLeastCaption(m_pStructure, units.X(130)) + units.X(5 + 50 + 5);
+    resize(std::max(units.X(230), firstRow), units.Y(150));
     if (QWidget* owner = parentWidget())
         move(owner->geometry().center() - rect().center());
     Layout();
@@ -91,20 +100,27 @@ void COpenNMRDialog::SetLoadAll(bool all) {
 void COpenNMRDialog::Layout() {
     if (!m_pFrame)
         return;
-    const int margin = 5;
+    // The drawn-up pixels scaled by the font in use; captions get at least the width they need.
+    const CDialogUnits units(this);
     const int w = width(), h = height();
-    m_pFrame->setGeometry(margin, margin, w - 2 * margin, h - margin - 30);
-    const int fw = m_pFrame->width(), fh = m_pFrame->height();
-    (void)fh;
-    m_pStructure->setGeometry(5, 5, 130, 20);
-    m_pNumber->MoveAndLayout(QRect(140, 5, std::max(20, fw - 5 - 140), 20));
-    m_pLoadAll->setGeometry(5, 30, fw - 10, 20);
-    m_pFileLabel->setGeometry(5, 57, 30, 20);
-    m_pPath->setGeometry(40, 57, std::max(10, fw - 75 - 40), 20);
-    m_pBrowse->setGeometry(fw - 65, 55, 60, 24);
-    const int buttonTop = margin + m_pFrame->height() + (30 - 24) / 2;
-    m_pOK->setGeometry(w / 2 - 2 - 75, buttonTop, 75, 24);
-    m_pCancel->setGeometry(w / 2 + 2, buttonTop, 75, 24);
+    const int band = units.Y(30), rowHeight = units.Y(20), buttonHeight = units.Y(24);
+    m_pFrame->setGeometry(MARGIN, MARGIN, w - 2 * MARGIN, h - MARGIN - band);
+    const int fw = m_pFrame->width();
+    const int radioWidth = AtLeastCaption(m_pStructure, units.X(130));
+    m_pStructure->setGeometry(5, units.Y(5), radioWidth, rowHeight);
+    const int numberLeft = 5 + radioWidth + units.X(5);
+    m_pNumber->MoveAndLayout(QRect(numberLeft, units.Y(5), std::max(20, fw - 5 - numberLeft), rowHeight));
+    m_pLoadAll->setGeometry(5, units.Y(30), fw - 10, rowHeight);
+    const int labelWidth = AtLeastCaption(m_pFileLabel, units.X(30));
+    m_pFileLabel->setGeometry(5, units.Y(57), labelWidth, rowHeight);
+    const int browseWidth = AtLeastCaption(m_pBrowse, units.X(60));
+    const int pathLeft = 5 + labelWidth + units.X(5);
+    m_pPath->setGeometry(pathLeft, units.Y(57), std::max(10, fw - 5 - browseWidth - units.X(10) - pathLeft), rowHeight);
+    m_pBrowse->setGeometry(fw - 5 - browseWidth, units.Y(55), browseWidth, buttonHeight);
+    const int buttonWidth = units.X(75);
+    const int buttonTop = MARGIN + m_pFrame->height() + (band - buttonHeight) / 2;
+    m_pOK->setGeometry(w / 2 - 2 - buttonWidth, buttonTop, buttonWidth, buttonHeight);
+    m_pCancel->setGeometry(w / 2 + 2, buttonTop, buttonWidth, buttonHeight);
 }
 
 void COpenNMRDialog::resizeEvent(QResizeEvent* event) {

@@ -7,15 +7,17 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 
 #include "app/controls/ControlNotify.h"
+#include "app/controls/DialogUnits.h"
 #include "app/controls/MessageSink.h"
 #include "app/controls/NotifyButton.h"
 #include "app/controls/NotifyCombo.h"
 #include "app/controls/NotifyEdit.h"
+#include "app/files/FileReplace.h"
+#include "app/files/NativePath.h"
 #include "model/Molecule.h"
 
 CPDBDialog::CPDBDialog(QWidget* centreOn) : QWidget(nullptr, Qt::Window) {
@@ -119,18 +121,11 @@ void CPDBDialog::Search() {
 }
 
 bool CPDBDialog::SaveTo(const QString& path) {
-    QSaveFile file(path);
+    // The old file, if any, is kept whole on failure: the text goes to a temporary file renamed only
+    // on success.
     QString error;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        error = file.errorString();
-    } else {
-        const QByteArray bytes = m_pText->toPlainText().toLatin1() + '\n';
-        if (file.write(bytes) != bytes.size() || !file.commit())
-            error = file.errorString();
-    }
-    if (error.isEmpty())
+    if (ReplaceFileContents(EncodeNativePath(path), m_pText->toPlainText().toLatin1() + '\n', &error))
         return true;
-    // The old file, if any, is kept: the text goes to a temporary file renamed only on success.
     ShowMessage(this, QMessageBox::Warning, "Error:", QString("Cannot save %1:\n%2").arg(path, error));
     return false;
 }
@@ -167,17 +162,24 @@ void CPDBDialog::resizeEvent(QResizeEvent* event) {
 }
 
 void CPDBDialog::Layout() {
+    // The drawn-up pixels, with rows, buttons and the Find label scaled by the font in use.
+    const CDialogUnits units(this);
     const int w = width(), h = height();
     const int margin = 5;
+    const int band = units.Y(30), rowHeight = units.Y(20), buttonHeight = units.Y(24);
     m_pOuter->setGeometry(0, 0, w, h);
-    m_pInner->setGeometry(margin, margin, w - 2 * margin, h - margin - 30);
+    m_pInner->setGeometry(margin, margin, w - 2 * margin, h - margin - band);
     const int fw = m_pInner->width(), fh = m_pInner->height();
-    m_pCombo->setGeometry(5, 5, fw - 10, m_pCombo->sizeHint().height());
-    m_pText->setGeometry(5, 30, fw - 10, std::max(10, fh - 70 - 30));
-    const int findTop = 30 + m_pText->height() + 5;
-    m_pFindLabel->setGeometry(5, findTop, 40, 20);
-    m_pFind->setGeometry(45, findTop, std::max(10, fw - 5 - 45), 20);
-    const int buttonTop = margin + m_pInner->height() + (30 - 24) / 2;
-    m_pClose->setGeometry(w / 2 - 2 - 75, buttonTop, 75, 24);
-    m_pSave->setGeometry(w / 2 + 2, buttonTop, 75, 24);
+    const int comboHeight = m_pCombo->sizeHint().height();
+    m_pCombo->setGeometry(5, 5, fw - 10, comboHeight);
+    const int textTop = std::max(30, 5 + comboHeight + 5);
+    m_pText->setGeometry(5, textTop, fw - 10, std::max(10, fh - textTop - 5 - rowHeight - 45));
+    const int findTop = textTop + m_pText->height() + 5;
+    const int labelWidth = AtLeastCaption(m_pFindLabel, 40);
+    m_pFindLabel->setGeometry(5, findTop, labelWidth, rowHeight);
+    m_pFind->setGeometry(5 + labelWidth, findTop, std::max(10, fw - 10 - labelWidth), rowHeight);
+    const int buttonWidth = units.X(75);
+    const int buttonTop = margin + m_pInner->height() + (band - buttonHeight) / 2;
+    m_pClose->setGeometry(w / 2 - 2 - buttonWidth, buttonTop, buttonWidth, buttonHeight);
+    m_pSave->setGeometry(w / 2 + 2, buttonTop, buttonWidth, buttonHeight);
 }

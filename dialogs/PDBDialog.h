@@ -33,7 +33,9 @@ public:
     void ShowMolecule(int index);
     // Enter in the find field: selects the next match, or says that there is none.
     void Search();
-    // Writes the shown text to a file, one line per shown line; false (with a message) on failure.
+    // Writes the shown text to a file, one line per shown line (ReplaceFileContents on the bytes
+    // EncodeNativePath gives: through a symbolic link, the old file kept on failure); false (with a
+    // message naming the path) on failure.
     bool SaveTo(const QString& path);
 
     // The save-file chooser (tests answer without a window); an empty text cancels.

@@ -10,6 +10,16 @@ int CDataSource::ReadLine(std::string& line, size_t limit) {
     return 2;
 }
 
+int CDataSource::ReadLine(std::string& line, size_t limit, CLineScreen& screen) {
+    const int got = ReadLine(line, limit);
+    if (!got) return 0;
+    const char* end = line.data() + line.size();
+    const char* stop = screen.FindStop(line.data(), end);
+    if (stop == end) return got;
+    line.resize(static_cast<size_t>(stop - line.data()) + 1);
+    return 3;
+}
+
 int CDataSource::ReadLine(char* buffer, int size) {
     std::string line;
     if (!ReadLine(line, size > 0 ? static_cast<size_t>(size - 1) : 0)) return 0;

@@ -5,6 +5,16 @@
 #include <cstddef>
 #include <string>
 
+// Looks at the bytes of a line as a source reads them and says where the line must be given up (a
+// byte no text holds), so that a long line of binary data is left at its first bad byte.
+class CLineScreen {
+public:
+    virtual ~CLineScreen() = default;
+    // The first byte of [p, end) at which the line is given up, or end. A line may be shown in
+    // several parts, in order.
+    virtual const char* FindStop(const char* p, const char* end) = 0;
+};
+
 class CDataSource {
 public:
     virtual ~CDataSource() = default;
@@ -18,6 +28,12 @@ public:
     // sources that read a file never hold it. Returns 1 for a whole line, 2 for a cut one, 0 at
     // the end of the data.
     virtual int ReadLine(std::string& line, size_t limit);
+
+    // The same, with every byte of the line shown to screen: at the first one it stops at, reading
+    // ends and the result is 3; line then holds the line's characters up to that byte (at most
+    // limit of them) followed by the byte itself, and the rest of the line is left unread. A file
+    // source screens each part as it reads it; the others screen the whole line.
+    virtual int ReadLine(std::string& line, size_t limit, CLineScreen& screen);
 
     // The fixed-buffer form: the next line, zero-terminated, cut to at most size - 1 characters
     // (the rest of that line is dropped). Parsers that must see whole lines use the forms above.

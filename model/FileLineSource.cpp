@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -61,7 +62,13 @@ void CFileLineSource::Fill() {
 
 int CFileLineSource::ReadLine(std::string& line) { return ReadLine(line, std::string::npos); }
 
-int CFileLineSource::ReadLine(std::string& line, size_t limit) {
+int CFileLineSource::ReadLine(std::string& line, size_t limit) { return ReadLimited(line, limit, nullptr); }
+
+int CFileLineSource::ReadLine(std::string& line, size_t limit, CLineScreen& screen) {
+    return ReadLimited(line, limit, &screen);
+}
+
+int CFileLineSource::ReadLimited(std::string& line, size_t limit, CLineScreen* screen) {
     if (m_fd < 0) return 0;
     // Most lines lie whole in the buffer with their LF and no CR before it (the next CR, when one
     // was looked for, lies beyond the LF).
@@ -71,20 +78,34 @@ int CFileLineSource::ReadLine(std::string& line, size_t limit) {
         if (lf) {
             const size_t at = static_cast<size_t>(static_cast<const char*>(lf) - base);
             if (m_crAt > m_begin + at && at <= limit) {
-                line.assign(base, at);
-                m_begin += at + 1;
-                return 1;
+                const char* stop = screen ? screen->FindStop(base, base + at) : base + at;
+                const size_t length = static_cast<size_t>(stop - base);
+                line.assign(base, stop == base + at ? at : length + 1);
+                m_begin += length + 1;
+                return stop == base + at ? 1 : 3;
             }
         }
     }
-    return ReadLineInParts(line, limit);
+    return ReadLineInParts(line, limit, screen);
 }
 
-int CFileLineSource::ReadLineInParts(std::string& line, size_t limit) {
+int CFileLineSource::ReadLineInParts(std::string& line, size_t limit, CLineScreen* screen) {
     line.clear();
     bool started = false, cut = false;
-    // Keeps [p, p + n) of the line within the limit; what lies beyond it is dropped.
+    size_t stopped = 0;  // once the screen stopped: the bytes from the part's start up to and with the stop
+    // Keeps [p, p + n) of the line within the limit; what lies beyond it is dropped. At a byte the
+    // screen stops at, keeps what lies before it (within the limit) and the byte, and sets stopped.
     auto keep = [&](const char* p, size_t n) {
+        if (screen) {
+            const char* stop = screen->FindStop(p, p + n);
+            if (stop != p + n) {
+                const size_t before = static_cast<size_t>(stop - p);
+                line.append(p, std::min(before, limit - line.size()));
+                line += *stop;
+                stopped = before + 1;
+                return;
+            }
+        }
         const size_t room = limit - line.size();
         if (n > room) {
             n = room;
@@ -115,6 +136,10 @@ int CFileLineSource::ReadLineInParts(std::string& line, size_t limit) {
                 // A CR at the end of what was read: an LF may follow in the next chunk.
                 if (m_begin == 0 && m_end == kChunk) {
                     keep(base, at);
+                    if (stopped) {
+                        m_begin += stopped;
+                        return 3;
+                    }
                     m_begin += at;
                     started = true;
                 }
@@ -123,6 +148,10 @@ int CFileLineSource::ReadLineInParts(std::string& line, size_t limit) {
                 continue;
             }
             keep(base, at);
+            if (stopped) {
+                m_begin += stopped;
+                return 3;
+            }
             m_begin += at + (cr && at + 1 < available && base[at + 1] == '\n' ? 2 : 1);
             return cut ? 2 : 1;
         }
@@ -130,12 +159,20 @@ int CFileLineSource::ReadLineInParts(std::string& line, size_t limit) {
             // A last line without a line end is a line too.
             if (available == 0 && !started) return 0;
             keep(base, available);
+            if (stopped) {
+                m_begin += stopped;
+                return 3;
+            }
             m_begin = m_end;
             return cut ? 2 : 1;
         }
         if (m_begin == 0 && m_end == kChunk) {
             // The line fills the buffer: its bytes so far go to the line (or are dropped past the limit).
             keep(base, available);
+            if (stopped) {
+                m_begin += stopped;
+                return 3;
+            }
             m_begin = m_end;
             started = true;
             scan = 0;

@@ -22,6 +22,7 @@ public:
     using CDataSource::ReadLine;
     int ReadLine(std::string& line) override;
     int ReadLine(std::string& line, size_t limit) override;
+    int ReadLine(std::string& line, size_t limit, CLineScreen& screen) override;
     int IsOpen() override { return m_fd >= 0; }
     void Close() override;
 
@@ -32,8 +33,11 @@ public:
 
 private:
     static constexpr size_t kChunk = 1 << 20;
-    // Any line: one with a CR, one that goes on past the bytes read, one beyond the limit.
-    int ReadLineInParts(std::string& line, size_t limit);
+    // Both limited forms; screen may be null.
+    int ReadLimited(std::string& line, size_t limit, CLineScreen* screen);
+    // Any line: one with a CR, one that goes on past the bytes read, one beyond the limit. Each part
+    // is screened as it is read, so a line is never read past the byte it is given up at.
+    int ReadLineInParts(std::string& line, size_t limit, CLineScreen* screen);
     // Moves the unread bytes to the buffer's front and reads behind them; sets m_atEnd at the end
     // of the file or at an error.
     void Fill();

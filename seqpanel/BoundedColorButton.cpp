@@ -1,4 +1,4 @@
-// The inner colour button fills the box less 5 pixels at the sides and 15 under the caption.
+// The inner colour button fills the box less 5 pixels at the sides and the caption's height above it.
 #include "seqpanel/BoundedColorButton.h"
 
 #include <QKeyEvent>
@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/controls/ControlNotify.h"
+#include "app/controls/DialogUnits.h"
 
 CBoundedColorButton::CBoundedColorButton(const QString& caption, QWidget* parent, QWidget* owner)
     : QGroupBox(caption, parent), m_pButton(new CColoredButton(this)), m_pOwner(owner) {}
@@ -53,5 +54,7 @@ bool CBoundedColorButton::event(QEvent* event) {
 
 void CBoundedColorButton::resizeEvent(QResizeEvent* event) {
     QGroupBox::resizeEvent(event);
-    m_pButton->setGeometry(5, 15, std::max(0, width() - 10), std::max(0, height() - 20));
+    // Under the caption, whose height follows the font in use.
+    const CDialogUnits units(this);
+    m_pButton->setGeometry(5, units.Y(15), std::max(0, width() - 10), std::max(0, height() - units.Y(20)));
 }

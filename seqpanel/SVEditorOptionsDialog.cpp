@@ -36,33 +36,39 @@ CSVEditorOptionsDialog::CSVEditorOptionsDialog(CBaseSeqDialog* owner, CListEleme
     const int w = page.width();
     const int h = page.height();
 
-    // Editor page.
+    // Editor page, in the drawn-up pixels scaled by the font in use; labels, check boxes and
+    // buttons at least as wide as their captions.
+    const CDialogUnits& u = m_units;
     m_pEditorPage = new CBaseDialog("", false, true, 0, this);
     m_pEditorPage->setGeometry(page);
     m_pGapInsertion = new QCheckBox("Begin gap insertion mode", m_pEditorPage);
-    m_pGapInsertion->setGeometry(5, 5, 200, 15);
+    m_pGapInsertion->setGeometry(5, u.Y(5), AtLeastCaption(m_pGapInsertion, u.X(200)), u.Y(15));
     auto* primaryLabel = new QLabel("Primary color scheme:", m_pEditorPage);
-    primaryLabel->setGeometry(5, 28, 110, 15);
+    const int labelWidth = AtLeastCaption(primaryLabel, u.X(110));
+    primaryLabel->setGeometry(5, u.Y(28), labelWidth, u.Y(15));
     m_pPrimaryList = new QComboBox(m_pEditorPage);
-    m_pPrimaryList->setGeometry(115, 25, w - 115, 22);
+    m_pPrimaryList->setGeometry(5 + labelWidth, u.Y(25), w - 5 - labelWidth, u.Y(22));
     m_pPrimaryList->setMaxVisibleItems(12);
     auto* group = new QGroupBox("Secondary color scheme", m_pEditorPage);
-    const int groupTop = 51;
-    group->setGeometry(0, groupTop, w, h - 8 - groupTop);
+    const int groupTop = u.Y(51);
+    group->setGeometry(0, groupTop, w, h - u.Y(8) - groupTop);
     auto* schemeLabel = new QLabel("Scheme:", group);
-    schemeLabel->setGeometry(8, 18, 100, 15);
+    schemeLabel->setGeometry(8, u.Y(18), AtLeastCaption(schemeLabel, u.X(100)), u.Y(15));
     const int half = group->width() / 2;
     m_pSecondaryList = new QComboBox(group);
-    m_pSecondaryList->setGeometry(8, 36, half - 12, 22);
+    m_pSecondaryList->setGeometry(8, u.Y(36), half - 12, u.Y(22));
     m_pChosenList = new QListWidget(group);
-    m_pChosenList->setGeometry(half, 18, group->width() - half - 8, group->height() - 26);
+    m_pChosenList->setGeometry(half, u.Y(18), group->width() - half - 8, group->height() - u.Y(26));
     m_pAdd = new seqpanel::CNotifyButton("Add scheme", this);
     m_pRemove = new seqpanel::CNotifyButton("Remove scheme", this);
     m_pAdd->SetDlgCtrlID(ID_ADD_SCHEME);
     m_pRemove->SetDlgCtrlID(ID_REMOVE_SCHEME);
     const QPoint groupOrigin = page.topLeft() + QPoint(0, groupTop);
-    m_pAdd->setGeometry(groupOrigin.x() + 8, groupOrigin.y() + 66, std::min(100, half - 12), 25);
-    m_pRemove->setGeometry(groupOrigin.x() + 8, groupOrigin.y() + 66 + 25 + 8, std::min(100, half - 12), 25);
+    const int schemeButtonWidth = AtLeastCaption(m_pRemove, AtLeastCaption(m_pAdd, std::min(u.X(100), half - 12)));
+    const int schemeButtonHeight = u.Y(25);
+    m_pAdd->setGeometry(groupOrigin.x() + 8, groupOrigin.y() + u.Y(66), schemeButtonWidth, schemeButtonHeight);
+    m_pRemove->setGeometry(groupOrigin.x() + 8, groupOrigin.y() + u.Y(66) + schemeButtonHeight + 8, schemeButtonWidth,
+                           schemeButtonHeight);
     connect(m_pAdd, &QPushButton::clicked, this, [this] { OnAddScheme(); });
     connect(m_pRemove, &QPushButton::clicked, this, [this] { OnRemoveScheme(); });
 
@@ -70,19 +76,21 @@ CSVEditorOptionsDialog::CSVEditorOptionsDialog(CBaseSeqDialog* owner, CListEleme
     m_pScoresPage = new CBaseDialog("", false, true, 0, this);
     m_pScoresPage->setGeometry(page);
     m_pPanelAtBottom = new QCheckBox("Show scores panel at bottom", m_pScoresPage);
-    m_pPanelAtBottom->setGeometry(5, 5, 200, 15);
+    m_pPanelAtBottom->setGeometry(5, u.Y(5), AtLeastCaption(m_pPanelAtBottom, u.X(200)), u.Y(15));
     auto* scores = new QGroupBox("Visible scores:", m_pScoresPage);
-    scores->setGeometry(0, 28, w, h - 28);
+    const int scoresTop = u.Y(28), buttonBand = u.Y(40);
+    scores->setGeometry(0, scoresTop, w, h - scoresTop);
     m_pScoresList = new QListWidget(scores);
     m_pScoresList->setSelectionMode(QAbstractItemView::MultiSelection);
-    m_pScoresList->setGeometry(8, 13 + 5, scores->width() - 16, scores->height() - 13 - 40);
+    m_pScoresList->setGeometry(8, u.Y(13) + 5, scores->width() - 16, scores->height() - u.Y(13) - buttonBand);
     m_pSelectAll = new seqpanel::CNotifyButton("Select all", this);
     m_pDeselectAll = new seqpanel::CNotifyButton("Deselect all", this);
     m_pSelectAll->SetDlgCtrlID(ID_SELECT_ALL_SCORES);
     m_pDeselectAll->SetDlgCtrlID(ID_DESELECT_ALL_SCORES);
-    const int buttonsY = page.top() + 28 + scores->height() - 40 + 8;
-    m_pSelectAll->setGeometry(page.left() + 8, buttonsY, 75, 24);
-    m_pDeselectAll->setGeometry(page.left() + w - 8 - 75, buttonsY, 75, 24);
+    const int buttonsY = page.top() + scoresTop + scores->height() - buttonBand + 8;
+    const int scoresButtonWidth = AtLeastCaption(m_pDeselectAll, AtLeastCaption(m_pSelectAll, u.X(75)));
+    m_pSelectAll->setGeometry(page.left() + 8, buttonsY, scoresButtonWidth, u.Y(24));
+    m_pDeselectAll->setGeometry(page.left() + w - 8 - scoresButtonWidth, buttonsY, scoresButtonWidth, u.Y(24));
     connect(m_pSelectAll, &QPushButton::clicked, this, [this] { SetAllScores(true); });
     connect(m_pDeselectAll, &QPushButton::clicked, this, [this] { SetAllScores(false); });
 

@@ -6,6 +6,8 @@
 #include <QRadioButton>
 #include <QTabBar>
 
+#include <algorithm>
+
 #include "model/Chain.h"
 #include "model/Molecule.h"
 #include "model/Residue.h"
@@ -23,6 +25,7 @@ constexpr int PAGE_INSET_BOTTOM = 8;
 constexpr int TAB_HEIGHT = 24;
 constexpr int BUTTON_WIDTH = 75;
 constexpr int BUTTON_HEIGHT = 24;
+constexpr int BUTTON_BAND = 30;  // the strip of OK, Apply and Cancel at the bottom
 
 // Two chains 'A' of four alanines, without atoms: the preview's sample.
 std::unique_ptr<CMolecule> MakeSample() {
@@ -41,23 +44,25 @@ std::unique_ptr<CMolecule> MakeSample() {
     return molecule;
 }
 
-QRadioButton* MakeRadio(const char* text, QWidget* group, int y) {
+// A radio button across its group at the drawn-up y (scaled by the font in use).
+QRadioButton* MakeRadio(const char* text, QWidget* group, int y, const CDialogUnits& units) {
     auto* radio = new QRadioButton(QString::fromLatin1(text), group);
-    radio->setGeometry(3, y, 200, 15);
+    radio->setGeometry(3, units.Y(y), AtLeastCaption(radio, group->width() - 6), units.Y(15));
     radio->setFocusPolicy(Qt::StrongFocus);
     return radio;
 }
 } // namespace
 
 CSVOptionsDialog::CSVOptionsDialog(CBaseSeqDialog* owner, CListElementProperties* target)
-    : CBaseDialog("Options", false, false, WS_SYSMENU, owner), m_pTarget(target), m_pOwner(owner) {
-    resize(300, 350);
+    : CBaseDialog("Options", false, false, WS_SYSMENU, owner), m_units(this), m_pTarget(target), m_pOwner(owner) {
+    // The drawn-up pixels below are scaled by the font in use (m_units).
+    resize(m_units.X(300), m_units.Y(350));
     const int w = width();
     const int h = height();
     m_pTabs = new QTabBar(this);
     m_pTabs->addTab("Common");
     m_pTabs->addTab("Colors");
-    m_pTabs->setGeometry(0, 0, w, TAB_HEIGHT);
+    m_pTabs->setGeometry(0, 0, w, TabHeight());
     connect(m_pTabs, &QTabBar::currentChanged, this, [this](int index) { ShowPage(index); });
 
     m_pOK = new seqpanel::CNotifyButton("OK", this);
@@ -65,9 +70,10 @@ CSVOptionsDialog::CSVOptionsDialog(CBaseSeqDialog* owner, CListElementProperties
     m_pCancel = new seqpanel::CNotifyButton("Cancel", this);
     seqpanel::CNotifyButton* buttons[3] = {m_pOK, m_pApply, m_pCancel};
     const int ids[3] = {IDOK, 1062, IDCANCEL};
-    int x = w / 2 - (BUTTON_WIDTH * 3 - 2 * 5) / 2;
-    for (int i = 0; i < 3; ++i, x += BUTTON_WIDTH + 5) {
-        buttons[i]->setGeometry(x, h - 30 + 3, BUTTON_WIDTH, BUTTON_HEIGHT);
+    const int buttonWidth = m_units.X(BUTTON_WIDTH);
+    int x = w / 2 - (buttonWidth * 3 - 2 * 5) / 2;
+    for (int i = 0; i < 3; ++i, x += buttonWidth + 5) {
+        buttons[i]->setGeometry(x, h - m_units.Y(BUTTON_BAND) + 3, buttonWidth, m_units.Y(BUTTON_HEIGHT));
         buttons[i]->SetDlgCtrlID(ids[i]);
     }
     connect(m_pOK, &QPushButton::clicked, this, [this] { OnOK(); });
@@ -82,33 +88,35 @@ CSVOptionsDialog::CSVOptionsDialog(CBaseSeqDialog* owner, CListElementProperties
 
     // Common: the two radio groups.
     auto* modeGroup = new QGroupBox("Symbol selection mode", m_pCommonPage);
-    modeGroup->setGeometry(5, 5, page.width() - 10, 75);
-    m_pNormal = MakeRadio("Normal mode", modeGroup, 15);
-    m_pOr = MakeRadio("OR mode", modeGroup, 34);
-    m_pXor = MakeRadio("XOR mode", modeGroup, 53);
+    modeGroup->setGeometry(5, m_units.Y(5), page.width() - 10, m_units.Y(75));
+    m_pNormal = MakeRadio("Normal mode", modeGroup, 15, m_units);
+    m_pOr = MakeRadio("OR mode", modeGroup, 34, m_units);
+    m_pXor = MakeRadio("XOR mode", modeGroup, 53, m_units);
     auto* styleGroup = new QGroupBox("Area selection style", m_pCommonPage);
-    styleGroup->setGeometry(5, 85, page.width() - 10, 75);
-    m_pRectangle = MakeRadio("Rectangle mode", styleGroup, 15);
-    m_pRows = MakeRadio("Rows selection mode", styleGroup, 34);
-    m_pColumns = MakeRadio("Columns selection mode", styleGroup, 53);
+    styleGroup->setGeometry(5, m_units.Y(85), page.width() - 10, m_units.Y(75));
+    m_pRectangle = MakeRadio("Rectangle mode", styleGroup, 15, m_units);
+    m_pRows = MakeRadio("Rows selection mode", styleGroup, 34, m_units);
+    m_pColumns = MakeRadio("Columns selection mode", styleGroup, 53, m_units);
 
     // Colors: six captioned colour buttons in two columns.
     const char* captions[COLOR_BUTTONS] = {"Background color", "Unselected", "Applied",
                                            "User selection", "User selection of applied", "Symbol foreground"};
-    const int buttonWidth = page.width() / 2 - 2;
+    const int colorWidth = page.width() / 2 - 2;
     for (int i = 0; i < COLOR_BUTTONS; ++i) {
         m_pColorButtons[i] = new CBoundedColorButton(captions[i], m_pColorsPage, this);
         // The chooser opens through the host, where the application (and a test) can answer it.
         m_pColorButtons[i]->SetChooser([this](COLORREF initial, COLORREF* chosen) {
             return PanelChooseColor(m_pOwner ? m_pOwner->GetHost() : nullptr, initial, chosen);
         });
-        m_pColorButtons[i]->setGeometry(i < 3 ? 0 : buttonWidth + 5, (i % 3) * 55, buttonWidth, 50);
+        m_pColorButtons[i]->setGeometry(i < 3 ? 0 : colorWidth + 5, (i % 3) * m_units.Y(55), colorWidth,
+                                        m_units.Y(50));
     }
     auto* previewGroup = new QGroupBox("Preview", m_pColorsPage);
-    previewGroup->setGeometry(0, 165, page.width(), std::max(40, page.height() - 165));
+    const int previewTop = m_units.Y(165);
+    previewGroup->setGeometry(0, previewTop, page.width(), std::max(40, page.height() - previewTop));
     m_pPreviewFrame = new QFrame(previewGroup);
     m_pPreviewFrame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    m_pPreviewFrame->setGeometry(6, 20, previewGroup->width() - 12, previewGroup->height() - 26);
+    m_pPreviewFrame->setGeometry(6, m_units.Y(20), previewGroup->width() - 12, previewGroup->height() - m_units.Y(26));
     m_pPreview = new CAminoAcidListCtrl(m_pPreviewFrame);
     m_pPreview->setGeometry(m_pPreviewFrame->contentsRect());
     m_pPreview->setEnabled(false);
@@ -130,9 +138,11 @@ CSVOptionsDialog::~CSVOptionsDialog() {
     m_pPreview->RemoveAllRows();
 }
 
+int CSVOptionsDialog::TabHeight() const { return std::max(m_units.Y(TAB_HEIGHT), m_pTabs->sizeHint().height()); }
+
 QRect CSVOptionsDialog::PageRect() const {
-    return QRect(PAGE_INSET_SIDE, TAB_HEIGHT + 4, width() - 2 * PAGE_INSET_SIDE,
-                 height() - 30 - TAB_HEIGHT - 4 - PAGE_INSET_BOTTOM);
+    return QRect(PAGE_INSET_SIDE, TabHeight() + 4, width() - 2 * PAGE_INSET_SIDE,
+                 height() - m_units.Y(BUTTON_BAND) - TabHeight() - 4 - PAGE_INSET_BOTTOM);
 }
 
 QRadioButton* CSVOptionsDialog::GetModeRadio(int mode) const {

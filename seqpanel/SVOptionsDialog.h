@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/controls/BaseDialog.h"
+#include "app/controls/DialogUnits.h"
 #include "seqpanel/BaseSeqDialog.h"
 
 class CAminoAcidListCtrl;
@@ -51,9 +52,12 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool OnUserMessage(int message, QWidget* from) override;
-    // The page rectangle under the tabs.
+    // The page rectangle under the tabs, and the tabs' height.
     QRect PageRect() const;
+    int TabHeight() const;
 
+    // The window's drawn-up pixels in the font in use.
+    CDialogUnits m_units;
     CListElementProperties* m_pTarget;
     CBaseSeqDialog* m_pOwner;
     QTabBar* m_pTabs;

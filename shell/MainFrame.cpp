@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
@@ -241,8 +242,15 @@ void CMainFrame::showEvent(QShowEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    // Leaving full screen first gives the window back its former placement; nothing is asked.
+    // File > Exit and the close box end the program: edits the sequence editor has not applied are
+    // offered for saving first.
+    if (m_pApp)
+        m_pApp->SaveAllModified();
+    // Leaving full screen first gives the window back its former placement.
     if (m_bFullScreen)
         ToggleFullScreen();
     event->accept();
+    // The program ends with its main window, also while the sequence windows or a PDB text window
+    // (windows of their own) are open; without a running event loop (tests) this does nothing.
+    QCoreApplication::quit();
 }

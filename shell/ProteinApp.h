@@ -187,7 +187,9 @@ public:
     void OnFileAlignByPelagor();
     void OnFileEditAlignment();
     void OnSettingsNetwork();
-    void LoadFromPDBArchive(const char* id);
+    // Fetches the entry and puts its molecules into the scene by the open mode (PlaceLoadedMolecules);
+    // the number of molecules added.
+    int LoadFromPDBArchive(const char* id);
     void LoadMarlindStructure(CMarlindRequest* request);
     void LoadCEAlignment(CCERequest* request);
     void LoadLocalAlignmentData();
@@ -196,6 +198,9 @@ public:
     // Hands the alignment store (null: none) to the sequence editor; the one place where the
     // editor is wired once it exists.
     void SetEditorAlignmentStore(CAlignmentStore* store);
+    // As the program ends (the main window closes): the sequence editor lets go of the alignment,
+    // which offers to save edits not applied to a file, as a new binding does.
+    void SaveAllModified();
     // Runs a request dialog modally; tests set m_runDialog to drive it without a modal loop.
     int RunDialog(CBaseDialog* dialog);
     std::function<int(CBaseDialog*)> m_runDialog;
@@ -387,6 +392,10 @@ private:
     // stay with the reading task until TakeLoadedMolecules moves them into the scene (their count).
     void RunLocalPDBLoad(const char* path);
     int TakeLoadedMolecules();
+    // After a load by the open mode: a load that worked replaces the scene (only now, so that a
+    // failed one leaves it as it was) or adds to it; the molecules a failed Add delivered still
+    // join, those of a failed replace are dropped. The number of molecules added.
+    int PlaceLoadedMolecules();
     void ChangeSelection(void (CNode::*op)());
     void AddToRecentFileList(const QString& path);
     void RemoveFromRecentFileList(const QString& path);

@@ -23,17 +23,7 @@ CProteinDoc* CProteinApp::OpenDocumentFile(const char* path) {
     // failed still join the scene.
     RunLocalPDBLoad(file.c_str());
     const bool opened = m_nStatus != STATUS_FAILURE;
-    // A new scene rebuilds every surface; an added file keeps the surfaces there are.
-    if (opened)
-        SetSurfaceLoadMode(m_nOpenMode == OPEN_ADD);
-    if (opened && m_nOpenMode == OPEN_REPLACE)
-        ClearScene();
-    int added = 0;
-    if (opened || m_nOpenMode != OPEN_REPLACE)
-        added = TakeLoadedMolecules();
-    else
-        CLoadPDBData::DeleteMolecules(*m_LoadPDBData.GetMolecules());
-    m_LoadPDBData.ClearMolecules();
+    const int added = PlaceLoadedMolecules();
     if (opened)
         AddToRecentFileList(QString::fromLocal8Bit(file.c_str()));
     LoadTail();
@@ -82,6 +72,22 @@ int CProteinApp::TakeLoadedMolecules() {
         }
     m_LoadPDBData.ClearMolecules();
     return taken;
+}
+
+int CProteinApp::PlaceLoadedMolecules() {
+    const bool loaded = m_nStatus != STATUS_FAILURE;
+    // A new scene rebuilds every surface; an added file keeps the surfaces there are.
+    if (loaded)
+        SetSurfaceLoadMode(m_nOpenMode == OPEN_ADD);
+    if (loaded && m_nOpenMode == OPEN_REPLACE)
+        ClearScene();
+    int added = 0;
+    if (loaded || m_nOpenMode != OPEN_REPLACE)
+        added = TakeLoadedMolecules();
+    else
+        CLoadPDBData::DeleteMolecules(*m_LoadPDBData.GetMolecules());
+    m_LoadPDBData.ClearMolecules();
+    return added;
 }
 
 void CProteinApp::LoadTail() {

@@ -112,24 +112,21 @@ void CProteinApp::OnFileLoadFromPDB() {
         ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, GetAppTitle(), "Invalid PDB identifier");
         return;
     }
-    if (m_pLoadFromPDBDialog->GetAddToScene()) {
-        m_nOpenMode = OPEN_ADD;
-    } else {
-        m_nOpenMode = OPEN_REPLACE;
-        ClearScene();
-    }
-    SetSurfaceLoadMode(m_nOpenMode == OPEN_ADD);
+    m_nOpenMode = m_pLoadFromPDBDialog->GetAddToScene() ? OPEN_ADD : OPEN_REPLACE;
     m_pszErrorMessage.clear();
     m_nStatus = STATUS_SUCCESS;
     m_LoadPDBData.SetNMRMode(false, 1);
-    LoadFromPDBArchive(id.c_str());
+    // The entry arrives before anything else changes, as with File > Open: a download that fails
+    // leaves the scene and its title as they were.
+    const int added = LoadFromPDBArchive(id.c_str());
     LoadTail();
-    if (m_nStatus != STATUS_FAILURE)
+    // The title names what the scene holds: the entry only when molecules of it came in.
+    if (added > 0)
         UpdateTitle(id.c_str(), nullptr);
     UpdateDisplayOptionsDialog();
 }
 
-void CProteinApp::LoadFromPDBArchive(const char* id) {
+int CProteinApp::LoadFromPDBArchive(const char* id) {
     m_LoadFromPDB.SetServer(m_strArchiveLocation.c_str());
     m_LoadFromPDB.SetDirectory("");
     m_LoadFromPDB.SetPDBId(id);
@@ -137,13 +134,14 @@ void CProteinApp::LoadFromPDBArchive(const char* id) {
     m_LoadLocalPDBData.SetPDBLoader(&m_LoadPDBData);
     m_LoadFromPDB.SetLocalLoader(&m_LoadLocalPDBData);
     RunTask(&m_LoadFromPDB);
-    int before = m_pMolecules->Size();
-    TakeMolecules(m_LoadPDBData.GetMolecules());
-    // The unpacked file stays while its molecules are in the scene.
-    if (m_pMolecules->Size() > before)
+    const int added = PlaceLoadedMolecules();
+    // The unpacked file stays while its molecules are in the scene (kept after a replace has let
+    // go of the old scene's files).
+    if (added > 0)
         m_SceneFiles.Keep(m_LoadFromPDB.GetRunDirectory());
     else
         CWorkFiles::RemoveDirectory(m_LoadFromPDB.GetRunDirectory());
+    return added;
 }
 
 // ---- server requests ----
@@ -367,6 +365,12 @@ void CProteinApp::SetEditorAlignmentStore(CAlignmentStore* store) {
     // The editor works on its own copy and copies its edits back into the store on Apply.
     if (m_pSequenceEditor)
         m_pSequenceEditor->SetAlignmentStore(store);
+}
+
+void CProteinApp::SaveAllModified() {
+    // Nothing outlives the program but files: applying would keep nothing, so the editor's question
+    // at a new binding (save the edits to a file?) is the one to ask.
+    SetEditorAlignmentStore(nullptr);
 }
 
 // ---- network settings ----

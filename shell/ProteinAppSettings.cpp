@@ -3,9 +3,9 @@
 #include "shell/ProteinApp.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
 #include "app/controls/MessageSink.h"
 #include "app/document/ProteinDoc.h"
 #include "app/document/Settings.h"
@@ -96,8 +96,9 @@ void CProteinApp::LoadSettings() {
         SetDefaultViewOptions();
         SetDefaultColors();
         SetDefaultNetworkSettings();
-        QFileInfo info(QString::fromStdString(path));
-        if (info.exists() && !info.isFile()) {
+        // Asked of the path's own bytes (a name that is not UTF-8 would be another name as a QString).
+        struct stat info;
+        if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
             m_strSettingsError = "not a regular file";
             ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, GetAppTitle(),
                         QString("The settings file %1 is not a regular file.\nThe default settings are used.")

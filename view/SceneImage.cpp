@@ -6,11 +6,12 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 
 #include <cstring>
 #include <vector>
 
+#include "app/files/FileReplace.h"
+#include "app/files/NativePath.h"
 #include "view/GifWriter.h"
 
 namespace SceneImage {
@@ -104,16 +105,9 @@ bool Save(const QImage& image, const QString& path, QString* error) {
         if (!encoded)
             return Fail(reason.isEmpty() ? QString("the image could not be encoded") : reason);
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Fail(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    QString reason;
+    if (!ReplaceFileContents(EncodeNativePath(path), bytes, &reason))
         return Fail(reason);
-    }
-    if (!file.commit())
-        return Fail(file.errorString());
     return true;
 }
 

@@ -26,10 +26,10 @@ QByteArray GetFormat(const QString& path);
 // bottom up), 24 bits per pixel.
 QImage ReadFrame(int w, int h);
 
-// Writes the picture in the format of the path's extension. The file appears whole or not at all:
-// it is written beside its place under a temporary name and moved there only when every byte is
-// written, so a full disk, an unwritable place or an encoder failure leaves no partial file (and
-// an existing file as it was). False with the reason in error.
+// Writes the picture in the format of the path's extension. The file appears whole or not at all
+// (ReplaceFileContents): a full disk, an unwritable place or an encoder failure leaves no partial
+// file and an existing file as it was; a symbolic link is written through. The path's bytes are
+// EncodeNativePath(path). False with the reason in error.
 bool Save(const QImage& image, const QString& path, QString* error);
 
 // The rectangle of a page that the picture fills: as large as fits with its proportions kept,

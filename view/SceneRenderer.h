@@ -84,7 +84,7 @@ public:
     static float GetSceneRadius(const CNode* lastMolecule);
     void ResetCamera(const CNode* lastMolecule);
     void ResetModelPosition() { m_Camera.ResetModelPosition(GetSceneBox()); }
-    void FitToWindow() { m_Camera.FitToWindow(GetSceneBox()); }
+    void FitToWindow() { m_Camera.FitToWindow(GetSceneBox(), m_pMolecules); }
     void ResetRotationCenter();
     void SetRotationCenter(float x, float y, float z) { m_Camera.SetRotationCenter(x, y, z); }
     CAtom* GetCenterAtom() const { return m_pCenterAtom; }

@@ -11,6 +11,7 @@
 #include "model/Residue.h"
 #include "model/SSManager.h"
 #include "view/NodeRules.h"
+#include "view/SceneFit.h"
 
 namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
@@ -72,13 +73,9 @@ float CViewCamera::GetFocalLength() const {
 }
 
 CVector3f CViewCamera::FitTranslation(const float* min, const float* max) const {
-    float hx = (max[0] - min[0]) / 2, hy = (max[1] - min[1]) / 2;
-    float d = std::max(hx, hy) / std::tan(m_fFieldOfView * kDegToRad / 2);
-    if (d <= 2.0f)
-        d = 2.0f;
     // The near face of the box goes to the fit distance: at that depth the larger half extent just
     // fills the field of view, and everything behind it appears smaller.
-    return CVector3f(-(min[0] + max[0]) / 2, -(min[1] + max[1]) / 2, -min[2] + d);
+    return CSceneFit::NearFaceFit(min, max, std::tan(m_fFieldOfView * kDegToRad / 2));
 }
 
 void CViewCamera::ResetModelPosition(const CSceneBox& box) {
@@ -89,28 +86,23 @@ void CViewCamera::ResetModelPosition(const CSceneBox& box) {
     SyncMovedPart();
 }
 
-void CViewCamera::FitToWindow(const CSceneBox& box) {
+void CViewCamera::FitToWindow(const CSceneBox& box, const CVector_CNode* molecules) {
     CGLMatrix saved = m_Modelview;
     ResetModelPosition(box);
-    float resetZ = m_ModelTranslation.z;
+    const CVector3f unturned(m_ModelTranslation.x, m_ModelTranslation.y, m_ModelTranslation.z);
     m_Modelview = saved;
 
-    // All eight corners: two opposite corners of a turned box do not bound it.
+    // The box of a turned scene is a poor measure of it (up to 1.7 times the atoms' extent per axis,
+    // and its near face far in front of them), so the atoms themselves are fitted: turned, they fill
+    // the view as the reset makes them fill it unturned.
+    std::vector<CFitBall> balls = CSceneFit::FromMolecules(molecules);
+    if (balls.empty())
+        balls = CSceneFit::FromBox(box.m_min, box.m_max);
     CMatrix3f r = m_Modelview.GetRotation();
-    float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
-    for (int i = 0; i < 8; ++i) {
-        CVector3f corner(i & 1 ? box.m_max[0] : box.m_min[0], i & 2 ? box.m_max[1] : box.m_min[1],
-                         i & 4 ? box.m_max[2] : box.m_min[2]);
-        CVector3f p = r * corner;
-        for (int k = 0; k < 3; ++k) {
-            lo[k] = i == 0 ? p[k] : std::min(lo[k], p[k]);
-            hi[k] = i == 0 ? p[k] : std::max(hi[k], p[k]);
-        }
-    }
-    CVector3f v = FitTranslation(lo, hi);
-    m_fZoomOffset = v.z - resetZ;
+    CVector3f v = CSceneFit(std::move(balls), std::tan(m_fFieldOfView * kDegToRad / 2)).Fit(r, unturned);
+    m_fZoomOffset = v.z - unturned.z;
     // A point p is drawn at R(p + t) + T: the matrix's own translation (left by turns about the
-    // rotation centre) is taken out, so the fitted box sits where v puts it.
+    // rotation centre) is taken out, so the fitted scene sits where v puts it.
     CVector3f target = v - m_Modelview.GetTranslation();
     CMatrix3f inverse = r;
     inverse.Invert();

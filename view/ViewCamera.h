@@ -31,8 +31,9 @@ public:
 
     // Identity orientation, scene centred in x and y, near face of the box at the fit distance.
     void ResetModelPosition(const CSceneBox& box);
-    // Keeps the orientation and places the rotated box as the reset would place an unrotated one.
-    void FitToWindow(const CSceneBox& box);
+    // Keeps the orientation and places the turned scene so that its atoms (the box's corners when
+    // molecules is null or holds no atom) fill the view as much as the reset makes them fill it.
+    void FitToWindow(const CSceneBox& box, const CVector_CNode* molecules = nullptr);
     void ResetRotationCenter(const CSceneBox& box);
     void SetRotationCenter(float x, float y, float z);
     void SetCameraDistance(float d);

@@ -2,10 +2,11 @@
 #include "app/controls/BaseDialog.h"
 
 #include <QFocusEvent>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
+
+#include "app/controls/DialogUnits.h"
 
 namespace {
 // The dialog's initial size, 200 x 80 dialog units, converted with the dialog font's base units.
@@ -26,8 +27,8 @@ CBaseDialog::CBaseDialog(const char* caption, bool modal, bool child, DWORD extr
       m_dwStyle((child ? (WS_CHILD | WS_VISIBLE) : (WS_POPUP | WS_CAPTION)) | extraStyle),
       m_bModal(modal) {
     setWindowTitle(QString::fromUtf8(caption ? caption : ""));
-    QFontMetrics metrics(font());
-    resize(INITIAL_WIDTH_DLU * metrics.averageCharWidth() / 4, INITIAL_HEIGHT_DLU * metrics.height() / 8);
+    const CDialogUnits units(this);
+    resize(units.DluX(INITIAL_WIDTH_DLU), units.DluY(INITIAL_HEIGHT_DLU));
     if (IsChild()) {
         // A panel inside its parent, without a window of its own. With WS_TABSTOP it is a tab stop
         // of its parent, which passes the focus on to its first control (focusInEvent).

@@ -2,10 +2,6 @@
 #include "app/document/Settings.h"
 
 #include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QString>
 
 #include <fcntl.h>
@@ -15,6 +11,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+
+#include "app/files/FileReplace.h"
 
 namespace {
 
@@ -293,38 +292,18 @@ bool CSettings::ReadFile(const std::string& path, std::string* error) {
 }
 
 bool CSettings::WriteFile(const std::string& path, std::string* error) const {
-    auto fail = [error](const QString& reason) {
-        if (error)
-            *error = reason.isEmpty() ? std::string("write error") : reason.toStdString();
-        return false;
-    };
-    // Only a regular file (or none) is replaced: a FIFO or a device at the path is not ours.
-    struct stat info;
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-        return fail("not a regular file");
-    QString qpath = QString::fromStdString(path);
-    QDir().mkpath(QFileInfo(qpath).absolutePath());
-    QSaveFile file(qpath);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    // write() only fills the buffer: the data reaches the disk at flush (and fsync), where a full
-    // disk shows. A failure there cancels the write, so commit keeps the old file instead of
-    // renaming a short one over it.
-    std::vector<std::uint8_t> bytes = Store();
-    const auto size = static_cast<qint64>(bytes.size());
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.flush()) {
-        QString reason = file.errorString();
-        file.cancelWriting();  // the temporary file goes with the object; the old file stays
-        return fail(reason);
-    }
-    if (::fsync(file.handle()) != 0) {
-        QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        file.cancelWriting();  // the temporary file goes with the object; the old file stays
-        return fail(reason);
-    }
-    if (!file.commit())
-        return fail(file.errorString());
-    return true;
+    // The path's bytes are used as they are, also where they are not UTF-8; its folder is made first.
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    const std::vector<std::uint8_t> bytes = Store();
+    QString reason;
+    if (ReplaceFileContents(QByteArray::fromStdString(path),
+                            QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())),
+                            &reason))
+        return true;
+    if (error)
+        *error = reason.isEmpty() ? std::string("write error") : reason.toStdString();
+    return false;
 }
 
 std::uint32_t ColorToRef(const float rgb[3]) {

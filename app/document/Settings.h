@@ -30,7 +30,8 @@ public:
     // record is then left as it was. Values outside their ranges are brought back within them.
     bool Load(const std::vector<std::uint8_t>& bytes);
 
-    // File access. WriteFile replaces the file atomically; both give a reason when they fail.
+    // File access on the path's bytes. WriteFile replaces the file atomically (ReplaceFileContents:
+    // through a symbolic link, the old file kept whole on failure); both give a reason when they fail.
     bool ReadFile(const std::string& path, std::string* error = nullptr);
     bool WriteFile(const std::string& path, std::string* error = nullptr) const;
 

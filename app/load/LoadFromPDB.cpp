@@ -5,15 +5,16 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/network/FileTransfer.h"
-#include "app/load/LoadLocalPDBData.h"
-#include "app/network/NetworkAddress.h"
-#include "app/load/UnzipCommand.h"
 #include "app/io/WorkFiles.h"
+#include "app/load/LoadLocalPDBData.h"
+#include "app/load/UnzipCommand.h"
+#include "app/network/CurlTransfer.h"
+#include "app/network/FileTransfer.h"
+#include "app/network/NetworkAddress.h"
 
 namespace {
-// A compressed entry in PDB format is a few megabytes; this is far beyond any of them.
-const std::int64_t DOWNLOAD_LIMIT = std::int64_t(256) << 20;
+// A compressed entry in PDB format is a few megabytes; the common cap is far beyond any of them.
+const std::int64_t DOWNLOAD_LIMIT = CurlTransfer::SIZE_LIMIT;
 const std::int64_t UNPACKED_LIMIT = CUnzipCommand::DEFAULT_SIZE_LIMIT;
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {

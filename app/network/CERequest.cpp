@@ -25,7 +25,7 @@ void CCERequest::SetPDBFile(const char* path, int index) {
     m_content[index] = ReadWholeFile(path, &content) ? Text(std::move(content)) : std::nullopt;
 }
 
-std::string CCERequest::GetRequestBody() const {
+std::string CCERequest::GetRequestBody(std::string* refusedField) const {
     CMultipartBody body;
     const char* chain1 = GetChain(0);
     body.AddField("PDB_ID1", GetPDBId(0));
@@ -36,5 +36,6 @@ std::string CCERequest::GetRequestBody() const {
     body.AddFile("UPLOAD_PDBFILE2", GetFileName(1), GetFileContent(1));
     body.AddField("OnlyFilename", "1");
     body.AddField("B1", "Process");
+    if (refusedField) *refusedField = body.GetRefusedField();
     return body.Finish();
 }

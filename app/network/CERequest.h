@@ -16,7 +16,9 @@ public:
 
     // The body: PDB_ID1, PDBCHAIN1 (empty for the chain "_"), UPLOAD_PDBFILE1, PDB_ID2, PDBCHAIN2,
     // UPLOAD_PDBFILE2, OnlyFilename "1", B1 "Process".
-    std::string GetRequestBody() const;
+    // A value, file name or file content that holds the body's delimiter line is left out and its
+    // field named in refusedField (else empty): such a body must not be sent.
+    std::string GetRequestBody(std::string* refusedField = nullptr) const;
 
     const char* GetChain(int index) const { return Get(m_chain, index); }
     const char* GetPDBId(int index) const { return Get(m_id, index); }

@@ -6,8 +6,14 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <cstdint>
 
 namespace CurlTransfer {
+// The most bytes one download or server reply may bring: far beyond any compressed entry, result
+// list, structure or alignment the peers send, yet a bound on what a peer that never stops sending
+// can make the program hold.
+const std::int64_t SIZE_LIMIT = std::int64_t(256) << 20;
+
 // Seconds allowed for a connection, and for a transfer that moves less than one byte a second.
 long GetConnectTimeout();
 long GetStallTimeout();

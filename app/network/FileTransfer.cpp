@@ -52,14 +52,6 @@ int ReportProgress(void* callback, curl_off_t total, curl_off_t received, curl_o
     return 0;
 }
 
-size_t AppendText(char* data, size_t size, size_t count, void* target) {
-    try {
-        static_cast<std::string*>(target)->append(data, size * count);
-    } catch (...) {
-        return 0;
-    }
-    return size * count;
-}
 }  // namespace
 
 CFileTransfer::Outcome CFileTransfer::Refuse() {
@@ -167,17 +159,38 @@ CFileTransfer::Outcome CFileTransfer::ListNames(const std::string& url, std::vec
     m_strError.clear();
     CurlHandle handle;
     if (!handle.curl) return Refuse();
+    // The listing is held in memory, so a server that never ends it is cut off at the same bound as
+    // a download (the common cap when no other is set).
     std::string listing;
+    const Sink append = [&listing](const char* data, size_t size) {
+        try {
+            listing.append(data, size);
+        } catch (...) {
+            return false;
+        }
+        return true;
+    };
+    CDownloadSink target;
+    target.sink = &append;
+    target.limit = m_nSizeLimit > 0 ? m_nSizeLimit : CurlTransfer::SIZE_LIMIT;
     char errorText[CURL_ERROR_SIZE];
     CurlTransfer::SetCommonOptions(handle.curl, "ftp", errorText);
     curl_easy_setopt(handle.curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle.curl, CURLOPT_DIRLISTONLY, 1L);
-    curl_easy_setopt(handle.curl, CURLOPT_WRITEFUNCTION, AppendText);
-    curl_easy_setopt(handle.curl, CURLOPT_WRITEDATA, &listing);
+    curl_easy_setopt(handle.curl, CURLOPT_WRITEFUNCTION, WriteToSink);
+    curl_easy_setopt(handle.curl, CURLOPT_WRITEDATA, &target);
     CURLcode code = CurlTransfer::Perform(handle.curl, m_pStop);
     long response = 0;
     curl_easy_getinfo(handle.curl, CURLINFO_RESPONSE_CODE, &response);
     Outcome outcome = Classify(code, response);
+    if (target.tooLarge) {
+        m_strError = "The directory listing is larger than " + std::to_string(target.limit) + " bytes";
+        return FAILED;
+    }
+    if (target.refused) {
+        m_strError = "The directory listing does not fit in memory";
+        return FAILED;
+    }
     if (outcome != DONE) {
         if (m_strError.empty()) m_strError = errorText[0] ? errorText : curl_easy_strerror(code);
         return outcome;

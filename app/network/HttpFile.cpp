@@ -6,15 +6,32 @@
 #include "app/network/CurlTransfer.h"
 
 namespace {
+std::atomic<std::int64_t> s_sizeLimit{CurlTransfer::SIZE_LIMIT};
+
+// The body being received and the most it may grow to.
+struct CReplyBody {
+    std::string text;
+    std::int64_t limit = 0;
+    bool tooLarge = false;
+};
+
 size_t AppendBody(char* data, size_t size, size_t count, void* target) {
+    auto* body = static_cast<CReplyBody*>(target);
+    const size_t bytes = size * count;
+    // A server that never stops sending ends here instead of filling the memory; returning less
+    // than was given ends the transfer with a write error.
+    if (static_cast<std::int64_t>(body->text.size() + bytes) > body->limit) {
+        body->tooLarge = true;
+        return 0;
+    }
     // No exception may cross libcurl's C frames: a body that does not fit in memory ends the
     // transfer with a write error instead.
     try {
-        static_cast<std::string*>(target)->append(data, size * count);
+        body->text.append(data, bytes);
     } catch (...) {
         return 0;
     }
-    return size * count;
+    return bytes;
 }
 
 // Splits "A: b\r\nC: d" into curl's header list.
@@ -33,6 +50,10 @@ curl_slist* HeaderList(const std::string& headers) {
 }
 }  // namespace
 
+void CHttpFile::SetSizeLimit(std::int64_t bytes) { s_sizeLimit.store(bytes < 1 ? 1 : bytes); }
+
+std::int64_t CHttpFile::GetSizeLimit() { return s_sizeLimit.load(); }
+
 bool CHttpFile::Send(const std::string& url, const char* verb, const std::string& headers, const std::string& body,
                      const std::atomic<bool>* stop) {
     Close();
@@ -44,7 +65,8 @@ bool CHttpFile::Send(const std::string& url, const char* verb, const std::string
         m_strError = "Cannot start an HTTP request";
         return false;
     }
-    std::string received;
+    CReplyBody received;
+    received.limit = GetSizeLimit();
     char errorText[CURL_ERROR_SIZE] = "";
     curl_slist* headerList = HeaderList(headers);
     // The body goes at once: no "Expect: 100-continue" round trip before a large upload.
@@ -68,11 +90,15 @@ bool CHttpFile::Send(const std::string& url, const char* verb, const std::string
     if (code == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(curl);
     curl_slist_free_all(headerList);
+    if (received.tooLarge) {
+        m_strError = "The server's reply is larger than " + std::to_string(received.limit) + " bytes";
+        return false;
+    }
     if (code != CURLE_OK) {
         m_strError = errorText[0] ? errorText : curl_easy_strerror(code);
         return false;
     }
-    SetResponse(static_cast<int>(status), std::move(received));
+    SetResponse(static_cast<int>(status), std::move(received.text));
     return true;
 }
 

@@ -67,18 +67,33 @@ bool CLoadNetworkData::BuildFileUrl(const std::string& name, std::string* url, s
 }
 
 // GETs a file of the server into response. A connection failure, a refused name or a status other
-// than 200 fails the task: with the failure's own text, or with failure when one is given.
-bool CLoadNetworkData::Fetch(const std::string& name, CHttpFile& response, const char* failure) {
+// than 200 fails the task with what (which file of which fetch failed) and the reason after it.
+bool CLoadNetworkData::Fetch(const std::string& name, CHttpFile& response, const std::string& what) {
     std::string url, error;
     if (!BuildFileUrl(name, &url, &error)) return Fail(error);
     if (!response.Send(url, "GET", "", "", &m_bStop)) {
         if (IsStopped()) return false;
-        return Fail(response.GetErrorText());
+        return Fail(what + ": " + response.GetErrorText());
     }
     if (response.GetStatusCode() != 200) {
         response.Close();
-        return Fail(std::string(failure) + " (HTTP status " + std::to_string(response.GetStatusCode()) + ")");
+        return Fail(what + ": HTTP status " + std::to_string(response.GetStatusCode()));
     }
+    return true;
+}
+
+std::string CLoadNetworkData::DescribeListedFile(const char* failure, const std::string& name) const {
+    return std::string(failure) + " " + NetworkAddress::Trim(name) + " of the result list " + m_strRemoteFile;
+}
+
+// Fetches a file the result list names and reads the size line that starts its reply; a failure
+// names the file and the list.
+bool CLoadNetworkData::OpenListedFile(const char* name, const char* failure, CHttpFile& response,
+                                      std::string* sizeLine) {
+    if (IsEmpty(name)) return Fail(failure);
+    const std::string what = DescribeListedFile(failure, name);
+    if (!Fetch(name, response, what)) return false;
+    if (!response.ReadString(*sizeLine)) return Fail(what + ": the reply is empty");
     return true;
 }
 
@@ -95,7 +110,7 @@ int CLoadNetworkData::Process() {
     try {
         // A list that cannot be had is a failure, not an empty result.
         CHttpFile list;
-        if (!Fetch(m_strRemoteFile, list, "Error obtaining the result list")) {
+        if (!Fetch(m_strRemoteFile, list, "Error obtaining the result list " + m_strRemoteFile)) {
             if (IsStopped()) Fail("Request cancelled");
             return 0;
         }
@@ -124,12 +139,11 @@ bool CLoadNetworkData::LoadStructures() {
     for (int i = 0; i < m_parser.CountStructures(); ++i) {
         if (IsStopped()) return false;
         CStructureDataEntity* entry = m_parser.GetStructure(i);
-        const char* name = entry ? entry->GetSourceFileName() : nullptr;
-        if (IsEmpty(name)) return Fail("Error obtaining structure data");
         CHttpFile response;
-        if (!Fetch(name, response, "Error obtaining structure data")) return false;
         std::string sizeLine;
-        if (!response.ReadString(sizeLine)) return Fail("Error obtaining structure data");
+        if (!OpenListedFile(entry ? entry->GetSourceFileName() : nullptr, "Error obtaining structure data", response,
+                            &sizeLine))
+            return false;
         CHttpDataReader reader;
         reader.SetFile(&response);
         // An unknown size (0, negative or not a number) only leaves the progress without a base.
@@ -158,12 +172,11 @@ bool CLoadNetworkData::LoadAlignments() {
     for (int i = 0; i < m_parser.CountAlignments(); ++i) {
         if (IsStopped()) return false;
         CAlignmentDataEntity* entry = m_parser.GetAlignment(i);
-        const char* name = entry ? entry->GetSourceFileName() : nullptr;
-        if (IsEmpty(name)) return Fail("Error obtaining alignment data");
         CHttpFile response;
-        if (!Fetch(name, response, "Error obtaining alignment data")) return false;
         std::string sizeLine;
-        if (!response.ReadString(sizeLine)) return Fail("Error obtaining alignment data");
+        if (!OpenListedFile(entry ? entry->GetSourceFileName() : nullptr, "Error obtaining alignment data", response,
+                            &sizeLine))
+            return false;
         CHttpDataReader reader;
         reader.SetFile(&response);
         m_alignmentLoader.SetSource(&reader);

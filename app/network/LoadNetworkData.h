@@ -40,7 +40,11 @@ public:
     bool BuildFileUrl(const std::string& name, std::string* url, std::string* error) const;
 
 private:
-    bool Fetch(const std::string& name, CHttpFile& response, const char* failure);
+    bool Fetch(const std::string& name, CHttpFile& response, const std::string& what);
+    // What a failure of a file the result list names says before its reason: the fetch, the
+    // file's name and the list ("Error obtaining structure data 1ubq.pdb of the result list r.list").
+    std::string DescribeListedFile(const char* failure, const std::string& name) const;
+    bool OpenListedFile(const char* name, const char* failure, CHttpFile& response, std::string* sizeLine);
     bool LoadStructures();
     bool LoadAlignments();
     void DeleteResults();

@@ -13,7 +13,7 @@ void CMarlindRequest::SetAlignmentFile(const char* path) {
     Set(m_strAlignContent, m_bAlignContent, nullptr);
 }
 
-std::string CMarlindRequest::GetRequestBody() {
+std::string CMarlindRequest::GetRequestBody(std::string* refusedField) {
     m_bPDBContent = m_bPDBFile && ReadWholeFile(m_strPDBFile.c_str(), &m_strPDBContent);
     m_bAlignContent = m_bAlignFile && ReadWholeFile(m_strAlignFile.c_str(), &m_strAlignContent);
     CMultipartBody body;
@@ -27,5 +27,6 @@ std::string CMarlindRequest::GetRequestBody() {
     body.AddField("SAMaxSteps", Get(m_strMaxSteps, m_bMaxSteps));
     body.AddField("OnlyFilename", "1");
     body.AddField("B1", "Process");
+    if (refusedField) *refusedField = body.GetRefusedField();
     return body.Finish();
 }

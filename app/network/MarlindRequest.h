@@ -23,7 +23,9 @@ public:
     // Reads the two named files, then builds the body: PDB_ID, PDBCHAIN ("_" when no chain is set),
     // UPLOAD_PDBFILE, AlignFormat, FILEALIGN, UPLOAD_FILEALIGN, SATemperature, SAMaxSteps,
     // OnlyFilename "1", B1 "Process".
-    std::string GetRequestBody();
+    // A value, file name or file content that holds the body's delimiter line is left out and its
+    // field named in refusedField (else empty): such a body must not be sent.
+    std::string GetRequestBody(std::string* refusedField = nullptr);
 
 private:
     static void Set(std::string& text, bool& isSet, const char* value) {

@@ -22,7 +22,14 @@ void CMultipartBody::OpenPart(const char* name) {
     m_strBody += "\"";
 }
 
+bool CMultipartBody::Accept(const char* name, const char* text) {
+    if (!text || !std::strstr(text, DELIMITER)) return true;
+    if (m_strRefused.empty()) m_strRefused = name;
+    return false;
+}
+
 void CMultipartBody::AddField(const char* name, const char* value) {
+    if (!Accept(name, value)) value = nullptr;
     OpenPart(name);
     m_strBody += "\r\n\r\n";
     if (value) m_strBody += value;
@@ -30,6 +37,8 @@ void CMultipartBody::AddField(const char* name, const char* value) {
 }
 
 void CMultipartBody::AddFile(const char* name, const char* fileName, const char* content) {
+    if (!Accept(name, fileName)) fileName = nullptr;
+    if (!Accept(name, content)) content = nullptr;
     OpenPart(name);
     m_strBody += "; filename=\"";
     if (fileName) m_strBody += fileName;
@@ -43,6 +52,11 @@ std::string CMultipartBody::Finish() {
     m_strBody += DELIMITER;
     m_strBody += "--\r\n";
     return std::move(m_strBody);
+}
+
+std::string CMultipartBody::RefusedFieldText(const std::string& field) {
+    return "The request was not sent: the value of " + field + " contains the line \"" + DELIMITER +
+           "\" that separates the fields of the request";
 }
 
 bool ReadWholeFile(const char* path, std::string* content, long long limit) {

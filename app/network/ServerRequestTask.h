@@ -20,7 +20,8 @@ public:
 
     // Fails with "Error process request" (a status other than 200), the server's text after
     // "Error:", "Wrong request parameters" (no "Filename:" line), "Request cancelled", the
-    // connection's own error text, or what fetching the result reports.
+    // connection's own error text, or what fetching the result reports; a field that holds the
+    // body's delimiter line fails the request before anything is sent.
     int Process() override;
     void Stop() override;
 
@@ -28,8 +29,9 @@ public:
     const std::string& GetRemoteFile() const { return m_strRemoteFile; }
 
 protected:
-    // The request body; false when there is no request.
-    virtual bool BuildBody(std::string* body) = 0;
+    // The request body; false when there is no request. refusedField names a field whose text would
+    // split the body (empty when none): the body is then not sent.
+    virtual bool BuildBody(std::string* body, std::string* refusedField) = 0;
 
 private:
     bool Fail(const std::string& text);

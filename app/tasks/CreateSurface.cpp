@@ -6,15 +6,18 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "app/io/FileDataReader.h"
 #include "app/io/FileDataWriter.h"
+#include "app/surface/ChainEndRecords.h"
 #include "app/surface/SurfaceDotFrame.h"
 #include "app/surface/SurfaceDotWriter.h"
 #include "app/surface/SurfacePotentialReader.h"
 #include "app/surface/SurfaceSet.h"
-#include "app/tasks/TaskMessageBox.h"
 #include "app/surface/VZKCommand.h"
+#include "app/tasks/TaskMessageBox.h"
 #include "model/Molecule.h"
 #include "model/PropertyManager.h"
 #include "model/colour/ColorManager.h"
@@ -333,19 +336,28 @@ int CCreateSurface::SavePDBData(const char* path, CMolecule* molecule, const CSu
         if (!writer.Open(path))
             return 0;
         CVector_char* lines = molecule->GetData();
+        // Every chain ends with TER and the file with END, which the program needs to build the
+        // chains' termini, whether or not the file had them.
+        CChainEndRecords ends;
+        std::vector<std::string> out;
         std::string shifted;
         for (int k = 0; k < lines->Size(); ++k) {
             const char* line = lines->Get(k);
             if (!line)
                 continue;
-            if (frame) {
-                if (!frame->ShiftRecord(line, shifted))
-                    return 0;
-                writer.WriteLine(shifted.c_str());
-            } else {
-                writer.WriteLine(line);
-            }
+            if (!frame)
+                shifted = line;
+            else if (!frame->ShiftRecord(line, shifted))
+                return 0;
+            out.clear();
+            ends.Add(shifted, out);
+            for (const std::string& record : out)
+                writer.WriteLine(record.c_str());
         }
+        out.clear();
+        ends.Finish(out);
+        for (const std::string& record : out)
+            writer.WriteLine(record.c_str());
         writer.Close();
         return writer.HasFailed() ? 0 : 1;
     } catch (...) {

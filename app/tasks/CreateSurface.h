@@ -47,9 +47,10 @@ public:
     void SetProcessListener(CProcessListener* listener) override;
     void Stop() override;
 
-    // Writes the molecule's kept PDB text to path, each coordinate moved by the frame (when given);
-    // 1 on success, 0 when either is null, the molecule keeps no text, a moved coordinate does not fit
-    // or the file cannot be written.
+    // Writes the molecule's kept PDB text to path, each coordinate moved by the frame (when given),
+    // with a TER closing every chain and END closing the file where the text lacks them; 1 on
+    // success, 0 when either is null, the molecule keeps no text, a moved coordinate does not fit or
+    // the file cannot be written.
     static int SavePDBData(const char* path, CMolecule* molecule, const CSurfaceDotFrame* frame = nullptr);
 
 private:

@@ -205,16 +205,20 @@ void CAlignmentAbstractReader::CopyName(const char* name, char* buffer, int size
 
 bool CAlignmentAbstractReader::ReadLine(std::string& line) {
     if (!m_strError.empty()) return false;
-    const int got = m_pSource->ReadLine(line, MAX_LINE_LENGTH);
+    const int got = m_pSource->ReadLine(line, MAX_LINE_LENGTH, m_screen);
     if (!got) return false;
     ++m_iLine;
+    if (got == 3) {
+        // A control character is no text (binary data, a damaged file): the file is refused.
+        char reason[48];
+        std::snprintf(reason, sizeof reason, "control character 0x%02X", static_cast<unsigned char>(line.back()));
+        Fail(reason);
+        return false;
+    }
     if (got == 2) return FailLongLine();
-    const char* begin = line.data();
-    const char* end = begin + line.size();
-    const char* unusual = AlignmentText::FindUnusual(begin, end);
-    if (unusual != end && !CheckUnusualBytes(unusual, end)) return false;
     // Blanks and tabs at a line's end are layout, never cells; a line of blanks is an empty line.
-    if (begin != end && (end[-1] == ' ' || end[-1] == '\t')) StripLineEnd(line);
+    const char* end = line.data() + line.size();
+    if (!line.empty() && (end[-1] == ' ' || end[-1] == '\t')) StripLineEnd(line);
     return true;
 }
 
@@ -229,22 +233,18 @@ void CAlignmentAbstractReader::StripLineEnd(std::string& line) {
     line.resize(length);
 }
 
-bool CAlignmentAbstractReader::CheckUnusualBytes(const char* p, const char* end) {
-    // A control character is no text (binary data, a damaged file): the file is refused. Tabs are
-    // layout; high bytes may stand in names (UTF-8), and once one was read, symbols are checked.
-    for (; p != end; p = AlignmentText::FindUnusual(p + 1, end)) {
+const char* CAlignmentAbstractReader::CControlScreen::FindStop(const char* p, const char* end) {
+    // Tabs are layout; high bytes may stand in names (UTF-8), and once one was read, symbols are checked.
+    for (p = AlignmentText::FindUnusual(p, end); p != end; p = AlignmentText::FindUnusual(p + 1, end)) {
         const unsigned char c = static_cast<unsigned char>(*p);
         if (c == '\t') continue;
         if (c >= 0x80) {
-            m_bHighBytes = true;
+            m_highBytes = true;
             continue;
         }
-        char reason[48];
-        std::snprintf(reason, sizeof reason, "control character 0x%02X", c);
-        Fail(reason);
-        return false;
+        return p;
     }
-    return true;
+    return end;
 }
 
 // ---- registry

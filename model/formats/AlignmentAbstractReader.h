@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-class CDataSource;
+#include "model/DataSource.h"
+
 class CAlignmentStore;
 
 class CAlignmentAbstractReader {
@@ -84,8 +85,8 @@ protected:
     static void CopyName(const char* name, char* buffer, int size);
 
     // The next line into line, without the blanks and tabs at its end; false at the end of input
-    // and, with the error set, for a line that holds a control character or is longer than
-    // MAX_LINE_LENGTH.
+    // and, with the error set, for a line that holds a control character (the line is given up at
+    // it, never read further) or is longer than MAX_LINE_LENGTH.
     bool ReadLine(std::string& line);
     // Records reason as the read's error at the current line (the first error stays) and returns 0,
     // a parse's result for failure.
@@ -109,10 +110,18 @@ protected:
     CAlignmentStore* m_pStore = nullptr;
 
 private:
+    // Stops a line at a control character (a tab is layout) while the source reads it, and notes
+    // high bytes for CheckSymbols.
+    class CControlScreen : public CLineScreen {
+    public:
+        explicit CControlScreen(bool& highBytes) : m_highBytes(highBytes) {}
+        const char* FindStop(const char* p, const char* end) override;
+
+    private:
+        bool& m_highBytes;
+    };
+
     bool CheckHighBytes(const char* begin, const char* end);
-    // The bytes from p on (p an unusual one) of a line: false, with the read failed, at a control
-    // character; high bytes are noted for CheckSymbols.
-    bool CheckUnusualBytes(const char* p, const char* end);
     bool FailLongLine();
     static void StripLineEnd(std::string& line);
 
@@ -122,6 +131,7 @@ private:
     std::vector<int> m_kindOf;
     bool m_defaultKinds = false;
     std::vector<int> m_words;
+    CControlScreen m_screen{m_bHighBytes};
 };
 
 // Helpers on std::string lines shared by the formats.

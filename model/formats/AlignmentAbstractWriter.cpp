@@ -2,6 +2,8 @@
 #include "model/formats/AlignmentAbstractWriter.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <unordered_set>
 
 #include "basekit/DataDestination.h"
@@ -23,6 +25,8 @@ void CAlignmentAbstractWriter::SetAlignmentStore(CAlignmentStore* store) { m_pSt
 
 int CAlignmentAbstractWriter::Extract() {
     const int result = InternalWrite();
+    m_cells.clear();
+    m_cells.shrink_to_fit();
     if (m_pDestination) m_pDestination->Close();
     return result;
 }
@@ -41,8 +45,9 @@ int CAlignmentAbstractWriter::CalculateMaxChainIDLen() {
     return static_cast<int>(longest);
 }
 
-void CAlignmentAbstractWriter::BeginWrite(EIdRule rule) {
+bool CAlignmentAbstractWriter::BeginWrite(EIdRule rule) {
     m_bStop.store(false);
+    m_strError.clear();
     m_rows = m_pStore->GetRowsNum();
     m_columns = m_pStore->GetColsNum();
     m_iSize = m_rows;
@@ -51,10 +56,12 @@ void CAlignmentAbstractWriter::BeginWrite(EIdRule rule) {
     for (int r = 0; r < m_rows; ++r) {
         const char* stored = m_pStore->GetSequenceIDPointer(r);
         std::string id = stored ? stored : "";
+        // Delimiters around an ID are layout to every reader; a blank-delimited format also ends the ID
+        // at its first delimiter, as its reader does.
+        const char* const around = rule == ID_WORD ? " \t\r\n\f" : " \t";
+        const size_t start = id.find_first_not_of(around);
+        id = start == std::string::npos ? std::string() : id.substr(start, id.find_last_not_of(around) - start + 1);
         if (rule == ID_WORD) {
-            // A blank-delimited format ends the ID at its first delimiter; the reader would do the same.
-            const size_t start = id.find_first_not_of(" \t\r\n\f");
-            id = start == std::string::npos ? std::string() : id.substr(start);
             const size_t end = id.find_first_of(" \t\r\n\f");
             if (end != std::string::npos) id.erase(end);
         }
@@ -69,14 +76,72 @@ void CAlignmentAbstractWriter::BeginWrite(EIdRule rule) {
     }
     m_maxIdLength = 0;
     for (const std::string& id : m_ids) m_maxIdLength = std::max(m_maxIdLength, static_cast<int>(id.size()));
+
+    m_cells.resize(static_cast<size_t>(m_rows) * static_cast<size_t>(m_columns));
+    for (int r = 0; r < m_rows; ++r) {
+        if (IsStopped()) return false;
+        char* cells = &m_cells[static_cast<size_t>(r) * static_cast<size_t>(m_columns)];
+        for (int c = 0; c < m_columns; ++c) {
+            const int word = m_pStore->GetSymbol(c, r);
+            const char ch = static_cast<char>(word & CAlignmentStore::CHARACTER_MASK);
+            cells[c] = (word & CAlignmentStore::KIND_MASK) == CAlignmentStore::KIND_GAP || ch == '\0' ? '-' : ch;
+        }
+    }
+
+    // What no format can hold: a line break or another control in a name (readers refuse controls)
+    // and, as a residue, a blank (layout everywhere), a control or a byte from 0x7F on.
+    char text[64];
+    for (int r = 0; r < m_rows; ++r) {
+        for (char ch : m_ids[static_cast<size_t>(r)]) {
+            const unsigned char c = static_cast<unsigned char>(ch);
+            if ((c < 0x20 && c != '\t') || c == 0x7F) {
+                std::snprintf(text, sizeof text, "row %d: its name holds the control character 0x%02X", r + 1, c);
+                m_strError = text;
+                return false;
+            }
+        }
+        const char* cells = RowCells(r);
+        for (int c = 0; c < m_columns; ++c) {
+            const unsigned char ch = static_cast<unsigned char>(cells[c]);
+            if (ch > 0x20 && ch < 0x7F) continue;
+            if (ch == ' ')
+                std::snprintf(text, sizeof text, "the blank in column %d is no residue", c + 1);
+            else
+                std::snprintf(text, sizeof text, "byte 0x%02X in column %d is no residue symbol", ch, c + 1);
+            return Refuse(r, text);
+        }
+    }
+    return CheckLayout();
+}
+
+bool CAlignmentAbstractWriter::Refuse(int row, const std::string& why) {
+    m_strError = "row " + std::to_string(row + 1) + " (" + m_ids[static_cast<size_t>(row)] + "): " + why;
+    return false;
+}
+
+bool CAlignmentAbstractWriter::RequireColumns() {
+    if (m_columns > 0 || m_rows == 0) return true;
+    return Refuse(0, std::string("an alignment without columns cannot be written in ") + m_name + " format");
+}
+
+bool CAlignmentAbstractWriter::RefuseBlockLinesOf(const char* set, int width, const char* what) {
+    for (int r = 0; r < m_rows; ++r) {
+        if (m_ids[static_cast<size_t>(r)].find_first_not_of(set) != std::string::npos) continue;
+        const char* cells = RowCells(r);
+        for (int a = 0; a < m_columns; a += width) {
+            const int b = std::min(a + width, m_columns);
+            int c = a;
+            while (c < b && std::strchr(set, cells[c])) ++c;
+            if (c == b)
+                return Refuse(r, "its name and its residues in columns " + std::to_string(a + 1) + " to " +
+                                     std::to_string(b) + " are all " + what + " in " + m_name + " format");
+        }
+    }
+    return true;
 }
 
 void CAlignmentAbstractWriter::AppendCells(std::string& line, int row, int first, int last) const {
-    for (int c = first; c < last; ++c) {
-        const int word = m_pStore->GetSymbol(c, row);
-        const char ch = static_cast<char>(word & CAlignmentStore::CHARACTER_MASK);
-        line += ((word & CAlignmentStore::KIND_MASK) == CAlignmentStore::KIND_GAP || ch == '\0') ? '-' : ch;
-    }
+    if (first < last) line.append(RowCells(row) + first, static_cast<size_t>(last - first));
 }
 
 void CAlignmentAbstractWriter::AppendFill(std::string& line, int row, char fill) const {

@@ -29,6 +29,10 @@ public:
     virtual bool IsAlignmentExtracted();
     // Length of the longest row ID of the store (rows without ID count 0); 0 without a store.
     virtual int CalculateMaxChainIDLen();
+    // Why the last write was refused before a line was written, naming the row and the character the
+    // format cannot hold ("row 2 (seq2): '*' in column 7 would end the record in pir format"); empty
+    // when it was not refused.
+    const std::string& GetErrorText() const { return m_strError; }
 
     // The format's name (null before SetName).
     const char* GetName() const { return m_name.empty() ? nullptr : m_name.c_str(); }
@@ -53,12 +57,32 @@ protected:
 
     // How IDs are written by a format.
     enum EIdRule {
-        ID_LINE,  // the ID fills the rest of a line: kept as it is
+        ID_LINE,  // the ID fills the rest of a line: kept as it is (but for blanks at its ends)
         ID_WORD,  // the ID is a blank-delimited word: cut at the first delimiter, made unique
     };
-    // Clears the stop flag and prepares the IDs of every row (m_ids, m_maxIdLength). A row without an
-    // ID, or whose ID would be empty, gets a generated name "seq<row number>".
-    void BeginWrite(EIdRule rule);
+    // Clears the stop flag and the error and prepares the IDs of every row (m_ids, m_maxIdLength) and
+    // the characters of its cells (m_cells). A row without an ID, or whose ID would be empty, gets a
+    // generated name "seq<row number>"; blanks and tabs at the ends of an ID are dropped, as every
+    // reader drops them. Then checks that the format can hold the store, so that what is written
+    // reads back the same: false, with the error set, when a name holds a control character, a
+    // residue is a blank, a control or a byte no reader takes as a residue, or CheckLayout refuses;
+    // false without an error after a stop.
+    bool BeginWrite(EIdRule rule);
+    // The format's own limits, checked by BeginWrite before a line is written; the base has none.
+    virtual bool CheckLayout() { return true; }
+    // Records why row cannot be written (the text after "row n (name): ") and returns false.
+    bool Refuse(int row, const std::string& why);
+    // For the formats that read a row back only with at least one cell on its line (or that name no
+    // rows): refuses rows without any column; true otherwise.
+    bool RequireColumns();
+    // The characters written for the cells of a row, m_columns of them: '-' for a gap cell, else the
+    // cell's character.
+    const char* RowCells(int row) const { return m_cells.data() + static_cast<size_t>(row) * static_cast<size_t>(m_columns); }
+    char CellCharacter(int row, int column) const { return RowCells(row)[column]; }
+    // For the block formats, whose lines hold a name and a block of width columns: refuses the first
+    // row whose name and whose residues of some block are all characters of set, a line the reader
+    // takes for something else (what: "digits, a column ruler"); true when there is none.
+    bool RefuseBlockLinesOf(const char* set, int width, const char* what);
     bool IsStopped() const { return m_bStop.load(std::memory_order_relaxed); }
     // Appends the cells [first, last) of a row; every gap cell is written as '-'.
     void AppendCells(std::string& line, int row, int first, int last) const;
@@ -71,10 +95,14 @@ protected:
     CDataDestination* m_pDestination = nullptr;
     CAlignmentStore* m_pStore = nullptr;
     std::string m_name;
+    std::string m_strError;
 
     // Filled by BeginWrite.
     std::vector<std::string> m_ids;
     int m_maxIdLength = 0;
     int m_rows = 0;
     int m_columns = 0;
+    // Every row's written characters, row after row; the checks and the layouts read them from here
+    // rather than cell by cell from the store. Emptied when the write ends.
+    std::string m_cells;
 };

@@ -3,6 +3,7 @@
 #include "model/formats/AlignmentBlcFormat.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -136,9 +137,18 @@ int CAlignmentBlcReader::InternalRead() {
 
 CAlignmentBlcWriter::CAlignmentBlcWriter() { SetName("blc"); }
 
+bool CAlignmentBlcWriter::CheckLayout() {
+    // A column line holding '*' is read as the end of the alignment.
+    for (int r = 0; r < m_rows; ++r)
+        if (const void* star = std::memchr(RowCells(r), '*', static_cast<size_t>(m_columns)))
+            return Refuse(r, "'*' in column " + std::to_string(static_cast<const char*>(star) - RowCells(r) + 1) +
+                                 " would end the alignment in blc format");
+    return true;
+}
+
 int CAlignmentBlcWriter::InternalWrite() {
     if (!IsStateValid()) return 0;
-    BeginWrite(ID_LINE);
+    if (!BeginWrite(ID_LINE)) return 0;
     for (int r = 0; r < m_rows; ++r) {
         if (IsStopped()) return 0;
         WriteLine(">" + m_ids[static_cast<size_t>(r)]);
@@ -149,7 +159,7 @@ int CAlignmentBlcWriter::InternalWrite() {
         line.clear();
         for (int r = 0; r < m_rows; ++r) {
             if (IsStopped()) return 0;
-            AppendCells(line, r, c, c + 1);
+            line += CellCharacter(r, c);
         }
         WriteLine(line);
         OnProgress("Writing BLC format...", 1);

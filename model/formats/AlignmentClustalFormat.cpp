@@ -161,13 +161,23 @@ int CAlignmentClustalReader::InternalRead() {
 
 CAlignmentClustalWriter::CAlignmentClustalWriter() { SetName("clustal"); }
 
+int CAlignmentClustalWriter::BlockWidth() const {
+    // Lines of 80 characters: the ID column, two blanks, then the block.
+    return std::max(78 - m_maxIdLength, 1);
+}
+
+bool CAlignmentClustalWriter::CheckLayout() {
+    // Without a block no row is read back. A line of '*', ':' and '.' only (the name and the block's
+    // residues) is read as a conservation line.
+    return RequireColumns() && RefuseBlockLinesOf("*:.", BlockWidth(), "'*', ':' or '.', a conservation line");
+}
+
 int CAlignmentClustalWriter::InternalWrite() {
     if (!IsStateValid()) return 0;
-    BeginWrite(ID_WORD);
+    if (!BeginWrite(ID_WORD)) return 0;
     WriteLine("CLUSTAL multiple sequence alignment");
     WriteLine("");
-    // Lines of 80 characters: the ID column, two blanks, then the block.
-    const int width = std::max(78 - m_maxIdLength, 1);
+    const int width = BlockWidth();
     std::string line;
     for (int a = 0; a < m_columns; a += width) {
         for (int r = 0; r < m_rows; ++r) {

@@ -20,4 +20,9 @@ public:
 
 protected:
     int InternalWrite() override;
+    bool CheckLayout() override;
+
+private:
+    // Columns per block, by the longest ID.
+    int BlockWidth() const;
 };

@@ -48,18 +48,31 @@ int CAlignmentFastaReader::InternalRead() {
 
 CAlignmentFastaWriter::CAlignmentFastaWriter() { SetName("fasta"); }
 
+namespace {
+constexpr int kFastaLine = 80;  // symbols per line
+}  // namespace
+
+bool CAlignmentFastaWriter::CheckLayout() {
+    // A symbol line that starts with '>' would be read as the header of a new record.
+    for (int r = 0; r < m_rows; ++r)
+        for (int a = 0; a < m_columns; a += kFastaLine)
+            if (CellCharacter(r, a) == '>')
+                return Refuse(r, "'>' in column " + std::to_string(a + 1) + " would begin a new record in fasta format");
+    return true;
+}
+
 int CAlignmentFastaWriter::InternalWrite() {
     if (!IsStateValid()) return 0;
-    BeginWrite(ID_LINE);
+    if (!BeginWrite(ID_LINE)) return 0;
     std::string line;
     for (int r = 0; r < m_rows; ++r) {
         if (IsStopped()) return 0;
         WriteLine(">" + m_ids[static_cast<size_t>(r)]);
         if (m_columns == 0) WriteLine("");
-        for (int a = 0; a < m_columns; a += 80) {
+        for (int a = 0; a < m_columns; a += kFastaLine) {
             if (IsStopped()) return 0;
             line.clear();
-            AppendCells(line, r, a, std::min(a + 80, m_columns));
+            AppendCells(line, r, a, std::min(a + kFastaLine, m_columns));
             WriteLine(line);
         }
         OnProgress("Writing FASTA format...", 1);

@@ -2,15 +2,10 @@
 // sink, and the write-then-rename that keeps an existing file intact when writing fails.
 #include "model/formats/AlignmentFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <vector>
+#include <string>
 
 #include "basekit/DataDestination.h"
+#include "basekit/FileReplacement.h"
 #include "model/FileLineSource.h"
 #include "model/align/AlignmentStore.h"
 #include "model/formats/AlignmentAbstractReader.h"
@@ -18,50 +13,31 @@
 
 namespace {
 
-// Lines into a file descriptor through a large buffer; the first failing write is remembered.
-class CFileLineSink : public CDataDestination {
+// Lines into a whole-file replacement through a large buffer; the first failing write is remembered
+// by the replacement.
+class CReplacementLineSink : public CDataDestination {
 public:
-    explicit CFileLineSink(int fd) : m_fd(fd) { m_buffer.reserve(kFlushSize + 4096); }
-    ~CFileLineSink() override { Close(); }
+    explicit CReplacementLineSink(CFileReplacement& file) : m_file(file) { m_buffer.reserve(kFlushSize + 4096); }
     void WriteLine(const char* text) override {
-        if (m_fd < 0) return;
         m_buffer += text;
         m_buffer += '\n';
-        if (m_buffer.size() >= kFlushSize) Flush();
+        if (m_buffer.size() >= kFlushSize) Close();
     }
+    // Hands what is buffered to the file (the writers close their sink when they are done).
     void Close() override {
-        if (m_fd < 0) return;
-        Flush();
-        if (!m_error && ::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS) m_error = errno;
-        if (::close(m_fd) != 0 && !m_error) m_error = errno;
-        m_fd = -1;
+        m_file.Write(m_buffer.data(), m_buffer.size());
+        m_buffer.clear();
     }
-    int Error() const { return m_error; }
 
 private:
     static constexpr size_t kFlushSize = 1 << 20;
-    void Flush() {
-        size_t done = 0;
-        while (!m_error && done < m_buffer.size()) {
-            const ssize_t n = ::write(m_fd, m_buffer.data() + done, m_buffer.size() - done);
-            if (n < 0) {
-                if (errno != EINTR) m_error = errno;
-            } else {
-                done += static_cast<size_t>(n);
-            }
-        }
-        m_buffer.clear();
-    }
-    int m_fd;
+    CFileReplacement& m_file;
     std::string m_buffer;
-    int m_error = 0;
 };
 
 void SetError(std::string* error, const std::string& text) {
     if (error) *error = text;
 }
-
-std::string Describe(const char* path, int code) { return std::string(path) + ": " + std::strerror(code); }
 
 }  // namespace
 
@@ -111,36 +87,29 @@ bool CAlignmentFile::Write(const char* format, const char* path, CAlignmentStore
         SetError(error, "No file name");
         return false;
     }
-    // A regular file (or a new one) is written beside its place and renamed over it when complete;
-    // anything else (a device, a pipe) is written directly.
-    struct stat info {};
-    const bool exists = ::stat(path, &info) == 0;
-    const bool replace = !exists || S_ISREG(info.st_mode);
-    std::string target = path, temporary;
-    int fd = -1;
-    if (replace) {
-        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-            temporary = target + ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(attempt);
-            fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? (info.st_mode & 07777) : 0666);
-            if (fd < 0 && errno != EEXIST) break;
-        }
-        if (fd >= 0 && exists) ::fchmod(fd, info.st_mode & 07777);
-    } else {
-        fd = ::open(path, O_WRONLY | O_TRUNC | O_CLOEXEC);
-    }
-    if (fd < 0) {
-        SetError(error, Describe(path, errno));
+    // The file a link names is the one written, as every other writer of the program does; the link
+    // stays. Only a regular file (or a new one) is written: opening a FIFO would wait for a reader
+    // for ever and a device is no place for an alignment. The text goes to a new file beside the
+    // target and is renamed over it once complete, so a failed write never leaves the old file cut
+    // short.
+    CFileReplacement file;
+    if (!file.Begin(path)) {
+        SetError(error, std::string(path) + ": " + file.GetError());
         return false;
     }
-    CFileLineSink sink(fd);
+    CReplacementLineSink sink(file);
     writer->SetDestination(&sink);
     writer->SetAlignmentStore(&store);
     const bool written = writer->Extract() != 0;
-    int code = sink.Error();
-    if (written && !code && replace && ::rename(temporary.c_str(), target.c_str()) != 0) code = errno;
-    if (!written || code) {
-        if (replace) ::unlink(temporary.c_str());
-        SetError(error, code ? Describe(path, code) : std::string(path) + ": writing stopped");
+    sink.Close();
+    if (!written) {
+        file.Abandon();
+        SetError(error, std::string(path) + ": " +
+                            (writer->GetErrorText().empty() ? std::string("writing stopped") : writer->GetErrorText()));
+        return false;
+    }
+    if (!file.Commit()) {
+        SetError(error, std::string(path) + ": " + file.GetError());
         return false;
     }
     return true;

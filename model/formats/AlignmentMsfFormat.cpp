@@ -125,16 +125,25 @@ int CAlignmentMsfReader::InternalRead() {
 
 CAlignmentMsfWriter::CAlignmentMsfWriter() { SetName("msf"); }
 
+namespace {
+constexpr int kMsfBlock = 50;  // columns per block
+}  // namespace
+
+bool CAlignmentMsfWriter::CheckLayout() {
+    // Without a block no row is read back. A line of digits only (the name and the block's residues)
+    // is read as a column ruler and skipped.
+    return RequireColumns() && RefuseBlockLinesOf("0123456789", kMsfBlock, "digits, a column ruler");
+}
+
 int CAlignmentMsfWriter::InternalWrite() {
     if (!IsStateValid()) return 0;
-    BeginWrite(ID_WORD);
+    if (!BeginWrite(ID_WORD)) return 0;
     // Readers of the format want to know the kind of sequence: nucleotides when every residue is one.
     bool nucleotides = true;
     for (int r = 0; r < m_rows && nucleotides; ++r)
         for (int c = 0; c < m_columns && nucleotides; ++c) {
-            const int word = m_pStore->GetSymbol(c, r);
-            if ((word & CAlignmentStore::KIND_MASK) == CAlignmentStore::KIND_GAP) continue;
-            switch (word & CAlignmentStore::CHARACTER_MASK) {
+            switch (CellCharacter(r, c)) {
+                case '-':  // a gap
                 case 'A': case 'C': case 'G': case 'T': case 'U': case 'N':
                 case 'a': case 'c': case 'g': case 't': case 'u': case 'n': break;
                 default: nucleotides = false;
@@ -158,8 +167,8 @@ int CAlignmentMsfWriter::InternalWrite() {
     WriteLine("");
     WriteLine("//");
     WriteLine("");
-    for (int a = 0; a < m_columns; a += 50) {
-        const int b = std::min(a + 50, m_columns);
+    for (int a = 0; a < m_columns; a += kMsfBlock) {
+        const int b = std::min(a + kMsfBlock, m_columns);
         for (int r = 0; r < m_rows; ++r) {
             if (IsStopped()) return 0;
             line = m_ids[static_cast<size_t>(r)];

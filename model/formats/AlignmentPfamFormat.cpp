@@ -48,11 +48,33 @@ void CAlignmentPostalReader::GetName(char* buffer, int size) { CopyName("postal"
 
 int CAlignmentPostalReader::InternalRead() { return ReadRows("Reading POSTAL format", false); }
 
+namespace {
+
+// Why a one-line-per-row ID cannot stand at the start of a line of format, or empty: the readers skip
+// '#' lines and end at "//".
+std::string OneLineRowIdProblem(const std::string& id, const char* format) {
+    if (id[0] == '#') return std::string("a name beginning with '#' is a comment line in ") + format + " format";
+    if (id.compare(0, 2, "//") == 0) return std::string("a name beginning with \"//\" ends the alignment in ") + format + " format";
+    return std::string();
+}
+
+}  // namespace
+
+bool CAlignmentOneLineRowWriter::CheckLayout() {
+    // A row needs a cell on its line to be read back.
+    if (!RequireColumns()) return false;
+    for (int r = 0; r < m_rows; ++r) {
+        const std::string problem = OneLineRowIdProblem(m_ids[static_cast<size_t>(r)], m_name.c_str());
+        if (!problem.empty()) return Refuse(r, problem);
+    }
+    return true;
+}
+
 CAlignmentPfamWriter::CAlignmentPfamWriter() { SetName("pfam"); }
 
 int CAlignmentPfamWriter::InternalWrite() {
     if (!IsStateValid()) return 0;
-    BeginWrite(ID_WORD);
+    if (!BeginWrite(ID_WORD)) return 0;
     std::string line;
     for (int r = 0; r < m_rows; ++r) {
         if (IsStopped()) return 0;
@@ -69,7 +91,7 @@ CAlignmentPostalWriter::CAlignmentPostalWriter() { SetName("postal"); }
 
 int CAlignmentPostalWriter::InternalWrite() {
     if (!IsStateValid()) return 0;
-    BeginWrite(ID_WORD);
+    if (!BeginWrite(ID_WORD)) return 0;
     std::string line;
     for (int r = 0; r < m_rows; ++r) {
         if (IsStopped()) return 0;

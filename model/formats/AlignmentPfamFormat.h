@@ -29,7 +29,13 @@ protected:
     int InternalRead() override;
 };
 
-class CAlignmentPfamWriter : public CAlignmentAbstractWriter {
+// What both one-line-per-row writers cannot hold.
+class CAlignmentOneLineRowWriter : public CAlignmentAbstractWriter {
+protected:
+    bool CheckLayout() override;
+};
+
+class CAlignmentPfamWriter : public CAlignmentOneLineRowWriter {
 public:
     CAlignmentPfamWriter();
     ~CAlignmentPfamWriter() override = default;
@@ -38,7 +44,7 @@ protected:
     int InternalWrite() override;
 };
 
-class CAlignmentPostalWriter : public CAlignmentAbstractWriter {
+class CAlignmentPostalWriter : public CAlignmentOneLineRowWriter {
 public:
     CAlignmentPostalWriter();
     ~CAlignmentPostalWriter() override = default;

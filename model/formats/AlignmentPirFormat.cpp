@@ -3,6 +3,7 @@
 #include "model/formats/AlignmentPirFormat.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "model/align/AlignmentStore.h"
@@ -68,12 +69,32 @@ int CAlignmentPirReader::InternalRead() {
 
 CAlignmentPirWriter::CAlignmentPirWriter() { SetName("pir"); }
 
-int CAlignmentPirWriter::InternalWrite() {
-    if (!IsStateValid()) return 0;
-    BeginWrite(ID_WORD);
+int CAlignmentPirWriter::GroupsPerLine() const {
     // Groups of ten per line: the smallest k >= 1 with 11k - 1 >= 78 - M.
     int groups = 1;
     while (11 * groups - 1 < 78 - m_maxIdLength) ++groups;
+    return groups;
+}
+
+bool CAlignmentPirWriter::CheckLayout() {
+    // '*' ends a record wherever it stands; a symbol line that starts with '>' is read as a header.
+    const int perLine = 10 * GroupsPerLine();
+    for (int r = 0; r < m_rows; ++r) {
+        const char* cells = RowCells(r);
+        if (const void* star = std::memchr(cells, '*', static_cast<size_t>(m_columns)))
+            return Refuse(r, "'*' in column " + std::to_string(static_cast<const char*>(star) - cells + 1) +
+                                 " would end the record in pir format");
+        for (int c = 0; c < m_columns; c += perLine)
+            if (cells[c] == '>')
+                return Refuse(r, "'>' in column " + std::to_string(c + 1) + " would begin a new record in pir format");
+    }
+    return true;
+}
+
+int CAlignmentPirWriter::InternalWrite() {
+    if (!IsStateValid()) return 0;
+    if (!BeginWrite(ID_WORD)) return 0;
+    const int groups = GroupsPerLine();
     std::string line;
     for (int r = 0; r < m_rows; ++r) {
         if (IsStopped()) return 0;

@@ -20,4 +20,9 @@ public:
 
 protected:
     int InternalWrite() override;
+    bool CheckLayout() override;
+
+private:
+    // Complete groups of ten symbols on a line, by the longest ID.
+    int GroupsPerLine() const;
 };

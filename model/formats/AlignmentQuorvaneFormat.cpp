@@ -37,9 +37,17 @@ int CAlignmentQuorvaneReader::InternalRead() {
 
 CAlignmentQuorvaneWriter::CAlignmentQuorvaneWriter() { SetName("quorvane"); }
 
+bool CAlignmentQuorvaneWriter::CheckLayout() {
+    // The reader ends an ID at the first "...".
+    for (int r = 0; r < m_rows; ++r)
+        if (m_ids[static_cast<size_t>(r)].find("...") != std::string::npos)
+            return Refuse(r, "the \"...\" in its name would end the name early in quorvane format");
+    return true;
+}
+
 int CAlignmentQuorvaneWriter::InternalWrite() {
     if (!IsStateValid()) return 0;
-    BeginWrite(ID_WORD);
+    if (!BeginWrite(ID_WORD)) return 0;
     std::string line;
     for (int r = 0; r < m_rows; ++r) {
         if (IsStopped()) return 0;

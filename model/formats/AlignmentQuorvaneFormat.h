@@ -20,4 +20,5 @@ public:
 
 protected:
     int InternalWrite() override;
+    bool CheckLayout() override;
 };

@@ -33,9 +33,12 @@ int CAlignmentSimpleReader::InternalRead() {
 
 CAlignmentSimpleWriter::CAlignmentSimpleWriter() { SetName("simple"); }
 
+// Rows are known only by their lines: without a column nothing is written.
+bool CAlignmentSimpleWriter::CheckLayout() { return RequireColumns(); }
+
 int CAlignmentSimpleWriter::InternalWrite() {
     if (!IsStateValid()) return 0;
-    BeginWrite(ID_LINE);
+    if (!BeginWrite(ID_LINE)) return 0;
     std::string line;
     for (int a = 0; a < m_columns; a += 60) {
         for (int r = 0; r < m_rows; ++r) {

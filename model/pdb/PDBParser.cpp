@@ -209,14 +209,17 @@ void CPDBParser::EndMolecule(CParseState& state) {
 void CPDBParser::ParseLines(CParseState& state) {
     if (!m_source) return;
     std::string line;
-    // One record a line: the tail of an over-long line is skipped while reading, never held and
-    // never read as a record.
-    while (!m_stop.load() && m_source->ReadLine(line, MAX_LINE)) {
+    // One record a line: the tail of a line beyond any record's width is skipped while reading,
+    // never held, and the line is left out; a line up to that width is cut to MAX_LINE characters.
+    while (!m_stop.load()) {
+        const int got = m_source->ReadLine(line, MAX_RECORD_WIDTH);
+        if (!got) break;
         m_bytesRead += static_cast<long long>(line.size()) + 1;
-        if (IsDamaged(line)) {
+        if (got == 2 || IsDamaged(line)) {
             ++m_skippedLines;
             continue;
         }
+        if (line.size() > static_cast<size_t>(MAX_LINE)) line.resize(MAX_LINE);
         m_lineText.swap(line);
         m_line = m_lineText.c_str();
         m_lineLength = m_lineText.size();

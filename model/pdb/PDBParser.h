@@ -47,9 +47,9 @@ public:
     // Deletes the molecule under construction and every molecule of the list.
     void CleanUp();
 
-    // Lines of the last Parse that could not be read (a NUL or another control character in them)
-    // and were left out, and the words for the load's message: "12 lines could not be read", empty
-    // when every line was read.
+    // Lines of the last Parse that could not be read (a NUL or another control character in them, or
+    // wider than MAX_RECORD_WIDTH) and were left out, and the words for the load's message: "12 lines
+    // could not be read", empty when every line was read.
     int GetSkippedLineCount() const { return m_skippedLines; }
     std::string GetSkippedLinesText() const;
 
@@ -63,9 +63,13 @@ public:
     // is not used). 0 when the line ends before start.
     static float ReadFloatValue(unsigned start, unsigned length, int precision, const char* line);
 
-    // Longest line read; the rest of a longer line is skipped while reading, never held and never
-    // read as a record of its own.
+    // Longest line held: a longer one is cut to it, and its rest is never read as a record of its own.
     static const int MAX_LINE = 201;
+    // Widest line that is still a record. Records are 80 columns, 96 with the charge and
+    // hydrophobicity columns; files padded with blanks or carrying extra columns reach some hundreds.
+    // A longer line is damaged (binary data, lines run together): it is left out and counted, never
+    // read as a record from its first MAX_LINE characters.
+    static const int MAX_RECORD_WIDTH = 1024;
 
 private:
     struct CHelixRecord;

@@ -2,6 +2,7 @@
 // hydrogens are dropped (they are rebuilt), so are alternate locations other than the first.
 #include "VzkPdbReader.h"
 
+#include "VzkDisulphides.h"
 #include "VzkInputFile.h"
 #include "VzkStop.h"
 #include "VzkText.h"
@@ -67,6 +68,14 @@ void ReadPass(CVzkState& state, const std::string& file, CVzkAtoms& atoms, CVzkM
     int chainResidues = 0;  // residues read since the last chain end
     int atomsInChain = 0;   // atoms read since the last chain end
     int atomsInMol = 0;
+    char lastChainId = ' ';  // column 22 of the last atom read
+    auto closeChain = [&]() {
+        atoms.resTypeREseq[atoms.nres] = chainResidues == 1 ? "BEG" : "FIN";
+        CloseRange(mol->nchain, mol->startAtInCha, mol->stopAtInCha, mol->startResInCha, mol->stopResInCha,
+                   atoms.natom, atoms.nres);
+        chainResidues = 0;
+        atomsInChain = 0;
+    };
     while (ReadRecord(in, rec)) {
         if (rec.compare(0, 3, "END") == 0) {
             if (first && atomsInMol > 0)
@@ -76,13 +85,8 @@ void ReadPass(CVzkState& state, const std::string& file, CVzkAtoms& atoms, CVzkM
         }
         if (first && rec.compare(0, 3, "TER") == 0) {
             // a TER that closes no atom (after HETATM-only chains, or a second TER) is no chain
-            if (atomsInChain == 0)
-                continue;
-            atoms.resTypeREseq[atoms.nres] = chainResidues == 1 ? "BEG" : "FIN";
-            CloseRange(mol->nchain, mol->startAtInCha, mol->stopAtInCha, mol->startResInCha, mol->stopResInCha,
-                       atoms.natom, atoms.nres);
-            chainResidues = 0;
-            atomsInChain = 0;
+            if (atomsInChain > 0)
+                closeChain();
             continue;
         }
         if (rec.compare(0, 4, "ATOM") != 0)
@@ -113,6 +117,10 @@ void ReadPass(CVzkState& state, const std::string& file, CVzkAtoms& atoms, CVzkM
             throw CVzkStop::Condition({" Natoms is large in (-c file), increase param natomMAX"});
         }
         const bool newResidue = atoms.natom == 0 || key != lastKey;
+        // a new chain identifier ends the chain before it as a TER would: files cut out of entries
+        // often have no TER between their chains, and each chain needs its own termini
+        if (first && newResidue && atomsInChain > 0 && rec[21] != lastChainId)
+            closeChain();
         if (newResidue && atoms.nres >= state.limits.nresMAX) {
             state.log.Line("ERROR!:pdbRead: nresMAX is low !");
             throw CVzkStop::Condition({" Numb of RES in (-c file) is large, increase param nresMAX"});
@@ -144,6 +152,7 @@ void ReadPass(CVzkState& state, const std::string& file, CVzkAtoms& atoms, CVzkM
         if (atoms.atomName[i][0] != 'H')
             ++atoms.atHvyNbInRes[atoms.nres];
         lastKey = key;
+        lastChainId = rec[21];
         ++atomsInChain;
         ++atomsInMol;
     }
@@ -153,6 +162,10 @@ void ReadPass(CVzkState& state, const std::string& file, CVzkAtoms& atoms, CVzkM
         if (atoms.atomName[i][0] != 'H')
             atoms.atomName[i][3] = ' ';
     }
+    // both passes rename the same cysteines; the first one logs the bridges
+    for (const auto& pair : MarkDisulphideCysteines(atoms))
+        if (first)
+            state.log.Line("pdbRead05: disulphide bridge: residues", pair[0], pair[1], " are CYX");
     if (first) {
         // an open chain or molecule at the end of the file ends at the last atom read
         if (atomsInChain > 0 || mol->nchain == 0)

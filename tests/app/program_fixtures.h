@@ -17,9 +17,12 @@ struct CLoadedMolecules {
     CVector_CNode vector;
 
     explicit CLoadedMolecules(const std::string& file) { Add(file); }
-    void Add(const std::string& file) {
+    // A file of testdata/pdb by name.
+    void Add(const std::string& file) { AddPath(testdata::Pdb(file)); }
+    // A file anywhere (a variant of an entry that a test wrote).
+    void AddPath(const std::string& path) {
         CFileDataReader reader;
-        if (!reader.Open(testdata::Pdb(file).c_str()))
+        if (!reader.Open(path.c_str()))
             return;
         CPDBParser parser;
         parser.SetSource(&reader);

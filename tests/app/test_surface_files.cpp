@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "app/surface/ChainEndRecords.h"
 #include "app/surface/SurfaceDotFrame.h"
 #include "app/surface/SurfaceDotWriter.h"
 #include "app/surface/SurfacePotentialReader.h"
@@ -100,6 +101,48 @@ TEST(SurfaceDotFrame, MovesStructureRecordsWithTheDots) {
     EXPECT_EQ(out, "HEADER    TRANSFERASE");
     // An atom that would leave the structure file's own columns is refused.
     EXPECT_FALSE(frame.ShiftRecord("HETATM    1  O   HOH W   1       0.000   0.000 9999.000", out));
+}
+
+TEST(ChainEndRecords, EveryChainEndsWithTerAndTheFileWithEnd) {
+    // Records of 1a0q (chains L and H, zinc ions as HETATM) and of the end of 3al1.
+    const std::string l213 = "ATOM   1643  OXT GLU L 213      12.832  28.627  -3.614  1.00 48.48           O  ";
+    const std::string h2 = "ATOM   1645  N   VAL H   2       4.425  35.643  52.880  1.00 42.04           N  ";
+    const std::string h211 = "ATOM   3184  OXT GLU H 211       6.274  35.341   9.142  1.00 24.00           O  ";
+    const std::string zn = "HETATM 3186 ZN    ZN L 214      30.355  20.927   2.323  1.00 50.77          ZN  ";
+    const std::string terL = "TER    1644      GLU L 213";
+    const std::string terH = "TER    3185      GLU H 211";
+    const std::string fileTer = "TER    1644      GLU L 213                                                      ";
+    const std::string end = "END";
+    const std::string g212 = "ATOM    590 2HA  GLY B 212       2.082   6.336  -4.044  1.00  8.31           H  ";
+    struct Case {
+        const char* name;
+        std::vector<std::string> in, out;
+    } cases[] = {
+        {"TER and END as the entry has them", {l213, fileTer, h2, h211, terH, zn, "MASTER", end},
+         {l213, fileTer, h2, h211, terH, zn, "MASTER", end}},
+        {"no TER, no END", {l213, h2, h211, zn, "CONECT 3186"}, {l213, terL, h2, h211, zn, "CONECT 3186", terH, end}},
+        {"no TER before END", {l213, h2, h211, zn, end}, {l213, terL, h2, h211, zn, terH, end}},
+        {"a ligand between the chains", {l213, zn, h2, h211, terH}, {l213, zn, terL, h2, h211, terH, end}},
+        {"one model of several", {"MODEL        2", l213, "ENDMDL", "MASTER"},
+         {"MODEL        2", l213, terL, "ENDMDL", "MASTER", end}},
+        {"a second TER stays as it is", {g212, "TER", "TER"}, {g212, "TER", "TER", end}},
+        {"no serial to count on",
+         {"ATOM  *****  CA  GLY B 212"},
+         {"ATOM  *****  CA  GLY B 212", "TER              GLY B 212", end}},
+        {"the last serial the column holds",
+         {"ATOM  99999  CA  GLY B 212"},
+         {"ATOM  99999  CA  GLY B 212", "TER              GLY B 212", end}},
+        {"a short record", {"ATOM      7  CA"}, {"ATOM      7  CA", "TER       8", end}},
+        {"nothing but a header", {"HEADER    X"}, {"HEADER    X", end}},
+    };
+    for (const Case& c : cases) {
+        CChainEndRecords records;
+        std::vector<std::string> out;
+        for (const std::string& line : c.in)
+            records.Add(line, out);
+        records.Finish(out);
+        EXPECT_EQ(out, c.out) << c.name;
+    }
 }
 
 TEST(SurfacePotentialReader, ReadsValuesInDotOrder) {

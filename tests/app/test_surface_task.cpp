@@ -11,6 +11,8 @@
 #include <cmath>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/tasks/CreateSurface.h"
 #include "app/surface/SurfaceSet.h"
@@ -369,6 +371,41 @@ TEST_F(SurfaceTask, DotsBeyondTheColumnsRunInAMovedFrame) {
     int charges = 0;
     fragment.At(0)->GetValuesByMask(CColorManager::SCHEME_CHARGE, charges);
     EXPECT_EQ(charges, dots);
+    m_set.Free();
+}
+
+TEST_F(SurfaceTask, AnEntryWithoutTerAndEndGetsThePotentialsOfTheEntry) {
+    // Two chains with their TER and END records taken out, as extraction tools write such files: the
+    // copy the program reads ends each chain and the file again.
+    std::istringstream entry(ReadFile(testdata::Pdb("3al1.pdb")));
+    std::string line, stripped;
+    int dropped = 0;
+    while (std::getline(entry, line)) {
+        if (line.compare(0, 3, "TER") == 0 || line.compare(0, 3, "END") == 0)
+            ++dropped;
+        else
+            stripped += line + "\n";
+    }
+    ASSERT_EQ(dropped, 3);
+    const std::string path = m_dir.filePath("3al1-cut.pdb").toStdString();
+    WriteFile(path, stripped);
+    CLoadedMolecules both("3al1.pdb");
+    both.AddPath(path);
+    ASSERT_EQ(both.vector.Size(), 2);
+    m_set.SetMolecules(&both.vector);
+    ShowSurface(both.At(0));
+    ShowSurface(both.At(1));
+    UseProgram();
+    Run(true);
+    EXPECT_TRUE(RecordedMessages().empty()) << RecordedMessages().front().text.toStdString();
+    for (int scheme : {CColorManager::SCHEME_CHARGE, CColorManager::SCHEME_HIDROPHOBICITY}) {
+        int n0 = 0, n1 = 0;
+        const float* v0 = both.At(0)->GetValuesByMask(scheme, n0);
+        const float* v1 = both.At(1)->GetValuesByMask(scheme, n1);
+        ASSERT_GT(n0, 100) << scheme;
+        ASSERT_EQ(n1, n0) << scheme;
+        EXPECT_EQ(std::vector<float>(v1, v1 + n1), std::vector<float>(v0, v0 + n0)) << scheme;
+    }
     m_set.Free();
 }
 

@@ -2,10 +2,12 @@
 // window's model, kind, mode and clone handling.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <cstring>
 #include <string>
-
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 
 #include "dialogs/AtomProximityGridCtrl.h"
@@ -241,17 +243,29 @@ TEST(ProximityGridGeometry, LayoutScrollRangesAndCells) {
     EXPECT_FALSE(empty.CellAt(10, 10, 0, 0, &i, &j));
 }
 
-TEST(ProximityGridCtrl, ScrollShiftsThePictureAndHoverMarksTheMirror) {
-    auto molecules = LoadEntry("1ubq.pdb");
+namespace {
+// The atoms of 1ubq in a 400 x 300 grid: more nodes than pixels, so 1 px cells and both scroll bars.
+struct CAtomGrid {
+    pdbtest::Molecules molecules = LoadEntry("1ubq.pdb");
     CVector_CNode atoms;
-    AddResidues(molecules[0].get(), &atoms, true);
     CAtomProximityColorGeneratorAtoms gen;
-    gen.SetNodes(&atoms);
     QWidget host;
-    CAtomProximityGridCtrl grid(&host);
-    grid.resize(400, 300);
-    host.show();
-    grid.SetGenerator(&gen);
+    CAtomProximityGridCtrl grid{&host};
+    CAtomGrid() {
+        AddResidues(molecules[0].get(), &atoms, true);
+        gen.SetNodes(&atoms);
+        grid.resize(400, 300);
+        host.show();
+        grid.SetGenerator(&gen);
+    }
+};
+} // namespace
+
+TEST(ProximityGridCtrl, ScrollShiftsThePictureAndHoverMarksTheMirror) {
+    CAtomGrid f;
+    CVector_CNode& atoms = f.atoms;
+    CAtomProximityColorGeneratorAtoms& gen = f.gen;
+    CAtomProximityGridCtrl& grid = f.grid;
     QImage before = grid.Picture();
     const CProximityGridGeometry& g = grid.Geometry();
     ASSERT_EQ(g.CellSize(), 1);
@@ -277,6 +291,52 @@ TEST(ProximityGridCtrl, ScrollShiftsThePictureAndHoverMarksTheMirror) {
     EXPECT_EQ(hovered.back(), std::make_pair(-1, -1));
 }
 
+TEST(ProximityGridCtrl, ScrolledPictureEqualsAFullRedrawAndKeepsTheMarginsWhite) {
+    CAtomGrid f;
+    CAtomProximityGridCtrl& grid = f.grid;
+    grid.Picture();
+    const CProximityGridGeometry& g = grid.Geometry();
+    ASSERT_EQ(g.CellSize(), 1);
+    ASSERT_TRUE(g.NeedsHorizontalBar() && g.NeedsVerticalBar());
+    // Line and page steps both ways, and jumps as a released thumb makes them, one after the other:
+    // each shifts the picture, whose edges must not spill into the margin, the gaps or the bar strips.
+    struct Step { bool horizontal; int value; } steps[] = {
+        {false, 1}, {false, 11}, {false, 1}, {true, 10}, {true, 9}, {true, 0},
+        {false, g.VerticalMaximum()}, {true, g.HorizontalMaximum()}, {false, g.VerticalMaximum() - 10},
+        {true, g.HorizontalMaximum() - 1},
+    };
+    const QRgb white = qRgb(255, 255, 255);
+    for (const Step& step : steps) {
+        SCOPED_TRACE((step.horizontal ? "horizontal " : "vertical ") + std::to_string(step.value));
+        (step.horizontal ? grid.horizontalScrollBar() : grid.verticalScrollBar())->setValue(step.value);
+        const QImage scrolled = grid.Picture();
+        const int w = scrolled.width(), h = scrolled.height();
+        const int matrixRight = g.OriginX() + g.VisibleColumns(), matrixBottom = g.OriginY() + g.VisibleRows();
+        const int barLeft = g.OriginX() - CProximityGridGeometry::GAP - CProximityGridGeometry::BAR_WIDTH;
+        const int barTop = matrixBottom + CProximityGridGeometry::GAP;
+        int spilled = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool inMatrix = x >= g.OriginX() && x < matrixRight && y >= g.OriginY() && y < matrixBottom;
+                const bool inLeftBar = x >= barLeft && x < barLeft + CProximityGridGeometry::BAR_WIDTH &&
+                                       y >= g.OriginY() && y < matrixBottom;
+                const bool inBottomBar = y >= barTop && y < barTop + CProximityGridGeometry::BAR_WIDTH &&
+                                         x >= g.OriginX() && x < matrixRight;
+                if (!inMatrix && !inLeftBar && !inBottomBar && scrolled.pixel(x, y) != white)
+                    ++spilled;
+            }
+        EXPECT_EQ(spilled, 0);
+        // The same position drawn from scratch (a dirty control draws everything).
+        CAtomProximityGridCtrl fresh(&f.host);
+        fresh.resize(grid.size());
+        fresh.show();
+        fresh.SetGenerator(&f.gen);
+        fresh.horizontalScrollBar()->setValue(grid.GetHorizontalPosition());
+        fresh.verticalScrollBar()->setValue(grid.GetVerticalPosition());
+        EXPECT_TRUE(fresh.Picture() == scrolled) << "the scrolled picture differs from a full redraw";
+    }
+}
+
 namespace {
 void Choose(CNotifyCombo* combo, int item) {
     combo->setCurrentIndex(item);
@@ -300,7 +360,8 @@ TEST(MatrixDiagram, ModelKindModesAndClonesFollowTheScene) {
     EXPECT_EQ(dialog.GetUpperModeCombo()->currentText(), "Distance");
     EXPECT_EQ(dialog.GetLowerModeCombo()->currentText(), "Distance");
     EXPECT_EQ(dialog.GetTypeCombo()->currentText(), "Atom");
-    EXPECT_EQ(dialog.GetModelCombo()->currentText(), QString::fromLatin1(ubq[0]->GetName()));
+    // The header's classification field, without its padding.
+    EXPECT_EQ(dialog.GetModelCombo()->currentText(), "CHROMOSOMAL PROTEIN");
     EXPECT_EQ(dialog.GetModelCombo()->itemText(1), "---");
     EXPECT_EQ(dialog.GetGenerator()->GetRowCount(), ubq[0]->CountAtoms());
 
@@ -337,4 +398,34 @@ TEST(MatrixDiagram, ModelKindModesAndClonesFollowTheScene) {
     dialog.SetMolecules(&none);
     EXPECT_EQ(cloneOfClone->GetSelectedMolecule(), nullptr);
     EXPECT_EQ(cloneOfClone->GetGenerator()->GetRowCount(), 0);
+}
+
+TEST(MatrixDiagram, CloneCascadesFromItsOriginalAndStaysOnScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    CAtomProximityGridDialog dialog;
+    dialog.show();
+    // One title bar: the window manager's where it draws one, at least the style's.
+    const int step = std::max(dialog.geometry().top() - dialog.frameGeometry().top(),
+                              dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &dialog));
+    ASSERT_GT(step, 5);
+    const QSize frame = dialog.frameGeometry().size();
+    // The screen has room for a window one step and a little more away from its top-left corner.
+    ASSERT_LE(frame.width() + step + 10, area.width());
+    ASSERT_LE(frame.height() + step + 10, area.height());
+    struct Case { QPoint at; QPoint expected; } cases[] = {
+        {area.topLeft() + QPoint(10, 10), area.topLeft() + QPoint(10 + step, 10 + step)},
+        // At the screen's bottom-right corner a step would leave the screen: the copy starts again
+        // at the area's edge in both axes.
+        {area.bottomRight() - QPoint(frame.width(), frame.height()) + QPoint(1, 1), area.topLeft()},
+        // Only the bottom is reached: the copy keeps its step to the right.
+        {QPoint(area.x() + 10, area.bottom() + 1 - frame.height() - step / 2), QPoint(area.x() + 10 + step, area.y())},
+    };
+    for (const Case& c : cases) {
+        dialog.move(c.at);
+        CAtomProximityGridDialog* clone = dialog.Clone();
+        clone->show();
+        EXPECT_EQ(clone->frameGeometry().topLeft(), c.expected) << "original at " << c.at.x() << "," << c.at.y();
+        EXPECT_TRUE(area.contains(clone->frameGeometry())) << "the copy leaves the screen";
+        EXPECT_NE(clone->frameGeometry().topLeft(), dialog.frameGeometry().topLeft());
+    }
 }

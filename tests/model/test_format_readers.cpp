@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "model/formats/AlignmentFile.h"
 #include "test_format_util.h"
@@ -347,6 +349,52 @@ TEST(ReaderLines, FileLinesOfAnyLengthAndEnding) {
     EXPECT_TRUE(rows[0] == "long=" + longRow);
     EXPECT_TRUE(rows[1] == "many=" + many);
     EXPECT_EQ(rows[2], "last=AC");
+}
+
+// Bytes read by this process so far (the kernel's count).
+long long BytesReadByProcess() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = -1;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return -1;
+}
+
+// Binary data is given up at its first control byte, while its line is being read: a file of 64 MiB
+// of zero bytes with no line end (in every format), or after a valid start of its line, is refused at
+// that line after about one read-ahead of the file, never read on to the end of the line.
+TEST(ReaderLines, ControlByteEndsReadingWhereItIsSeen) {
+    constexpr long long kFile = 64LL << 20, kReadAhead = 4LL << 20;
+    struct SCase {
+        std::string format, start;  // the file: start, then zero bytes up to kFile
+        const char* error;
+    };
+    std::vector<SCase> cases;
+    for (const std::string& format : CAlignmentAbstractReader::GetFormatNames())
+        cases.push_back({format, "", "line 1: control character 0x00"});
+    cases.push_back({"clustal", "CLUSTAL\n\nseq " + std::string(3 << 20, 'A'), "line 3: control character 0x00"});
+    cases.push_back({"fasta", ">a\nACGT\x7F", "line 2: control character 0x7F"});
+    char path[] = "/tmp/zentrio_zeros_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    for (const SCase& c : cases) {
+        // Zero bytes from a file size change: the file holds no blocks for them.
+        ASSERT_EQ(ftruncate(fd, 0), 0);
+        ASSERT_EQ(pwrite(fd, c.start.data(), c.start.size(), 0), static_cast<ssize_t>(c.start.size()));
+        ASSERT_EQ(ftruncate(fd, kFile), 0);
+        CAlignmentStore store;
+        std::string error;
+        const long long before = BytesReadByProcess();
+        ASSERT_GE(before, 0) << "no count of bytes read in /proc/self/io";
+        EXPECT_FALSE(CAlignmentFile::Read(c.format.c_str(), path, store, &error));
+        const long long read = BytesReadByProcess() - before;
+        EXPECT_EQ(error, std::string(path) + ": " + c.error) << c.format;
+        EXPECT_LT(read, static_cast<long long>(c.start.size()) + kReadAhead) << c.format;
+        EXPECT_EQ(store.GetRowsNum(), 0);
+    }
+    close(fd);
+    std::remove(path);
 }
 
 }  // namespace

@@ -2,11 +2,19 @@
 // of the file it writes to.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <iterator>
+#include <set>
 
 #include "model/formats/AlignmentFile.h"
 #include "test_format_util.h"
@@ -238,9 +246,24 @@ protected:
     }
     void TearDown() override {
         chmod(m_dir.c_str(), 0700);
-        std::remove((m_dir + "/out.aln").c_str());
+        for (const std::string& sub : {std::string("/sub"), std::string()})
+            for (const std::string& name : Entries(m_dir + sub)) std::remove((m_dir + sub + "/" + name).c_str());
         rmdir((m_dir + "/sub").c_str());
         rmdir(m_dir.c_str());
+    }
+    // The names in a directory, sorted.
+    static std::set<std::string> Entries(const std::string& dir) {
+        std::set<std::string> names;
+        if (DIR* d = opendir(dir.c_str())) {
+            while (const dirent* entry = readdir(d))
+                if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.insert(entry->d_name);
+            closedir(d);
+        }
+        return names;
+    }
+    static std::string FileText(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     std::string m_dir;
 };
@@ -255,12 +278,125 @@ TEST_F(WriterFiles, WritesAndReadsBack) {
     EXPECT_EQ(RowsOf(back), (std::vector<std::string>{"seq1=ACD-E", "s2=AC-GE"}));
 }
 
+// A write that fails part-way (a file size limit stands in for a full disk: the same failing write
+// calls) or that the format refuses is a failure with its reason; the old file stays whole, also
+// when a link names it, and no file is left beside it.
 TEST_F(WriterFiles, FullDiskIsAFailure) {
-    CAlignmentStore store;
+    CAlignmentStore store, refused;
     FillAwkward(store);
+    AddRow(refused, "a", "AC*");  // '*' ends a pir record
     std::string error;
     EXPECT_FALSE(CAlignmentFile::Write("fasta", "/dev/full", store, &error));
     EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;
+
+    const std::string old = m_dir + "/old.fa", link = m_dir + "/link.fa";
+    { std::ofstream(old) << ">old\nMKV\n"; }
+    ASSERT_EQ(symlink("old.fa", link.c_str()), 0);
+    for (const std::string& path : {old, link}) {
+        rlimit saved {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = 100;
+        void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool written = CAlignmentFile::Write("fasta", path.c_str(), store, &error);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, handler);
+        EXPECT_FALSE(written) << path;
+        EXPECT_EQ(error, path + ": " + std::strerror(EFBIG));
+        EXPECT_EQ(FileText(old), ">old\nMKV\n") << path;
+
+        EXPECT_FALSE(CAlignmentFile::Write("pir", path.c_str(), refused, &error)) << path;
+        EXPECT_EQ(error, path + ": row 1 (a): '*' in column 3 would end the record in pir format");
+        EXPECT_EQ(FileText(old), ">old\nMKV\n") << path;
+        EXPECT_EQ(Entries(m_dir), (std::set<std::string>{"old.fa", "link.fa"})) << path;
+    }
+}
+
+// Only a regular file is written: a FIFO (whose opening would wait for a reader for ever), a link to
+// one, a device or a directory is refused at once with the reason, and left as it was.
+TEST_F(WriterFiles, OnlyRegularFilesAreWritten) {
+    CAlignmentStore store;
+    FillExample(store);
+    const std::string fifo = m_dir + "/fifo", link = m_dir + "/fifo.fa", sub = m_dir + "/sub";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink("fifo", link.c_str()), 0);
+    ASSERT_EQ(mkdir(sub.c_str(), 0700), 0);
+    // With a reader waiting, a write that opened the FIFO would go through rather than hang this test.
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const struct {
+        std::string path;
+        const char* reason;
+        mode_t kind;  // what stands there afterwards
+    } cases[] = {
+        {fifo, ": not a regular file", S_IFIFO},
+        {link, ": not a regular file", S_IFLNK},
+        {"/dev/null", ": not a regular file", S_IFCHR},
+        {sub, ": is a directory", S_IFDIR},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(CAlignmentFile::Write("fasta", c.path.c_str(), store, &error)) << c.path;
+        EXPECT_EQ(error, c.path + c.reason);
+        struct stat info {};
+        ASSERT_EQ(lstat(c.path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & S_IFMT, c.kind) << c.path;
+    }
+    char byte;
+    EXPECT_EQ(read(reader, &byte, 1), 0) << "something reached the FIFO";
+    close(reader);
+    EXPECT_EQ(Entries(m_dir), (std::set<std::string>{"fifo", "fifo.fa", "sub"}));
+    EXPECT_TRUE(Entries(sub).empty());
+}
+
+// A save through a link writes the file the link names, as the program's other writers do: the link
+// stays as it was, the file keeps its permissions, a dangling link gets its file. Names are bytes: a
+// file whose name is not UTF-8 (0xE4) is written under that very name.
+TEST_F(WriterFiles, LinksAreWrittenThrough) {
+    CAlignmentStore store;
+    FillExample(store);
+    ASSERT_EQ(mkdir((m_dir + "/sub").c_str(), 0700), 0);
+    const struct {
+        const char* link;
+        std::string text;  // what the link holds
+        const char* file;  // the file written, under m_dir
+    } cases[] = {
+        {"relative.fa", "target.fa", "target.fa"},
+        {"absolute.fa", m_dir + "/target.fa", "target.fa"},
+        {"chain.fa", "relative.fa", "target.fa"},
+        {"sub/up.fa", "../target.fa", "target.fa"},
+        {"dangling.fa", "new.fa", "new.fa"},
+        {"latin.fa", "caf\xE4.fa", "caf\xE4.fa"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(symlink(c.text.c_str(), (m_dir + "/" + c.link).c_str()), 0) << c.link;
+        if (std::string(c.file) != "new.fa") {
+            std::ofstream(m_dir + "/" + c.file) << ">old\nMKV\n";
+            chmod((m_dir + "/" + c.file).c_str(), 0640);
+        }
+    }
+    for (const auto& c : cases) {
+        const std::string link = m_dir + "/" + c.link, file = m_dir + "/" + c.file;
+        std::string error;
+        ASSERT_TRUE(CAlignmentFile::Write("fasta", link.c_str(), store, &error)) << c.link << ": " << error;
+        char text[4096] = {};
+        EXPECT_EQ(readlink(link.c_str(), text, sizeof text - 1), static_cast<ssize_t>(c.text.size())) << c.link;
+        EXPECT_EQ(text, c.text) << c.link;
+        EXPECT_EQ(FileText(file), ">seq1\nACD-E\n>s2\nAC-GE\n") << c.link;
+        struct stat info {};
+        ASSERT_EQ(stat(file.c_str(), &info), 0);
+        if (std::string(c.file) != "new.fa") {
+            EXPECT_EQ(info.st_mode & 0777, 0640u) << c.link;
+        }
+        std::remove(file.c_str());
+        if (std::string(c.file) != "new.fa") {
+            std::ofstream(file) << ">old\nMKV\n";
+            chmod(file.c_str(), 0640);
+        }
+    }
+    EXPECT_EQ(Entries(m_dir), (std::set<std::string>{"relative.fa", "absolute.fa", "chain.fa", "sub", "dangling.fa",
+                                                      "latin.fa", "target.fa", "caf\xE4.fa"}));
 }
 
 TEST_F(WriterFiles, UnwritablePlaceIsAFailureAndKeepsOldFile) {

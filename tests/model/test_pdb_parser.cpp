@@ -2,15 +2,19 @@
 // kept text, progress and stopping.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <new>
 #include <thread>
 #include <vector>
 
 #include "basekit/ProcessListener.h"
+#include "model/FileLineSource.h"
 #include "model/Atom.h"
 #include "model/Chain.h"
 #include "model/Feature.h"
@@ -506,6 +510,52 @@ TEST(PDBParser, DamagedLinesAreCountedAndLeftOut) {
         EXPECT_EQ(parser.GetSkippedLineCount(), c.skipped) << c.what;
         EXPECT_EQ(parser.GetSkippedLinesText(), c.message) << c.what;
     }
+}
+
+// A line far wider than any record (binary data, lines run together) is damaged: left out and
+// counted, never read as an atom from its first columns. Lines padded or extended up to the widest
+// record still are records. Read from a generated file (whose source skips a long line's rest
+// without holding it) and from memory alike.
+TEST(PDBParser, LinesBeyondAnyRecordWidthAreDamaged) {
+    const std::string first = AtomLine("ATOM", 1, " N", "ALA", 'A', 1, 0, 0, 0);
+    const std::string atom = AtomLine("ATOM", 2, " CA", "ALA", 'A', 1, 1, 2, 3);
+    const std::string last = AtomLine("ATOM", 3, " C", "ALA", 'A', 1, 2, 2, 3);
+    const size_t widest = CPDBParser::MAX_RECORD_WIDTH;
+    const struct {
+        const char* what;
+        std::string line;
+        int atoms, skipped;
+    } cases[] = {
+        {"padded with blanks to 500 columns", atom + std::string(500 - atom.size(), ' '), 3, 0},
+        {"extra columns up to the widest record", atom + std::string(widest - atom.size(), '7'), 3, 0},
+        {"one column wider", atom + std::string(widest + 1 - atom.size(), ' '), 2, 1},
+        {"an ATOM line of 3 MiB", "ATOM  " + std::string(3 << 20, '9'), 2, 1},
+    };
+    char path[] = "/tmp/zentrio_wide_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    for (const auto& c : cases) {
+        const std::string text = first + "\n" + c.line + "\n" + last + "\n";
+        { std::ofstream(path, std::ios::binary) << text; }
+        CFileLineSource file;
+        ASSERT_TRUE(file.Open(path));
+        CMemoryDataSource memory(text);
+        for (CDataSource* source : {static_cast<CDataSource*>(&file), static_cast<CDataSource*>(&memory)}) {
+            CPDBParser parser;
+            parser.SetSource(source);
+            parser.Parse();
+            ASSERT_EQ(parser.GetMolecules()->Size(), 1) << c.what;
+            std::unique_ptr<CMolecule> molecule(static_cast<CMolecule*>(parser.GetMolecules()->Get(0)));
+            EXPECT_EQ(molecule->CountAtoms(), c.atoms) << c.what;
+            EXPECT_EQ(parser.GetSkippedLineCount(), c.skipped) << c.what;
+            EXPECT_STREQ(molecule->GetChain(0)->GetResidue(0)->GetAtom(c.atoms - 1)->m_name, "C") << c.what;
+            // The kept text holds no line longer than the parser holds.
+            for (int i = 0; i < molecule->GetData()->Size(); ++i)
+                EXPECT_LE(std::strlen(molecule->GetData()->Get(i)), static_cast<size_t>(CPDBParser::MAX_LINE)) << c.what;
+        }
+    }
+    std::remove(path);
 }
 
 // A source whose memory runs out half-way: the failure reaches the caller (the loading task turns

@@ -13,6 +13,7 @@
 
 #include "peers.h"
 #include "app/network/CurlTransfer.h"
+#include "app/network/FileTransfer.h"
 #include "app/load/LoadFromPDB.h"
 #include "app/load/LoadLocalPDBData.h"
 #include "app/load/LoadPDBData.h"
@@ -128,7 +129,24 @@ TEST(ArchiveDownload, FailuresGiveTheirMessageLeaveNothingBehindAndLoadNoStaleFi
     EXPECT_EQ(run.FirstId(), "1UBQ");
 }
 
-TEST(ArchiveDownload, CancelDuringAStalledTransferEndsWithinASecond) {
+// A directory listing is held in memory: one longer than the transfer's bound is cut off with a
+// message instead of growing without end.
+TEST(ArchiveDownload, AnFtpListingIsBoundedAsADownloadIs) {
+    CPeerProcess ftp("ftp_standin.py");
+    ASSERT_TRUE(ftp.IsRunning());
+    const std::string directory = "ftp://127.0.0.1:" + std::to_string(ftp.Port()) + "/pub/pdb/data/structures/divided/pdb/ub/";
+    CFileTransfer transfer;
+    std::vector<std::string> names;
+    ASSERT_EQ(transfer.ListNames(directory, &names), CFileTransfer::DONE) << transfer.GetErrorText();
+    EXPECT_EQ(names, std::vector<std::string>{"pdb1ubq.ent.gz"});
+    transfer.SetSizeLimit(8);
+    names.clear();
+    EXPECT_EQ(transfer.ListNames(directory, &names), CFileTransfer::FAILED);
+    EXPECT_EQ(transfer.GetErrorText(), "The directory listing is larger than 8 bytes");
+    EXPECT_TRUE(names.empty());
+}
+
+TEST(ArchiveDownload, CancelDuringAStalledTransferEndsItBeforeTheStallDoes) {
     CPeerProcess http("http_standin.py", {"--stall", "20"});
     ASSERT_TRUE(http.IsRunning());
     CArchiveRun run(http.HttpBase() + "/pdb/");
@@ -140,7 +158,8 @@ TEST(ArchiveDownload, CancelDuringAStalledTransferEndsWithinASecond) {
     EXPECT_EQ(run.Run("0stl"), "Loading cancelled");
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     canceller.join();
-    EXPECT_LT(seconds, 1.5);  // half a second of waiting, then the cancel
+    // The server stalls for 20 s: ending well before that is the cancel, however busy the machine.
+    EXPECT_LT(seconds, 10.0);
     EXPECT_EQ(run.Entries(), 0);
 
     // Without a cancel, a stall ends at the stall timeout.

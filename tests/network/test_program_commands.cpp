@@ -81,17 +81,59 @@ TEST_F(ProgramCommands, LoadFromPDBReplacesOrAddsAndKeepsItsFilesOnlyWhileTheSce
     EXPECT_EQ(LastMessage(), "Invalid PDB identifier");
     EXPECT_EQ(Molecules(), 2);
 
-    // A missing entry: the message, an empty scene, nothing left in the work directory.
-    LoadFromPDB("9zzz", false);
-    EXPECT_TRUE(LastMessage().startsWith("Cannot found data on PDB server")) << LastMessage().toStdString();
-    EXPECT_EQ(Molecules(), 0);
+    // A replacing load lets go of the old scene's files and keeps its own.
+    LoadFromPDB("133d", false);
+    EXPECT_EQ(Molecules(), 1);
     for (const std::string& dir : kept) EXPECT_FALSE(std::filesystem::exists(dir));
-    EXPECT_TRUE(m_app.m_SceneFiles.GetKept().empty());
+    EXPECT_EQ(m_app.m_SceneFiles.GetKept().size(), 1u);
 
     // Cancel in the dialog changes nothing.
     const size_t messages = RecordedMessages().size();
     Run<CLoadFromPDBDialog>(ID_FILE_LOAD_FROM_PDB, [](CLoadFromPDBDialog* d) { d->GetCancelButton()->click(); });
     EXPECT_EQ(RecordedMessages().size(), messages);
+}
+
+TEST_F(ProgramCommands, AFailedLoadFromPDBLeavesTheSceneAsItWasAndASuccessfulOneReplacesIt) {
+    LoadFromPDB("1ubq", false);
+    LoadFromPDB("133d", true);
+    ASSERT_EQ(Molecules(), 2) << LastMessage().toStdString();
+    const CNode* first = m_app.GetMolecules()->Get(0);
+    const CNode* second = m_app.GetMolecules()->Get(1);
+    const QString title = Title();
+    EXPECT_EQ(title, "133d - Quorvane Zentrio");
+    const std::vector<std::string> kept = m_app.m_SceneFiles.GetKept();
+    ASSERT_EQ(kept.size(), 2u);
+    auto runDirectories = [this] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.path().toStdString()))
+            count += entry.is_directory();
+        return count;
+    };
+
+    // The stand-in has no such entry, or sends a damaged one: Add is unticked, yet nothing changes.
+    const struct {
+        const char* id;
+        const char* message;
+    } cases[] = {{"9zzz", "Cannot found data on PDB server"}, {"0bad", "Cannot unpack data from PDB server"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        RecordedMessages().clear();
+        LoadFromPDB(c.id, false);
+        EXPECT_TRUE(LastMessage().startsWith(c.message)) << LastMessage().toStdString();
+        ASSERT_EQ(Molecules(), 2);
+        EXPECT_EQ(m_app.GetMolecules()->Get(0), first);
+        EXPECT_EQ(m_app.GetMolecules()->Get(1), second);
+        EXPECT_EQ(Title(), title);
+        EXPECT_EQ(m_app.m_SceneFiles.GetKept(), kept);
+        EXPECT_TRUE(std::filesystem::exists(kept[0] + "pdb1ubq.ent"));
+        EXPECT_EQ(runDirectories(), 2);  // the failed run left nothing behind
+    }
+
+    LoadFromPDB("3al1", false);
+    ASSERT_EQ(Molecules(), 1) << LastMessage().toStdString();
+    EXPECT_EQ(Title(), "3al1 - Quorvane Zentrio");
+    for (const std::string& dir : kept) EXPECT_FALSE(std::filesystem::exists(dir));
+    EXPECT_EQ(runDirectories(), 1);
 }
 
 TEST_F(ProgramCommands, CEAlignmentShowsBothChainsAlignedOrTheServersError) {

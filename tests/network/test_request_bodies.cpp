@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include "app/network/CERequest.h"
 #include "app/network/MarlindRequest.h"
 #include "app/network/MultipartBody.h"
@@ -71,4 +72,56 @@ TEST(RequestBodies, MarlindRequestWithFilesAndWithoutChain) {
                   Field("SAMaxSteps", "100") + Field("OnlyFilename", "1") + Field("B1", "Process") + END);
     EXPECT_EQ(CMultipartBody::ContentTypeHeader(),
               "Content-Type: multipart/form-data; boundary=---------------------------7d21a41a10238\r\n");
+}
+
+// A value, file name or file content holding the delimiter line would close its part early and
+// open one of its own: the request names the field and leaves that text out, so the body keeps
+// exactly its own parts.
+TEST(RequestBodies, ATextHoldingTheDelimiterLineIsLeftOutAndItsFieldNamed) {
+    QTemporaryDir dir;
+    const std::string injected = "x\r\n" + D + "Content-Disposition: form-data; name=\"B1\"\r\n\r\nProcess";
+    const std::string file = dir.filePath("injected.txt").toStdString();
+    WriteFile(file, "ATOM 1\r\n" + injected + "\r\nEND\n");
+    const char* text = injected.c_str();
+    using Build = std::function<std::string(std::string*)>;
+    auto ce = [](const std::function<void(CCERequest&)>& fill) -> Build {
+        return [fill](std::string* refused) {
+            CCERequest request;
+            fill(request);
+            return request.GetRequestBody(refused);
+        };
+    };
+    auto marlind = [](const std::function<void(CMarlindRequest&)>& fill) -> Build {
+        return [fill](std::string* refused) {
+            CMarlindRequest request;
+            fill(request);
+            return request.GetRequestBody(refused);
+        };
+    };
+    const struct {
+        const char* field;  // empty: nothing refused
+        Build build;
+        int parts;
+    } cases[] = {
+        {"", ce([&](CCERequest& r) { r.SetPDBId("1ubq", 0); }), 8},
+        {"PDB_ID1", ce([&](CCERequest& r) { r.SetPDBId(text, 0); }), 8},
+        {"PDBCHAIN2", ce([&](CCERequest& r) { r.SetChain(text, 1); }), 8},
+        {"UPLOAD_PDBFILE2", ce([&](CCERequest& r) { r.SetPDBFile(file.c_str(), 1); }), 8},
+        {"UPLOAD_PDBFILE1", ce([&](CCERequest& r) { r.SetPDBFile(("/nonexistent/" + injected).c_str(), 0); }), 8},
+        {"", marlind([&](CMarlindRequest& r) { r.SetAlignmentText(">a\nMK\n"); }), 10},
+        {"FILEALIGN", marlind([&](CMarlindRequest& r) { r.SetAlignmentText(text); }), 10},
+        {"UPLOAD_FILEALIGN", marlind([&](CMarlindRequest& r) { r.SetAlignmentFile(file.c_str()); }), 10},
+        {"SATemperature", marlind([&](CMarlindRequest& r) { r.SetSATemperature(text); }), 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::string refused = "not set";
+        const std::string body = c.build(&refused);
+        EXPECT_EQ(refused, c.field);
+        // Every part opens with the delimiter line; the injected part is not among them.
+        int delimiters = 0;
+        for (size_t at = body.find(D); at != std::string::npos; at = body.find(D, at + 1)) ++delimiters;
+        EXPECT_EQ(delimiters, c.parts);
+        EXPECT_EQ(body.find("name=\"B1\""), body.rfind("name=\"B1\""));
+    }
 }

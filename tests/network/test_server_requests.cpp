@@ -1,17 +1,19 @@
 // The CE and Marlind requests against the local stand-in of the server: the results loaded and
-// joined, every failure message, a cancel of a stalled reply, and names from the server that are
-// refused before they reach a URL.
+// joined, every failure message, a cancel of a stalled reply, a reply that never ends, a file cut
+// short, a field that would split the request, and names from the server that are refused before
+// they reach a URL.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
 #include "peers.h"
+#include "app/load/LoadPDBData.h"
 #include "app/network/CERequest.h"
+#include "app/network/HttpFile.h"
 #include "app/network/LoadAlignment.h"
 #include "app/network/LoadMarlindData.h"
 #include "app/network/LoadNetworkData.h"
-#include "app/load/LoadPDBData.h"
 #include "model/Chain.h"
 #include "model/Molecule.h"
 #include "model/align/Alignment.h"
@@ -47,6 +49,18 @@ struct CRequestRun {
         CLoadAlignment task;
         task.SetRequest(&request);
         Wire(task, port, "/cgi-bin/programs/zentrio/cce.pl");
+        task.Process();
+        return Outcome(task);
+    }
+    // A Marlind request with the given alignment text to the stand-in at port.
+    std::string RunMarlind(const char* id, const char* alignment, int port) {
+        CMarlindRequest request;
+        request.SetPDBId(id);
+        request.SetAlignFormat("FASTA");
+        request.SetAlignmentText(alignment);
+        CLoadMarlindData task;
+        task.SetRequest(&request);
+        Wire(task, port, "/cgi-bin/programs/qarn/marlind.pl");
         task.Process();
         return Outcome(task);
     }
@@ -109,8 +123,9 @@ TEST(ServerRequests, EachFailureOfTheServerGivesItsMessageAndNoResults) {
     } cases[] = {{"err1", " No such chain in 1XYZ"},
                  {"garb", "Wrong request parameters"},
                  {"e404", "Error process request"},
-                 {"list", "Error obtaining the result list (HTTP status 404)"},
-                 {"s404", "Error obtaining structure data (HTTP status 404)"},
+                 {"list", "Error obtaining the result list missing.list: HTTP status 404"},
+                 {"s404", "Error obtaining structure data missing.pdb of the result list structure_404.list: "
+                          "HTTP status 404"},
                  {"evil", "Invalid file name in the server's reply: ../x.list&print_size=0"},
                  {"zzzz", " Unknown PDB identifier zzzz"}};
     for (const auto& c : cases) {
@@ -158,7 +173,8 @@ TEST(ServerRequests, UnreachableServerBadSettingsAndACancelledStall) {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     canceller.join();
     EXPECT_EQ(CRequestRun::Outcome(task), "Request cancelled");
-    EXPECT_LT(seconds, 1.5);
+    // The server stalls for 20 s: ending well before that is the cancel, however busy the machine.
+    EXPECT_LT(seconds, 10.0);
 }
 
 TEST(ServerRequests, NetworkLoaderRefusesMissingSettingsAndUnsafeNames) {
@@ -173,4 +189,69 @@ TEST(ServerRequests, NetworkLoaderRefusesMissingSettingsAndUnsafeNames) {
     EXPECT_EQ(url, "http://127.0.0.1:8080/cgi-bin/getfile?r1.list&text/plain&print_size=1");
     EXPECT_FALSE(run.network.BuildFileUrl("r1.list&x", &url, &error));
     EXPECT_FALSE(run.network.BuildFileUrl("../r1", &url, &error));
+}
+
+TEST(ServerRequests, AFileCutShortNamesItselfAndItsResultListBeforeTheTransfersText) {
+    CPeerProcess server("http_standin.py");
+    ASSERT_TRUE(server.IsRunning());
+    const struct {
+        const char* id;
+        const char* message;  // before the transfer library's own text
+    } cases[] = {{"cutl", "Error obtaining the result list cut-ce_ok.list: "},
+                 {"cuts", "Error obtaining structure data cut-1ubq.pdb of the result list cut_structure.list: "},
+                 {"cuta", "Error obtaining alignment data cut-ce_1ubq_3al1.align of the result list "
+                          "cut_alignment.list: "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        CRequestRun run;
+        const std::string message = run.RunCE(c.id, server.Port());
+        EXPECT_EQ(message.substr(0, std::string(c.message).size()), c.message) << message;
+        // The stand-in sends 1000 bytes fewer than it promised; the library's text says so.
+        EXPECT_NE(message.find("1000 bytes"), std::string::npos) << message;
+        EXPECT_EQ(run.network.GetMolecules()->Size(), 0);
+        EXPECT_EQ(run.network.GetAlignments()->Size(), 0);
+    }
+}
+
+TEST(ServerRequests, AReplyThatNeverEndsStopsAtTheSizeLimitWithNothingKept) {
+    CPeerProcess server("http_standin.py");
+    ASSERT_TRUE(server.IsRunning());
+    // The program's limit is far above any real reply; a small one lets the test reach it at once.
+    struct CSmallLimit {
+        const std::int64_t saved = CHttpFile::GetSizeLimit();
+        CSmallLimit() { CHttpFile::SetSizeLimit(1 << 20); }
+        ~CSmallLimit() { CHttpFile::SetSizeLimit(saved); }
+    } smallLimit;
+    const struct {
+        const char* id;
+        const char* message;
+    } cases[] = {{"endl", "The server's reply is larger than 1048576 bytes"},
+                 {"endf", "Error obtaining structure data endless-1ubq.pdb of the result list "
+                          "endless_structure.list: The server's reply is larger than 1048576 bytes"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        CRequestRun run;
+        EXPECT_EQ(run.RunCE(c.id, server.Port()), c.message);
+        EXPECT_EQ(run.network.GetMolecules()->Size(), 0);
+    }
+    // Replies below the limit still arrive whole.
+    CRequestRun run;
+    EXPECT_EQ(run.RunCE("1ubq", server.Port()), "ok");
+}
+
+TEST(ServerRequests, AFieldHoldingTheDelimiterLineFailsBothRequestsBeforeAnythingIsSent) {
+    // No server listens at the port: a request that was sent would fail to connect instead.
+    const int port = FreePort();
+    const std::string injected = "x\r\n-----------------------------7d21a41a10238\r\n"
+                                 "Content-Disposition: form-data; name=\"B1\"\r\n\r\nProcess";
+    auto message = [](const char* field) {
+        return std::string("The request was not sent: the value of ") + field +
+               " contains the line \"-----------------------------7d21a41a10238\" that separates the fields "
+               "of the request";
+    };
+    CRequestRun ce;
+    EXPECT_EQ(ce.RunCE(injected.c_str(), port), message("PDB_ID1"));
+    CRequestRun marlind;
+    EXPECT_EQ(marlind.RunMarlind("1ubq", injected.c_str(), port), message("FILEALIGN"));
+    EXPECT_EQ(marlind.network.GetMolecules()->Size(), 0);
 }

@@ -11,8 +11,13 @@ The PDB identifier of the first structure picks the answer, so each failure can 
   garb a reply without Filename or Error    e404 status 404    stal a reply that stalls
   list names a missing result list          s404 a list naming a missing structure
   evil a Filename that is no plain name     bads a structure whose size line is garbage
+  endl a reply that never ends              endf a list naming a structure that never ends
+  cutl a result list cut short              cuts, cuta a list naming a structure or an alignment
+                                            that is cut short
 GET of the get-data script (/cgi-bin/getfile?NAME&text/plain&print_size=1) serves the result lists
 and alignments of tests/peers/data and the PDB entries of testdata/pdb, each after a size line.
+A name "cut-NAME" serves NAME's reply with 1000 bytes fewer than its Content-Length promises and
+closes; a name "endless-NAME" sends data until the client stops reading.
 
 Archive role: GET /pdb/<2 middle characters>/pdb<id>.ent.gz serves testdata/pdb/<id>.pdb[.gz]
 gzipped; id 0bad is a damaged gzip stream, id 0stl stalls after a few bytes.
@@ -86,6 +91,30 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(body)
 
+    def reply_cut_short(self, body, missing=1000):
+        """Promises missing bytes more than it sends, then closes the connection."""
+        body = body.encode("latin-1")
+        self.send_response(200)
+        self.send_header("Content-Type", "text/plain")
+        self.send_header("Content-Length", str(len(body) + missing))
+        self.end_headers()
+        self.wfile.write(body)
+        self.wfile.flush()
+        self.close_connection = True
+
+    def reply_endless(self):
+        """Sends without end (no Content-Length) until the client closes or the stand-in stops."""
+        self.send_response(200)
+        self.send_header("Content-Type", "text/plain")
+        self.end_headers()
+        chunk = b"ATOM      1  N   MET A   1      27.340  24.430   2.614  1.00  9.67           N\n" * 800
+        try:
+            while not self.server.stopping.is_set():
+                self.wfile.write(chunk)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+        self.close_connection = True
+
     def stall(self):
         self.send_response(200)
         self.send_header("Content-Type", "application/octet-stream")
@@ -134,6 +163,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.reply(200, "Filename: ../x.list&print_size=0\n")
         if case == "bads":
             return self.reply(200, "Filename: bad_size.list\n")
+        if case == "endl":
+            return self.reply_endless()
+        if case == "endf":
+            return self.reply(200, "Filename: endless_structure.list\n")
+        if case == "cutl":
+            return self.reply(200, "Filename: cut-ce_ok.list\n")
+        if case == "cuts":
+            return self.reply(200, "Filename: cut_structure.list\n")
+        if case == "cuta":
+            return self.reply(200, "Filename: cut_alignment.list\n")
         return self.reply(200, "Error: Unknown PDB identifier %s\n" % case)
 
     def do_GET(self):
@@ -151,6 +190,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         name = items[0]
         if "/" in name or name.startswith("."):
             return self.reply(403, "refused")
+        if name.startswith("endless-"):
+            return self.reply_endless()
+        cut = name.startswith("cut-")
+        if cut:
+            name = name[len("cut-"):]
         if name == "badsize.pdb":
             return self.reply(200, "garbage\n" + self.read_entry_text("1ubq"))
         content = None
@@ -162,6 +206,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             content = self.read_entry_text(name[:-4])
         if content is None:
             return self.reply(404, "no such file")
+        if cut:
+            return self.reply_cut_short("%d\n%s" % (len(content), content))
         return self.reply(200, "%d\n%s" % (len(content), content))
 
     def read_entry_text(self, stem):

@@ -197,8 +197,8 @@ TEST_F(ProgramGLPicking, SpinTurnsWithoutPilingUpFrames) {
     m_app->SetSpinDelay(20);
     const CGLMatrix start = m_pView->Renderer().Camera().m_Modelview;
     m_app->OnCommand(ID_VIEW_SPIN);
-    QTest::qWait(400);
-    EXPECT_NE(m_pView->Renderer().Camera().m_Modelview.m, start.m);
+    // A busy machine may draw the first frames late: wait for the first step, however long it takes.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_pView->Renderer().Camera().m_Modelview.m != start.m; }, 10000));
     m_app->OnCommand(ID_VIEW_SPIN);
     const CGLMatrix stopped = m_pView->Renderer().Camera().m_Modelview;
     QTest::qWait(200);

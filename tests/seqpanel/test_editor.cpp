@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -412,6 +414,72 @@ TEST(SeqEditor, SaveWritesTheAlignmentShownInEveryWrittenFormat) {
         EXPECT_EQ(ReadStore(f.host.m_savePath.toLocal8Bit().constData(), "fasta")->GetRowsNum(), 2);
     }
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// Save through a link writes the file the link names (whose name may be no UTF-8: a byte 0xE4) and
+// keeps the link; a FIFO is refused at once with the reason (opening it would wait for a reader, the
+// window frozen), and so is an alignment the format cannot hold, each saying why.
+TEST(SeqEditor, SaveWritesThroughLinksAndRefusesWhatItCannotWrite) {
+    CEditorFixture f;
+    f.Show();
+    QTemporaryDir dir;
+    const std::string base = dir.path().toStdString();
+    const std::string target = base + "/caf\xE4.fasta";
+    // Qt cannot name that file (its name is no UTF-8), so the temporary directory cannot remove it.
+    struct SRemove {
+        std::string path;
+        ~SRemove() { ::unlink(path.c_str()); }
+    } removeTarget{target};
+    ASSERT_EQ(::symlink("caf\xE4.fasta", (base + "/linked.fasta").c_str()), 0);
+    { std::ofstream(target) << ">old\nMKV\n"; }
+    ASSERT_EQ(::mkfifo((base + "/pipe.fasta").c_str(), 0600), 0);
+    // With a reader waiting, a save that opened the FIFO would go through rather than hang this test.
+    const int reader = ::open((base + "/pipe.fasta").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const struct {
+        const char* file;
+        const char* format;
+        std::string error;  // the message's second line; empty: saved
+    } cases[] = {
+        {"linked.fasta", "fasta", ""},
+        {"pipe.fasta", "fasta", base + "/pipe.fasta: not a regular file"},
+        {"linked.pir", "pir", ""},
+    };
+    for (const auto& c : cases) {
+        f.host.m_savePath = dir.filePath(c.file);
+        f.host.m_saveFilter.clear();
+        CAnswerMessages yes(QMessageBox::Yes);
+        f.editor->OnSave();
+        // Replace it? comes first for what exists.
+        const bool existed = std::string(c.file) != "linked.pir";
+        ASSERT_EQ(yes.m_messages.size(), (existed ? 1u : 0u) + (c.error.empty() ? 0u : 1u)) << c.file;
+        if (!c.error.empty()) {
+            EXPECT_EQ(yes.m_messages.back().caption, "Error:");
+            EXPECT_EQ(yes.m_messages.back().text, QString::fromStdString("Can't save alignment\n" + c.error));
+        }
+    }
+    struct stat info {};
+    ASSERT_EQ(::lstat((base + "/linked.fasta").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    auto back = ReadStore(target.c_str(), "fasta");
+    ASSERT_EQ(back->GetRowsNum(), 2);
+    EXPECT_EQ(RowText(*back, 1), RowText(f.Working(), 1));
+    ASSERT_EQ(::lstat((base + "/pipe.fasta").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    char byte;
+    EXPECT_EQ(::read(reader, &byte, 1), 0) << "the save reached the FIFO";
+    ::close(reader);
+
+    // A residue pir cannot hold: the user hears which row and which character, and nothing is written.
+    f.Grid()->GetWorkingStore()->SetCharacter(3, 1, '*', CAlignmentStore::KIND_ALIGNED);
+    f.host.m_savePath = dir.filePath("star.pir");
+    RecordedMessages().clear();
+    f.editor->OnSave();
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_EQ(RecordedMessages()[0].text,
+              QString::fromStdString("Can't save alignment\n" + base + "/star.pir: row 2 (1a0q_H): '*' in column 4 "
+                                     "would end the record in pir format"));
+    EXPECT_FALSE(QFile::exists(f.host.m_savePath));
 }
 
 TEST(SeqEditor, ScoresPanelOptionsAndSchemes) {

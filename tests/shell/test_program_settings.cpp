@@ -7,13 +7,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <cstring>
 
 #include "app/document/Settings.h"
+#include "tests/app/full_disk.h"
 
 namespace {
 
@@ -148,27 +147,6 @@ TEST(ProgramSettings, ColourConversion) {
     EXPECT_FLOAT_EQ(back[2], 1.0f);
 }
 
-// Makes writes beyond a few hundred bytes fail as on a full disk, for the life of the object: the
-// file-size limit of the process, with the signal it raises ignored, so write() reports the error.
-class CFullDisk {
-public:
-    CFullDisk() {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit tiny = m_saved;
-        tiny.rlim_cur = 512;
-        setrlimit(RLIMIT_FSIZE, &tiny);
-    }
-    ~CFullDisk() {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
 TEST(ProgramSettings, FullDiskKeepsTheOldFileAndReportsTheFailure) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("config.dat").toStdString();
@@ -179,7 +157,7 @@ TEST(ProgramSettings, FullDiskKeepsTheOldFileAndReportsTheFailure) {
     CSettings changed = Sample();
     changed.m_szServer = "changed.example";
     {
-        CFullDisk full;
+        CFileSizeLimit full(512);  // writes beyond a few hundred bytes fail as on a full disk
         EXPECT_FALSE(changed.WriteFile(path, &error));
     }
     EXPECT_FALSE(error.empty());

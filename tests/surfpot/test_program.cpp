@@ -27,6 +27,21 @@ CRun RunJob(const vzktest::CTempDir& dir, std::vector<std::string> args, const s
     return r;
 }
 
+// The first line in which two files differ, with its number; empty when they are the same (a whole
+// diff of two atom files would run to thousands of lines).
+std::string FirstDifference(const std::string& one, const std::string& two)
+{
+    std::istringstream a(vzktest::ReadText(one)), b(vzktest::ReadText(two));
+    std::string la, lb;
+    for (int n = 1;; ++n) {
+        const bool moreA = static_cast<bool>(std::getline(a, la)), moreB = static_cast<bool>(std::getline(b, lb));
+        if (!moreA && !moreB)
+            return std::string();
+        if (moreA != moreB || la != lb)
+            return "line " + std::to_string(n) + ":\n" + (moreA ? la : "(end)") + "\n" + (moreB ? lb : "(end)");
+    }
+}
+
 }  // namespace
 
 TEST(VzkProgram, CommandLine)
@@ -145,4 +160,42 @@ TEST(VzkProgram, OldMacLineEndsReadLikeAnyOther)
     EXPECT_EQ(vzktest::ReadText(dir.File("a_cr.pdb")), vzktest::ReadText(dir.File("a_lf.pdb")));
     EXPECT_EQ(vzktest::ReadText(dir.File("p_cr.pdb")), vzktest::ReadText(dir.File("p_lf.pdb")));
     EXPECT_NE(vzktest::ReadText(dir.File("a_cr.pdb")).find("Natom:  1231"), std::string::npos);
+}
+
+TEST(VzkProgram, ChainsWithoutTerBetweenThemGetTheirOwnTermini)
+{
+    // Two-chain entries with every TER but the last taken out: the new chain identifier ends the chain
+    // before it, so atoms, charges and potentials are those of the entry itself.
+    for (const char* name : {"1a0q.pdb.gz", "3al1.pdb"}) {
+        SCOPED_TRACE(name);
+        vzktest::CTempDir dir;
+        std::string pdb = vzktest::PdbFile(name);
+        if (pdb.compare(pdb.size() - 3, 3, ".gz") == 0)
+            pdb = vzktest::Gunzip(pdb, dir, "entry.pdb");
+        ASSERT_FALSE(pdb.empty());
+        const std::string text = vzktest::ReadText(pdb);
+        const size_t lastTer = text.rfind("\nTER");
+        ASSERT_NE(lastTer, std::string::npos);
+        std::istringstream in(text.substr(0, lastTer + 1));
+        std::string line, joined;
+        int dropped = 0;
+        while (std::getline(in, line)) {
+            if (line.compare(0, 3, "TER") == 0)
+                ++dropped;
+            else
+                joined += line + "\n";
+        }
+        ASSERT_EQ(dropped, 1);
+        joined += text.substr(lastTer + 1);
+        vzktest::WriteText(dir.File("joined.pdb"), joined);
+
+        const std::string dots = vzktest::WriteShellDots(pdb, 40, dir, "dots.pdb");
+        const std::string joinedPdb = dir.File("joined.pdb");
+        CRun entry = RunJob(dir, {"-c", pdb, "-sc", dots, "-ap", dir.File("a1.pdb"), "-sp", dir.File("p1.pdb")});
+        CRun noTer = RunJob(dir, {"-c", joinedPdb, "-sc", dots, "-ap", dir.File("a2.pdb"), "-sp", dir.File("p2.pdb")});
+        ASSERT_EQ(entry.code, 0) << entry.out;
+        ASSERT_EQ(noTer.code, 0) << noTer.out;
+        EXPECT_EQ(FirstDifference(dir.File("a1.pdb"), dir.File("a2.pdb")), "");
+        EXPECT_EQ(FirstDifference(dir.File("p1.pdb"), dir.File("p2.pdb")), "");
+    }
 }

@@ -1,9 +1,12 @@
-// Camera of the 3D view: fitting known boxes (also turned ones), camera distance, rotation about
-// the rotation centre, and degenerate window sizes.
+// Camera of the 3D view: fitting known boxes and real entries (also turned ones), camera distance,
+// rotation about the rotation centre, and degenerate window sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
+#include "ViewTestScene.h"
 #include "view/ViewCamera.h"
 
 namespace {
@@ -72,6 +75,89 @@ TEST(Camera, FitToWindowKeepsEveryCornerOfATurnedBoxInView) {
     for (int k = 0; k < 9; ++k)
         EXPECT_NEAR(camera.m_Modelview.GetRotation().m[k / 3][k % 3], turned.m_Modelview.GetRotation().m[k / 3][k % 3],
                     1e-5);
+}
+
+namespace {
+
+// How the atoms of a scene appear in the camera's window: the larger of their projected width and
+// height (sphere edges included) as a fraction of the window's shorter side, whether every atom lies
+// inside the window, and the depth of the frontmost sphere surface.
+struct CPicture {
+    float m_fSize = 0;
+    bool m_bInside = true;
+    float m_fFront = 0;
+};
+
+CPicture Picture(const CViewCamera& camera, viewtest::CTestScene& scene) {
+    const float w = static_cast<float>(camera.GetWidth()), h = static_cast<float>(camera.GetHeight());
+    const float f = (h / 2) / std::tan(camera.GetVerticalAngle() * 3.14159265358979323846f / 360.0f);
+    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+    CPicture picture;
+    picture.m_fFront = 1e30f;
+    scene.ForEachAtom([&](CAtom* atom) {
+        const CPoint3f e = camera.ToEye(CPoint3f(atom->m_x, atom->m_y, atom->m_z));
+        const float r = atom->GetRadius();
+        picture.m_fFront = std::min(picture.m_fFront, e.z - r);
+        const float x = w / 2 - f * e.x / e.z, y = h / 2 - f * e.y / e.z, pr = f * r / e.z;
+        lo[0] = std::min(lo[0], x - pr), hi[0] = std::max(hi[0], x + pr);
+        lo[1] = std::min(lo[1], y - pr), hi[1] = std::max(hi[1], y + pr);
+    });
+    picture.m_bInside = lo[0] >= 0 && lo[1] >= 0 && hi[0] <= w && hi[1] <= h;
+    picture.m_fSize = std::max(hi[0] - lo[0], hi[1] - lo[1]) / std::min(w, h);
+    return picture;
+}
+
+} // namespace
+
+TEST(Camera, FitAfterTurnsFillsTheViewAsTheUnturnedFitDoes) {
+    using Turn = std::function<void(CViewCamera&)>;
+    const Turn turns[] = {
+        [](CViewCamera& c) { c.RotateX(90); },
+        [](CViewCamera& c) { c.RotateY(45), c.RotateX(30); },
+        [](CViewCamera& c) { c.RotateZ(60), c.RotateY(125); },
+        [](CViewCamera& c) { c.RotateX(-70), c.RotateZ(25), c.RotateY(200); },
+        [](CViewCamera& c) { c.RotateY(37), c.RotateX(53), c.RotateY(-20); },
+    };
+    struct Case { const char* entry; int width, height; bool offCentre; } cases[] = {
+        {"1ubq.pdb", 600, 600, false},
+        {"4JSV.pdb.gz", 600, 600, false},
+        {"4JSV.pdb.gz", 900, 500, false},  // wide: the height limits
+        {"1ubq.pdb", 400, 700, true},      // tall, turned about an atom far from the centre
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        viewtest::CTestScene scene;
+        scene.Load(c.entry);
+        ASSERT_GT(scene.List()->Size(), 0);
+        const CSceneBox box = CSceneBox::FromMolecules(scene.List());
+        CViewCamera camera;
+        camera.Resize(c.width, c.height);
+        camera.ResetRotationCenter(box);
+        if (c.offCentre)
+            camera.SetRotationCenter(box.m_min[0], box.m_min[1], box.m_max[2]);
+        camera.ResetModelPosition(box);
+        const CPicture reset = Picture(camera, scene);
+        const CPoint3f resetTranslation = camera.m_ModelTranslation;
+        // Unturned, the fit leaves the scene where the reset put it.
+        camera.FitToWindow(box, scene.List());
+        EXPECT_NEAR(camera.m_ModelTranslation.Distance(resetTranslation), 0, 1e-4f * resetTranslation.Length());
+        EXPECT_NEAR(camera.GetCameraDistance(), 0, 1e-3f);
+        EXPECT_GT(reset.m_fSize, 0.6f);
+        for (size_t k = 0; k < std::size(turns); ++k) {
+            SCOPED_TRACE("turn " + std::to_string(k));
+            camera.ResetModelPosition(box);
+            turns[k](camera);
+            camera.FitToWindow(box, scene.List());
+            const CPicture fitted = Picture(camera, scene);
+            EXPECT_NEAR(fitted.m_fSize, reset.m_fSize, 0.03f * reset.m_fSize);
+            EXPECT_TRUE(fitted.m_bInside);
+            EXPECT_GT(fitted.m_fFront, camera.m_fNearPlane);
+            // A second fit changes nothing.
+            const CPoint3f once = camera.m_ModelTranslation;
+            camera.FitToWindow(box, scene.List());
+            EXPECT_NEAR(camera.m_ModelTranslation.Distance(once), 0, 1e-4f * once.Length());
+        }
+    }
 }
 
 TEST(Camera, CameraDistanceRoundTripsAndMovesAlongTheViewAxis) {

@@ -1,0 +1,14 @@
+// Writes a whole file so that it appears complete or not at all, for the Qt side's writers (settings,
+// scene images, PDB text), over the program's one whole-file replacement (basekit/FileReplacement.h).
+// QSaveFile is not used: its write() only fills a buffer, a flush that fails at commit() went
+// unnoticed, and it takes the name as a QString, which loses bytes that are not UTF-8.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// path: the name as the system keeps it (see NativePath.h). A symbolic link is followed to the file it
+// names, which is replaced and keeps its permission bits; the link stays. A FIFO or a device is
+// refused with "not a regular file", a folder with "is a directory". False with the reason in error
+// (without the path: callers name the file in their message).
+bool ReplaceFileContents(const QByteArray& path, const QByteArray& bytes, QString* error);

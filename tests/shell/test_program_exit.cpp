@@ -1,0 +1,143 @@
+// Ending the program with edits in the sequence editor that were not applied: File > Exit and the main
+// window's close box ask, as a new binding of the editor does, whether to save the edited alignment to
+// a file first; Yes saves what the editor shows, No lets the edits go, and without edits nothing is
+// asked. The program ends with its main window, also while the editor is open. On 1a0q's light and
+// heavy chains aligned by clustalo.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/forms/EditAlignmentDialog.h"
+#include "shell/Commands.h"
+#include "model/formats/AlignmentFile.h"
+#include "tests/app/file_helpers.h"
+#include "tests/shell/program_app_fixture.h"
+#include "tests/app/recorded_messages.h"
+#include "tests/model/test_pdb_files.h"
+#include "tests/seqpanel/editor_fixtures.h"
+#include "tests/seqpanel/grid_cells.h"
+
+using namespace ZentrioCommands;
+
+namespace {
+
+class ProgramExit : public ProgramAppTest {
+protected:
+    void SetUp() override {
+        ProgramAppTest::SetUp();
+        m_entry = m_dir.filePath("1a0q.pdb").toStdString();
+        WriteFile(m_entry, pdbtest::ReadTestFile("1a0q.pdb.gz"));
+    }
+    // A started program whose sequence editor (returned) holds 1a0q's alignment against chain H, shown;
+    // with edited, three gaps opened in chain H at column 10 (a Ctrl-drag) and not applied.
+    QWidget* StartEditing(bool edited) {
+        m_app.reset();  // one program at a time: it owns the registries of readers and schemes
+        CProteinApp& app = Start();
+        app.m_runDialog = [this](CBaseDialog* dialog) {
+            dialog->OnInitDialog();
+            if (auto* form = dynamic_cast<CEditAlignmentDialog*>(dialog)) {
+                form->GetPDBFileEdit()->setText(QString::fromStdString(m_entry));
+                form->GetChainEdit()->setText("H");
+                form->GetAlignmentFileEdit()->setText(FabAlignmentPath());
+                form->GetFormatList()->setCurrentText("CLUSTAL");
+                form->GetProcessButton()->click();
+            }
+            return dialog->result();
+        };
+        app.GetMainFrame()->GetAction(ID_FILE_EDIT_ALIGNMENT)->trigger();
+        EXPECT_EQ(app.m_AlignmentStore.GetColsNum(), 224);
+        app.GetMainFrame()->GetAction(ID_WINDOW_SEQUENCE_EDITOR)->trigger();
+        QWidget* editor = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowTitle() == "Sequence editor" && w->isVisible())
+                editor = w;
+        if (editor && edited) {
+            editor->resize(900, 420);
+            QApplication::processEvents();
+            const CGridCells cells(editor->findChild<QWidget*>("sequenceGrid"), "1a0q_L", "1a0q_H");
+            cells.Drag(1, 10, 13, Qt::ControlModifier);
+        }
+        app.m_chooseSeqPanelSaveFile = [this](QWidget*, const QString&, const QString&, QString* filter) {
+            ++m_chosen;
+            *filter = "fasta (*.fasta)";
+            return m_dir.filePath("kept.fasta");
+        };
+        return editor;
+    }
+
+    std::string m_entry;
+    int m_chosen = 0;  // how often the save-file chooser was asked
+};
+
+} // namespace
+
+TEST_F(ProgramExit, EditsNotAppliedAreOfferedForSavingFirst) {
+    const struct {
+        const char* how;
+        std::function<void(CMainFrame*)> close;
+        QMessageBox::StandardButton answer;
+    } cases[] = {
+        {"File > Exit, Yes", [](CMainFrame* f) { f->GetAction(ID_APP_EXIT)->trigger(); }, QMessageBox::Yes},
+        {"close box, Yes", [](CMainFrame* f) { f->close(); }, QMessageBox::Yes},
+        {"File > Exit, No", [](CMainFrame* f) { f->GetAction(ID_APP_EXIT)->trigger(); }, QMessageBox::No},
+        {"close box, No", [](CMainFrame* f) { f->close(); }, QMessageBox::No},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        QFile::remove(m_dir.filePath("kept.fasta"));
+        m_chosen = 0;
+        QWidget* editor = StartEditing(true);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->findChild<QPushButton*>("applyButton")->isEnabled());  // edits pending
+        EXPECT_EQ(RowText(m_app->m_AlignmentStore, 1, 8, 6), "-ELVKP");  // not applied
+
+        CAnswerMessages answers(c.answer);
+        c.close(m_app->GetMainFrame());
+        EXPECT_FALSE(m_app->GetMainFrame()->isVisible());
+        ASSERT_EQ(answers.m_messages.size(), 1u);
+        EXPECT_EQ(answers.m_messages[0].caption, "Sequence editor");
+        EXPECT_TRUE(answers.m_messages[0].text.contains("not applied"));
+        EXPECT_EQ(m_chosen, c.answer == QMessageBox::Yes ? 1 : 0);
+        CAlignmentStore saved;
+        const bool kept = CAlignmentFile::Read("fasta", m_dir.filePath("kept.fasta").toLocal8Bit().constData(), saved);
+        EXPECT_EQ(kept, c.answer == QMessageBox::Yes);
+        if (kept) {
+            EXPECT_EQ(RowText(saved, 1, 8, 6), "-E---L");  // what the editor showed
+        }
+    }
+}
+
+TEST_F(ProgramExit, NothingIsAskedWithoutEditsOrAfterApply) {
+    for (bool applied : {false, true}) {
+        SCOPED_TRACE(applied ? "applied" : "not edited");
+        QWidget* editor = StartEditing(applied);
+        ASSERT_NE(editor, nullptr);
+        auto* apply = editor->findChild<QPushButton*>("applyButton");
+        if (applied)
+            apply->click();
+        EXPECT_FALSE(apply->isEnabled());
+        RecordedMessages().clear();
+        m_app->GetMainFrame()->GetAction(ID_APP_EXIT)->trigger();
+        EXPECT_FALSE(m_app->GetMainFrame()->isVisible());
+        EXPECT_TRUE(RecordedMessages().empty()) << RecordedMessages()[0].text.toStdString();
+        EXPECT_EQ(m_chosen, 0);
+    }
+}
+
+// The program ends with its main window even while the editor, a window of its own, is open.
+TEST_F(ProgramExit, FileExitEndsTheProgramWhileTheEditorIsOpen) {
+    QWidget* editor = StartEditing(false);
+    ASSERT_TRUE(editor && editor->isVisible());
+    QTimer::singleShot(0, m_app.get(), [this] { m_app->GetMainFrame()->GetAction(ID_APP_EXIT)->trigger(); });
+    // Only a guard against a program that would not end: the event loop is left with 1 then.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(30000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_FALSE(m_app->GetMainFrame()->isVisible());
+}
