@@ -28,7 +28,7 @@ public:
     long long Pairs(int first, int last) const;
     // Sizes the state's list for `pairs` pairs, once: later ranges that fit take no new memory.
     void Reserve(long long pairs);
-    // Makes the state's pair list that of dots first..last (after Count): sized to their pairs,
+    // Makes the state's pair list that of dots first..last (after Count): holding at least their pairs,
     // each dot's run starting where the runs before it in the range end (the list is 1-based).
     void Place(int first, int last);
     // Fills the runs of placed dots first..last, each ordered by squared distance, ties in the

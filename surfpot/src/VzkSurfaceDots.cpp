@@ -144,8 +144,13 @@ void CVzkPairList::Place(int first, int last)
     CVzkState& s = m_state;
     const long long pairs = Pairs(first, last);
     Reserve(pairs);
-    s.nbpairList.resize(static_cast<size_t>(pairs) + 1);
-    s.nbpairListD2.resize(static_cast<size_t>(pairs) + 1);
+    // The list only grows: a range with fewer pairs than one before it leaves the rest unused, so
+    // the zeroing of new elements is paid once for the largest range, not again for every range.
+    const size_t size = static_cast<size_t>(pairs) + 1;
+    if (s.nbpairList.size() < size)
+        s.nbpairList.resize(size);
+    if (s.nbpairListD2.size() < size)
+        s.nbpairListD2.resize(size);
     s.nbpairList[0] = 0;
     s.nbpairListD2[0] = 0.0f;
     int start = 1;
