@@ -39,8 +39,12 @@ public:
     int GetHeight() const { return m_nH; }
     int GetDepth() const { return m_nD; }
 
-    // Marks an edge; edges are marked in increasing order, then Finish builds the counts.
+    // Marks an edge; then Finish builds the counts.
     void Mark(size_t edge) { m_Bits[edge >> 6] |= uint64_t(1) << (edge & 63); }
+    // Marks an edge while other threads mark others: a word may hold edges of two threads' slabs.
+    void MarkShared(size_t edge) {
+        __atomic_fetch_or(&m_Bits[edge >> 6], uint64_t(1) << (edge & 63), __ATOMIC_RELAXED);
+    }
     void Finish() {
         m_Counts.resize(m_Bits.size());
         uint32_t n = 0;
@@ -54,10 +58,17 @@ public:
     size_t Count() const { return m_Bits.empty() ? 0 : m_Counts.back() + __builtin_popcountll(m_Bits.back()); }
     // Calls f(edge) for every marked edge in increasing order.
     template <class F>
-    void ForEachMarked(F f) const {
-        for (size_t w = 0; w < m_Bits.size(); ++w)
+    void ForEachMarked(F f) const { ForEachMarked(0, m_Bits.size(), f); }
+    // The same for the edges of words [firstWord, endWord), 64 edges a word.
+    template <class F>
+    void ForEachMarked(size_t firstWord, size_t endWord, F f) const {
+        for (size_t w = firstWord; w < endWord; ++w)
             for (uint64_t bits = m_Bits[w]; bits; bits &= bits - 1) f(w * 64 + __builtin_ctzll(bits));
     }
+    size_t WordCount() const { return m_Bits.size(); }
+    // Number of marked edges in the words before `word` (valid after Finish): the vertex number of
+    // the first marked edge from there on.
+    uint32_t CountBefore(size_t word) const { return m_Counts[word]; }
 
     bool Has(size_t edge) const { return edge >> 6 < m_Bits.size() && (m_Bits[edge >> 6] >> (edge & 63) & 1); }
     // Number of the vertex on a marked edge (valid after Finish).

@@ -1,6 +1,10 @@
 // Marching cubes in two sweeps over the lattice: first one vertex per crossed edge in lattice
 // order (position by linear interpolation, normal from the interpolated field gradient), then the
-// triangles of every cube from the case table, pointing at those shared vertices.
+// triangles of every cube from the case table, pointing at those shared vertices. Each sweep runs
+// in slabs along x on the slab runner's threads: the crossed edges are marked plane by plane, the
+// vertices computed word by word of the edge index (the index numbers them, so each lands in its
+// place), and the triangles of each slab of cube layers kept in a list of their own, the lists in
+// slab order. Every value is computed as one thread computes it, so the result is the same.
 #include "vectrix/MarchingCubes.h"
 
 #include <algorithm>
@@ -9,6 +13,7 @@
 #include <new>
 
 #include "vectrix/CubeCases.h"
+#include "vectrix/SlabRunner.h"
 
 CMarchingCubes::CMarchingCubes()
     : m_NormalsX(m_Index, m_Normals, 0), m_NormalsY(m_Index, m_Normals, 1), m_NormalsZ(m_Index, m_Normals, 2),
@@ -30,7 +35,7 @@ void CMarchingCubes::Clear() {
     m_Points.clear();
     m_Normals.clear();
     m_Colors.clear();
-    m_Triangles.clear();
+    for (std::vector<uint32_t>& slab : m_Triangles) slab.clear();
 }
 
 void CMarchingCubes::Release() {
@@ -38,7 +43,7 @@ void CMarchingCubes::Release() {
     std::vector<CPoint3f>().swap(m_Points);
     std::vector<CVector3f>().swap(m_Normals);
     std::vector<CTuple3f>().swap(m_Colors);
-    std::vector<uint32_t>().swap(m_Triangles);
+    std::vector<std::vector<uint32_t>>().swap(m_Triangles);
     m_Values.Release();
     std::vector<float*>().swap(m_Rows);
     std::vector<float**>().swap(m_Planes);
@@ -75,28 +80,30 @@ int CMarchingCubes::Compute() {
         const float level = functional->GetLevelValue();
 
         m_Index.Reset(W, H, D);
-        if (!BuildVertices(m_Values.Data(), level) || !BuildTriangles(m_Values.Data(), level)) {
+        const int threads = SlabRunner::ThreadCount(m_nThreads);
+        if (!BuildVertices(m_Values.Data(), level, threads) || !BuildTriangles(m_Values.Data(), level, threads)) {
             Clear();
             return 0;
         }
-        if (m_Triangles.size() > size_t(INT_MAX / 3)) {  // the float count must fit the answer
+        const size_t indices = TriangleIndexCount();
+        if (indices > size_t(INT_MAX / 3)) {  // the float count must fit the answer
             Clear();
             return 0;
         }
-        return static_cast<int>(m_Triangles.size() * 3);
+        return static_cast<int>(indices * 3);
     } catch (const std::bad_alloc&) {
         Release();
         return 0;
     }
 }
 
-bool CMarchingCubes::BuildVertices(const float* values, float level) {
+void CMarchingCubes::MarkPlanes(const float* values, float level, int x0, int x1, bool shared) {
     const int W = m_nWidth, H = m_nHeight, D = m_nDepth;
     const size_t sx = size_t(H + 1) * (D + 1), sy = size_t(D + 1);
-
-    // First the crossed edges only: one bit each, in edge order, row by row along z.
-    for (int x = 0; x <= W; ++x) {
-        if (Stopped()) return false;
+    auto mark = [this, shared](size_t edge) { shared ? m_Index.MarkShared(edge) : m_Index.Mark(edge); };
+    // The crossed edges only: one bit each, row by row along z.
+    for (int x = x0; x <= x1; ++x) {
+        if (Stopped()) return;
         for (int y = 0; y <= H; ++y) {
             const size_t row = x * sx + y * sy;
             const float* v = &values[row];
@@ -108,20 +115,33 @@ bool CMarchingCubes::BuildVertices(const float* values, float level) {
                 const bool cz = z < D && (v[z + 1] < level) != in;
                 if (cx | cy | cz) {
                     const size_t edge = (row + z) * 3;
-                    if (cx) m_Index.Mark(edge);
-                    if (cy) m_Index.Mark(edge + 1);
-                    if (cz) m_Index.Mark(edge + 2);
+                    if (cx) mark(edge);
+                    if (cy) mark(edge + 1);
+                    if (cz) mark(edge + 2);
                 }
             }
         }
     }
+}
+
+bool CMarchingCubes::BuildVertices(const float* values, float level, int threads) {
+    const int W = m_nWidth, H = m_nHeight, D = m_nDepth;
+    const size_t sx = size_t(H + 1) * (D + 1), sy = size_t(D + 1);
+
+    // First the crossed edges, slab by slab of planes; two slabs may share a word of the index.
+    const SlabRunner::CSplit planes = SlabRunner::Split(size_t(W) + 1, threads);
+    SlabRunner::Run(planes.count, threads, [&](int s, bool) {
+        const int x0 = static_cast<int>(s * planes.per);
+        MarkPlanes(values, level, x0, std::min(W, x0 + static_cast<int>(planes.per) - 1), planes.count > 1);
+    }, nullptr);
+    if (Stopped()) return false;
     m_Index.Finish();
     if (Stopped()) return false;
 
-    // Then one vertex per marked edge, in edge order, which is the numbering of the index.
+    // Then one vertex per marked edge, numbered in edge order as the index numbers it.
     const size_t count = m_Index.Count();
-    m_Points.reserve(count);
-    m_Normals.reserve(count);
+    m_Points.resize(count);
+    m_Normals.resize(count);
     m_Colors.assign(count, CTuple3f(1.0f, 1.0f, 1.0f));
     const float step[3] = {std::fabs(m_Max.x - m_Min.x) / W, std::fabs(m_Max.y - m_Min.y) / H,
                            std::fabs(m_Max.z - m_Min.z) / D};
@@ -140,8 +160,7 @@ bool CMarchingCubes::BuildVertices(const float* values, float level) {
         }
         return CVector3f(g[0], g[1], g[2]);
     };
-
-    m_Index.ForEachMarked([&](size_t edge) {
+    auto vertex = [&](size_t edge, size_t number) {
         const size_t at = edge / 3;
         const int a = static_cast<int>(edge % 3);
         const int p[3] = {static_cast<int>(at / sx), static_cast<int>(at % sx / sy), static_cast<int>(at % sy)};
@@ -161,14 +180,26 @@ bool CMarchingCubes::BuildVertices(const float* values, float level) {
             normal.Set(0, 0, 0);
             normal[a] = v0 < level ? 1.0f : -1.0f;
         }
-        m_Points.push_back(point);
-        m_Normals.push_back(normal);
-    });
-    return true;
+        m_Points[number] = point;
+        m_Normals[number] = normal;
+    };
+    const size_t words = m_Index.WordCount();
+    const SlabRunner::CSplit chunks = SlabRunner::Split(words, threads);
+    const size_t STOP_WORDS = 4096;  // words between two looks at the stop flag
+    SlabRunner::Run(chunks.count, threads, [&](int c, bool) {
+        const size_t w0 = c * chunks.per, w1 = std::min(words, w0 + chunks.per);
+        size_t number = m_Index.CountBefore(w0);
+        for (size_t w = w0; w < w1; w += STOP_WORDS) {
+            if (Stopped()) return;
+            m_Index.ForEachMarked(w, std::min(w1, w + STOP_WORDS), [&](size_t edge) { vertex(edge, number++); });
+        }
+    }, nullptr);
+    return !Stopped();
 }
 
-bool CMarchingCubes::BuildTriangles(const float* values, float level) {
-    const int W = m_nWidth, H = m_nHeight, D = m_nDepth;
+void CMarchingCubes::TriangulateLayers(const float* values, float level, int x0, int x1,
+                                       std::vector<uint32_t>& out) const {
+    const int H = m_nHeight, D = m_nDepth;
     const size_t sx = size_t(H + 1) * (D + 1), sy = size_t(D + 1);
     const CCubeCases& cases = CCubeCases::Get();
 
@@ -178,11 +209,8 @@ bool CMarchingCubes::BuildTriangles(const float* values, float level) {
         size_t start = CCubeCases::EdgeOffset(e, 0) * sx + CCubeCases::EdgeOffset(e, 1) * sy + CCubeCases::EdgeOffset(e, 2);
         edgeOffset[e] = start * 3 + CCubeCases::EdgeAxis(e);
     }
-    // A closed surface has about two triangles per vertex.
-    m_Triangles.reserve(6 * m_Points.size());
-
-    for (int x = 0; x < W; ++x) {
-        if (Stopped()) return false;
+    for (int x = x0; x <= x1; ++x) {
+        if (Stopped()) return;
         for (int y = 0; y < H; ++y) {
             const size_t row = x * sx + y * sy;
             const float* v00 = &values[row];
@@ -201,21 +229,46 @@ bool CMarchingCubes::BuildTriangles(const float* values, float level) {
                 if (pattern == 0 || pattern == 255) continue;
                 const CCubeCases::SCase& cs = cases[pattern];
                 const size_t base = (row + z) * 3;
-                for (int i = 0; i < 3 * cs.nTriangles; ++i) m_Triangles.push_back(m_Index.Rank(base + edgeOffset[cs.edges[i]]));
+                for (int i = 0; i < 3 * cs.nTriangles; ++i) out.push_back(m_Index.Rank(base + edgeOffset[cs.edges[i]]));
             }
         }
     }
-    return true;
+}
+
+bool CMarchingCubes::BuildTriangles(const float* values, float level, int threads) {
+    const int W = m_nWidth;
+    const SlabRunner::CSplit layers = SlabRunner::Split(size_t(W), threads);
+    m_Triangles.resize(layers.count);
+    // A closed surface has about two triangles per vertex.
+    const size_t expect = 6 * m_Points.size() / std::max(1, layers.count);
+    SlabRunner::Run(layers.count, threads, [&](int s, bool) {
+        std::vector<uint32_t>& out = m_Triangles[s];
+        out.clear();
+        out.reserve(expect);
+        const int x0 = static_cast<int>(s * layers.per);
+        TriangulateLayers(values, level, x0, std::min(W - 1, x0 + static_cast<int>(layers.per) - 1), out);
+    }, nullptr);
+    return !Stopped();
+}
+
+size_t CMarchingCubes::TriangleIndexCount() const {
+    size_t n = 0;
+    for (const std::vector<uint32_t>& slab : m_Triangles) n += slab.size();
+    return n;
 }
 
 void CMarchingCubes::Result(float* vertices, float* normals) const {
-    for (size_t i = 0; i < m_Triangles.size(); ++i) {
-        const uint32_t v = m_Triangles[i];
-        if (vertices) m_Points[v].Get(vertices + 3 * i);
-        if (normals) m_Normals[v].Get(normals + 3 * i);
-    }
+    size_t i = 0;
+    for (const std::vector<uint32_t>& slab : m_Triangles)
+        for (const uint32_t v : slab) {
+            if (vertices) m_Points[v].Get(vertices + 3 * i);
+            if (normals) m_Normals[v].Get(normals + 3 * i);
+            ++i;
+        }
 }
 
 void CMarchingCubes::GetColors(float* colors) const {
-    for (size_t i = 0; i < m_Triangles.size(); ++i) m_Colors[m_Triangles[i]].Get(colors + 4 * i);
+    size_t i = 0;
+    for (const std::vector<uint32_t>& slab : m_Triangles)
+        for (const uint32_t v : slab) m_Colors[v].Get(colors + 4 * i++);
 }

@@ -1,5 +1,6 @@
 // Marching-cubes extraction of the level surface of a scalar field over a box, with the surface
-// vertices kept per lattice edge so that values can be attached to them in lattice order.
+// vertices kept per lattice edge so that values can be attached to them in lattice order. The
+// extraction runs in slabs along x on several threads and gives what one thread gives.
 #pragma once
 
 #include <atomic>
@@ -30,6 +31,9 @@ public:
     // corners[0] is the minimum corner, corners[1] the maximum; lattice point (i, j, k) lies at
     // corners[0] + (i |dx|, j |dy|, k |dz|) with |dx| = |max x - min x| / width, and so on.
     void SetBounds(const CPoint3f* corners);
+    // Threads of the extraction (the field's GetValues chooses its own); 0, the default, takes the
+    // cores this process may use, at most 8. The result does not depend on it.
+    void SetThreadCount(int threads) { m_nThreads = threads; }
 
     // Asks the field for its lattice values and triangulates where they cross the field's level.
     // Returns the number of vertex floats of the triangle list (3 per vertex, 3 vertices per
@@ -66,12 +70,16 @@ private:
     // Gives all memory back.
     void Release();
     bool Stopped() const { return m_bStop.load(std::memory_order_relaxed); }
-    bool BuildVertices(const float* values, float level);
-    bool BuildTriangles(const float* values, float level);
+    bool BuildVertices(const float* values, float level, int threads);
+    void MarkPlanes(const float* values, float level, int x0, int x1, bool shared);
+    bool BuildTriangles(const float* values, float level, int threads);
+    void TriangulateLayers(const float* values, float level, int x0, int x1, std::vector<uint32_t>& out) const;
+    size_t TriangleIndexCount() const;
 
     std::atomic<CFunctional*> m_pFunctional{nullptr};
     std::atomic<bool> m_bStop{false};
     int m_nWidth = 0, m_nHeight = 0, m_nDepth = 0;
+    int m_nThreads = 0;
     CPoint3f m_Min, m_Max;
 
     // The lattice values handed to the field, with the pointer tables of its [x][y][z] form.
@@ -84,5 +92,7 @@ private:
     std::vector<CPoint3f> m_Points;    // per crossed edge, in lattice order
     std::vector<CVector3f> m_Normals;  // unit gradient of the field at the vertex
     std::vector<CTuple3f> m_Colors;
-    std::vector<uint32_t> m_Triangles;  // vertex numbers, three per triangle
+    // Vertex numbers, three per triangle, one list per slab of cube layers; the lists one after
+    // another are the triangle list in lattice order.
+    std::vector<std::vector<uint32_t>> m_Triangles;
 };

@@ -45,7 +45,7 @@ public:
     // the box margin still uses the value as set, as the caller's grid box does.
     void SetSmooth(float smooth) { m_smooth = smooth; }
     float GetSmooth() const { return m_smooth; }
-    // Threads that fill the lattice; 0 (the default) takes the core count, at most 8.
+    // Threads that fill the lattice; 0 (the default) takes the cores this process may use, at most 8.
     void SetThreadCount(int threads) { m_nThreads = threads; }
 
     // The margin by which the grid box exceeds the molecule's bounding box:

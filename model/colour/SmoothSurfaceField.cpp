@@ -8,10 +8,10 @@
 // crossed edge.
 #include "model/colour/SmoothSurfaceField.h"
 
+#include "vectrix/SlabRunner.h"
+
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <thread>
 
 namespace {
 
@@ -123,44 +123,6 @@ void CSmoothSurfaceField::FillSlab(const Slab& s, float*** values, const std::at
     }
 }
 
-namespace {
-
-// Runs work(slab) for slabs 0..count-1 on up to `workers` threads, the calling thread included;
-// while the helpers finish, the calling thread calls wait() now and then (for progress). Every
-// helper is joined before this returns, also when the calling thread's work throws.
-void RunSlabs(int count, int workers, const std::function<void(int, bool)>& work,
-              const std::function<void()>& wait) {
-    std::atomic<int> next{0};
-    auto loop = [&](bool caller) {
-        for (int s; (s = next.fetch_add(1)) < count;) work(s, caller);
-    };
-    std::vector<std::thread> helpers;
-    std::atomic<int> running{0};
-    for (int t = 1; t < workers; ++t) {
-        try {
-            running.fetch_add(1);
-            helpers.emplace_back([&] { loop(false); running.fetch_sub(1); });
-        } catch (...) {
-            running.fetch_sub(1);  // no thread: the others take its slabs
-            break;
-        }
-    }
-    try {
-        loop(true);
-        while (running.load() > 0) {
-            if (wait) wait();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    } catch (...) {
-        next.store(count);
-        for (std::thread& h : helpers) h.join();
-        throw;
-    }
-    for (std::thread& h : helpers) h.join();
-}
-
-}  // namespace
-
 void CSmoothSurfaceField::MarkOutside(int W, int H, int D, float*** values) {
     if (W < 1 || H < 1 || D < 1 || !values) return;
     for (int i = 0; i <= W; ++i)
@@ -198,13 +160,11 @@ CSmoothSurfaceField::Result CSmoothSurfaceField::Fill(int W, int H, int D, float
             NearRange(m_residues[r].min[c] - margin, m_residues[r].max[c] + margin, origin[c], step[c],
                       cells[c], near[r * 6 + 2 * c], near[r * 6 + 2 * c + 1]);
 
-    int threads = m_threads > 0 ? m_threads : static_cast<int>(std::thread::hardware_concurrency());
-    threads = std::max(1, std::min(threads, 8));
+    const int threads = SlabRunner::ThreadCount(m_threads);
     // One slab when working alone (progress per residue, as a serial fill reports it); otherwise
     // about four slabs per thread so that uneven molecules still share the work.
-    int slabs = threads == 1 ? 1 : std::min(W + 1, threads * 4);
-    int planes = (W + 1 + slabs - 1) / slabs;
-    slabs = (W + 1 + planes - 1) / planes;
+    const SlabRunner::CSplit split = SlabRunner::Split(static_cast<size_t>(W) + 1, threads);
+    const int slabs = split.count, planes = static_cast<int>(split.per);
 
     std::atomic<long> done{0};
     const long total = n * slabs;
@@ -222,7 +182,7 @@ CSmoothSurfaceField::Result CSmoothSurfaceField::Fill(int W, int H, int D, float
     base.shift = shift;
     base.near = &near;
     std::function<void()> tick = report;
-    RunSlabs(slabs, threads, [&](int s, bool caller) {
+    SlabRunner::Run(slabs, threads, [&](int s, bool caller) {
         Slab slab = base;
         slab.i0 = s * planes;
         slab.i1 = std::min(W, slab.i0 + planes - 1);
@@ -233,7 +193,7 @@ CSmoothSurfaceField::Result CSmoothSurfaceField::Fill(int W, int H, int D, float
 
     // Sums to values. An untouched point (sum exactly 0) counts as EMPTY_SUM, far outside.
     const float emptyValue = -smooth * std::log(EMPTY_SUM);
-    RunSlabs(slabs, threads, [&](int s, bool) {
+    SlabRunner::Run(slabs, threads, [&](int s, bool) {
         int i0 = s * planes, i1 = std::min(W, i0 + planes - 1);
         for (int i = i0; i <= i1; ++i)
             for (int j = 0; j <= H; ++j) {

@@ -51,7 +51,7 @@ public:
     void SetBox(const float min[3], const float max[3]);
     void SetSolvent(float solvent) { m_solvent = solvent; }
     void SetSmooth(float smooth) { m_smooth = smooth; }
-    // Threads filling the lattice in slabs along x; 0 takes the machine's core count (at most 8).
+    // Threads filling the lattice in slabs along x; 0 takes the cores this process may use (at most 8).
     // The values do not depend on it: every point sums its terms in the same order.
     void SetThreadCount(int threads) { m_threads = threads; }
 

@@ -3,26 +3,48 @@
 #include "VzkPotentials.h"
 
 #include "VzkNameMap.h"
+#include "VzkPairList.h"
+#include "vectrix/SlabRunner.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
 const char* kStars16 = "* * * * * * * * * * * * * * * *";
 
-}  // namespace
-
-void getqpotonsdot(CVzkState& state, float rcutQ)
+void LogQStart(CVzkLog& log, float rcutQ)
 {
-    CVzkLog& log = state.log;
     log.Line(kStars16);
     log.Line("Update sDotQpotential:cVar,rcutQ:", 2, rcutQ);
+}
+
+void LogQEnd(CVzkLog& log)
+{
+    log.Line("sDotQpotential: is done");
+    log.Line(kStars16);
+}
+
+void LogHStart(CVzkLog& log, float rcutH)
+{
+    log.Line(kStars16);
+    log.Line("Update sDotHpotential:rcutH:", rcutH);
+}
+
+void LogHEnd(CVzkLog& log)
+{
+    log.Line("sDotHpotential is done");
+    log.Line(kStars16);
+}
+
+// Q of dots first..last from their runs of the pair list.
+void QPotentials(CVzkState& state, float rcutQ, int first, int last, const std::function<void(int)>& progress)
+{
     const float c = 1.0f / rcutQ;
     const float c2 = c * c;
     const std::vector<float>& q = state.mol.charge;
-    state.sDotQpotential.assign(state.nSdot + 1, 0.0f);
-    state.BeginPhase(15);
-    for (int i = 1; i <= state.nSdot; ++i) {
+    for (int i = first; i <= last; ++i) {
         float sum = 0.0f;
         const int k0 = state.startnbPairL[i], k1 = k0 + state.nnbPairL[i];
         for (int k = k0; k < k1; ++k) {
@@ -40,24 +62,17 @@ void getqpotonsdot(CVzkState& state, float rcutQ)
                 sum += term;
             }
         }
-        state.sDotQpotential[i] = sum;
-        state.Progress(i);
+        state.sDotQpotential[i] = sum * 332.0f;
+        if (progress)
+            progress(i);
     }
-    for (int i = 1; i <= state.nSdot; ++i)
-        state.sDotQpotential[i] *= 332.0f;
-    log.Line("sDotQpotential: is done");
-    log.Line(kStars16);
 }
 
-void gethpotonsdot(CVzkState& state, float rcutH)
+// H of dots first..last from their runs of the pair list.
+void HPotentials(CVzkState& state, float rcutH, int first, int last, const std::function<void(int)>& progress)
 {
-    CVzkLog& log = state.log;
-    log.Line(kStars16);
-    log.Line("Update sDotHpotential:rcutH:", rcutH);
     const float cut2 = rcutH * rcutH;
-    state.sDotHpotential.assign(state.nSdot + 1, 0.0f);
-    state.BeginPhase(10);
-    for (int i = 1; i <= state.nSdot; ++i) {
+    for (int i = first; i <= last; ++i) {
         float sum = 0.0f;
         const int k0 = state.startnbPairL[i], k1 = k0 + state.nnbPairL[i];
         for (int k = k0; k < k1; ++k) {
@@ -77,10 +92,85 @@ void gethpotonsdot(CVzkState& state, float rcutH)
             sum += e;
         }
         state.sDotHpotential[i] = sum;
-        state.Progress(i);
+        if (progress)
+            progress(i);
     }
-    log.Line("sDotHpotential is done");
-    log.Line(kStars16);
+}
+
+// The pair list, Q and H of a run, a range of dots at a time so that only one range's pairs are
+// held, each range spread over the cores the process may use (every dot's values are computed as
+// one thread computes them). The log and the status lines come out as the three steps one after
+// another give them.
+void PotentialsInRanges(CVzkState& state, float rcut, float rcutQ, float rcutH)
+{
+    const int n = state.nSdot;
+    // a range of 8192 dots holds about 2.3 million pairs at the density of a protein surface, where
+    // the whole list of 100,000 dots would take over 200 MB
+    const int range = std::max(1, state.limits.nSdotPairL);
+    const int threads = SlabRunner::ThreadCount(state.limits.nThreads);
+    // the status steps of the three phases (see CVzkState::BeginPhase)
+    auto stepOf = [n](int divisor) { return std::max(1, n / divisor); };
+    auto phase = [&state](int step) {
+        return [&state, step](int i) {
+            if (i % step == 0) {
+                ++state.statusNumber;
+                state.WriteStatus();
+            }
+        };
+    };
+    const std::function<void(int)> pairTick = phase(stepOf(67)), qTick = phase(stepOf(15)), hTick = phase(stepOf(10));
+    CVzkPairList list(state, rcut);
+    list.Count(pairTick, threads);
+    long long largest = 0;
+    for (int first = 1; first <= n; first += range)
+        largest = std::max(largest, list.Pairs(first, std::min(n, first + range - 1)));
+    list.Reserve(largest);
+    state.sDotQpotential.assign(n + 1, 0.0f);
+    state.sDotHpotential.assign(n + 1, 0.0f);
+    for (int first = 1; first <= n; first += range) {
+        const int last = std::min(n, first + range - 1);
+        list.Place(first, last);
+        const SlabRunner::CSplit split = SlabRunner::Split(static_cast<size_t>(last - first + 1), threads);
+        SlabRunner::Run(split.count, threads, [&](int slab, bool) {
+            const int a = first + static_cast<int>(slab * split.per);
+            const int b = std::min(last, a + static_cast<int>(split.per) - 1);
+            CVzkPairList::CScratch scratch;
+            list.FillRuns(a, b, scratch);
+            QPotentials(state, rcutQ, a, b, nullptr);
+            HPotentials(state, rcutH, a, b, nullptr);
+        }, nullptr);
+        for (int i = first; i <= last; ++i)
+            qTick(i);
+        for (int i = first; i <= last; ++i)
+            hTick(i);
+    }
+    list.Finish();
+    LogQStart(state.log, rcutQ);
+    LogQEnd(state.log);
+    ++state.statusNumber;
+    state.WriteStatus();
+    LogHStart(state.log, rcutH);
+    LogHEnd(state.log);
+}
+
+}  // namespace
+
+void getqpotonsdot(CVzkState& state, float rcutQ)
+{
+    LogQStart(state.log, rcutQ);
+    state.sDotQpotential.assign(state.nSdot + 1, 0.0f);
+    state.BeginPhase(15);
+    QPotentials(state, rcutQ, 1, state.nSdot, [&state](int i) { state.Progress(i); });
+    LogQEnd(state.log);
+}
+
+void gethpotonsdot(CVzkState& state, float rcutH)
+{
+    LogHStart(state.log, rcutH);
+    state.sDotHpotential.assign(state.nSdot + 1, 0.0f);
+    state.BeginPhase(10);
+    HPotentials(state, rcutH, 1, state.nSdot, [&state](int i) { state.Progress(i); });
+    LogHEnd(state.log);
 }
 
 void RunPotentialSteps(CVzkState& state)
@@ -96,11 +186,7 @@ void RunPotentialSteps(CVzkState& state)
     readsurfdotxyz(state, state.dotFile);
     ++state.statusNumber;
     state.WriteStatus();
-    neighatlistsdot(state, 12.0f);
-    getqpotonsdot(state, 12.0f);
-    ++state.statusNumber;
-    state.WriteStatus();
-    gethpotonsdot(state, 12.0f * 0.75f);
+    PotentialsInRanges(state, 12.0f, 12.0f, 12.0f * 0.75f);
     ++state.statusNumber;
     state.WriteStatus();
     writesas_vzk(state, state.potFile);

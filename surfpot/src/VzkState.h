@@ -18,6 +18,8 @@ struct CVzkLimits {
     int nresMAX = 20000;             // residues
     int nSdotMAX = 100000;           // surface dots
     long long nnbpLMX = 40000000;    // dot-atom pairs
+    int nSdotPairL = 8192;           // dots whose pairs a run holds at once (about 18 MB of pairs)
+    int nThreads = 0;                // threads sharing the dots; 0: the cores the process may use
     long long ncell3MAX = 1000000;   // cells of the neighbour grid
     int ntbmax = 2047;               // rows of the atom-name map and of the solvation type table
     int nsolvParMAX = 17;            // rows of the solvation parameter table

@@ -1,12 +1,15 @@
 // The surface field of real molecules through the marching-cubes extractor: a closed surface for
 // ubiquitin (1ubq), none for a DNA duplex with waters (133d), a single atom's sphere, the
-// listener's reports, and stops before, during and between computations.
+// listener's reports, stops before, during and between computations, and the slab-parallel
+// extraction against one thread.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
 #include <map>
+#include <functional>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -33,17 +36,22 @@ struct Listener : CProcessListener {
     }
 };
 
-// The grid box the surface task gives the extractor: the molecule box widened by the margin.
-void SetUpGrid(CMarchingCubes& grid, CMarchingCubesFunc& field, const CNode& molecule, int cells) {
+// The grid box the surface task gives the extractor: the molecule box widened by the field's
+// margin, W x H x D cells; `functional` is the field or a stand-in that passes it on.
+void SetUpBox(CMarchingCubes& grid, CFunctional& functional, const CMarchingCubesFunc& field, const CNode& molecule,
+              int W, int H, int D) {
     float m = CMarchingCubesFunc::GetMargin(field.GetSolvent(), field.GetSmooth());
-    CPoint3f corners[2];
-    corners[0] = CPoint3f(molecule.m_minX - m, molecule.m_minY - m, molecule.m_minZ - m);
-    corners[1] = CPoint3f(molecule.m_maxX + m, molecule.m_maxY + m, molecule.m_maxZ + m);
-    grid.SetFunctional(&field);
-    grid.SetWidth(cells);
-    grid.SetHeight(cells);
-    grid.SetDepth(cells);
+    const CPoint3f corners[2] = {CPoint3f(molecule.m_minX - m, molecule.m_minY - m, molecule.m_minZ - m),
+                                 CPoint3f(molecule.m_maxX + m, molecule.m_maxY + m, molecule.m_maxZ + m)};
+    grid.SetFunctional(&functional);
+    grid.SetWidth(W);
+    grid.SetHeight(H);
+    grid.SetDepth(D);
     grid.SetBounds(corners);
+}
+
+void SetUpGrid(CMarchingCubes& grid, CMarchingCubesFunc& field, const CNode& molecule, int cells) {
+    SetUpBox(grid, field, field, molecule, cells, cells, cells);
 }
 
 // Every undirected triangle edge of a closed surface is shared by exactly two triangles.
@@ -279,4 +287,112 @@ TEST(SurfaceOfMolecule, RejectedParametersComputeNothing) {
     grid.Result(v.data(), nullptr);
     EXPECT_EQ(OpenEdges(v), 0);
     for (float x : v) ASSERT_TRUE(std::isfinite(x));
+}
+
+namespace {
+
+// Ubiquitin's field as the extractor sees it; onLevel runs when the extractor asks for the level,
+// which it does after the field and before it triangulates.
+struct CHookedField : CFunctional {
+    CMarchingCubesFunc& field;
+    std::function<void()> onLevel;
+    explicit CHookedField(CMarchingCubesFunc& f) : field(f) {}
+    void GetValues(int W, int H, int D, float*** values) override { field.GetValues(W, H, D, values); }
+    float GetLevelValue() override {
+        if (onLevel) onLevel();
+        return field.GetLevelValue();
+    }
+    void SetProcessListener(CProcessListener* listener) override { field.SetProcessListener(listener); }
+    void Stop() override { field.Stop(); }
+};
+
+// Everything the extractor hands on: the triangle list in order and the per-edge tables.
+struct SExtraction {
+    int floats = 0;
+    std::vector<float> vertices, normals, edgePoints, edgeNormals;
+};
+
+SExtraction Extract(CMarchingCubes& grid) {
+    SExtraction e;
+    e.floats = grid.Compute();
+    e.vertices.resize(e.floats);
+    e.normals.resize(e.floats);
+    grid.Result(e.vertices.data(), e.normals.data());
+    for (int x = 0; x <= grid.GetWidth(); ++x)
+        for (int y = 0; y <= grid.GetHeight(); ++y)
+            for (int z = 0; z <= grid.GetDepth(); ++z)
+                for (const CPoint3f* p : {&grid.m_PointsX[x][y][z], &grid.m_PointsY[x][y][z], &grid.m_PointsZ[x][y][z]})
+                    e.edgePoints.insert(e.edgePoints.end(), {p->x, p->y, p->z});
+    for (int x = 0; x <= grid.GetWidth(); ++x)
+        for (int y = 0; y <= grid.GetHeight(); ++y)
+            for (int z = 0; z <= grid.GetDepth(); ++z)
+                for (const CVector3f* n : {&grid.m_NormalsX[x][y][z], &grid.m_NormalsY[x][y][z], &grid.m_NormalsZ[x][y][z]})
+                    e.edgeNormals.insert(e.edgeNormals.end(), {n->x, n->y, n->z});
+    return e;
+}
+
+}  // namespace
+
+// The extraction runs in slabs along x on several threads; its triangles (in order), vertices,
+// normals and per-edge tables are those of one thread, also with odd cell counts, three cube
+// layers, and more threads than there are slabs.
+TEST(SurfaceOfMolecule, SlabParallelExtractionGivesTheOneThreadResult) {
+    auto ubq = testtree::Load(testtree::TestFile("1ubq.pdb"));
+    ASSERT_TRUE(ubq);
+    CMarchingCubesFunc field;
+    field.SetData(ubq.get());
+    field.SetThreadCount(2);
+    CHookedField hooked(field);
+    const int sizes[][3] = {{37, 41, 29}, {5, 9, 7}, {3, 13, 11}};
+    for (const auto& n : sizes) {
+        SCOPED_TRACE(testing::Message() << n[0] << "x" << n[1] << "x" << n[2]);
+        CMarchingCubes serialGrid;
+        serialGrid.SetThreadCount(1);
+        SetUpBox(serialGrid, hooked, field, *ubq, n[0], n[1], n[2]);
+        const SExtraction serial = Extract(serialGrid);
+        ASSERT_GT(serial.floats, 0);
+        for (int threads : {2, 3, 8, 16}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads");
+            CMarchingCubes grid;
+            grid.SetThreadCount(threads);
+            SetUpBox(grid, hooked, field, *ubq, n[0], n[1], n[2]);
+            const SExtraction parallel = Extract(grid);
+            EXPECT_EQ(parallel.floats, serial.floats);
+            EXPECT_EQ(grid.GetEdgeVertexCount(), serialGrid.GetEdgeVertexCount());
+            EXPECT_TRUE(parallel.vertices == serial.vertices) << "triangle vertices or their order differ";
+            EXPECT_TRUE(parallel.normals == serial.normals);
+            EXPECT_TRUE(parallel.edgePoints == serial.edgePoints) << "per-edge points differ";
+            EXPECT_TRUE(parallel.edgeNormals == serial.edgeNormals);
+        }
+    }
+}
+
+// A Cancel that comes once the field is done, as the extraction starts, ends the computation on
+// every thread without a surface; the same grid then computes the whole surface again.
+TEST(SurfaceOfMolecule, StopDuringTheSlabParallelExtractionLeavesNoSurface) {
+    auto ubq = testtree::Load(testtree::TestFile("1ubq.pdb"));
+    ASSERT_TRUE(ubq);
+    CMarchingCubesFunc field;
+    field.SetData(ubq.get());
+    CHookedField hooked(field);
+    CMarchingCubes reference;
+    reference.SetThreadCount(1);
+    SetUpBox(reference, hooked, field, *ubq, 45, 39, 43);
+    const SExtraction whole = Extract(reference);
+    ASSERT_GT(whole.floats, 0);
+    for (int threads : {1, 4, 16}) {
+        SCOPED_TRACE(threads);
+        CMarchingCubes grid;
+        grid.SetThreadCount(threads);
+        SetUpBox(grid, hooked, field, *ubq, 45, 39, 43);
+        hooked.onLevel = [&grid] { std::thread([&grid] { grid.Stop(); }).join(); };
+        EXPECT_EQ(grid.Compute(), 0);
+        EXPECT_EQ(grid.GetEdgeVertexCount(), 0);
+        hooked.onLevel = nullptr;
+        field.ResetStop();
+        const SExtraction again = Extract(grid);
+        EXPECT_EQ(again.floats, whole.floats);
+        EXPECT_TRUE(again.vertices == whole.vertices);
+        EXPECT_TRUE(again.edgePoints == whole.edgePoints);
+    }
 }

@@ -199,6 +199,43 @@ TEST(VzkPotentials, StatusLinesAndResultFilesOfARun)
     EXPECT_EQ(line, "TER");
 }
 
+// A run holds the pairs of a range of dots at a time and spreads each range over several threads;
+// however the dots fall into ranges (one dot, a size that leaves a short last range, all but one)
+// and threads, the results, status lines and log are those of one thread holding every pair at once.
+TEST(VzkPotentials, RangesAndThreadsGiveTheResultsOfTheWholePairList)
+{
+    vzktest::CTempDir dir;
+    const std::string pdb = vzktest::PdbFile("1ubq.pdb");
+    const std::string dots = vzktest::WriteShellDots(pdb, 300, dir, "dots.pdb");
+    auto run = [&](int range, int threads, std::string& pot, std::string& status, std::string& log) {
+        CVzkLimits limits;
+        limits.nSdotPairL = range;
+        limits.nThreads = threads;
+        std::ostringstream out, err;
+        ASSERT_EQ(RunVzk({"-c", pdb, "-ap", dir.File("a.pdb"), "-sc", dots, "-sp", dir.File("p.pdb"), "-o",
+                          dir.File("run.log")},
+                         vzktest::HomeDir(), out, err, limits),
+                  0)
+            << out.str() << err.str();
+        pot = vzktest::ReadText(dir.File("p.pdb"));
+        status = out.str();
+        log = vzktest::ReadText(dir.File("run.log"));
+    };
+    std::string pot, status, log;
+    run(100000, 1, pot, status, log);
+    ASSERT_NE(log.find("numbPairTot: nnbPs:"), std::string::npos);
+    const struct {
+        int range, threads;
+    } cases[] = {{1, 1}, {7, 3}, {299, 2}, {100000, 8}, {64, 16}};
+    for (const auto& c : cases) {
+        std::string rangedPot, rangedStatus, rangedLog;
+        run(c.range, c.threads, rangedPot, rangedStatus, rangedLog);
+        EXPECT_EQ(rangedPot, pot) << c.range << " dots, " << c.threads << " threads";
+        EXPECT_EQ(rangedStatus, status) << c.range << " dots, " << c.threads << " threads";
+        EXPECT_EQ(rangedLog, log) << c.range << " dots, " << c.threads << " threads";
+    }
+}
+
 TEST(VzkPotentials, PotentialFileScalesEachValueIntoItsField)
 {
     vzktest::CTempDir dir;
