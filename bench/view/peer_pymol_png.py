@@ -8,7 +8,8 @@ import time
 
 from pymol import cmd
 
-path = os.path.join(os.environ.get("ZENTRIO_TESTDATA", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testdata")), "pdb", "4JSV.pdb.gz")
+# Run from the repository's root: PyMOL sets __file__ to its own module, not to this script.
+path = os.path.join(os.environ.get("ZENTRIO_TESTDATA", "testdata"), "pdb", "4JSV.pdb.gz")
 cmd.load(path, "m")
 cmd.show_as("spheres")
 cmd.orient()
