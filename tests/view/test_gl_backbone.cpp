@@ -234,6 +234,34 @@ TEST_F(Backbone, PrebuiltStripsDrawWhatTheirArraysHoldUntilTheNextRebuild) {
     EXPECT_NE(gl.Picture(), before);
 }
 
+TEST_F(Backbone, EachDetailsListCompiledWhenAFrameFirstNeedsItDrawsItsStrips) {
+    // Far away the tube pieces are merged; the full-detail lists are compiled only when the eye
+    // comes near, frames after the first, and must still hold the strips the arrays hold.
+    LoadUbiquitin(PM::PROTEIN_STRUCTURE_RIBBON_MODEL_SOLID);
+    renderer.Settings().m_nDetailLevel = 15;
+    renderer.Camera().RotateY(30);
+    Rebuild();
+    CBackboneModels& backbone = renderer.Backbone();
+    auto Draw = [&](float closer, bool lists) {
+        renderer.Camera().SetCameraDistance(closer);
+        backbone.m_bUseDisplayLists = lists;
+        renderer.DrawFrame(false);
+        backbone.m_bUseDisplayLists = true;
+        return std::make_pair(gl.Picture(), backbone.m_Stats.m_nDrawnTriangles);
+    };
+    const auto far = Draw(-60.0f, true);
+    const auto near = Draw(20.0f, true);
+    EXPECT_LT(far.second, near.second) << "far pieces merged";
+    const auto direct = Draw(20.0f, false);
+    int differing = 0;
+    for (size_t i = 0; i < near.first.size(); ++i)
+        differing += std::abs(near.first[i] - direct.first[i]) > 2;
+    EXPECT_LT(differing, static_cast<int>(near.first.size() / 2000));
+    // Both lists compiled now: each replays its picture.
+    EXPECT_EQ(Draw(-60.0f, true), far);
+    EXPECT_EQ(Draw(20.0f, true), near);
+}
+
 TEST_F(Backbone, RubberBandOverTheWholeViewSelectsEveryDrawnResidueOnce) {
     LoadUbiquitin(PM::PROTEIN_STRUCTURE_WORM_SOLID);
     Rebuild();

@@ -158,12 +158,13 @@ void CStripBatch::BuildTriangles(std::vector<float>& coordinates, std::vector<fl
     indices.insert(indices.end(), flat.begin(), flat.end());
 }
 
-void CStripBatch::CompileRuns() {
+void CStripBatch::PrepareRuns() {
     ForgetRuns(true);
-    std::vector<float> coordinates, normals, colors;
-    std::vector<unsigned> shared, indices, flat, merged;
+    std::vector<float>& coordinates = m_SharedCoordinates;
+    const std::vector<float>& normals = m_SharedNormals;
+    std::vector<unsigned> shared, merged;
     std::vector<char> joins;
-    ShareVertices(coordinates, normals, colors, shared, joins);
+    ShareVertices(m_SharedCoordinates, m_SharedNormals, m_SharedColors, shared, joins);
     m_nSharedVertices = static_cast<int>(coordinates.size() / 3);
     m_nTriangles = 0;
     std::vector<size_t> at(m_First.size() + 1, 0);  // each strip's place in shared
@@ -172,7 +173,8 @@ void CStripBatch::CompileRuns() {
     std::vector<char> used(coordinates.size() / 3, 0);
     for (size_t runFirst = 0; runFirst < m_First.size(); runFirst += kRunStrips) {
         const size_t runEnd = std::min(m_First.size(), runFirst + kRunStrips);
-        SRun run;
+        m_Runs.emplace_back();
+        SRun& run = m_Runs.back();
         // Bounds of the run's vertices and its longest tube piece.
         float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
         for (size_t i = at[runFirst]; i < at[runEnd]; ++i)
@@ -195,8 +197,8 @@ void CStripBatch::CompileRuns() {
         }
         for (int level = 0; level < kLevels; ++level) {
             const size_t stride = static_cast<size_t>(level) + 1;
-            indices.clear();
-            flat.clear();
+            std::vector<unsigned>& indices = run.m_Indices[level];
+            std::vector<unsigned>& flat = run.m_FlatIndices[level];
             for (size_t s = runFirst; s < runEnd;) {
                 // The strips from s that continue one another, up to stride of them, drawn as one
                 // from the first's start ring to the last's end ring.
@@ -225,40 +227,56 @@ void CStripBatch::CompileRuns() {
             run.m_Vertices[level] = vertices;
             if (level == 0)
                 m_nTriangles += run.m_Triangles[0];
-            run.m_Lists[level] = glGenLists(1);
-            if (run.m_Lists[level] == 0)
-                continue;
-            // The list keeps its own copy of the vertices its triangles use.
-            glNewList(run.m_Lists[level], GL_COMPILE);
-            glEnableClientState(GL_VERTEX_ARRAY);
-            glVertexPointer(3, GL_FLOAT, 0, coordinates.data());
-            if (!normals.empty()) {
-                glEnableClientState(GL_NORMAL_ARRAY);
-                glNormalPointer(GL_FLOAT, 0, normals.data());
-            }
-            if (!colors.empty()) {
-                glEnableClientState(GL_COLOR_ARRAY);
-                glColorPointer(3, GL_FLOAT, 0, colors.data());
-            }
-            // The faces turned away from the eye lie behind the tube's near side: culled, they
-            // cost neither setup nor pixels.
-            if (m_bClosed && !indices.empty()) {
-                glEnable(GL_CULL_FACE);
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, indices.data());
-                glDisable(GL_CULL_FACE);
-            } else if (!indices.empty()) {
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, indices.data());
-            }
-            if (!flat.empty())
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(flat.size()), GL_UNSIGNED_INT, flat.data());
-            glDisableClientState(GL_COLOR_ARRAY);
-            glDisableClientState(GL_NORMAL_ARRAY);
-            glDisableClientState(GL_VERTEX_ARRAY);
-            glEndList();
         }
-        m_Runs.push_back(run);
     }
+    m_nWaitingLists = static_cast<int>(m_Runs.size()) * kLevels;
     m_bDirty = false;
+}
+
+void CStripBatch::SendRun(const SRun& run, int level) const {
+    const std::vector<unsigned>& indices = run.m_Indices[level];
+    const std::vector<unsigned>& flat = run.m_FlatIndices[level];
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, m_SharedCoordinates.data());
+    if (!m_SharedNormals.empty()) {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, 0, m_SharedNormals.data());
+    }
+    if (!m_SharedColors.empty()) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(3, GL_FLOAT, 0, m_SharedColors.data());
+    }
+    // The faces turned away from the eye lie behind the tube's near side: culled, they cost
+    // neither setup nor pixels.
+    if (m_bClosed && !indices.empty()) {
+        glEnable(GL_CULL_FACE);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, indices.data());
+        glDisable(GL_CULL_FACE);
+    } else if (!indices.empty()) {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, indices.data());
+    }
+    if (!flat.empty())
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(flat.size()), GL_UNSIGNED_INT, flat.data());
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void CStripBatch::CompileRun(SRun& run, int level) {
+    run.m_Lists[level] = glGenLists(1);
+    if (run.m_Lists[level] == 0)
+        return;
+    // The list keeps its own copy of the vertices its triangles use.
+    glNewList(run.m_Lists[level], GL_COMPILE);
+    SendRun(run, level);
+    glEndList();
+    std::vector<unsigned>().swap(run.m_Indices[level]);
+    std::vector<unsigned>().swap(run.m_FlatIndices[level]);
+    if (--m_nWaitingLists == 0) {
+        std::vector<float>().swap(m_SharedCoordinates);
+        std::vector<float>().swap(m_SharedNormals);
+        std::vector<float>().swap(m_SharedColors);
+    }
 }
 
 void CStripBatch::Draw(const PixelSize& pixel) {
@@ -266,14 +284,8 @@ void CStripBatch::Draw(const PixelSize& pixel) {
     if (m_First.empty() || !m_pCoordinates)
         return;
     if (m_bDirty)
-        CompileRuns();
-    for (const SRun& run : m_Runs)
-        for (unsigned list : run.m_Lists)
-            if (list == 0) {  // no lists to be had: draw from the arrays
-                DrawDirect();
-                return;
-            }
-    for (const SRun& run : m_Runs) {
+        PrepareRuns();
+    for (SRun& run : m_Runs) {
         int level = 0;
         const float size = pixel ? pixel(run.m_Centre, run.m_fRadius) : 1.0f;
         if (!(size > 0.0f))
@@ -283,7 +295,12 @@ void CStripBatch::Draw(const PixelSize& pixel) {
             while (level + 1 < kLevels && static_cast<float>(level + 2) <= pieces)
                 ++level;
         }
-        glCallList(run.m_Lists[level]);
+        if (run.m_Lists[level] == 0)
+            CompileRun(run, level);
+        if (run.m_Lists[level] != 0)
+            glCallList(run.m_Lists[level]);
+        else  // no list to be had: the same triangles straight from the shared vertices
+            SendRun(run, level);
         m_nDrawnTriangles += run.m_Triangles[level];
         m_nDrawnVertices += run.m_Vertices[level];
     }
@@ -295,6 +312,10 @@ void CStripBatch::ForgetRuns(bool deleteLists) {
             if (deleteLists && list != 0)
                 glDeleteLists(list, 1);
     m_Runs.clear();
+    std::vector<float>().swap(m_SharedCoordinates);
+    std::vector<float>().swap(m_SharedNormals);
+    std::vector<float>().swap(m_SharedColors);
+    m_nWaitingLists = 0;
     m_bDirty = true;
 }
 

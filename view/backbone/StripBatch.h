@@ -55,8 +55,10 @@ public:
     // a half go in twos.
     static constexpr float kMaxPiecePixels = 3.0f;
 
-    // With a context current: draws every strip, lit, from display lists compiled at the first
-    // draw after the strips changed. The lists hold the strips' triangles over shared vertices: a
+    // With a context current: draws every strip, lit, from display lists. A run's list at a level
+    // is compiled by the first draw that needs that level for that run, so the first frame after
+    // the strips changed compiles one list per run, not one per level. The lists hold the strips'
+    // triangles over shared vertices: a
     // tube piece that starts where the previous one ended reuses that ring, so each ring is lit once.
     // With pixel, consecutive tube pieces of a run that starts where the last ended are drawn as
     // one (its first piece's start ring to its last piece's end ring) while together they span at
@@ -69,13 +71,13 @@ public:
     // are none).
     void BuildTriangles(std::vector<float>& coordinates, std::vector<float>& normals, std::vector<float>& colors,
                         std::vector<unsigned>& indices, size_t& flatStart) const;
-    // Of the last compiled lists at full detail: triangles, and vertices after sharing.
+    // Of the strips at full detail, as the lists hold them: triangles, and vertices after sharing.
     int CountTriangles() const { return m_nTriangles; }
     int CountSharedVertices() const { return m_nSharedVertices; }
     // Of the last Draw from the lists: triangles and vertices sent.
     int CountDrawnTriangles() const { return m_nDrawnTriangles; }
     int CountDrawnVertices() const { return m_nDrawnVertices; }
-    // Same strips, drawn from the arrays without a display list (the list's contents).
+    // Same strips, drawn from the arrays without a display list.
     void DrawDirect() const;
     // With the context current: deletes the display lists.
     void ReleaseGL() { ForgetRuns(true); }
@@ -92,7 +94,8 @@ private:
     // Strips per run of lists (a run's pieces are merged within it only).
     static constexpr int kRunStrips = 256;
     // Of a run of strips: its bounding sphere, its longest piece (the farthest a vertex moves from
-    // a piece's start ring to its end ring) and a list per level with its counts.
+    // a piece's start ring to its end ring) and a list per level with its counts. Until a level's
+    // list is compiled, its triangles wait here as indices into the shared vertices.
     struct SRun {
         CPoint3f m_Centre;
         float m_fRadius = 0.0f;
@@ -100,6 +103,7 @@ private:
         unsigned m_Lists[kLevels] = {};
         int m_Triangles[kLevels] = {};
         int m_Vertices[kLevels] = {};
+        std::vector<unsigned> m_Indices[kLevels], m_FlatIndices[kLevels];
     };
     // Every strip vertex's index among the shared vertices (strip s from m_First[s]'s place in
     // the list of all strips' vertices, one after another), and per strip whether it starts on the
@@ -110,7 +114,13 @@ private:
     void PutStripTriangles(const unsigned* strip, int count, bool flat, const std::vector<float>& coordinates,
                            const std::vector<float>& normals, std::vector<unsigned>& indices,
                            std::vector<unsigned>& flatIndices) const;
-    void CompileRuns();
+    // Splits the strips into runs and lays out each run's triangles at every level (no GL).
+    void PrepareRuns();
+    // Sends a run's triangles at a level from the shared vertices.
+    void SendRun(const SRun& run, int level) const;
+    // With a context current: compiles the run's list at the level; once every list is compiled
+    // the shared vertices are let go.
+    void CompileRun(SRun& run, int level);
     void ForgetRuns(bool deleteLists);
 
     const float* m_pCoordinates = nullptr;
@@ -121,6 +131,9 @@ private:
     std::vector<CStripPiece> m_Pieces;
     int m_nVertices = 0;
     std::vector<SRun> m_Runs;
+    // The shared vertices the runs' waiting triangles index, and how many lists still wait.
+    std::vector<float> m_SharedCoordinates, m_SharedNormals, m_SharedColors;
+    int m_nWaitingLists = 0;
     bool m_bDirty = true;
     bool m_bClosed = false;
     int m_nTriangles = 0, m_nSharedVertices = 0;
