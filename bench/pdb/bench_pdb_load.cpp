@@ -22,6 +22,7 @@
 #include "model/Molecule.h"
 #include "model/pdb/MemoryDataSource.h"
 #include "model/pdb/PDBParser.h"
+#include "KeptText.h"
 
 namespace {
 
@@ -76,13 +77,7 @@ double LoadOnce(const CEntry& entry, int* atoms = nullptr, size_t* bytes = nullp
     if (atoms) *atoms = count;
     const size_t kept = HeapBytes() - before;
     if (bytes) *bytes = kept;
-    if (treeBytes) {
-        size_t text = 0;
-        for (auto& m : molecules)
-            for (int i = 0; m->GetData() && i < m->GetData()->Size(); ++i)
-                text += std::strlen(m->GetData()->Get(i)) + 1 + sizeof(char*);
-        *treeBytes = kept - text;
-    }
+    if (treeBytes) *treeBytes = kept - KeptTextBytes(molecules);
     return seconds;
 }
 
@@ -151,6 +146,7 @@ struct CColdLoad {
     double seconds = -1;
     int atoms = 0;
     size_t bytes = 0;
+    size_t textBytes = 0;
     long faults = 0;
 };
 
@@ -165,7 +161,8 @@ CColdLoad RunLoadEntry(const CEntry& entry, const std::string& path) {
     while (std::fgets(line, sizeof line, f))
         if (line[0] != '\n') last = line;
     if (pclose(f) != 0) return load;
-    if (std::sscanf(last.c_str(), "%lf %d %zu %ld", &load.seconds, &load.atoms, &load.bytes, &load.faults) != 4)
+    if (std::sscanf(last.c_str(), "%lf %d %zu %ld %zu", &load.seconds, &load.atoms, &load.bytes, &load.faults,
+                    &load.textBytes) != 5)
         load.seconds = -1;
     return load;
 }
@@ -186,6 +183,8 @@ void BM_ColdLoad(benchmark::State& state) {
     }
     state.counters["atoms"] = load.atoms;
     state.counters["kept_bytes_per_atom"] = load.atoms ? static_cast<double>(load.bytes) / load.atoms : 0;
+    state.counters["tree_bytes_per_atom"] =
+        load.atoms ? static_cast<double>(load.bytes - load.textBytes) / load.atoms : 0;
     state.counters["page_faults"] = static_cast<double>(load.faults);
 }
 BENCHMARK(BM_ColdLoad)->Arg(0)->Arg(1)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -293,9 +292,11 @@ int main(int argc, char** argv) {
         CColdLoad cold = BestColdLoad(e, file.pdb, 5);
         std::vector<double> pymol = BestOfRuns(PymolLoadSeconds, file, 3);
         std::vector<double> gemmi = BestOfRuns(GemmiParseSeconds, file, 3);
-        std::printf("%-12s ours warm %7.2f ms, cold %7.2f ms (%ld page faults, %.0f heap bytes per atom)\n", e.file,
-                    warm * 1e3, cold.seconds * 1e3, cold.faults,
-                    cold.atoms ? static_cast<double>(cold.bytes) / cold.atoms : 0.0);
+        std::printf("%-12s ours warm %7.2f ms, cold %7.2f ms (%ld page faults, %.0f heap bytes per atom, %.0f "
+                    "without the file's text)\n",
+                    e.file, warm * 1e3, cold.seconds * 1e3, cold.faults,
+                    cold.atoms ? static_cast<double>(cold.bytes) / cold.atoms : 0.0,
+                    cold.atoms ? static_cast<double>(cold.bytes - cold.textBytes) / cold.atoms : 0.0);
         if (!pymol.empty())
             std::printf("%-12s pymol load warm %7.2f ms, load + dss warm %7.2f ms, cold %7.2f ms | ratio warm %.2f, "
                         "cold %.2f, ours cold to pymol warm %.2f\n",

@@ -2,8 +2,8 @@
 // the way the application does (every model with "all", else the first), builds the trees with
 // bonds, secondary structure, hydrogen bonds and axes, frees them and exits. It prints on stdout
 // what the first load of a fresh process costs, measured inside it: "seconds atoms heap_bytes
-// minor_faults" (the load's wall time, the atoms read, the heap bytes the molecules keep and the
-// page faults the load took).
+// minor_faults text_bytes" (the load's wall time, the atoms read, the heap bytes the molecules keep,
+// the page faults the load took, and of the kept bytes those of the file's text).
 #include <malloc.h>
 #include <sys/resource.h>
 
@@ -17,6 +17,7 @@
 #include "model/BlockArena.h"
 #include "model/Molecule.h"
 #include "model/pdb/PDBParser.h"
+#include "KeptText.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ int main(int argc, char** argv) {
     const size_t kept = HeapBytes() - heapBefore;
     int atoms = 0;
     for (auto& molecule : molecules) atoms += molecule->CountAtoms();
-    std::printf("\n%.6f %d %zu %ld\n", seconds, atoms, kept, faults);
+    std::printf("\n%.6f %d %zu %ld %zu\n", seconds, atoms, kept, faults, KeptTextBytes(molecules));
     molecules.clear();
     return atoms > 0 ? 0 : 1;
 }
