@@ -3,9 +3,11 @@
 
 #include "VzkStop.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <system_error>
 
 bool ReadRecord(std::istream& in, std::string& record)
 {
@@ -78,34 +80,72 @@ double ReadFixedReal(const std::string& record, int c1, int c2, int implied, con
     return v;
 }
 
+void AppendInt(std::string& out, long long value, int w)
+{
+    char buf[24];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value);
+    const int len = static_cast<int>(r.ptr - buf);
+    if (len > w) {
+        out.append(w, '*');
+        return;
+    }
+    out.append(w - len, ' ');
+    out.append(buf, len);
+}
+
 std::string FormatInt(long long value, int w)
 {
-    std::string s = std::to_string(value);
-    if (static_cast<int>(s.size()) > w)
-        return std::string(w, '*');
-    return std::string(w - s.size(), ' ') + s;
+    std::string s;
+    AppendInt(s, value, w);
+    return s;
+}
+
+void AppendFixed(std::string& out, double value, int w, int d)
+{
+    if (!std::isfinite(value)) {
+        out.append(w, '*');
+        return;
+    }
+    // std::to_chars gives the text printf's "%.*f" gives in the C locale, without printf's cost
+    char buf[64];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::fixed, d);
+    // a number wider than the buffer fits no field
+    if (r.ec != std::errc()) {
+        out.append(w, '*');
+        return;
+    }
+    *r.ptr = '\0';
+    char* s = buf;
+    int len = static_cast<int>(r.ptr - buf);
+    // a negative value that rounds to zero loses its sign
+    if (s[0] == '-' && std::strspn(s, "-0.") == static_cast<size_t>(len)) {
+        ++s;
+        --len;
+    }
+    if (len > w) {
+        // drop the zero before the decimal point when that makes it fit
+        if (len >= 2 && s[0] == '0' && s[1] == '.') {
+            ++s;
+            --len;
+        } else if (len >= 3 && s[0] == '-' && s[1] == '0' && s[2] == '.') {
+            s[1] = '-';
+            ++s;
+            --len;
+        }
+    }
+    if (len > w) {
+        out.append(w, '*');
+        return;
+    }
+    out.append(w - len, ' ');
+    out.append(s, len);
 }
 
 std::string FormatFixed(double value, int w, int d)
 {
-    if (!std::isfinite(value))
-        return std::string(w, '*');
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", d, value);
-    std::string s = buf;
-    // a negative value that rounds to zero loses its sign
-    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos)
-        s.erase(0, 1);
-    if (static_cast<int>(s.size()) > w) {
-        // drop the zero before the decimal point when that makes it fit
-        if (s.compare(0, 2, "0.") == 0)
-            s.erase(0, 1);
-        else if (s.compare(0, 3, "-0.") == 0)
-            s.erase(1, 1);
-    }
-    if (static_cast<int>(s.size()) > w)
-        return std::string(w, '*');
-    return std::string(w - s.size(), ' ') + s;
+    std::string s;
+    AppendFixed(s, value, w, d);
+    return s;
 }
 
 std::string FormatText(const std::string& text, int w)

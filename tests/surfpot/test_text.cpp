@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
+#include <string>
+#include <vector>
 
 TEST(VzkLog, ItemsFollowTheirRules)
 {
@@ -63,6 +67,34 @@ TEST(VzkText, FixedColumnFields)
     EXPECT_EQ(FormatInt(100000, 5), "*****");
     EXPECT_EQ(FormatText("abcdef", 4), "abcd");
     EXPECT_EQ(FormatText("ab", 4), "  ab");
+}
+
+// The fixed-point fields carry printf's digits: its correct rounding of the exact binary value (ties of
+// binary fractions to even, floats widened to double as the writers pass them) over the value ranges the
+// files hold.
+TEST(VzkText, FixedFieldsKeepPrintfDigits)
+{
+    std::vector<double> values = {0.0625, 0.1875, 2.5e-4, 1.0005, 0.0015, 999.9995, 1e-9, 12345.6785, 0.125};
+    uint32_t seed = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const double unit = (seed >> 8) / 16777216.0;  // [0, 1)
+        const double scale = i % 4 == 0 ? 1.0 : i % 4 == 1 ? 100.0 : i % 4 == 2 ? 10000.0 : 0.01;
+        values.push_back(static_cast<float>((unit - 0.5) * 2 * scale));  // coordinates and potentials are floats
+        values.push_back((unit - 0.5) * 2 * scale);
+    }
+    for (int k = 0; k < 4096; ++k)
+        values.push_back(k / 4096.0);  // exact binary fractions: the ties among them
+    for (double v : values) {
+        for (int d : {3, 4, 5}) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%.*f", d, v);
+            if (std::strspn(buf, "-0.") == std::strlen(buf))
+                continue;  // the sign of a zero is the table's concern above
+            const std::string expected = std::string(14 - std::strlen(buf), ' ') + buf;
+            ASSERT_EQ(FormatFixed(v, 14, d), expected) << v << " with " << d << " decimals";
+        }
+    }
 }
 
 TEST(VzkText, FixedColumnInput)
