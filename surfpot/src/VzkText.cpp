@@ -3,7 +3,9 @@
 
 #include "VzkStop.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -65,8 +67,63 @@ int ReadFixedInt(const std::string& record, int c1, int c2, const std::string& w
     return static_cast<int>(v);
 }
 
+namespace {
+
+// A plain decimal ([sign] digits [. digits], at most 15 digits) read exactly as strtod reads it: its
+// digits form an integer below 2^53 and the divisor 10^k (k <= 15) is exact, so the one division is
+// the correctly rounded value strtod returns. False for any other text, which strtod then reads.
+bool ReadPlainDecimal(const char* p, const char* end, double& value, bool& hasPoint)
+{
+    static const double tens[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+'))
+        ++p;
+    int64_t digits = 0;
+    int count = 0, decimals = 0;
+    hasPoint = false;
+    for (; p < end; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            if (++count > 15)
+                return false;
+            digits = digits * 10 + (*p - '0');
+            if (hasPoint)
+                ++decimals;
+        } else if (*p == '.' && !hasPoint) {
+            hasPoint = true;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0)
+        return false;
+    const double magnitude = static_cast<double>(digits) / tens[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+}  // namespace
+
 double ReadFixedReal(const std::string& record, int c1, int c2, int implied, const std::string& where)
 {
+    if (c1 >= 1 && c2 >= c1 && static_cast<size_t>(c1) <= record.size()) {
+        // the field without its blanks, read in place (columns past the record's end are blanks)
+        const char* b = record.data() + (c1 - 1);
+        const char* e = record.data() + std::min(record.size(), static_cast<size_t>(c2));
+        while (b < e && *b == ' ')
+            ++b;
+        while (e > b && e[-1] == ' ')
+            --e;
+        if (b == e)
+            return 0.0;
+        double v = 0.0;
+        bool hasPoint = false;
+        if (ReadPlainDecimal(b, e, v, hasPoint)) {
+            if (!hasPoint)
+                v /= std::pow(10.0, implied);
+            return v;
+        }
+    }
     std::string f = Stripped(Field(record, c1, c2));
     if (f.empty())
         return 0.0;

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -94,6 +96,31 @@ TEST(VzkText, FixedFieldsKeepPrintfDigits)
             const std::string expected = std::string(14 - std::strlen(buf), ' ') + buf;
             ASSERT_EQ(FormatFixed(v, 14, d), expected) << v << " with " << d << " decimals";
         }
+    }
+}
+
+// Fixed-column reals are the very doubles strtod makes of the field's text, for the plain decimals the
+// files hold and for the texts only strtod reads (exponents, more than 15 digits).
+TEST(VzkText, FixedRealsAreStrtodValues)
+{
+    std::vector<std::string> texts = {"-0.000", "0.1", "-99.999", "1.", ".5", "123456789012345",
+                                      "0.1234567890123456", "1.5e2", "+7.25", "-0", "999999.999"};
+    uint32_t seed = 4711;
+    for (int i = 0; i < 100000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(seed % 19), ((seed >> 7) % 2000000) / 997.0 - 1000.0);
+        texts.push_back(buf);
+    }
+    for (const std::string& t : texts) {
+        const std::string field = std::string(24 - std::min<size_t>(24, t.size()), ' ') + t.substr(0, 24);
+        const std::string record = "ATOM" + field + std::string(52, ' ');
+        const std::string stripped = field.substr(field.find_first_not_of(' '));
+        double expected = std::strtod(stripped.c_str(), nullptr);
+        if (stripped.find_first_of(".eE") == std::string::npos)
+            expected /= 1000.0;
+        const double got = ReadFixedReal(record, 5, 28, 3, "t");
+        ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << "'" << field << "'";
     }
 }
 
