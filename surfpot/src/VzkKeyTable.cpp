@@ -11,6 +11,7 @@ void CVzkKeyTable::AddRow(const std::string& atom, const std::string& tag, const
     rows.push_back({Name4(atom), Name4(tag), Name4(res), Name4(number), chain.empty() ? " " : chain.substr(0, 1)});
     std::string key = clean_spacelf(RowKey(Count()), 17);
     trimmedKey.push_back(key);
+    firstRowOfKey.emplace(key, Count());
     upcase(key, static_cast<int>(key.size()));
     trimmedKeyUpper.push_back(key);
 }
@@ -109,12 +110,10 @@ bool find_match_word(const std::string& N, const std::string& RE, const std::str
                      const std::string& T, const CVzkKeyTable& table, int& row)
 {
     for (const std::string& p : Patterns(N, RE, Q, T)) {
-        std::string key = clean_spacelf(p, static_cast<int>(p.size()));
-        for (int r = 1; r <= table.Count(); ++r) {
-            if (table.trimmedKey[r] == key) {
-                row = r;
-                return true;
-            }
+        const auto found = table.firstRowOfKey.find(clean_spacelf(p, static_cast<int>(p.size())));
+        if (found != table.firstRowOfKey.end()) {
+            row = found->second;
+            return true;
         }
     }
     row = 0;

@@ -1,9 +1,10 @@
 // Keyword tables: rows that name an atom, optionally narrowed by chain-end tag, residue, residue number
-// and chain, matched against an atom by six key patterns (linear scan or chained hash table).
+// and chain, matched against an atom by six key patterns (exact key index or chained hash table).
 #pragma once
 
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct CVzkKeyTable {
@@ -13,6 +14,7 @@ struct CVzkKeyTable {
     std::vector<int> hashtblink;   // next row of the same bucket
     std::vector<std::string> trimmedKey{1};       // row keys without trailing blanks and asterisks
     std::vector<std::string> trimmedKeyUpper{1};  // the same upper-cased
+    std::unordered_map<std::string, int> firstRowOfKey;  // trimmed key -> lowest row with it
     int size = 0;
 
     int Count() const { return static_cast<int>(rows.size()) - 1; }
@@ -32,7 +34,7 @@ bool find_match_hashtb1(std::string key, const CVzkKeyTable& table, int& row);
 // The six key patterns through the hash table; RE is the residue name followed by the chain-end tag.
 bool find_match_hashtb2(const std::string& N, const std::string& RE, const std::string& Q,
                         const std::string& T, const CVzkKeyTable& table, int& row);
-// The six key patterns by a linear, case-sensitive scan; the lowest row wins.
+// The six key patterns matched exactly (case-sensitive) through the key index; the lowest row wins.
 bool find_match_word(const std::string& N, const std::string& RE, const std::string& Q,
                      const std::string& T, const CVzkKeyTable& table, int& row);
 // 0..9999 as left-justified digits in 4 characters; other numbers give "****" (no number).

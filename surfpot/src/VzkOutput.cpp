@@ -24,9 +24,11 @@ void Finish(std::ofstream& out, const std::string& file)
         throw CVzkStop::Failure("cannot write " + file);
 }
 
-std::string Xyz(double x, double y, double z)
+void AppendXyz(std::string& line, double x, double y, double z)
 {
-    return FormatFixed(x, 8, 3) + FormatFixed(y, 8, 3) + FormatFixed(z, 8, 3);
+    AppendFixed(line, x, 8, 3);
+    AppendFixed(line, y, 8, 3);
+    AppendFixed(line, z, 8, 3);
 }
 
 }  // namespace
@@ -38,14 +40,23 @@ void writepdb_aqh(CVzkState& state, const std::string& file)
     std::ofstream out = Create(file, "atom file");
     out << std::string("REMARK: writePdb_vZK: Natom: ").substr(0, 28) << FormatInt(m.natom, 6) << '\n';
     out << std::string("REMARK: pdb extended + atomQ + atomHydrophobicity  ").substr(0, 50) << '\n';
+    std::string line;
     for (int i = 1; i <= m.natom; ++i) {
         // a hydrogen carries the hydrophobicity of the heavy atom it is bonded to
         if (m.atomName[i][0] == 'H' && i < static_cast<int>(m.nPairL12.size()) && m.nPairL12[i] > 0)
             state.atomgsol[i] = state.atomgsol[m.pair12List[m.startPairL12[i]]];
-        out << "ATOM  " << FormatInt(i, 5) << "  " << m.atomName[i] << m.resName[i] << m.chain[i]
-            << FormatInt(m.resIndex[i], 4) << "    " << Xyz(m.xyz[i][0], m.xyz[i][1], m.xyz[i][2])
-            << std::string(27, ' ') << FormatFixed(m.charge[i], 7, 4) << ' '
-            << FormatFixed(state.atomgsol[i] / 10.0f, 7, 4) << '\n';
+        line.assign("ATOM  ");
+        AppendInt(line, i, 5);
+        line.append("  ").append(m.atomName[i]).append(m.resName[i]).push_back(m.chain[i]);
+        AppendInt(line, m.resIndex[i], 4);
+        line.append("    ");
+        AppendXyz(line, m.xyz[i][0], m.xyz[i][1], m.xyz[i][2]);
+        line.append(27, ' ');
+        AppendFixed(line, m.charge[i], 7, 4);
+        line.push_back(' ');
+        AppendFixed(line, state.atomgsol[i] / 10.0f, 7, 4);
+        line.push_back('\n');
+        out << line;
     }
     out << "TER\nEND\n";
     Finish(out, file);
@@ -67,12 +78,23 @@ void writesas_vzk(CVzkState& state, const std::string& file)
     const float scaleQ = maxQ > limit ? limit / maxQ : 1.0f;
     const float scaleH = maxH > limit ? limit / maxH : 1.0f;
     state.log.Line("writeSAS_vZK: scale spQ:", scaleQ);
+    std::string line;
     for (int i = 1; i <= state.nSdot; ++i) {
         const float q = state.sDotQpotential[i] * scaleQ;
         const float h = state.sDotHpotential[i] * scaleH;
         const auto& p = state.sdot[i];
-        out << "SDOT  " << FormatInt(i, 5) << "  DOT SAS  " << FormatInt(1, 4) << "    " << Xyz(p[0], p[1], p[2])
-            << std::string(27, ' ') << FormatFixed(q, 7, 3) << ' ' << FormatFixed(h, 8, 3) << '\n';
+        line.assign("SDOT  ");
+        AppendInt(line, i, 5);
+        line.append("  DOT SAS  ");
+        AppendInt(line, 1, 4);
+        line.append("    ");
+        AppendXyz(line, p[0], p[1], p[2]);
+        line.append(27, ' ');
+        AppendFixed(line, q, 7, 3);
+        line.push_back(' ');
+        AppendFixed(line, h, 8, 3);
+        line.push_back('\n');
+        out << line;
     }
     out << "END\n";
     Finish(out, file);

@@ -15,6 +15,7 @@ void CVzkLibrary::Open(const std::string& file)
     std::string rec;
     while (ReadRecord(in, rec))
         records.push_back(rec);
+    IndexEntries();
 }
 
 namespace {
@@ -23,6 +24,25 @@ bool IsComment(const std::string& rec)
 {
     return rec[0] == '!' || rec[0] == '#';
 }
+
+}  // namespace
+
+void CVzkLibrary::IndexEntries()
+{
+    // an entry's header is the first record after its $MTRES record that is no comment
+    entries.clear();
+    for (size_t m = 0; m < records.size(); ++m) {
+        if (records[m].compare(0, 6, "$MTRES") != 0)
+            continue;
+        size_t q = m + 1;
+        while (q < records.size() && IsComment(records[q]))
+            ++q;
+        if (q < records.size())
+            entries[records[q].substr(0, 4)].emplace_back(m, q);
+    }
+}
+
+namespace {
 
 // Next non-comment record from position p (advanced past it); throws at the end of the file.
 const std::string& NextRecord(const CVzkLibrary& lib, size_t& p)
@@ -167,22 +187,17 @@ void Search(CVzkState& state, const CVzkLibrary& lib, const std::string& resName
 {
     nAppended = 0;
     nHeavy = 0;
-    const std::string want = Name4(resName);
+    const auto found = lib.entries.find(Name4(resName));
+    if (found == lib.entries.end())
+        return;
+    // every entry of that name is read in file order, except one whose $MTRES record lies inside an
+    // entry read before it
     size_t p = 0;
-    while (p < lib.records.size()) {
-        const std::string& rec = lib.records[p++];
-        if (rec.compare(0, 6, "$MTRES") != 0)
-            continue;
-        size_t q = p;
-        while (q < lib.records.size() && IsComment(lib.records[q]))
-            ++q;
-        if (q >= lib.records.size())
-            break;
-        const std::string& header = lib.records[q];
-        if (header.compare(0, 4, want) != 0)
+    for (const auto& [m, q] : found->second) {
+        if (m < p)
             continue;
         p = q + 1;
-        ReadEntry(state, lib, p, header, qv, resName, variant, flag, zm, nAppended, nHeavy);
+        ReadEntry(state, lib, p, lib.records[q], qv, resName, variant, flag, zm, nAppended, nHeavy);
     }
 }
 

@@ -3,15 +3,22 @@
 
 #include "VzkState.h"
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
-// A library file held in memory as its 80-character records (every reader call reads it from the start).
+// A library file held in memory as its 80-character records. A reader call finds its entries through
+// an index of the entry headers by residue name, in file order, instead of scanning the whole file.
 struct CVzkLibrary {
     std::string path;
     std::vector<std::string> records;
-    // Reads the file; a file that cannot be opened stops the run.
+    // First four characters of an entry's header -> positions of its $MTRES record and of its header.
+    std::map<std::string, std::vector<std::pair<size_t, size_t>>> entries;
+    // Reads the file and indexes its entries; a file that cannot be opened stops the run.
     void Open(const std::string& file);
+    // Rebuilds `entries` from `records`.
+    void IndexEntries();
 };
 
 // Appends the atoms of the entry named resName (first 4 characters) to the topology Z-matrix.

@@ -8,19 +8,27 @@
 #include "VzkText.h"
 #include "VzkTopology.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
-void DumpResult(CVzkState& state)
+// The lines of the completed molecule, made once: the log lists them twice.
+std::vector<std::string> ResultLines(const CVzkState& state)
 {
     const CVzkMolecule& m = state.mol;
+    std::vector<std::string> lines;
+    lines.reserve(m.natom);
     for (int i = 1; i <= m.natom; ++i) {
         std::string s = "ATOM  " + FormatInt(m.serial[i], 5) + "  " + m.atomName[i] + m.resName[i] + m.chain[i] +
                         FormatInt(m.resIndex[i], 4) + "    ";
         for (int k = 0; k < 3; ++k)
             s += FormatFixed(m.xyz[i][k], 8, 3);
         s += FormatInt(m.realAtFlag[i], 2) + " " + m.ffType[i] + " " + FormatFixed(m.charge[i], 8, 5);
-        state.log.Fixed(s);
+        lines.push_back(std::move(s));
     }
+    return lines;
 }
 
 }  // namespace
@@ -111,8 +119,11 @@ void readmolpdb_vzk(CVzkState& state)
     }
     log.Fixed(FormatText("readMolPDB: reOrdered TOPO: xyzPDBinfo.h", 40));
     log.Line("      Nat  aNam rNam ch resN   X  Y  Z   realAtFlag ff  Qat");
-    DumpResult(state);
+    const std::vector<std::string> result = ResultLines(state);
+    for (const std::string& line : result)
+        log.Fixed(line);
     log.Fixed(FormatText("REMARK: molec.pdb+restoredHvy+Hydr atoms", 40));
-    DumpResult(state);
+    for (const std::string& line : result)
+        log.Fixed(line);
     log.Fixed("ENDMOL");
 }

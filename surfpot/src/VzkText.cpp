@@ -3,9 +3,13 @@
 
 #include "VzkStop.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <system_error>
 
 bool ReadRecord(std::istream& in, std::string& record)
 {
@@ -63,8 +67,63 @@ int ReadFixedInt(const std::string& record, int c1, int c2, const std::string& w
     return static_cast<int>(v);
 }
 
+namespace {
+
+// A plain decimal ([sign] digits [. digits], at most 15 digits) read exactly as strtod reads it: its
+// digits form an integer below 2^53 and the divisor 10^k (k <= 15) is exact, so the one division is
+// the correctly rounded value strtod returns. False for any other text, which strtod then reads.
+bool ReadPlainDecimal(const char* p, const char* end, double& value, bool& hasPoint)
+{
+    static const double tens[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+'))
+        ++p;
+    int64_t digits = 0;
+    int count = 0, decimals = 0;
+    hasPoint = false;
+    for (; p < end; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            if (++count > 15)
+                return false;
+            digits = digits * 10 + (*p - '0');
+            if (hasPoint)
+                ++decimals;
+        } else if (*p == '.' && !hasPoint) {
+            hasPoint = true;
+        } else {
+            return false;
+        }
+    }
+    if (count == 0)
+        return false;
+    const double magnitude = static_cast<double>(digits) / tens[decimals];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+}  // namespace
+
 double ReadFixedReal(const std::string& record, int c1, int c2, int implied, const std::string& where)
 {
+    if (c1 >= 1 && c2 >= c1 && static_cast<size_t>(c1) <= record.size()) {
+        // the field without its blanks, read in place (columns past the record's end are blanks)
+        const char* b = record.data() + (c1 - 1);
+        const char* e = record.data() + std::min(record.size(), static_cast<size_t>(c2));
+        while (b < e && *b == ' ')
+            ++b;
+        while (e > b && e[-1] == ' ')
+            --e;
+        if (b == e)
+            return 0.0;
+        double v = 0.0;
+        bool hasPoint = false;
+        if (ReadPlainDecimal(b, e, v, hasPoint)) {
+            if (!hasPoint)
+                v /= std::pow(10.0, implied);
+            return v;
+        }
+    }
     std::string f = Stripped(Field(record, c1, c2));
     if (f.empty())
         return 0.0;
@@ -78,34 +137,72 @@ double ReadFixedReal(const std::string& record, int c1, int c2, int implied, con
     return v;
 }
 
+void AppendInt(std::string& out, long long value, int w)
+{
+    char buf[24];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value);
+    const int len = static_cast<int>(r.ptr - buf);
+    if (len > w) {
+        out.append(w, '*');
+        return;
+    }
+    out.append(w - len, ' ');
+    out.append(buf, len);
+}
+
 std::string FormatInt(long long value, int w)
 {
-    std::string s = std::to_string(value);
-    if (static_cast<int>(s.size()) > w)
-        return std::string(w, '*');
-    return std::string(w - s.size(), ' ') + s;
+    std::string s;
+    AppendInt(s, value, w);
+    return s;
+}
+
+void AppendFixed(std::string& out, double value, int w, int d)
+{
+    if (!std::isfinite(value)) {
+        out.append(w, '*');
+        return;
+    }
+    // std::to_chars gives the text printf's "%.*f" gives in the C locale, without printf's cost
+    char buf[64];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::fixed, d);
+    // a number wider than the buffer fits no field
+    if (r.ec != std::errc()) {
+        out.append(w, '*');
+        return;
+    }
+    *r.ptr = '\0';
+    char* s = buf;
+    int len = static_cast<int>(r.ptr - buf);
+    // a negative value that rounds to zero loses its sign
+    if (s[0] == '-' && std::strspn(s, "-0.") == static_cast<size_t>(len)) {
+        ++s;
+        --len;
+    }
+    if (len > w) {
+        // drop the zero before the decimal point when that makes it fit
+        if (len >= 2 && s[0] == '0' && s[1] == '.') {
+            ++s;
+            --len;
+        } else if (len >= 3 && s[0] == '-' && s[1] == '0' && s[2] == '.') {
+            s[1] = '-';
+            ++s;
+            --len;
+        }
+    }
+    if (len > w) {
+        out.append(w, '*');
+        return;
+    }
+    out.append(w - len, ' ');
+    out.append(s, len);
 }
 
 std::string FormatFixed(double value, int w, int d)
 {
-    if (!std::isfinite(value))
-        return std::string(w, '*');
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", d, value);
-    std::string s = buf;
-    // a negative value that rounds to zero loses its sign
-    if (s[0] == '-' && s.find_first_not_of("-0.") == std::string::npos)
-        s.erase(0, 1);
-    if (static_cast<int>(s.size()) > w) {
-        // drop the zero before the decimal point when that makes it fit
-        if (s.compare(0, 2, "0.") == 0)
-            s.erase(0, 1);
-        else if (s.compare(0, 3, "-0.") == 0)
-            s.erase(1, 1);
-    }
-    if (static_cast<int>(s.size()) > w)
-        return std::string(w, '*');
-    return std::string(w - s.size(), ' ') + s;
+    std::string s;
+    AppendFixed(s, value, w, d);
+    return s;
 }
 
 std::string FormatText(const std::string& text, int w)

@@ -20,6 +20,9 @@ double ReadFixedReal(const std::string& record, int c1, int c2, int implied, con
 std::string FormatInt(long long value, int w);
 // Right-justified fixed-point number of width w with d decimals (no "-0.000"; asterisks when too wide).
 std::string FormatFixed(double value, int w, int d);
+// The same fields appended to `out`, for lines built in one reused buffer.
+void AppendInt(std::string& out, long long value, int w);
+void AppendFixed(std::string& out, double value, int w, int d);
 // Text in a field of width w: cut to the leftmost w characters, or padded on the left.
 std::string FormatText(const std::string& text, int w);
 // Text padded on the right with blanks to at least w characters (never cut).

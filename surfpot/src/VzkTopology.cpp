@@ -91,6 +91,18 @@ void getzmatrixreseq(CVzkState& state)
             m.chain[i] = chainOfRes[r];
         }
     }
+    // ring-closure partners of each atom in the order of the closures, so that an atom's neighbours come
+    // out as a scan of all closures would give them without scanning them for every atom
+    std::vector<std::vector<int>> ringPartners(natom + 1);
+    auto addPartner = [&](int a, int b) {
+        if (a >= 1 && a <= natom)
+            ringPartners[a].push_back(b);
+    };
+    for (size_t c = 1; c < zm.cycPairs.size(); ++c) {
+        addPartner(zm.cycPairs[c][0], zm.cycPairs[c][1]);
+        if (zm.cycPairs[c][1] != zm.cycPairs[c][0])
+            addPartner(zm.cycPairs[c][1], zm.cycPairs[c][0]);
+    }
     for (int r = 1; r <= nres; ++r) {
         int rs = r, rf = r;
         const std::string& v = types[r];
@@ -126,12 +138,8 @@ void getzmatrixreseq(CVzkState& state)
                 if (zm.ints[k][1] == i)
                     append(k);
             }
-            for (size_t c = 1; c < zm.cycPairs.size(); ++c) {
-                if (zm.cycPairs[c][0] == i)
-                    append(zm.cycPairs[c][1]);
-                else if (zm.cycPairs[c][1] == i)
-                    append(zm.cycPairs[c][0]);
-            }
+            for (int partner : ringPartners[i])
+                append(partner);
         }
     }
 }

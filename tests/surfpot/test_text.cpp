@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <string>
+#include <vector>
 
 TEST(VzkLog, ItemsFollowTheirRules)
 {
@@ -63,6 +69,59 @@ TEST(VzkText, FixedColumnFields)
     EXPECT_EQ(FormatInt(100000, 5), "*****");
     EXPECT_EQ(FormatText("abcdef", 4), "abcd");
     EXPECT_EQ(FormatText("ab", 4), "  ab");
+}
+
+// The fixed-point fields carry printf's digits: its correct rounding of the exact binary value (ties of
+// binary fractions to even, floats widened to double as the writers pass them) over the value ranges the
+// files hold.
+TEST(VzkText, FixedFieldsKeepPrintfDigits)
+{
+    std::vector<double> values = {0.0625, 0.1875, 2.5e-4, 1.0005, 0.0015, 999.9995, 1e-9, 12345.6785, 0.125};
+    uint32_t seed = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const double unit = (seed >> 8) / 16777216.0;  // [0, 1)
+        const double scale = i % 4 == 0 ? 1.0 : i % 4 == 1 ? 100.0 : i % 4 == 2 ? 10000.0 : 0.01;
+        values.push_back(static_cast<float>((unit - 0.5) * 2 * scale));  // coordinates and potentials are floats
+        values.push_back((unit - 0.5) * 2 * scale);
+    }
+    for (int k = 0; k < 4096; ++k)
+        values.push_back(k / 4096.0);  // exact binary fractions: the ties among them
+    for (double v : values) {
+        for (int d : {3, 4, 5}) {
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%.*f", d, v);
+            if (std::strspn(buf, "-0.") == std::strlen(buf))
+                continue;  // the sign of a zero is the table's concern above
+            const std::string expected = std::string(14 - std::strlen(buf), ' ') + buf;
+            ASSERT_EQ(FormatFixed(v, 14, d), expected) << v << " with " << d << " decimals";
+        }
+    }
+}
+
+// Fixed-column reals are the very doubles strtod makes of the field's text, for the plain decimals the
+// files hold and for the texts only strtod reads (exponents, more than 15 digits).
+TEST(VzkText, FixedRealsAreStrtodValues)
+{
+    std::vector<std::string> texts = {"-0.000", "0.1", "-99.999", "1.", ".5", "123456789012345",
+                                      "0.1234567890123456", "1.5e2", "+7.25", "-0", "999999.999"};
+    uint32_t seed = 4711;
+    for (int i = 0; i < 100000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(seed % 19), ((seed >> 7) % 2000000) / 997.0 - 1000.0);
+        texts.push_back(buf);
+    }
+    for (const std::string& t : texts) {
+        const std::string field = std::string(24 - std::min<size_t>(24, t.size()), ' ') + t.substr(0, 24);
+        const std::string record = "ATOM" + field + std::string(52, ' ');
+        const std::string stripped = field.substr(field.find_first_not_of(' '));
+        double expected = std::strtod(stripped.c_str(), nullptr);
+        if (stripped.find_first_of(".eE") == std::string::npos)
+            expected /= 1000.0;
+        const double got = ReadFixedReal(record, 5, 28, 3, "t");
+        ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << "'" << field << "'";
+    }
 }
 
 TEST(VzkText, FixedColumnInput)
