@@ -208,7 +208,12 @@ bool CAlignmentAbstractReader::ReadLine(std::string& line) {
     const int got = m_pSource->ReadLine(line, MAX_LINE_LENGTH, m_screen);
     if (!got) return false;
     ++m_iLine;
-    if (got == 3) {
+    if (got == 3 && IsFinalEndOfFileMark(line)) {
+        if (line.empty()) {
+            --m_iLine;
+            return false;
+        }
+    } else if (got == 3) {
         // A control character is no text (binary data, a damaged file): the file is refused.
         char reason[48];
         std::snprintf(reason, sizeof reason, "control character 0x%02X", static_cast<unsigned char>(line.back()));
@@ -219,6 +224,15 @@ bool CAlignmentAbstractReader::ReadLine(std::string& line) {
     // Blanks and tabs at a line's end are layout, never cells; a line of blanks is an empty line.
     const char* end = line.data() + line.size();
     if (!line.empty() && (end[-1] == ' ' || end[-1] == '\t')) StripLineEnd(line);
+    return true;
+}
+
+bool CAlignmentAbstractReader::IsFinalEndOfFileMark(std::string& line) {
+    if (static_cast<unsigned char>(line.back()) != 0x1A || !m_screen.StopEndedPart()) return false;
+    // A file source leaves the rest of the line unread: the mark is final when nothing at all follows.
+    std::string rest;
+    if (m_pSource->ReadLine(rest, 1, m_screen)) return false;
+    line.pop_back();
     return true;
 }
 
@@ -242,6 +256,7 @@ const char* CAlignmentAbstractReader::CControlScreen::FindStop(const char* p, co
             m_highBytes = true;
             continue;
         }
+        m_stopEndedPart = p + 1 == end;
         return p;
     }
     return end;

@@ -86,7 +86,9 @@ protected:
 
     // The next line into line, without the blanks and tabs at its end; false at the end of input
     // and, with the error set, for a line that holds a control character (the line is given up at
-    // it, never read further) or is longer than MAX_LINE_LENGTH.
+    // it, never read further) or is longer than MAX_LINE_LENGTH. A DOS end-of-file mark (0x1A) as
+    // the input's last byte ends the input: it is no part of the last line, or of any line when it
+    // stands alone on it.
     bool ReadLine(std::string& line);
     // Records reason as the read's error at the current line (the first error stays) and returns 0,
     // a parse's result for failure.
@@ -116,12 +118,19 @@ private:
     public:
         explicit CControlScreen(bool& highBytes) : m_highBytes(highBytes) {}
         const char* FindStop(const char* p, const char* end) override;
+        // Whether the byte of the last stop was the last one shown to FindStop: a source that
+        // screens whole lines drops what follows the stop, so only this says it ended the line.
+        bool StopEndedPart() const { return m_stopEndedPart; }
 
     private:
         bool& m_highBytes;
+        bool m_stopEndedPart = false;
     };
 
     bool CheckHighBytes(const char* begin, const char* end);
+    // For a line given up at a DOS end-of-file mark (0x1A): true when the mark is the last byte of
+    // the input, which then ends there; the line is left without the mark.
+    bool IsFinalEndOfFileMark(std::string& line);
     bool FailLongLine();
     static void StripLineEnd(std::string& line);
 

@@ -80,8 +80,9 @@ bool CAlignmentAbstractWriter::BeginWrite(EIdRule rule) {
     // Each row's characters come in one call, and are checked while they are still in the cache.
     m_cells.reset(new char[static_cast<size_t>(m_rows) * static_cast<size_t>(m_columns)]);
     // What no format can hold: a line break or another control in a name (readers refuse controls)
-    // and, as a residue, a blank (layout everywhere), a control or a byte from 0x7F on. A cell whose
-    // character is 0 is written as a gap.
+    // and, as a residue, a control or a byte from 0x7F on; a blank or a tab only where the format's
+    // reader takes them for cells. A cell whose character is 0 is written as a gap.
+    m_bHasBlankCells = false;
     char text[64];
     for (int r = 0; r < m_rows; ++r) {
         if (IsStopped()) return false;
@@ -103,6 +104,10 @@ bool CAlignmentAbstractWriter::BeginWrite(EIdRule rule) {
             const unsigned char ch = static_cast<unsigned char>(row[c]);
             if (ch == '\0') {
                 row[c] = '-';
+                continue;
+            }
+            if ((ch == ' ' || ch == '\t') && m_bWritesBlankCells) {
+                m_bHasBlankCells = true;
                 continue;
             }
             if (ch == ' ')

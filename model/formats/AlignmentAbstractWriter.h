@@ -65,7 +65,8 @@ protected:
     // generated name "seq<row number>"; blanks and tabs at the ends of an ID are dropped, as every
     // reader drops them. Then checks that the format can hold the store, so that what is written
     // reads back the same: false, with the error set, when a name holds a control character, a
-    // residue is a blank, a control or a byte no reader takes as a residue, or CheckLayout refuses;
+    // residue is a control or a byte no reader takes as a residue, a blank or a tab in a format
+    // whose reader takes them for layout (one without m_bWritesBlankCells), or CheckLayout refuses;
     // false without an error after a stop.
     bool BeginWrite(EIdRule rule);
     // The format's own limits, checked by BeginWrite before a line is written; the base has none.
@@ -91,6 +92,10 @@ protected:
     void WriteLine(const std::string& line);
 
     std::atomic<bool> m_bStop{false};
+    // Set by a format whose reader keeps every character of a line, blanks and tabs inside it too:
+    // BeginWrite then lets blank and tab cells through and says in m_bHasBlankCells whether any came.
+    bool m_bWritesBlankCells = false;
+    bool m_bHasBlankCells = false;
     int m_iSize = 0;
     CDataDestination* m_pDestination = nullptr;
     CAlignmentStore* m_pStore = nullptr;

@@ -1,5 +1,5 @@
 // FASTA: every '>' line opens a row named by the rest of the line; the following lines are its symbols
-// (blanks in them are left out).
+// (blanks and tabs in them are left out).
 #include "model/formats/AlignmentFastaFormat.h"
 
 #include <algorithm>
@@ -31,13 +31,14 @@ int CAlignmentFastaReader::InternalRead() {
             m_pStore->SetCurrentSequenceID(id.c_str());
             inRecord = true;
         } else if (inRecord) {
-            // Lines before the first '>' line are ignored. Blanks inside a line are layout.
-            if (line.find(' ') == std::string::npos) {
+            // Lines before the first '>' line are ignored. Blanks and tabs inside a line are layout.
+            const char* lineEnd = line.data() + line.size();
+            if (AlignmentText::FindBlankOrTab(line.data(), lineEnd) == lineEnd) {
                 symbols += line;
             } else {
                 const size_t at = symbols.size();
                 symbols.resize(at + line.size() + AlignmentText::kCopySlack);
-                const char* end = AlignmentText::CopyWithout(&symbols[at], line.data(), line.data() + line.size(), ' ');
+                const char* end = AlignmentText::CopyWithoutBlanks(&symbols[at], line.data(), lineEnd);
                 symbols.resize(static_cast<size_t>(end - symbols.data()));
             }
         }

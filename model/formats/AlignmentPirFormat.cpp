@@ -58,7 +58,8 @@ int CAlignmentPirReader::InternalRead() {
             const size_t star = line.find('*');
             const size_t end = star == std::string::npos ? line.size() : star;
             symbols.resize(std::max(symbols.size(), end + AlignmentText::kCopySlack));
-            const char* last = AlignmentText::CopyWithout(symbols.data(), line.data(), line.data() + end, ' ');
+            // Blanks and tabs between the groups are layout.
+            const char* last = AlignmentText::CopyWithoutBlanks(symbols.data(), line.data(), line.data() + end);
             if (!AddSymbolsToSequenceLine(symbols.data(), last)) return 0;
             if (star != std::string::npos) break;
             // The end of input inside a record ends the record.

@@ -25,8 +25,9 @@ int CAlignmentQuorvaneReader::InternalRead() {
         while (symbols < line.size() && line[symbols] == '.') ++symbols;
         std::string id = line.substr(idStart, marker - idStart);
         AlignmentText::StripBlanks(id);
+        // Blanks and tabs around the symbols are layout; inside them they are cells.
         size_t first = symbols, last = line.size();
-        while (first < last && line[first] == ' ') ++first;
+        while (first < last && (line[first] == ' ' || line[first] == '\t')) ++first;
         while (last > first && line[last - 1] == ' ') --last;
         BeginNewSequenceLine();
         m_pStore->SetCurrentSequenceID(id.c_str());

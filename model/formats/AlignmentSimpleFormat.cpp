@@ -2,6 +2,8 @@
 #include "model/formats/AlignmentSimpleFormat.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "model/align/AlignmentStore.h"
 
@@ -24,6 +26,8 @@ int CAlignmentSimpleReader::InternalRead() {
             row = 0;
             continue;
         }
+        // Cells are placed by where they stand in the line: every character is one, blanks and tabs
+        // inside the line too (dropping them would move the cells after them to other columns).
         if (!SetSymbols(blockStart, firstRow + row, line.data(), line.data() + line.size())) return 0;
         width = std::max(width, static_cast<int>(line.size()));
         ++row;
@@ -31,23 +35,72 @@ int CAlignmentSimpleReader::InternalRead() {
     return IsStopped() ? 0 : 1;
 }
 
-CAlignmentSimpleWriter::CAlignmentSimpleWriter() { SetName("simple"); }
+CAlignmentSimpleWriter::CAlignmentSimpleWriter() {
+    SetName("simple");
+    // The reader keeps every character of a line but those at its end.
+    m_bWritesBlankCells = true;
+}
 
-// Rows are known only by their lines: without a column nothing is written.
-bool CAlignmentSimpleWriter::CheckLayout() { return RequireColumns(); }
+namespace {
+
+constexpr int kSimpleBlock = 60;  // columns per block
+
+bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+// The end of the block that starts at column first: blocks of kSimpleBlock columns, but when canEnd
+// is given (per column: no row holds a blank or tab there), a shorter block, or else a longer one,
+// whose last column is such a one. The last column of all must be one.
+int BlockEnd(int first, int columns, const std::vector<char>& canEnd) {
+    const int end = std::min(first + kSimpleBlock, columns);
+    if (canEnd.empty()) return end;
+    for (int b = end; b > first; --b)
+        if (canEnd[static_cast<size_t>(b - 1)]) return b;
+    int b = end + 1;
+    while (!canEnd[static_cast<size_t>(b - 1)]) ++b;
+    return b;
+}
+
+}  // namespace
+
+bool CAlignmentSimpleWriter::CheckLayout() {
+    // Rows are known only by their lines: without a column nothing is written.
+    if (!RequireColumns()) return false;
+    if (!m_bHasBlankCells) return true;
+    // The reader takes a line's last blanks and tabs for layout: blocks end where no row holds one,
+    // which the last column of all must allow.
+    const int last = m_columns - 1;
+    for (int r = 0; r < m_rows; ++r) {
+        const char ch = CellCharacter(r, last);
+        if (IsBlankOrTab(ch))
+            return Refuse(r, std::string(ch == ' ' ? "the blank" : "the tab") + " in column " + std::to_string(last + 1) +
+                                 " ends the row, and a line's last blanks and tabs are layout in simple format");
+    }
+    return true;
+}
 
 int CAlignmentSimpleWriter::InternalWrite() {
     if (!IsStateValid()) return 0;
     if (!BeginWrite(ID_LINE)) return 0;
+    std::vector<char> canEnd;
+    if (m_bHasBlankCells) {
+        canEnd.assign(static_cast<size_t>(m_columns), 1);
+        for (int r = 0; r < m_rows; ++r) {
+            const char* cells = RowCells(r);
+            for (int c = 0; c < m_columns; ++c)
+                if (IsBlankOrTab(cells[c])) canEnd[static_cast<size_t>(c)] = 0;
+        }
+    }
     std::string line;
-    for (int a = 0; a < m_columns; a += 60) {
+    for (int a = 0; a < m_columns;) {
+        const int b = BlockEnd(a, m_columns, canEnd);
         for (int r = 0; r < m_rows; ++r) {
             if (IsStopped()) return 0;
             line.clear();
-            AppendCells(line, r, a, std::min(a + 60, m_columns));
+            AppendCells(line, r, a, b);
             WriteLine(line);
         }
         WriteLine("");
+        a = b;
     }
     return 1;
 }

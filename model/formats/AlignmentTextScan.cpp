@@ -142,8 +142,8 @@ const char* SkipDelimiters(const char* p, const char* end) {
 
 char* CopyWords(char* to, const char* p, const char* end) { return CopyKept(to, p, end, IsDelimiter, DelimiterBits); }
 
-char* CopyWithout(char* to, const char* p, const char* end, char drop) {
-    return CopyKept(to, p, end, [drop](char c) { return c == drop; }, [drop](Chunk v) { return Bits(Equal(v, drop)); });
+char* CopyWithoutBlanks(char* to, const char* p, const char* end) {
+    return CopyKept(to, p, end, IsBlankOrTab, BlankOrTabBits);
 }
 
 }  // namespace AlignmentText

@@ -27,6 +27,6 @@ constexpr size_t kCopySlack = 16;
 // Copies the characters of [p, end) other than the word delimiters to to, which has room for
 // end - p + kCopySlack characters; returns the end of the copy.
 char* CopyWords(char* to, const char* p, const char* end);
-// The same, leaving out drop.
-char* CopyWithout(char* to, const char* p, const char* end, char drop);
+// The same, leaving out the blanks and tabs only.
+char* CopyWithoutBlanks(char* to, const char* p, const char* end);
 }  // namespace AlignmentText

@@ -213,6 +213,14 @@ TEST(ReaderProtocol, ErrorsNameTheLine) {
         {"msf", " Name: a Len: 4\n Name: b Len: 4\n//\na AACC\nb GG\n", "line 5: b has 2 columns, its Len is 4"},
         {"msf", " Name: a\n//\nx AC\n", "line 3: \"x\" is no name of the header"},
         {"quorvane", "0. a... AC\n0. b AC\n", "line 2: not in quorvane format"},
+        // A control right after a tab or a high byte (allowed in names) is seen as well.
+        {"fasta", ">a\nAC\t\x01GT\n", "line 2: control character 0x01"},
+        {"fasta", ">caf\xE9\x02\nAC\n", "line 1: control character 0x02"},
+        {"pfam", "a\t\x1B\n", "line 1: control character 0x1B"},
+        // A DOS end-of-file mark anywhere but as the last byte is a control like any other.
+        {"fasta", ">a\nAC\x1A\n>b\nGT\n", "line 2: control character 0x1A"},
+        {"fasta", ">a\nAC\x1AGT", "line 2: control character 0x1A"},
+        {"simple", "AC\n\x1A\x1A", "line 2: control character 0x1A"},
     };
     for (const auto& c : cases) {
         auto reader = CAlignmentAbstractReader::CreateAlignmentReader(c.format);
@@ -359,6 +367,38 @@ long long BytesReadByProcess() {
     while (io >> key >> value)
         if (key == "rchar:") return value;
     return -1;
+}
+
+// A DOS end-of-file mark ends a file only as its last byte: a line end after it makes it a control
+// character like any other.
+TEST(ReaderLines, EndOfFileMarkOnlyAsLastByte) {
+    const struct {
+        std::string text;
+        const char* error;  // empty: the rows a=AC and b=GT
+    } cases[] = {
+        {">a\nAC\n>b\nGT\n\x1A", ""},
+        {">a\nAC\n>b\nGT\x1A", ""},
+        {">a\nAC\n>b\nGT\r\n\x1A", ""},
+        {">a\nAC\n>b\nGT\n\x1A\n", "line 5: control character 0x1A"},
+        {">a\nAC\n>b\nGT\x1A\r\n", "line 4: control character 0x1A"},
+        {">a\nAC\n>b\nGT\n\x1A ", "line 5: control character 0x1A"},
+    };
+    char path[] = "/tmp/zentrio_mark_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    for (const auto& c : cases) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
+        CAlignmentStore store;
+        std::string error;
+        const bool read = CAlignmentFile::Read("fasta", path, store, &error);
+        EXPECT_EQ(read, !*c.error) << c.text;
+        EXPECT_EQ(error, *c.error ? std::string(path) + ": " + c.error : "") << c.text;
+        if (read) {
+            EXPECT_EQ(RowsOf(store), (std::vector<std::string>{"a=AC", "b=GT"}));
+        }
+    }
+    std::remove(path);
 }
 
 // Binary data is given up at its first control byte, while its line is being read: a file of 64 MiB

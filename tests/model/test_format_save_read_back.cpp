@@ -2,11 +2,16 @@
 // from (row names as the format writes them, every residue in its place), or is refused before a line
 // is written, with a message naming the row and the character the format cannot hold.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <fstream>
 #include <initializer_list>
 #include <map>
 #include <random>
+#include <string>
 #include <utility>
 
 #include "model/formats/AlignmentFile.h"
@@ -159,17 +164,26 @@ INSTANTIATE_TEST_SUITE_P(
         SSaveCase{"digits as name and residues", "pfam", "", "1 23\n2 A4\n", {}, {},
                   {{"msf", "row 1 (1): its name and its residues in columns 1 to 2 are all digits, a column ruler "
                            "in msf format"}}},
-        // Blanks among the residues: layout in every format.
+        // Blanks among the residues: cells in simple, layout in every other format.
         SSaveCase{"blanks as residues", "simple", "", "AC DE\nACGDE\n", {"seq1", "seq2"}, {"seq1", "seq2"},
-                  {{"simple", "row 1 (seq1): the blank in column 3 is no residue"},
-                   {"blc", "row 1 (seq1): the blank in column 3 is no residue"},
+                  {{"blc", "row 1 (seq1): the blank in column 3 is no residue"},
                    {"clustal", "row 1 (seq1): the blank in column 3 is no residue"},
                    {"fasta", "row 1 (seq1): the blank in column 3 is no residue"},
                    {"msf", "row 1 (seq1): the blank in column 3 is no residue"},
                    {"pfam", "row 1 (seq1): the blank in column 3 is no residue"},
                    {"pir", "row 1 (seq1): the blank in column 3 is no residue"},
                    {"postal", "row 1 (seq1): the blank in column 3 is no residue"},
-                   {"quorvane", "row 1 (seq1): the blank in column 3 is no residue"}}}),
+                   {"quorvane", "row 1 (seq1): the blank in column 3 is no residue"}}},
+        // A tab among the residues of simple lines, a cell as a blank is there.
+        SSaveCase{"tabs as residues", "simple", "", "AC\tDE\n\tACGE\n", {"seq1", "seq2"}, {"seq1", "seq2"},
+                  {{"blc", "row 1 (seq1): byte 0x09 in column 3 is no residue symbol"},
+                   {"clustal", "row 1 (seq1): byte 0x09 in column 3 is no residue symbol"},
+                   {"fasta", "row 1 (seq1): byte 0x09 in column 3 is no residue symbol"},
+                   {"msf", "row 1 (seq1): byte 0x09 in column 3 is no residue symbol"},
+                   {"pfam", "row 1 (seq1): byte 0x09 in column 3 is no residue symbol"},
+                   {"pir", "row 1 (seq1): byte 0x09 in column 3 is no residue symbol"},
+                   {"postal", "row 1 (seq1): byte 0x09 in column 3 is no residue symbol"},
+                   {"quorvane", "row 1 (seq1): byte 0x09 in column 3 is no residue symbol"}}}),
     [](const ::testing::TestParamInfo<SSaveCase>& info) {
         // Words of the description joined by '_'.
         std::string name;
@@ -183,10 +197,11 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // What no reader gives but other stores may hold: a line break in a name, a byte no reader takes as
-// a residue (also far into a long row, past a cell of character 0, which is written as a gap), rows
-// without any column.
+// a residue (also far into a long row, past a cell of character 0, which is written as a gap, or
+// right after it or after a blank cell simple writes), a blank ending a simple row, rows without any
+// column.
 TEST(SaveReadBack, StoresNoReaderGivesAreRefusedWhereTheFormatCannotHoldThem) {
-    CAlignmentStore lineBreak, highByte, noColumns, nulCell, lateDel, lateBlank;
+    CAlignmentStore lineBreak, highByte, noColumns, nulCell, lateDel, lateBlank, nulThenDel, blankThenDel, lastBlank;
     // 40 cells of 'A' with the given characters at the given columns (counted from 1).
     auto longRow = [](CAlignmentStore& store, std::initializer_list<std::pair<int, char>> put) {
         std::string cells(40, 'A');
@@ -198,6 +213,9 @@ TEST(SaveReadBack, StoresNoReaderGivesAreRefusedWhereTheFormatCannotHoldThem) {
     longRow(nulCell, {{3, '\0'}, {18, '\0'}});
     longRow(lateDel, {{3, '\0'}, {37, '\x7F'}});
     longRow(lateBlank, {{18, '\0'}, {33, ' '}});
+    longRow(nulThenDel, {{2, '\0'}, {3, '\x7F'}});
+    longRow(blankThenDel, {{2, ' '}, {3, '\x7F'}});
+    longRow(lastBlank, {{20, '\t'}, {40, ' '}});
     lineBreak.BeginNewSymbolLine();
     lineBreak.SetCurrentSequenceID("a\nb");
     lineBreak.AddCharacter('A', CAlignmentStore::KIND_ALIGNED);
@@ -221,6 +239,13 @@ TEST(SaveReadBack, StoresNoReaderGivesAreRefusedWhereTheFormatCannotHoldThem) {
         {nulCell, "clustal", ""},
         {lateDel, "msf", "row 1 (x): byte 0x7F in column 37 is no residue symbol"},
         {lateBlank, "pir", "row 1 (x): the blank in column 33 is no residue"},
+        {lateBlank, "simple", ""},
+        {nulThenDel, "fasta", "row 1 (x): byte 0x7F in column 3 is no residue symbol"},
+        {nulThenDel, "simple", "row 1 (x): byte 0x7F in column 3 is no residue symbol"},
+        {blankThenDel, "simple", "row 1 (x): byte 0x7F in column 3 is no residue symbol"},
+        {lastBlank, "simple",
+         "row 1 (x): the blank in column 40 ends the row, and a line's last blanks and tabs are layout in simple format"},
+        {lastBlank, "clustal", "row 1 (x): byte 0x09 in column 20 is no residue symbol"},
         {noColumns, "clustal", "row 1 (seq1): an alignment without columns cannot be written in clustal format"},
         {noColumns, "msf", "row 1 (seq1): an alignment without columns cannot be written in msf format"},
         {noColumns, "pfam", "row 1 (seq1): an alignment without columns cannot be written in pfam format"},
@@ -295,6 +320,111 @@ TEST(SaveReadBack, RandomAlignmentsReadBackOrAreRefused) {
     }
     // The alphabet leaves every format something it can write.
     for (const std::string& format : CAlignmentAbstractWriter::GetFormatNames()) EXPECT_GT(written[format], 50) << format;
+}
+
+// Files as users bring them: tabs and blanks where each format has layout (and, in simple, among the
+// cells), CR LF line ends and a DOS end-of-file mark (0x1A) as the last byte. Each reads as the same
+// text without the mark, and saves in its own format so that it reads back the same.
+TEST(SaveReadBack, ReaderFixturesWithTabsBlanksAndEndMarkSaveInTheirOwnFormat) {
+    const struct {
+        const char* format;
+        std::string text;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"fasta", ">a first\nAC\tGT  KL\n\tMN\n>b\nAC-GT\t-KLMN\r\n\x1A", {"a first=ACGTKLMN", "b=AC-GT-KLMN"}},
+        {"pir", ">P1;a\ndesc\nAC\tGT KL\t*\n\n>P1;b\nd\n\tAC-GT -K\nLMN*\r\n\x1A", {"a=ACGTKL", "b=AC-GT-KLMN"}},
+        {"simple", "AC GT\tK\n A\tC-GT\n\nMN\nM\x1A", {"=AC GT\tKMN", "= A\tC-GTM"}},
+        {"pfam", "a\tAC-GT\t\nb   ACKGT \n\x1A", {"a=AC-GT", "b=ACKGT"}},
+        {"postal", "a\tACD-E \n#=GC a_acc\nb  AC.GE\t\n\x1A", {"a=ACD-E", "b=AC.GE"}},
+        {"quorvane", "0.  abc  .....\tAC-GT\t\n0.  d  .......  KL-MN \x1A", {"abc=AC-GT", "d=KL-MN"}},
+        {"clustal", "CLUSTAL W\n\na\tAC-G\tTT\nb   A-TG TT\n\t\n\x1A", {"a=AC-GTT", "b=A-TGTT"}},
+        {"msf", "PileUp\n\n MSF: 4  Type: P  Check: 0  ..\n\n Name: a  Len: 4\n Name: b  Len: 4\n\n//\n\na\tAC GT\n"
+                "b  A-\tTG\n\x1A",
+         {"a=ACGT", "b=A-TG"}},
+        {"blc", ">a\n>b first\n* iteration\nAC\n\t\n-D\n*\n\x1A", {"a=A-", "b first=CD"}},
+        {"ce", "Chain 1: 1abc:A\nChain 2: 2xyz\nAlignment length = 4\n\nChain 1:    1 AC-D\nChain 2:    5 ACED\n\x1A",
+         {"1abc=AC-D", "2xyz=ACED"}},
+        {"local", ">query\nsubject 120 aa\nx\ny\nq ACDE\ns AC-E\nz\n\x1A", {"query=ACDE", "subject=AC-E"}},
+    };
+    char dir[] = "/tmp/zentrio_marks_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/in", saved = std::string(dir) + "/out";
+    const auto readFile = [&](const char* format, const std::string& text, CAlignmentStore& store) {
+        std::ofstream(path, std::ios::binary) << text;
+        std::string error;
+        EXPECT_TRUE(CAlignmentFile::Read(format, path.c_str(), store, &error)) << format << ": " << error;
+    };
+    const std::vector<std::string> writers = CAlignmentAbstractWriter::GetFormatNames();
+    for (const auto& c : cases) {
+        CAlignmentStore store, withoutMark, fromText;
+        readFile(c.format, c.text, store);
+        EXPECT_EQ(RowsOf(store), c.rows) << c.format;
+        readFile(c.format, c.text.substr(0, c.text.size() - 1), withoutMark);
+        EXPECT_EQ(RowsOf(withoutMark), c.rows) << c.format;
+        ReadText(c.format, c.text, fromText);
+        EXPECT_EQ(RowsOf(fromText), c.rows) << c.format << " from text";
+        if (std::find(writers.begin(), writers.end(), c.format) == writers.end()) continue;
+        std::string error;
+        CAlignmentStore back;
+        if (!CAlignmentFile::Write(c.format, saved.c_str(), store, &error) ||
+            !CAlignmentFile::Read(c.format, saved.c_str(), back, &error)) {
+            ADD_FAILURE() << c.format << ": " << error;
+            continue;
+        }
+        const int width = std::max(store.GetColsNum(), back.GetColsNum());
+        EXPECT_EQ(Cells(back, width), Cells(store, width)) << c.format;
+        if (std::string(c.format) != "simple") {
+            EXPECT_EQ(Names(back), Names(store)) << c.format;
+        }
+    }
+    std::remove(path.c_str());
+    std::remove(saved.c_str());
+    rmdir(dir);
+}
+
+// Simple rows with blanks and tabs among their cells, many of them in every column at times: each
+// save reads back, its blocks ending where no row holds a blank or tab, or is refused because one
+// ends a row.
+TEST(SaveReadBack, SimpleRowsWithBlanksAndTabsReadBack) {
+    std::mt19937 random(77);
+    int written = 0, longBlocks = 0;
+    for (int k = 0; k < 300; ++k) {
+        CAlignmentStore store;
+        const int rows = 1 + static_cast<int>(random() % 3);
+        const unsigned white = k % 3 ? 30 : 85;  // percent of blank and tab cells
+        bool lastWhite = false;
+        int columns = 0;
+        for (int r = 0; r < rows; ++r) {
+            const int length = 1 + static_cast<int>(random() % 200);
+            columns = std::max(columns, length);
+            store.BeginNewSymbolLine();
+            for (int c = 0; c < length; ++c) {
+                const char ch = random() % 100 < white ? " \t"[random() % 2] : "AC-"[random() % 3];
+                store.AddCharacter(ch, CAlignmentStore::GetDefaultSymbol(static_cast<unsigned char>(ch)) &
+                                           CAlignmentStore::KIND_MASK);
+            }
+        }
+        for (int r = 0; r < rows; ++r) {
+            const char ch = store.GetRowLength(r) == columns ? store.GetCharacter(columns - 1, r) : '-';
+            lastWhite = lastWhite || ch == ' ' || ch == '\t';
+        }
+        std::string text, error;
+        if (!Save("simple", store, text, error)) {
+            EXPECT_TRUE(lastWhite) << error;
+            EXPECT_NE(error.find("ends the row, and a line's last blanks and tabs are layout in simple format"),
+                      std::string::npos)
+                << error;
+            continue;
+        }
+        EXPECT_FALSE(lastWhite) << text;
+        ++written;
+        for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+            if (end - at > 60) ++longBlocks;
+        ExpectReadsBack("simple", store, text, {});
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(written, 100);
+    EXPECT_GT(longBlocks, 0);  // a block went on past 60 columns to a column without blank or tab
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ TEST(TextScan, MatchesCharacterLoops) {
             const char* copy = out.get();
             const char* last = AlignmentText::CopyWords(out.get(), begin, end);
             ASSERT_EQ(std::string(copy, last), Kept(text, AlignmentText::IsDelimiter)) << where;
-            last = AlignmentText::CopyWithout(out.get(), begin, end, ' ');
-            ASSERT_EQ(std::string(copy, last), Kept(text, [](char c) { return c == ' '; })) << where;
+            last = AlignmentText::CopyWithoutBlanks(out.get(), begin, end);
+            ASSERT_EQ(std::string(copy, last), Kept(text, IsBlankOrTab)) << where;
             ASSERT_EQ(AlignmentText::FindDelimiter(begin, end) - begin,
                       static_cast<long>(FirstOf(text, AlignmentText::IsDelimiter))) << where;
             ASSERT_EQ(AlignmentText::FindBlankOrTab(begin, end) - begin, static_cast<long>(FirstOf(text, IsBlankOrTab)))
