@@ -5,10 +5,10 @@
 // encoding. Every writer of the program goes through it (alignments, settings, images, PDB text).
 //
 // A replaced file keeps its owner and group where the system allows it (as root, or a group the user
-// is in). Where a rename cannot keep the file what it is, the file is written in place instead, as
-// text editors do: a file with more than one name (a rename would give only this name the new text),
-// and a file the user may write in a folder that refuses a new file or the rename (a read-only folder,
-// a sticky folder owned by someone else). The new bytes are then gathered and written over the file
+// is in). Where a rename cannot keep the file what it is, a file the user may write is written in
+// place instead, as text editors do: a file with more than one name (a rename would give only this
+// name the new text), and a file in a folder that refuses a new file or the rename (a read-only
+// folder, a sticky folder owned by someone else). The new bytes are then gathered and written over the file
 // only at Commit, so an abandoned save changes nothing; a failure during that write may leave the file
 // incomplete, and its reason says so.
 #pragma once

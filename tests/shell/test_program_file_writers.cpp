@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -203,4 +204,23 @@ TEST_F(ProgramFileWriters, AFullFileSystemKeepsTheOldFiles) {
     const QByteArray bytes = QFile::encodeName(folder);
     ExpectOldFilesKept(
         m_writers, bytes, [&] { fulldisk::FillUp(folder); }, [&] { ::unlink(bytes + "/filler"); });
+}
+
+// A print preview of a printer that was set to a PDF file draws its page on the screen and leaves
+// the file alone.
+TEST_F(ProgramFileWriters, APrintPreviewWritesNoFile) {
+    const QByteArray pdf = Folder() + "/preview.pdf";
+    Put(pdf, "old contents");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFileName(DecodeNativePath(pdf));
+    QPrintPreviewWidget preview(&printer);
+    QString problem;
+    int painted = 0;
+    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* p) {
+        painted += PrintPicture(m_picture, p, &problem);
+    });
+    preview.updatePreview();
+    EXPECT_EQ(painted, 1) << problem.toStdString();
+    EXPECT_EQ(preview.pageCount(), 1);
+    EXPECT_EQ(Read(pdf), "old contents");
 }
