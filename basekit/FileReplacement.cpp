@@ -1,4 +1,5 @@
-// Whole-file replacement through a synced temporary file beside the target, on the name's bytes.
+// Whole-file replacement through a synced temporary file beside the target, on the name's bytes;
+// in place where a rename would not keep the file what it is.
 #include "basekit/FileReplacement.h"
 
 #include <fcntl.h>
@@ -48,7 +49,7 @@ bool ResolveLinks(std::string& path) {
 
 // A new file beside the target, named after it with six random letters; created with mode 0666 so
 // that the umask applies as to any new file. -1 with errno set when none can be made.
-int CreateTemporary(const std::string& target, std::string* name) {
+int CreateTemporary(CFileSystemCalls& calls, const std::string& target, std::string* name) {
     static const char LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     const size_t slash = target.find_last_of('/');
     const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
@@ -62,7 +63,7 @@ int CreateTemporary(const std::string& target, std::string* name) {
         std::string candidate = base + '.';
         for (int i = 0; i < 6; ++i)
             candidate += LETTERS[random() % (sizeof LETTERS - 1)];
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = calls.Open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             *name = candidate;
             return fd;
@@ -73,16 +74,13 @@ int CreateTemporary(const std::string& target, std::string* name) {
     return -1;
 }
 
-// The rename is a change of the folder: syncing the folder makes it last (failures here change
-// nothing about the file, which is complete either way).
-void SyncFolder(const std::string& target) {
-    const size_t slash = target.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+// The folder refuses what a rename needs (a new entry, or replacing another user's entry in a sticky
+// folder), or the target is a mount point: the file itself may still be writable in place.
+bool RefusedByFolder(int code) { return code == EACCES || code == EPERM || code == EROFS || code == EBUSY; }
+
+// The reason of a failure after the old contents were overwritten in part.
+std::string InPlaceReason(int code) {
+    return std::string(std::strerror(code)) + "; the file was written in place and may be incomplete";
 }
 
 }  // namespace
@@ -110,19 +108,57 @@ bool CFileReplacement::Begin(const std::string& path) {
         return Fail("is a directory");
     if (exists && !S_ISREG(old.st_mode))
         return Fail("not a regular file");
-    m_fd = CreateTemporary(m_strTarget, &m_strTemporary);
-    if (m_fd < 0)
-        return Fail(errno);
+    // A rename would give the new text to this name only and leave the file's other names the old one.
+    // A file the user may not write is replaced as any other, its other names keeping the old text.
+    if (exists && old.st_nlink > 1 && OpenInPlace())
+        return true;
+    m_fd = CreateTemporary(m_calls, m_strTarget, &m_strTemporary);
+    if (m_fd < 0) {
+        const int code = errno;
+        if (exists && RefusedByFolder(code) && OpenInPlace())
+            return true;
+        return Fail(code);
+    }
     if (exists)
-        ::fchmod(m_fd, old.st_mode & 07777);
+        KeepOwnerAndMode(old);
     return true;
+}
+
+bool CFileReplacement::OpenInPlace() {
+    // Not truncated here: the old contents stay until Commit writes the new ones over them.
+    m_fd = m_calls.Open(m_strTarget.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
+    if (m_fd < 0)
+        return false;
+    struct stat info;
+    if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        m_calls.Close(m_fd);
+        m_fd = -1;
+        errno = EINVAL;
+        return false;
+    }
+    m_bInPlace = true;
+    return true;
+}
+
+// As root the temporary file is root's: give it the old owner and group. A user who may not give
+// the file away may still give it a group he is in. Owner first, as a change of owner clears the
+// set-user-ID bit that the mode then restores.
+void CFileReplacement::KeepOwnerAndMode(const struct stat& old) {
+    if (::fchown(m_fd, old.st_uid, old.st_gid) != 0 && ::fchown(m_fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+        // Best effort: the file becomes the user's, as any new file would.
+    }
+    ::fchmod(m_fd, old.st_mode & 07777);
 }
 
 bool CFileReplacement::Write(const char* data, std::size_t size) {
     if (m_fd < 0 || m_nWriteError != 0)
         return false;
+    if (m_bInPlace) {
+        m_strInPlace.append(data, size);
+        return true;
+    }
     while (size > 0) {
-        const ssize_t n = ::write(m_fd, data, size);
+        const ssize_t n = m_calls.Write(m_fd, data, size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -144,29 +180,106 @@ bool CFileReplacement::Commit() {
         Abandon();
         return false;
     }
+    if (m_bInPlace) {
+        const std::string bytes = std::move(m_strInPlace);
+        return WriteInPlace(bytes);
+    }
     // A full disk shows at the write or, on file systems that allocate late, at the sync or close.
     int code = m_nWriteError;
-    if (code == 0 && ::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
+    if (code == 0 && m_calls.Sync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
         code = errno;
-    if (::close(m_fd) != 0 && errno != EINTR && code == 0)
+    if (m_calls.Close(m_fd) != 0 && errno != EINTR && code == 0)
         code = errno;
     m_fd = -1;
-    if (code == 0 && ::rename(m_strTemporary.c_str(), m_strTarget.c_str()) != 0)
+    if (code == 0 && m_calls.Rename(m_strTemporary.c_str(), m_strTarget.c_str()) != 0) {
         code = errno;
+        // A sticky folder lets the user make the temporary file but not put it in another user's
+        // file's place: write that file in place when the user may.
+        std::string bytes;
+        if (RefusedByFolder(code) && ReadTemporary(&bytes)) {
+            Abandon();
+            if (OpenInPlace())
+                return WriteInPlace(bytes);
+            errno = code;
+        }
+    }
     if (code != 0)
         return Fail(code);
     m_strTemporary.clear();
-    SyncFolder(m_strTarget);
+    SyncFolder();
     return true;
+}
+
+bool CFileReplacement::ReadTemporary(std::string* bytes) {
+    const int fd = m_calls.Open(m_strTemporary.c_str(), O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    char buffer[65536];
+    ssize_t n;
+    while ((n = m_calls.Read(fd, buffer, sizeof buffer)) != 0) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        bytes->append(buffer, static_cast<size_t>(n));
+    }
+    m_calls.Close(fd);
+    return n == 0;
+}
+
+bool CFileReplacement::WriteInPlace(const std::string& bytes) {
+    int code = 0;
+    const char* data = bytes.data();
+    size_t size = bytes.size();
+    while (size > 0 && code == 0) {
+        const ssize_t n = m_calls.Write(m_fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            code = n < 0 ? errno : ENOSPC;
+        } else {
+            data += n;
+            size -= static_cast<size_t>(n);
+        }
+    }
+    // The old contents may be longer than the new.
+    if (code == 0 && m_calls.Truncate(m_fd, static_cast<off_t>(bytes.size())) != 0)
+        code = errno;
+    if (code == 0 && m_calls.Sync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
+        code = errno;
+    if (m_calls.Close(m_fd) != 0 && errno != EINTR && code == 0)
+        code = errno;
+    m_fd = -1;
+    m_bInPlace = false;
+    if (code != 0) {
+        m_strError = InPlaceReason(code);
+        Abandon();
+        return false;
+    }
+    return true;
+}
+
+// The rename is a change of the folder: syncing the folder makes it last (failures here change
+// nothing about the file, which is complete either way).
+void CFileReplacement::SyncFolder() {
+    const size_t slash = m_strTarget.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : m_strTarget.substr(0, slash);
+    const int fd = m_calls.Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd >= 0) {
+        m_calls.Sync(fd);
+        m_calls.Close(fd);
+    }
 }
 
 void CFileReplacement::Abandon() {
     if (m_fd >= 0) {
-        ::close(m_fd);
+        m_calls.Close(m_fd);
         m_fd = -1;
     }
+    m_bInPlace = false;
+    m_strInPlace.clear();
     if (!m_strTemporary.empty()) {
-        ::unlink(m_strTemporary.c_str());
+        m_calls.Unlink(m_strTemporary.c_str());
         m_strTemporary.clear();
     }
 }

@@ -3,14 +3,27 @@
 // renamed over it. Any failure (a full disk, a file-size limit, an unwritable folder) removes the
 // temporary file and leaves the old file as it was. Names are taken byte for byte, whatever their
 // encoding. Every writer of the program goes through it (alignments, settings, images, PDB text).
+//
+// A replaced file keeps its owner and group where the system allows it (as root, or a group the user
+// is in). Where a rename cannot keep the file what it is, a file the user may write is written in
+// place instead, as text editors do: a file with more than one name (a rename would give only this
+// name the new text), and a file in a folder that refuses a new file or the rename (a read-only
+// folder, a sticky folder owned by someone else). The new bytes are then gathered and written over the file
+// only at Commit, so an abandoned save changes nothing; a failure during that write may leave the file
+// incomplete, and its reason says so.
 #pragma once
+
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <string>
 
+#include "basekit/FileSystemCalls.h"
+
 class CFileReplacement {
 public:
-    CFileReplacement() = default;
+    // calls: the seam through which the file is opened, written, synced and renamed.
+    explicit CFileReplacement(CFileSystemCalls& calls = CFileSystemCalls::System()) : m_calls(calls) {}
     // A replacement that was not committed is abandoned: the temporary file goes, the old file stays.
     ~CFileReplacement() { Abandon(); }
     CFileReplacement(const CFileReplacement&) = delete;
@@ -20,29 +33,45 @@ public:
     // does not exist yet), which is replaced and keeps its permission bits; the link stays. Only a
     // regular file or a new name is replaced: a FIFO or a device at the path is refused ("not a
     // regular file", without opening it, so nothing waits), as is a folder ("is a directory").
-    // False with the reason in GetError when no temporary file can be made.
+    // False with the reason in GetError when neither a temporary file can be made nor the file be
+    // written in place.
     bool Begin(const std::string& path);
     // Appends bytes, going on after short writes and interruptions. False once a write failed, with
     // the reason in GetError (Commit then fails with it too).
     bool Write(const char* data, std::size_t size);
-    // Syncs and closes the temporary file and renames it over the target. False with the reason
-    // when any step (or an earlier write) failed; the old file is then untouched.
+    // Syncs and closes the temporary file and renames it over the target (or writes the file in
+    // place, see above). False with the reason when any step (or an earlier write) failed; the old
+    // file is then untouched, unless the reason says it was written in place.
     bool Commit();
-    // Drops the temporary file, if any.
+    // Drops the temporary file, if any; the old file stays as it was.
     void Abandon();
 
     // The reason of the last failure, without the path (callers name the file in their message).
     const std::string& GetError() const { return m_strError; }
     // The file the path named once its links were followed.
     const std::string& GetTarget() const { return m_strTarget; }
+    // Whether the file is being written in place rather than replaced.
+    bool IsInPlace() const { return m_bInPlace; }
 
 private:
     bool Fail(int code);
     bool Fail(const char* reason);
+    // Opens the target for writing in place; false with errno set when it may not be written.
+    bool OpenInPlace();
+    // Writes bytes over the open target, cuts it to their length, syncs and closes it.
+    bool WriteInPlace(const std::string& bytes);
+    // The temporary file's contents, once it could not be renamed into place.
+    bool ReadTemporary(std::string* bytes);
+    void KeepOwnerAndMode(const struct stat& old);
+    void SyncFolder();
 
+    CFileSystemCalls& m_calls;
     std::string m_strTarget;
     std::string m_strTemporary;
     std::string m_strError;
+    // In place: the bytes waiting for Commit.
+    std::string m_strInPlace;
     int m_fd = -1;
     int m_nWriteError = 0;
+    bool m_bInPlace = false;
 };

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QSurfaceFormat>
 
+#include "basekit/StartupSignals.h"
 #include "shell/ProteinApp.h"
 
 int main(int argc, char** argv) {
+    SetStartupSignals();
     // The 3D view draws with the fixed-function pipeline: keep a compatibility context.
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
     format.setOption(QSurfaceFormat::DeprecatedFunctions);

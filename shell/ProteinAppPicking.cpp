@@ -4,7 +4,6 @@
 #include "shell/ProteinApp.h"
 
 #include <QFileDialog>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -13,6 +12,7 @@
 #include "app/controls/MessageSink.h"
 #include "app/document/ProteinDoc.h"
 #include "shell/MainFrame.h"
+#include "shell/PicturePrint.h"
 #include "dialogs/SetDelayDialog.h"
 #include "dialogs/TableView.h"
 #include "model/Atom.h"
@@ -199,20 +199,9 @@ bool CProteinApp::SaveSceneImage(const QString& path) {
 bool CProteinApp::PrintScene(QPrinter* printer) {
     CProteinView* view = GetProteinView();
     const QImage image = view ? view->GrabSceneImage() : QImage();
-    QString problem;
-    if (image.isNull()) {
-        problem = "The 3D view holds no picture.";
-    } else {
-        QPainter painter;
-        if (painter.begin(printer)) {
-            painter.drawImage(SceneImage::FitToPage(image.size(), painter.viewport()), image);
-            if (painter.end())
-                return true;
-        }
-        problem = printer->outputFileName().isEmpty()
-                      ? QString("Cannot print on %1.").arg(printer->printerName())
-                      : QString("Cannot print to %1.").arg(printer->outputFileName());
-    }
+    QString problem = "The 3D view holds no picture.";
+    if (!image.isNull() && PrintPicture(image, printer, &problem))
+        return true;
     ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, GetAppTitle(), problem);
     return false;
 }

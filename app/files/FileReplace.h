@@ -9,6 +9,8 @@
 
 // path: the name as the system keeps it (see NativePath.h). A symbolic link is followed to the file it
 // names, which is replaced and keeps its permission bits; the link stays. A FIFO or a device is
-// refused with "not a regular file", a folder with "is a directory". False with the reason in error
-// (without the path: callers name the file in their message).
+// refused with "not a regular file", a folder with "is a directory". Owner and group stay where the
+// system allows; a file with several names, or one in a folder that refuses a new file, is written in
+// place (see basekit/FileReplacement.h). False with the reason in error (without the path: callers
+// name the file in their message).
 bool ReplaceFileContents(const QByteArray& path, const QByteArray& bytes, QString* error);

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -26,6 +28,7 @@
 #include "tests/TestData.h"
 #include "tests/app/file_helpers.h"
 #include "tests/app/full_disk.h"
+#include "shell/PicturePrint.h"
 #include "tests/app/recorded_messages.h"
 #include "view/SceneImage.h"
 
@@ -41,10 +44,14 @@ std::vector<std::string> Entries(const QByteArray& folder) { return FolderEntrie
 
 // A writer of the program: writes its file at the path (a QString as the program holds names), false
 // with the reason. messages: whether it reports a failure to the user itself (naming the path).
+// dated: the file holds the time it was made, so two writes of it differ. named: its error is the
+// message for the user, naming the path and the reason.
 struct CWriter {
     const char* file;
     std::function<bool(const QString& path, QString* error)> write;
     bool messages = false;
+    bool dated = false;
+    bool named = false;
 };
 
 // A picture of many colours, 64 x 48, so that each encoded file is larger than LIMIT.
@@ -82,6 +89,14 @@ protected:
             m_writers.push_back({file, [this](const QString& path, QString* error) {
                                      return SceneImage::Save(m_picture, path, error);
                                  }});
+        m_writers.push_back({"scene.pdf",
+                             [this](const QString& path, QString* error) {
+                                 QPrinter printer(QPrinter::HighResolution);
+                                 printer.setOutputFormat(QPrinter::PdfFormat);
+                                 printer.setOutputFileName(path);
+                                 return PrintPicture(m_picture, &printer, error);
+                             },
+                             false, true, true});
     }
     // QTemporaryDir does not see names that are not UTF-8, so the folder goes by its bytes.
     void TearDown() override {
@@ -109,13 +124,17 @@ TEST_F(ProgramFileWriters, ThroughALinkAndUnderANameThatIsNotUtf8) {
         ASSERT_TRUE(w.write(DecodeNativePath(plain), &error)) << error.toStdString();
         const std::string expected = Read(plain);
         EXPECT_GT(expected.size(), LIMIT);
+        const auto written = [&](const QByteArray& path) {
+            const std::string bytes = Read(path);
+            return w.dated && bytes.size() == expected.size() && bytes.compare(0, 5, "%PDF-") == 0 ? expected : bytes;
+        };
 
         // A link to a file in another folder: the file gets the new content, the link stays.
         const QByteArray target = Folder() + "/real/" + w.file, link = Folder() + "/link-" + w.file;
         Put(target, "old contents");
         ASSERT_EQ(::symlink(QByteArray("real/") + w.file, link), 0);
         ASSERT_TRUE(w.write(DecodeNativePath(link), &error)) << error.toStdString();
-        EXPECT_EQ(Read(target), expected);
+        EXPECT_EQ(written(target), expected);
         struct stat info;
         ASSERT_EQ(::lstat(link, &info), 0);
         EXPECT_TRUE(S_ISLNK(info.st_mode));
@@ -126,7 +145,7 @@ TEST_F(ProgramFileWriters, ThroughALinkAndUnderANameThatIsNotUtf8) {
             ASSERT_TRUE(w.write(DecodeNativePath(latin1), &error)) << error.toStdString();
             ASSERT_EQ(::stat(latin1, &info), 0);
             EXPECT_TRUE(S_ISREG(info.st_mode));
-            EXPECT_EQ(Read(latin1), expected);
+            EXPECT_EQ(written(latin1), expected);
         }
     }
     // Nothing else was made: no file under another name, no temporary file.
@@ -158,6 +177,10 @@ void ExpectOldFilesKept(const std::vector<CWriter>& writers, const QByteArray& f
         if (w.messages) {
             ASSERT_EQ(RecordedMessages().size(), 1u);
             EXPECT_TRUE(RecordedMessages()[0].text.contains(path)) << RecordedMessages()[0].text.toStdString();
+        } else if (w.named) {
+            EXPECT_TRUE(error.contains(path) &&
+                        (error.contains("File too large") || error.contains("No space left on device")))
+                << error.toStdString();
         } else {
             EXPECT_FALSE(error.isEmpty());
         }
@@ -181,4 +204,23 @@ TEST_F(ProgramFileWriters, AFullFileSystemKeepsTheOldFiles) {
     const QByteArray bytes = QFile::encodeName(folder);
     ExpectOldFilesKept(
         m_writers, bytes, [&] { fulldisk::FillUp(folder); }, [&] { ::unlink(bytes + "/filler"); });
+}
+
+// A print preview of a printer that was set to a PDF file draws its page on the screen and leaves
+// the file alone.
+TEST_F(ProgramFileWriters, APrintPreviewWritesNoFile) {
+    const QByteArray pdf = Folder() + "/preview.pdf";
+    Put(pdf, "old contents");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFileName(DecodeNativePath(pdf));
+    QPrintPreviewWidget preview(&printer);
+    QString problem;
+    int painted = 0;
+    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* p) {
+        painted += PrintPicture(m_picture, p, &problem);
+    });
+    preview.updatePreview();
+    EXPECT_EQ(painted, 1) << problem.toStdString();
+    EXPECT_EQ(preview.pageCount(), 1);
+    EXPECT_EQ(Read(pdf), "old contents");
 }

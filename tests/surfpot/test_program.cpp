@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include "tests/basekit/forked_child.h"
 
 namespace {
 
@@ -198,4 +202,31 @@ TEST(VzkProgram, ChainsWithoutTerBetweenThemGetTheirOwnTermini)
         EXPECT_EQ(FirstDifference(dir.File("a1.pdb"), dir.File("a2.pdb")), "");
         EXPECT_EQ(FirstDifference(dir.File("p1.pdb"), dir.File("p2.pdb")), "");
     }
+}
+
+// The program itself, started with the system's default for SIGXFSZ and no handling of the test's,
+// under a file-size limit its atom file goes past: it reports the file it cannot write and ends
+// with its failure status, instead of being ended by the signal.
+TEST(VzkProgram, AFileSizeLimitEndsTheRunWithAMessage)
+{
+    vzktest::CTempDir dir;
+    const std::string pdb = vzktest::PdbFile("1ubq.pdb");
+    const std::string dots = vzktest::WriteShellDots(pdb, 20, dir, "dots.pdb");
+    const std::string program = vzktest::HomeDir() + "/vZKex", atoms = dir.File("a.pdb");
+    const std::string potentials = dir.File("p.pdb"), log = dir.File("run.log");
+    const CChildResult run = RunInChild([&](int pipe) {
+        ::dup2(pipe, 1);
+        ::dup2(pipe, 2);
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::setenv("vZKHOME", vzktest::HomeDir().c_str(), 1);
+        const char* args[] = {program.c_str(), "-c",   pdb.c_str(), "-sc", dots.c_str(), "-ap", atoms.c_str(),
+                              "-sp", potentials.c_str(), "-o", log.c_str(), nullptr};
+        ::execv(program.c_str(), const_cast<char* const*>(args));
+        ::_exit(127);
+    });
+    ASSERT_TRUE(WIFEXITED(run.status)) << run.How();
+    EXPECT_NE(WEXITSTATUS(run.status), 0);
+    EXPECT_NE(run.text.find("cannot write " + atoms), std::string::npos) << run.text;
 }

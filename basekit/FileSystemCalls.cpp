@@ -1,0 +1,22 @@
+// The system's own calls behind the whole-file replacement's seam.
+#include "basekit/FileSystemCalls.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+int CFileSystemCalls::Open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+ssize_t CFileSystemCalls::Read(int fd, void* data, std::size_t size) { return ::read(fd, data, size); }
+ssize_t CFileSystemCalls::Write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
+int CFileSystemCalls::Truncate(int fd, off_t size) { return ::ftruncate(fd, size); }
+int CFileSystemCalls::Sync(int fd) { return ::fsync(fd); }
+int CFileSystemCalls::Close(int fd) { return ::close(fd); }
+int CFileSystemCalls::Rename(const char* from, const char* to) { return std::rename(from, to); }
+int CFileSystemCalls::Unlink(const char* path) { return ::unlink(path); }
+
+CFileSystemCalls& CFileSystemCalls::System() {
+    // Never destroyed, so that a save on another thread at exit still finds it.
+    static CFileSystemCalls* calls = new CFileSystemCalls;
+    return *calls;
+}

@@ -1,0 +1,24 @@
+// The system calls through which a whole-file replacement touches the disk, behind one seam: the
+// program uses the system's own, a test puts a recorder in their place to see their order (the
+// file synced before it is renamed into place) or to make one of them fail.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+
+class CFileSystemCalls {
+public:
+    virtual ~CFileSystemCalls() = default;
+    virtual int Open(const char* path, int flags, mode_t mode);
+    virtual ssize_t Read(int fd, void* data, std::size_t size);
+    virtual ssize_t Write(int fd, const void* data, std::size_t size);
+    virtual int Truncate(int fd, off_t size);
+    virtual int Sync(int fd);
+    virtual int Close(int fd);
+    virtual int Rename(const char* from, const char* to);
+    virtual int Unlink(const char* path);
+
+    // The system's calls, unchanged.
+    static CFileSystemCalls& System();
+};

@@ -1,0 +1,8 @@
+// The signal settings every program of the system makes first thing in main (the windowed program
+// and vZKex), in one place so that a test can make them as the programs do.
+#pragma once
+
+// A write past the file-size limit (ulimit -f) raises SIGXFSZ, whose default ends the process and
+// leaves a half-written temporary file behind. Ignored, the write fails with EFBIG ("File too
+// large") and the writer reports it like a full disk. Programs started from here inherit the setting.
+void SetStartupSignals();
