@@ -1,7 +1,7 @@
 // The CE and Marlind requests against the local stand-in of the server: the results loaded and
-// joined, every failure message, a cancel of a stalled reply, a reply that never ends, a file cut
-// short, a field that would split the request, and names from the server that are refused before
-// they reach a URL.
+// joined, every failure message, a cancel of a stalled reply, the reply cap and a reply that never
+// ends, a file cut short, a field that would split the request, an upload the request cannot carry
+// or cannot read, and names from the server that are refused before they reach a URL.
 #include <QDir>
 #include <QTemporaryDir>
 
