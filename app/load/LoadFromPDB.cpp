@@ -141,7 +141,12 @@ int CLoadFromPDB::Process() {
     m_fLoadSeconds = SecondsSince(start);
     CopyResultOf(*m_pLocalLoader);
     if (GetProcessStatus() == STATUS_FAILED || IsStopped()) {
+        // The unpacked file goes with the failed run's directory: the message names the entry and
+        // where it came from instead.
         std::string error = GetErrorMessage();
+        const std::string entry = url + " (PDB entry " + id + ")";
+        for (size_t at = error.find(unpacked); at != std::string::npos; at = error.find(unpacked, at + entry.size()))
+            error.replace(at, unpacked.size(), entry);
         Fail(IsStopped() ? "Loading cancelled" : error.c_str());
     }
     return 0;

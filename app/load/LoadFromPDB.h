@@ -23,7 +23,8 @@ public:
 
     // Fails with "Invalid PDB identifier" (no network access), "Cannot connect to PDB server",
     // "Cannot found data on PDB server", "Cannot download data from PDB server", "Cannot unpack data
-    // from PDB server" or what the local load reports; a stop ends any step at once.
+    // from PDB server" or what the local load reports, with the entry's URL and identifier in place
+    // of the unpacked file (removed with the failed run); a stop ends any step at once.
     int Process() override;
     void Stop() override;
 

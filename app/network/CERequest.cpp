@@ -15,6 +15,10 @@ void CCERequest::Set(Text (&texts)[2], const char* text, int index) {
     texts[index] = text ? Text(text) : std::nullopt;
 }
 
+const char* CCERequest::ReadError(int index) const {
+    return m_readError[index].empty() ? nullptr : m_readError[index].c_str();
+}
+
 void CCERequest::SetChain(const char* chain, int index) { Set(m_chain, chain, index); }
 void CCERequest::SetPDBId(const char* id, int index) { Set(m_id, id, index); }
 
@@ -22,20 +26,22 @@ void CCERequest::SetPDBFile(const char* path, int index) {
     if (index < 0 || index > 1) return;
     Set(m_fileName, path, index);
     std::string content;
-    m_content[index] = ReadWholeFile(path, &content) ? Text(std::move(content)) : std::nullopt;
+    m_readError[index].clear();
+    const bool read = path && ReadWholeFile(path, &content, &m_readError[index]);
+    m_content[index] = read ? Text(std::move(content)) : std::nullopt;
 }
 
-std::string CCERequest::GetRequestBody(std::string* refusedField) const {
+std::string CCERequest::GetRequestBody(std::string* refusal) const {
     CMultipartBody body;
     const char* chain1 = GetChain(0);
     body.AddField("PDB_ID1", GetPDBId(0));
     body.AddField("PDBCHAIN1", chain1 && std::strcmp(chain1, "_") == 0 ? "" : chain1);
-    body.AddFile("UPLOAD_PDBFILE1", GetFileName(0), GetFileContent(0));
+    body.AddFile("UPLOAD_PDBFILE1", GetFileName(0), GetFileContent(0), ReadError(0));
     body.AddField("PDB_ID2", GetPDBId(1));
     body.AddField("PDBCHAIN2", GetChain(1));
-    body.AddFile("UPLOAD_PDBFILE2", GetFileName(1), GetFileContent(1));
+    body.AddFile("UPLOAD_PDBFILE2", GetFileName(1), GetFileContent(1), ReadError(1));
     body.AddField("OnlyFilename", "1");
     body.AddField("B1", "Process");
-    if (refusedField) *refusedField = body.GetRefusedField();
+    if (refusal) *refusal = body.GetRefusal();
     return body.Finish();
 }

@@ -11,14 +11,15 @@ public:
     void SetChain(const char* chain, int index);
     void SetPDBId(const char* id, int index);
     // Keeps the path and reads the whole file at once as the upload (no content when the path is
-    // null or the file cannot be read).
+    // null or the file cannot be read; the reason is kept, and the body is refused).
     void SetPDBFile(const char* path, int index);
 
     // The body: PDB_ID1, PDBCHAIN1 (empty for the chain "_"), UPLOAD_PDBFILE1, PDB_ID2, PDBCHAIN2,
     // UPLOAD_PDBFILE2, OnlyFilename "1", B1 "Process".
-    // A value, file name or file content that holds the body's delimiter line is left out and its
-    // field named in refusedField (else empty): such a body must not be sent.
-    std::string GetRequestBody(std::string* refusedField = nullptr) const;
+    // A value, file name or file content that holds the body's delimiter line, a file name that holds
+    // a double quote, CR or LF, or a file that could not be read gives the reason in refusal (else
+    // empty): such a body must not be sent.
+    std::string GetRequestBody(std::string* refusal = nullptr) const;
 
     const char* GetChain(int index) const { return Get(m_chain, index); }
     const char* GetPDBId(int index) const { return Get(m_id, index); }
@@ -29,9 +30,12 @@ private:
     using Text = std::optional<std::string>;
     static const char* Get(const Text (&texts)[2], int index);
     static void Set(Text (&texts)[2], const char* text, int index);
+    const char* ReadError(int index) const;
 
     Text m_chain[2];
     Text m_id[2];
     Text m_content[2];
     Text m_fileName[2];
+    // Why the named file could not be read (empty when it was read or none is named).
+    std::string m_readError[2];
 };

@@ -9,9 +9,9 @@ public:
     void SetRequest(CMarlindRequest* request) { m_pRequest = request; }
 
 protected:
-    bool BuildBody(std::string* body, std::string* refusedField) override {
+    bool BuildBody(std::string* body, std::string* refusal) override {
         if (!m_pRequest) return false;
-        *body = m_pRequest->GetRequestBody(refusedField);
+        *body = m_pRequest->GetRequestBody(refusal);
         return true;
     }
 

@@ -13,20 +13,24 @@ void CMarlindRequest::SetAlignmentFile(const char* path) {
     Set(m_strAlignContent, m_bAlignContent, nullptr);
 }
 
-std::string CMarlindRequest::GetRequestBody(std::string* refusedField) {
-    m_bPDBContent = m_bPDBFile && ReadWholeFile(m_strPDBFile.c_str(), &m_strPDBContent);
-    m_bAlignContent = m_bAlignFile && ReadWholeFile(m_strAlignFile.c_str(), &m_strAlignContent);
+std::string CMarlindRequest::GetRequestBody(std::string* refusal) {
+    std::string pdbError, alignError;
+    m_bPDBContent = m_bPDBFile && ReadWholeFile(m_strPDBFile.c_str(), &m_strPDBContent, &pdbError);
+    m_bAlignContent = m_bAlignFile && ReadWholeFile(m_strAlignFile.c_str(), &m_strAlignContent, &alignError);
+    auto orNull = [](const std::string& text) { return text.empty() ? nullptr : text.c_str(); };
     CMultipartBody body;
     body.AddField("PDB_ID", Get(m_strPDBId, m_bPDBId));
     body.AddField("PDBCHAIN", m_bChain ? m_strChain.c_str() : "_");
-    body.AddFile("UPLOAD_PDBFILE", Get(m_strPDBFile, m_bPDBFile), Get(m_strPDBContent, m_bPDBContent));
+    body.AddFile("UPLOAD_PDBFILE", Get(m_strPDBFile, m_bPDBFile), Get(m_strPDBContent, m_bPDBContent),
+                 orNull(pdbError));
     body.AddField("AlignFormat", Get(m_strFormat, m_bFormat));
     body.AddField("FILEALIGN", Get(m_strText, m_bText));
-    body.AddFile("UPLOAD_FILEALIGN", Get(m_strAlignFile, m_bAlignFile), Get(m_strAlignContent, m_bAlignContent));
+    body.AddFile("UPLOAD_FILEALIGN", Get(m_strAlignFile, m_bAlignFile), Get(m_strAlignContent, m_bAlignContent),
+                 orNull(alignError));
     body.AddField("SATemperature", Get(m_strTemperature, m_bTemperature));
     body.AddField("SAMaxSteps", Get(m_strMaxSteps, m_bMaxSteps));
     body.AddField("OnlyFilename", "1");
     body.AddField("B1", "Process");
-    if (refusedField) *refusedField = body.GetRefusedField();
+    if (refusal) *refusal = body.GetRefusal();
     return body.Finish();
 }

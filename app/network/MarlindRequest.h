@@ -23,9 +23,10 @@ public:
     // Reads the two named files, then builds the body: PDB_ID, PDBCHAIN ("_" when no chain is set),
     // UPLOAD_PDBFILE, AlignFormat, FILEALIGN, UPLOAD_FILEALIGN, SATemperature, SAMaxSteps,
     // OnlyFilename "1", B1 "Process".
-    // A value, file name or file content that holds the body's delimiter line is left out and its
-    // field named in refusedField (else empty): such a body must not be sent.
-    std::string GetRequestBody(std::string* refusedField = nullptr);
+    // A value, file name or file content that holds the body's delimiter line, a file name that holds
+    // a double quote, CR or LF, or a file that could not be read gives the reason in refusal (else
+    // empty): such a body must not be sent.
+    std::string GetRequestBody(std::string* refusal = nullptr);
 
 private:
     static void Set(std::string& text, bool& isSet, const char* value) {

@@ -1,12 +1,25 @@
 // Builds the request bodies part by part.
 #include "app/network/MultipartBody.h"
 
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <sys/stat.h>
 
 const char* const CMultipartBody::DELIMITER = "-----------------------------7d21a41a10238";
+
+namespace {
+// The name as a one-line message shows it: CR and LF written as \r and \n.
+std::string OneLine(const char* name) {
+    std::string shown;
+    for (const char* c = name; *c; ++c) {
+        if (*c == '\r') shown += "\\r";
+        else if (*c == '\n') shown += "\\n";
+        else shown += *c;
+    }
+    return shown;
+}
+}  // namespace
 
 std::string CMultipartBody::ContentTypeHeader() {
     // The boundary is the delimiter line without its two leading dashes.
@@ -22,9 +35,14 @@ void CMultipartBody::OpenPart(const char* name) {
     m_strBody += "\"";
 }
 
+void CMultipartBody::Refuse(const std::string& text) {
+    if (m_strRefusal.empty()) m_strRefusal = "The request was not sent: " + text;
+}
+
 bool CMultipartBody::Accept(const char* name, const char* text) {
     if (!text || !std::strstr(text, DELIMITER)) return true;
-    if (m_strRefused.empty()) m_strRefused = name;
+    Refuse(std::string("the value of ") + name + " contains the line \"" + DELIMITER +
+           "\" that separates the fields of the request");
     return false;
 }
 
@@ -36,7 +54,16 @@ void CMultipartBody::AddField(const char* name, const char* value) {
     m_strBody += "\r\n";
 }
 
-void CMultipartBody::AddFile(const char* name, const char* fileName, const char* content) {
+void CMultipartBody::AddFile(const char* name, const char* fileName, const char* content, const char* readError) {
+    // The name stands in quotes on the part's header line; the form has no escape for a quote or a
+    // line end that both the server and this body would agree on.
+    if (fileName && std::strpbrk(fileName, "\"\r\n")) {
+        Refuse("the name of the file " + OneLine(fileName) + " (" + name +
+               ") holds a double quote, a carriage return or a line feed, which the request cannot carry");
+        fileName = nullptr;
+    } else if (fileName && readError) {
+        Refuse("the file " + OneLine(fileName) + " (" + name + ") cannot be read: " + readError);
+    }
     if (!Accept(name, fileName)) fileName = nullptr;
     if (!Accept(name, content)) content = nullptr;
     OpenPart(name);
@@ -54,19 +81,22 @@ std::string CMultipartBody::Finish() {
     return std::move(m_strBody);
 }
 
-std::string CMultipartBody::RefusedFieldText(const std::string& field) {
-    return "The request was not sent: the value of " + field + " contains the line \"" + DELIMITER +
-           "\" that separates the fields of the request";
-}
-
-bool ReadWholeFile(const char* path, std::string* content, long long limit) {
-    if (!path || !content) return false;
+bool ReadWholeFile(const char* path, std::string* content, std::string* reason, long long limit) {
+    auto fail = [reason](const std::string& text) {
+        if (reason) *reason = text;
+        return false;
+    };
+    if (!path || !content) return fail("no file given");
     struct stat info;
-    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > limit) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (static_cast<long long>(text.size()) < info.st_size) return false;
+    if (stat(path, &info) != 0) return fail(std::strerror(errno));
+    if (!S_ISREG(info.st_mode)) return fail("it is no regular file");
+    if (info.st_size > limit) return fail("it is larger than " + std::to_string(limit) + " bytes");
+    std::FILE* in = std::fopen(path, "rb");
+    if (!in) return fail(std::strerror(errno));
+    std::string text(static_cast<size_t>(info.st_size), '\0');
+    const size_t got = std::fread(&text[0], 1, text.size(), in);
+    std::fclose(in);
+    if (got < text.size()) return fail("it was read only in part");
     *content = std::move(text);
     return true;
 }

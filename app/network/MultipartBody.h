@@ -1,6 +1,7 @@
 // The multipart form body the alignment and modelling server reads: fixed delimiter lines, plain
 // fields and file fields, appended as single-byte text in the order the caller gives. A text that
-// holds the delimiter line is refused, as it would split its part in two.
+// holds the delimiter line is refused, as it would split its part in two; so is a file name that
+// would break its header line, and a file that could not be read, which would go out empty.
 #pragma once
 
 #include <string>
@@ -15,27 +16,30 @@ public:
     // A plain field: its value, or nothing when the value is null.
     void AddField(const char* name, const char* value);
     // A file field: the file name and the content (each empty when null); the content ends at its
-    // first zero byte, as the server reads it as text.
-    void AddFile(const char* name, const char* fileName, const char* content);
+    // first zero byte, as the server reads it as text. readError, when not null, says why the named
+    // file could not be read: the field is then refused.
+    void AddFile(const char* name, const char* fileName, const char* content, const char* readError = nullptr);
     // Closes the body and returns it.
     std::string Finish();
 
-    // The first field whose value, file name or content holds the delimiter line (empty when none).
-    // Such a text would end its part early and make the rest of it a part of its own, so it is left
-    // out and the body must not be sent.
-    const std::string& GetRefusedField() const { return m_strRefused; }
-    // The message that refuses a request because of that field.
-    static std::string RefusedFieldText(const std::string& field);
+    // Why the body must not be sent (empty when it may): the first field whose value, file name or
+    // content holds the delimiter line (such a text would end its part early and make the rest of it
+    // a part of its own, so it is left out), whose file name holds a double quote, CR or LF (the
+    // header line of the part would end early; the name is left out), or whose file could not be
+    // read (the server would take the empty content for the file).
+    const std::string& GetRefusal() const { return m_strRefusal; }
 
 private:
     void OpenPart(const char* name);
     // False (and the field noted) when text holds the delimiter line.
     bool Accept(const char* name, const char* text);
+    // Notes the first reason to refuse the body.
+    void Refuse(const std::string& text);
 
     std::string m_strBody;
-    std::string m_strRefused;
+    std::string m_strRefusal;
 };
 
 // The whole content of a file, untranslated, as text; false when the path is null, the file
-// cannot be read whole or is larger than limit bytes.
-bool ReadWholeFile(const char* path, std::string* content, long long limit = 64LL << 20);
+// cannot be read whole or is larger than limit bytes, with the reason in reason (when not null).
+bool ReadWholeFile(const char* path, std::string* content, std::string* reason = nullptr, long long limit = 64LL << 20);

@@ -38,9 +38,9 @@ int CServerRequestTask::Process() {
         m_pListener->OnStart();
         m_pListener->OnProgress("Connecting to server...", 0);
     }
-    std::string body, url, error, refusedField;
-    if (!BuildBody(&body, &refusedField)) return Fail("Wrong request parameters"), 0;
-    if (!refusedField.empty()) return Fail(CMultipartBody::RefusedFieldText(refusedField)), 0;
+    std::string body, url, error, refusal;
+    if (!BuildBody(&body, &refusal)) return Fail("Wrong request parameters"), 0;
+    if (!refusal.empty()) return Fail(refusal), 0;
     if (!NetworkAddress::BuildServerUrl(m_strServer, m_nPort, m_strCGI, &url, &error)) return Fail(error), 0;
     CHttpFile reply;
     if (!reply.Send(url, "POST", CMultipartBody::ContentTypeHeader(), body, &m_bStop)) {

@@ -21,7 +21,8 @@ public:
     // Fails with "Error process request" (a status other than 200), the server's text after
     // "Error:", "Wrong request parameters" (no "Filename:" line), "Request cancelled", the
     // connection's own error text, or what fetching the result reports; a field that holds the
-    // body's delimiter line fails the request before anything is sent.
+    // body's delimiter line, an upload file name the body cannot carry or an upload file that cannot
+    // be read fails the request before anything is sent.
     int Process() override;
     void Stop() override;
 
@@ -29,9 +30,9 @@ public:
     const std::string& GetRemoteFile() const { return m_strRemoteFile; }
 
 protected:
-    // The request body; false when there is no request. refusedField names a field whose text would
-    // split the body (empty when none): the body is then not sent.
-    virtual bool BuildBody(std::string* body, std::string* refusedField) = 0;
+    // The request body; false when there is no request. refusal says why the body must not be sent
+    // (empty when it may).
+    virtual bool BuildBody(std::string* body, std::string* refusal) = 0;
 
 private:
     bool Fail(const std::string& text);

@@ -129,6 +129,22 @@ TEST(ArchiveDownload, FailuresGiveTheirMessageLeaveNothingBehindAndLoadNoStaleFi
     EXPECT_EQ(run.FirstId(), "1UBQ");
 }
 
+// The unpacked file of a failed run is removed with its directory: the message names the entry and
+// the archive's file it came from, never the file that is gone.
+TEST(ArchiveDownload, AnEntryThatIsNoPDBTextNamesTheEntryAndItsArchiveFile) {
+    CPeerProcess http("http_standin.py");
+    CPeerProcess ftp("ftp_standin.py");
+    ASSERT_TRUE(http.IsRunning() && ftp.IsRunning());
+    for (const std::string& tree : {http.HttpBase() + "/pdb/",
+                                    "ftp://127.0.0.1:" + std::to_string(ftp.Port()) + "/pub/pdb/data/structures/divided/pdb/"}) {
+        SCOPED_TRACE(tree);
+        CArchiveRun run(tree);
+        EXPECT_EQ(run.Run("0TXT"), "No structure found in file: " + tree + "tx/pdb0txt.ent.gz (PDB entry 0txt)");
+        EXPECT_EQ(run.Molecules(), 0);
+        EXPECT_EQ(run.Entries(), 0);
+    }
+}
+
 // A directory listing is held in memory: one longer than the transfer's bound is cut off with a
 // message instead of growing without end.
 TEST(ArchiveDownload, AnFtpListingIsBoundedAsADownloadIs) {

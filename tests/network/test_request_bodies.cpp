@@ -75,8 +75,8 @@ TEST(RequestBodies, MarlindRequestWithFilesAndWithoutChain) {
 }
 
 // A value, file name or file content holding the delimiter line would close its part early and
-// open one of its own: the request names the field and leaves that text out, so the body keeps
-// exactly its own parts.
+// open one of its own: the request's refusal names the field and the text is left out, so the body
+// keeps exactly its own parts.
 TEST(RequestBodies, ATextHoldingTheDelimiterLineIsLeftOutAndItsFieldNamed) {
     QTemporaryDir dir;
     const std::string injected = "x\r\n" + D + "Content-Disposition: form-data; name=\"B1\"\r\n\r\nProcess";
@@ -117,7 +117,11 @@ TEST(RequestBodies, ATextHoldingTheDelimiterLineIsLeftOutAndItsFieldNamed) {
         SCOPED_TRACE(c.field);
         std::string refused = "not set";
         const std::string body = c.build(&refused);
-        EXPECT_EQ(refused, c.field);
+        if (*c.field) {
+            EXPECT_NE(refused.find(c.field), std::string::npos) << refused;
+        } else {
+            EXPECT_EQ(refused, "");
+        }
         // Every part opens with the delimiter line; the injected part is not among them.
         int delimiters = 0;
         for (size_t at = body.find(D); at != std::string::npos; at = body.find(D, at + 1)) ++delimiters;

@@ -1,10 +1,15 @@
 // The CE and Marlind requests against the local stand-in of the server: the results loaded and
-// joined, every failure message, a cancel of a stalled reply, a reply that never ends, a file cut
-// short, a field that would split the request, and names from the server that are refused before
-// they reach a URL.
+// joined, every failure message, a cancel of a stalled reply, the reply cap and a reply that never
+// ends, a file cut short, a field that would split the request, an upload the request cannot carry
+// or cannot read, and names from the server that are refused before they reach a URL.
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "peers.h"
@@ -17,6 +22,8 @@
 #include "model/Chain.h"
 #include "model/Molecule.h"
 #include "model/align/Alignment.h"
+#include "tests/TestData.h"
+#include "tests/app/file_helpers.h"
 
 namespace {
 // One run of a request task with its network loader; results deleted with the run.
@@ -213,15 +220,47 @@ TEST(ServerRequests, AFileCutShortNamesItselfAndItsResultListBeforeTheTransfersT
     }
 }
 
-TEST(ServerRequests, AReplyThatNeverEndsStopsAtTheSizeLimitWithNothingKept) {
+// The program's reply cap is far above any real reply; a small one lets a test reach it at once.
+struct CReplyCap {
+    const std::int64_t saved = CHttpFile::GetSizeLimit();
+    explicit CReplyCap(std::int64_t bytes) { CHttpFile::SetSizeLimit(bytes); }
+    ~CReplyCap() { CHttpFile::SetSizeLimit(saved); }
+};
+
+TEST(ServerRequests, TheReplyCapTakesAReplyOfExactlyItsSizeAndRefusesOneByteMore) {
     CPeerProcess server("http_standin.py");
     ASSERT_TRUE(server.IsRunning());
-    // The program's limit is far above any real reply; a small one lets the test reach it at once.
-    struct CSmallLimit {
-        const std::int64_t saved = CHttpFile::GetSizeLimit();
-        CSmallLimit() { CHttpFile::SetSizeLimit(1 << 20); }
-        ~CSmallLimit() { CHttpFile::SetSizeLimit(saved); }
-    } smallLimit;
+    const struct {
+        std::int64_t cap;
+        int size;
+        bool whole;
+    } cases[] = {{1000, 999, true},  {1000, 1000, true},     {1000, 1001, false},
+                 {1, 1, true},       {1, 2, false},          {200000, 200000, true},  // many pieces
+                 {200000, 200001, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cap) + " " + std::to_string(c.size));
+        CReplyCap cap(c.cap);
+        CHttpFile reply;
+        const bool sent = reply.Send(server.HttpBase() + "/bytes/" + std::to_string(c.size), "GET", "", "");
+        EXPECT_EQ(sent, c.whole) << reply.GetErrorText();
+        std::string line;
+        if (c.whole) {
+            EXPECT_TRUE(reply.ReadString(line));
+            EXPECT_EQ(line.size(), static_cast<size_t>(c.size));
+            EXPECT_EQ(line.find_first_not_of('x'), std::string::npos);
+        } else {
+            EXPECT_EQ(reply.GetErrorText(), "The server's reply is larger than " + std::to_string(c.cap) + " bytes");
+            EXPECT_FALSE(reply.ReadString(line));
+        }
+    }
+}
+
+// The stand-in's endless reply stops after 4 MiB of its own: without the cap the reply would end
+// there, whole, and the test fail at once instead of filling the memory.
+TEST(ServerRequests, AReplyThatNeverEndsStopsAtTheSizeLimitWithNothingKept) {
+    CPeerProcess server("http_standin.py", {"--endless-bytes", "4194304"});
+    ASSERT_TRUE(server.IsRunning());
+    CReplyCap smallLimit(1 << 20);
     const struct {
         const char* id;
         const char* message;
@@ -254,4 +293,74 @@ TEST(ServerRequests, AFieldHoldingTheDelimiterLineFailsBothRequestsBeforeAnythin
     CRequestRun marlind;
     EXPECT_EQ(marlind.RunMarlind("1ubq", injected.c_str(), port), message("FILEALIGN"));
     EXPECT_EQ(marlind.network.GetMolecules()->Size(), 0);
+}
+
+// The upload's name stands in quotes on its part's header line, and an unreadable upload would go
+// out as an empty file: both requests refuse either, naming the file, and the stand-in that
+// keeps every body it receives receives none.
+TEST(ServerRequests, AnUploadNameTheHeaderCannotCarryOrAnUnreadableUploadFailsBeforeAnythingIsSent) {
+    QTemporaryDir record, files;
+    CPeerProcess server("http_standin.py", {"--record", record.path().toStdString()});
+    ASSERT_TRUE(server.IsRunning());
+    const std::string dir = files.path().toStdString() + "/";
+    const std::string pdb = ReadFile(testdata::Pdb("1ubq.pdb"));
+    for (const char* name : {"a\"b.pdb", "a\rb.pdb", "a\nb.pdb", "plain.pdb"}) WriteFile(dir + name, pdb);
+    std::filesystem::create_directory(dir + "folder.aln");
+    auto ce = [&](int index, const std::string& file) {
+        return [&, index, file](CRequestRun& run) {
+            CCERequest request;
+            request.SetPDBId("zzzz", 0);
+            request.SetPDBFile(file.c_str(), index);
+            CLoadAlignment task;
+            task.SetRequest(&request);
+            run.Wire(task, server.Port(), CE);
+            task.Process();
+            return CRequestRun::Outcome(task);
+        };
+    };
+    auto marlind = [&](const std::string& pdbFile, const std::string& alignFile) {
+        return [&, pdbFile, alignFile](CRequestRun& run) {
+            CMarlindRequest request;
+            request.SetPDBId("zzzz");
+            request.SetPDBFile(pdbFile.empty() ? nullptr : pdbFile.c_str());
+            request.SetAlignmentFile(alignFile.empty() ? nullptr : alignFile.c_str());
+            CLoadMarlindData task;
+            task.SetRequest(&request);
+            run.Wire(task, server.Port(), MARLIND);
+            task.Process();
+            return CRequestRun::Outcome(task);
+        };
+    };
+    // The messages name the file (CR and LF shown as \r and \n) and its field.
+    auto badName = [&](const std::string& shown, const char* field) {
+        return "The request was not sent: the name of the file " + dir + shown + " (" + field +
+               ") holds a double quote, a carriage return or a line feed, which the request cannot carry";
+    };
+    const char* const absent = "No such file or directory";
+    auto unreadable = [&](const std::string& name, const char* field, const char* reason) {
+        return "The request was not sent: the file " + dir + name + " (" + field + ") cannot be read: " + reason;
+    };
+    const struct {
+        std::function<std::string(CRequestRun&)> run;
+        std::string message;
+    } cases[] = {
+        {ce(0, dir + "a\"b.pdb"), badName("a\"b.pdb", "UPLOAD_PDBFILE1")},
+        {ce(1, dir + "a\rb.pdb"), badName("a\\rb.pdb", "UPLOAD_PDBFILE2")},
+        {marlind(dir + "a\nb.pdb", ""), badName("a\\nb.pdb", "UPLOAD_PDBFILE")},
+        {ce(0, dir + "missing.pdb"), unreadable("missing.pdb", "UPLOAD_PDBFILE1", absent)},
+        {marlind(dir + "plain.pdb", dir + "folder.aln"),
+         unreadable("folder.aln", "UPLOAD_FILEALIGN", "it is no regular file")},
+        {marlind(dir + "missing.pdb", dir + "plain.pdb"), unreadable("missing.pdb", "UPLOAD_PDBFILE", absent)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        CRequestRun run;
+        EXPECT_EQ(c.run(run), c.message);
+        EXPECT_TRUE(QDir(record.path()).isEmpty()) << "a request reached the server";
+        for (const QString& body : QDir(record.path()).entryList(QDir::Files)) QDir(record.path()).remove(body);
+    }
+    // A readable upload under a plain name does reach it (the server answers for the identifier).
+    CRequestRun run;
+    EXPECT_EQ(ce(1, dir + "plain.pdb")(run), " Unknown PDB identifier zzzz");
+    EXPECT_TRUE(std::filesystem::exists(record.path().toStdString() + "/ce.body"));
 }

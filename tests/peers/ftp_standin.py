@@ -2,7 +2,8 @@
 """Local FTP stand-in of the PDB archive (pyftpdlib): anonymous, read-only, on 127.0.0.1.
 
 Lays out pub/pdb/data/structures/divided/pdb/<2 middle characters>/pdb<id>.ent.gz in a temporary
-directory from the entries of testdata/pdb (gzipped where they are not), plus a damaged entry 0bad.
+directory from the entries of testdata/pdb (gzipped where they are not), plus a damaged entry 0bad
+and an entry 0txt that holds no PDB text (an alignment of testdata/aln).
 Prints "PORT <n>" on its first line and ends after --lifetime seconds or when standard input closes.
 """
 import argparse
@@ -20,9 +21,12 @@ from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
 ARCHIVE = "pub/pdb/data/structures/divided/pdb"
+NO_PDB_TEXT = "aln/globins4.sto"
 
 
-def lay_out(root, pdb_dir):
+def lay_out(root, testdata):
+    pdb_dir = os.path.join(testdata, "pdb")
+
     def place(entry, data):
         directory = os.path.join(root, ARCHIVE, entry[1:3])
         os.makedirs(directory, exist_ok=True)
@@ -38,6 +42,8 @@ def lay_out(root, pdb_dir):
         elif lower.endswith(".pdb"):
             place(lower[:-4], gzip.compress(data))
     place("0bad", b"\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03" + b"this is not deflate data" * 40)
+    with open(os.path.join(testdata, NO_PDB_TEXT), "rb") as f:
+        place("0txt", gzip.compress(f.read()))
 
 
 def main():
@@ -50,7 +56,7 @@ def main():
 
     root = tempfile.mkdtemp(prefix="ftp-standin-")
     try:
-        lay_out(root, os.path.join(args.testdata, "pdb"))
+        lay_out(root, args.testdata)
         authorizer = DummyAuthorizer()
         authorizer.add_anonymous(root, perm="elr")
         handler = FTPHandler

@@ -17,10 +17,13 @@ The PDB identifier of the first structure picks the answer, so each failure can 
 GET of the get-data script (/cgi-bin/getfile?NAME&text/plain&print_size=1) serves the result lists
 and alignments of tests/peers/data and the PDB entries of testdata/pdb, each after a size line.
 A name "cut-NAME" serves NAME's reply with 1000 bytes fewer than its Content-Length promises and
-closes; a name "endless-NAME" sends data until the client stops reading.
+closes; a name "endless-NAME" sends data until the client stops reading or --endless-bytes went out
+(a reply that never ends, with a bound, so that a client without a cap of its own still ends).
+GET /bytes/<n> serves a reply of exactly n bytes (at most 16 MiB).
 
 Archive role: GET /pdb/<2 middle characters>/pdb<id>.ent.gz serves testdata/pdb/<id>.pdb[.gz]
-gzipped; id 0bad is a damaged gzip stream, id 0stl stalls after a few bytes.
+gzipped; id 0bad is a damaged gzip stream, id 0stl stalls after a few bytes, id 0txt holds no PDB
+text (an alignment of testdata/aln).
 """
 import argparse
 import gzip
@@ -107,10 +110,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_response(200)
         self.send_header("Content-Type", "text/plain")
         self.end_headers()
-        chunk = b"ATOM      1  N   MET A   1      27.340  24.430   2.614  1.00  9.67           N\n" * 800
+        chunk = b"REMARK 999 A REPLY THAT NEVER ENDS                                              \n" * 800
+        sent = 0
         try:
-            while not self.server.stopping.is_set():
-                self.wfile.write(chunk)
+            while not self.server.stopping.is_set() and sent < self.server.endless_bytes:
+                self.wfile.write(chunk[:self.server.endless_bytes - sent])
+                sent += len(chunk)
         except (BrokenPipeError, ConnectionResetError):
             pass
         self.close_connection = True
@@ -136,14 +141,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
             fields, id_field, kind = MARLIND_FIELDS, "PDB_ID", "marlind"
         else:
             return self.reply(404, "no such script")
+        # Every body that arrives is kept, a malformed one too: a test can tell that nothing was sent.
+        with open(os.path.join(self.server.record_dir, kind + ".body"), "wb") as out:
+            out.write(body)
         if not self.headers.get("Content-Type", "").startswith("multipart/form-data"):
             return self.reply(200, "Error: not a multipart form\n")
         try:
             values = parse_form(body, fields)
         except ValueError as error:
             return self.reply(200, "Error: malformed request: %s\n" % error)
-        with open(os.path.join(self.server.record_dir, kind + ".body"), "wb") as out:
-            out.write(body)
         case = values.get(id_field, "").lower()
         if case == "1ubq":
             return self.reply(200, "<html>\r\nResult ready\r\nFilename: %s_ok.list\r\n</html>\r\n" % kind)
@@ -181,6 +187,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.get_data(parts.query)
         if parts.path.startswith("/pdb/"):
             return self.get_entry(parts.path[len("/pdb/"):])
+        if parts.path.startswith("/bytes/"):
+            size = parts.path[len("/bytes/"):]
+            if size.isdigit() and int(size) <= 16 << 20:
+                return self.reply(200, b"x" * int(size))
         return self.reply(404, "not found")
 
     def get_data(self, query):
@@ -235,6 +245,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
                               "application/octet-stream")
         if entry == "0stl":
             return self.stall()
+        if entry == "0txt":
+            with open(self.server.no_pdb_text, "rb") as f:
+                return self.reply(200, gzip.compress(f.read()), "application/octet-stream")
         for candidate in os.listdir(self.server.pdb_dir):
             path = os.path.join(self.server.pdb_dir, candidate)
             if candidate.lower() == entry + ".pdb.gz":
@@ -258,6 +271,7 @@ def main():
     parser.add_argument("--record", default=None, help="directory where the last request bodies are kept")
     parser.add_argument("--lifetime", type=float, default=300)
     parser.add_argument("--stall", type=float, default=30, help="seconds a stalled reply lasts")
+    parser.add_argument("--endless-bytes", type=int, default=64 << 20, help="the most a reply that never ends sends")
     parser.add_argument("--log", action="store_true")
     args = parser.parse_args()
 
@@ -267,8 +281,10 @@ def main():
     server.data_path = "/cgi-bin/getfile"
     server.peers_data = os.path.join(here, "data")
     server.pdb_dir = os.path.join(args.testdata, "pdb")
+    server.no_pdb_text = os.path.join(args.testdata, "aln", "globins4.sto")
     server.record_dir = args.record or os.environ.get("TMPDIR", "/tmp")
     server.stall_seconds = args.stall
+    server.endless_bytes = args.endless_bytes
     server.log = args.log
     server.stopping = threading.Event()
 
