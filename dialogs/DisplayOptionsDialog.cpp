@@ -380,6 +380,10 @@ CNode* CDisplayOptionsDialog::ChosenMolecule(int selection) const {
     return selection >= 1 && m_pMolecules ? m_pMolecules->Get(selection - 1) : nullptr;
 }
 
+CNode* CDisplayOptionsDialog::GetChosenMolecule() const {
+    return m_pMoleculeCombo ? ChosenMolecule(m_pMoleculeCombo->currentIndex()) : nullptr;
+}
+
 void CDisplayOptionsDialog::NotifyApplication() {
     const int s = m_pMoleculeCombo ? m_pMoleculeCombo->currentIndex() : -1;
     if (s >= 1) {

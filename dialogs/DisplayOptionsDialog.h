@@ -102,6 +102,8 @@ public:
     void OnApply();
     // Shows page 0 ("Geometry") or 1 ("Sizes").
     void ShowPage(int page);
+    // The molecule the panel works on; null for the whole scene.
+    CNode* GetChosenMolecule() const;
 
     // Controls, for tests.
     const std::vector<CDisplayStylePanelDialog*>& GetPanels() const { return m_Panels; }

@@ -130,8 +130,9 @@ public:
 
     // ---- surfaces and the display options dialog (ProteinAppSurfaces.cpp) ----
     // Builds the missing surfaces of shown molecules (all of them after RecomputeSurfaces) with their
-    // potentials under the wait dialog, then hands them to the view. False when refused because a
-    // task is running (nothing is changed then).
+    // potentials under the wait dialog, then hands them to the view; a surface left without the
+    // potentials its colouring needs takes its custom colour, in the display options too. False when
+    // refused because a task is running (nothing is changed then).
     bool ComputeSurfacePotentials();
     bool RecomputeSurfaces();
     // Before a load: a new scene rebuilds every surface at the next run; an added molecule gets its
@@ -350,6 +351,8 @@ private:
     void CreateDisplayOptionsDialog();
     // Display properties applied to the scene (node null) or to one molecule.
     void ApplyDisplayProperties(CNode* node);
+    // The display options read back from what the panel works on (the chosen molecule or the scene).
+    void ReadBackDisplayProperties();
     void RegisterOptionCommands();
     // The option dialogs (children of the main frame), created before the settings are read.
     void CreateOptionDialogs();

@@ -12,6 +12,7 @@
 
 #include "app/controls/MessageSink.h"
 #include "app/document/ProteinDoc.h"
+#include "app/surface/MissingPotentials.h"
 #include "app/surface/VZKCommand.h"
 #include "app/tasks/WaitDialog.h"
 #include "shell/MainFrame.h"
@@ -87,8 +88,13 @@ bool CProteinApp::ComputeSurfacePotentials() {
         m_CreateSurface.Process();
     }
     m_CreateSurface.SetCommand(nullptr);
+    // A surface left without the potentials its colouring needs (refused, failed or cancelled before
+    // them) is drawn in its custom colour, and the display options show that colouring.
+    const bool fellBack = MissingPotentials::UseCustomColour(m_SurfaceSet) > 0;
     doc->SetSurfaces(&m_SurfaceSet);
     doc->ColorSurfaces();
+    if (fellBack)
+        ReadBackDisplayProperties();
     if (!ran)
         return false;
 
@@ -189,6 +195,14 @@ void CProteinApp::ExtractSceneDisplayProperties() {
     m_pRenderingContext->ApplyChanges();
     if (m_pDisplayOptionsDialog)
         m_pDisplayOptionsDialog->UpdateControls();
+}
+
+void CProteinApp::ReadBackDisplayProperties() {
+    CNode* molecule = m_pDisplayOptionsDialog ? m_pDisplayOptionsDialog->GetChosenMolecule() : nullptr;
+    if (molecule)
+        ExtractMoleculeDisplayProperties(molecule);
+    else
+        ExtractSceneDisplayProperties();
 }
 
 void CProteinApp::ExtractMoleculeDisplayProperties(CNode* molecule) {

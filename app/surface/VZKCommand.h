@@ -10,11 +10,14 @@
 
 #include "app/io/RunDirectory.h"
 #include "basekit/CommonCommand.h"
+#include "surfpot/src/VzkDotLimit.h"
 
 class CVZKCommand : public CCommonCommand {
 public:
     // Output lines longer than this are cut there.
     static constexpr int MAX_OUTPUT_LINE = 199;
+    // The most surface dots the program takes (its own limit); a larger surface is never sent to it.
+    static constexpr int MAX_SURFACE_DOTS = VZK_MAX_SURFACE_DOTS;
 
     CVZKCommand() = default;
     ~CVZKCommand() override = default;

@@ -12,6 +12,7 @@
 #include "app/io/FileDataReader.h"
 #include "app/io/FileDataWriter.h"
 #include "app/surface/ChainEndRecords.h"
+#include "app/surface/MissingPotentials.h"
 #include "app/surface/SurfaceDotFrame.h"
 #include "app/surface/SurfaceDotWriter.h"
 #include "app/surface/SurfacePotentialReader.h"
@@ -26,6 +27,17 @@
 namespace {
 
 const char* const ERROR_POTENTIALS = "Error potentials computing";
+
+// 289898 as "289,898".
+std::string GroupThousands(int n) {
+    std::string digits = std::to_string(n), grouped;
+    for (size_t k = 0; k < digits.size(); ++k) {
+        if (k > 0 && (digits.size() - k) % 3 == 0)
+            grouped += ',';
+        grouped += digits[k];
+    }
+    return grouped;
+}
 
 bool IsHiddenOrOff(const CNode* node) {
     return !node || !node->m_property ||
@@ -52,7 +64,11 @@ bool CCreateSurface::NeedsBuild(int i) const {
     CNode* molecule = molecules ? molecules->Get(i) : nullptr;
     if (IsHiddenOrOff(molecule))
         return false;
-    return m_bRebuild || !m_pSurfaceSet->IsCurrent(i, molecule);
+    if (m_bRebuild || !m_pSurfaceSet->IsCurrent(i, molecule))
+        return true;
+    // A surface coloured by potentials that an earlier run could not compute gets another run, so
+    // that choosing that colouring again either gives it or says once more why it cannot.
+    return m_pCommand && MissingPotentials::IsShownWithout(*m_pSurfaceSet, i);
 }
 
 bool CCreateSurface::HasWork() const {
@@ -244,6 +260,16 @@ bool CCreateSurface::ComputeMoleculePotentials(int i, const CMarchingCubes& grid
     auto* molecule = dynamic_cast<CMolecule*>(m_pSurfaceSet->GetMolecules()->Get(i));
     if (!molecule || Cancelled())
         return false;
+    // The program would stop at its limit only after its whole setup; saying so before it starts
+    // spares the wait and tells what helps.
+    const int count = grid.GetEdgeVertexCount();
+    if (count > CVZKCommand::MAX_SURFACE_DOTS) {
+        Message("Cannot compute the surface potentials: the surface has " + GroupThousands(count) +
+                " points, and the potential calculation takes at most " +
+                GroupThousands(CVZKCommand::MAX_SURFACE_DOTS) +
+                ".\nA lower voxel count in Display options > Sizes gives fewer points.");
+        return false;
+    }
     std::vector<CPoint3f> points = CSurfaceSet::GetGridDots(grid);
     std::vector<float> dots(points.size() * 3);
     for (size_t k = 0; k < points.size(); ++k)

@@ -40,7 +40,9 @@ public:
     bool IsResize() const { return m_bResize; }
     // Whether the last run built at least one surface.
     bool IsBuilt() const { return m_bBuilt; }
-    // Whether a molecule of the set's list needs a build (the run would do more than clear flags).
+    // Whether a molecule of the set's list needs a build (the run would do more than clear flags): a
+    // shown one without a surface made with the current parameters, or one coloured by potentials
+    // its surface lacks.
     bool HasWork() const;
 
     int Process() override;
@@ -67,7 +69,8 @@ private:
     // Builds molecule i's surface and potentials; false when cancelled (nothing of it is kept).
     bool BuildMolecule(int i);
     // The potentials at the dots of a new grid of molecule i; false when they could not be had (the
-    // reason was shown) or the run was cancelled.
+    // reason was shown; a grid with more dots than the program takes is refused before it starts)
+    // or the run was cancelled.
     bool ComputeMoleculePotentials(int i, const CMarchingCubes& grid, CPotentials& result);
     bool RunPotentials(CMolecule* molecule, const std::vector<float>& dots, CPotentials& result);
     static void SetPotentials(CNode* molecule, const CPotentials* potentials);

@@ -3,6 +3,7 @@
 // (element 0 is unused), as every index of the run is.
 #pragma once
 
+#include "VzkDotLimit.h"
 #include "VzkLog.h"
 
 #include <array>
@@ -16,7 +17,7 @@
 struct CVzkLimits {
     int natomMAX = 200000;           // atoms of the completed structure
     int nresMAX = 20000;             // residues
-    int nSdotMAX = 100000;           // surface dots
+    int nSdotMAX = VZK_MAX_SURFACE_DOTS;  // surface dots
     long long nnbpLMX = 40000000;    // dot-atom pairs
     int nSdotPairL = 8192;           // dots whose pairs a run holds at once (about 18 MB of pairs)
     int nThreads = 0;                // threads sharing the dots; 0: the cores the process may use

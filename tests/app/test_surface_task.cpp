@@ -1,14 +1,17 @@
 // The surface task on small real entries: which molecules get a surface (rebuild, adding, hidden and
 // switched-off molecules), Cancel at every stage leaving the previous surfaces and potentials as they
 // were, the road to the real potential program and back in dot order, the failures of the program
-// (with a fake one), and a real entry whose dots lie beyond the dot file's columns.
+// (with a fake one), a surface with more dots than the program takes (refused before it starts), and a
+// real entry whose dots lie beyond the dot file's columns.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -424,4 +427,47 @@ TEST_F(SurfaceTask, AMoleculeWithoutTextOrFileCannotBeSaved) {
     Run(true);
     EXPECT_TRUE(RecordedMessages().empty());
     ubq->SetData(text.release());
+}
+
+TEST_F(SurfaceTask, ASurfaceBeyondTheProgramsDotLimitIsRefusedBeforeAnyRun) {
+    ShowSurface(m_molecules.At(0));
+    UseProgram(WRITE_POTENTIALS);
+    Run(true);
+    ASSERT_GT(Snapshot(0).charges, 0);
+    // The fake program leaves a mark when it is started.
+    const std::string started = m_dir.filePath("started").toStdString();
+    UseProgram("touch '" + started + "'; " + WRITE_POTENTIALS);
+    // 1ubq at 180 cells an axis: more than the 100,000 dots the program takes.
+    m_set.SetVoxelCount(180);
+    Run(true);
+    int dots = 0;
+    ASSERT_TRUE(m_set.GetSurfaceDots(&dots, 0));
+    ASSERT_GT(dots, 100000);
+    char count[32];
+    snprintf(count, sizeof count, "%d,%03d", dots / 1000, dots % 1000);
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_EQ(RecordedMessages()[0].text.toStdString(),
+              std::string("Cannot compute the surface potentials: the surface has ") + count +
+                  " points, and the potential calculation takes at most 100,000.\n"
+                  "A lower voxel count in Display options > Sizes gives fewer points.");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(started))) << "the program was started";
+    EXPECT_TRUE(WorkIsEmpty());
+    // The new surface is there, without the potentials of the old one.
+    EXPECT_TRUE(m_task.IsBuilt());
+    EXPECT_GT(Snapshot(0).count, 0);
+    EXPECT_EQ(Snapshot(0).charges, 0);
+
+    // Still coloured by charge, the surface gets another try, which says so again; coloured otherwise,
+    // it is left alone.
+    RecordedMessages().clear();
+    Run(false);
+    EXPECT_TRUE(m_task.IsBuilt());
+    EXPECT_EQ(RecordedMessages().size(), 1u);
+    ShowSurface(m_molecules.At(0), true, CPropertyManager::MOLECULE_SURFACE_SOLID, CColorManager::SCHEME_CUSTOM);
+    RecordedMessages().clear();
+    Run(false);
+    EXPECT_FALSE(m_task.IsBuilt());
+    EXPECT_TRUE(RecordedMessages().empty());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(started)));
+    m_set.Free();
 }

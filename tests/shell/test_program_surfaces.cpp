@@ -1,10 +1,13 @@
 // Surfaces in the running application (offscreen, so without the 3D view): View > Display, the display
 // options applied for the scene and for one molecule with surfaces and potentials from the real
 // potential program, the config.dat such a session writes, rebuilds and additions, a missing program,
-// and a second run refused while one runs.
+// a second run refused while one runs, and the colouring shown and drawn when a surface gets no
+// potentials.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -24,6 +27,8 @@
 #include "tests/app/program_fixtures.h"
 #include "tests/app/recorded_messages.h"
 #include "tests/app/surface_helpers.h"
+#include "view/ViewSettings.h"
+#include "view/surface/SurfaceColoring.h"
 
 using namespace ZentrioCommands;
 using PM = CPropertyManager;
@@ -52,11 +57,14 @@ protected:
     }
     CDisplayOptionsDialog* Dialog() { return m_app->GetDisplayOptionsDialog(); }
     // The "Molecule surface" row: on or off, a style and a scheme, as the user picks them.
-    void PickSurface(bool on, const char* style, const char* scheme) {
-        CDisplayStylePanelDialog* row = nullptr;
+    CDisplayStylePanelDialog* SurfaceRow() {
         for (CDisplayStylePanelDialog* r : Dialog()->GetPanels())
             if (r->GetCaption()->text() == "Molecule surface")
-                row = r;
+                return r;
+        return nullptr;
+    }
+    void PickSurface(bool on, const char* style, const char* scheme) {
+        CDisplayStylePanelDialog* row = SurfaceRow();
         ASSERT_NE(row, nullptr);
         if (row->GetCheckBox(0)->isChecked() != on)
             row->GetCheckBox(0)->click();
@@ -81,6 +89,23 @@ protected:
         int n = 0;
         static_cast<CMolecule*>(m_app->GetMolecules()->Get(i))->GetValuesByMask(CColorManager::SCHEME_CHARGE, n);
         return n;
+    }
+    // The colour the view gives vertex v of molecule i's surface.
+    std::vector<float> Drawn(int i, int v) {
+        CViewSettings settings;
+        settings.SetColorManager(m_app->GetColorManager());
+        CSurfaceTables t = m_app->GetSurfaceSet().GetTables();
+        SurfaceColoring::ColorSurfaces(t, m_app->GetMolecules(), settings, m_app->GetColorManager(), 0.6f);
+        const float* c = t.m_ppColors[i] + 4 * v;
+        return {c[0], c[1], c[2]};
+    }
+    // A stand-in for the potential program in a directory of its own.
+    void UseFakeProgram(const std::string& body) {
+        const std::string exe = m_dir.filePath("exe").toStdString();
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(exe + "/QV03")));
+        WriteFakeProgram(exe + "/QV03", body);
+        ASSERT_EQ(rename((exe + "/QV03/fake-vzk.sh").c_str(), (exe + "/QV03/vZKex").c_str()), 0);
+        m_app->m_pszExeDir = exe + "/";
     }
     int Count(const char* broadcast) { return static_cast<int>(std::count(m_broadcasts.begin(), m_broadcasts.end(), broadcast)); }
 
@@ -213,12 +238,8 @@ TEST_F(ProgramSurfaces, AMissingProgramGivesSurfacesWithoutPotentialsAndOneMessa
 
 TEST_F(ProgramSurfaces, ASecondRunIsRefusedWhileOneRunsAndCancelEndsIt) {
     // A program that, once the flag file is there, waits until it is killed.
-    const std::string exe = m_dir.filePath("exe").toStdString();
     const std::string flag = m_dir.filePath("hang").toStdString();
-    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(exe + "/QV03")));
-    WriteFakeProgram(exe + "/QV03", "echo ' Status: 1 waiting'; [ -f '" + flag + "' ] && sleep 60; exit 0");
-    ASSERT_EQ(rename((exe + "/QV03/fake-vzk.sh").c_str(), (exe + "/QV03/vZKex").c_str()), 0);
-    m_app->m_pszExeDir = exe + "/";
+    UseFakeProgram("echo ' Status: 1 waiting'; [ -f '" + flag + "' ] && sleep 60; exit 0");
     Open("1ubq.pdb", CProteinApp::OPEN_REPLACE);
     m_app->OnViewDisplay();
     PickSurface(true, "Solid surface", "By charge");
@@ -242,4 +263,58 @@ TEST_F(ProgramSurfaces, ASecondRunIsRefusedWhileOneRunsAndCancelEndsIt) {
     EXPECT_TRUE(applyRefused);
     EXPECT_LT(seconds, 10.0);
     EXPECT_NE(Vertices(0), nullptr);  // the surface from before the cancelled rebuild
+}
+
+TEST_F(ProgramSurfaces, ASurfaceWithoutItsPotentialsIsShownAndDrawnInItsCustomColour) {
+    // The stand-in marks its start, waits to be killed while the flag file is there, and ends as the
+    // real program does at one of its limits.
+    const std::string started = m_dir.filePath("started").toStdString();
+    const std::string flag = m_dir.filePath("hang").toStdString();
+    UseFakeProgram("touch '" + started + "'; [ -f '" + flag + "' ] && sleep 60; "
+                   "echo ' Error: Numb of SDOT in (-sc file) is large, increase param nSdotMAX '; exit 1");
+    Open("1ubq.pdb", CProteinApp::OPEN_REPLACE);
+    m_app->OnViewDisplay();
+    Dialog()->SetGroupColor(PM::MOLECULE_SURFACE_GROUP, RGB(255, 128, 0));
+    CNode* ubq = m_app->GetMolecules()->Get(0);
+    const std::vector<float> orange = {1.0f, 128 / 255.0f, 0.0f};
+
+    struct Case {
+        const char* name;
+        int voxels;
+        bool cancel;
+        std::string message;  // how the box begins; empty: no box
+        bool starts;          // whether the program is started
+    } cases[] = {
+        // 1ubq at 180 cells an axis has more than the 100,000 dots the program takes.
+        {"refused", 180, false, "Cannot compute the surface potentials: the surface has ", false},
+        {"program error", 30, false, " Error: Numb of SDOT in (-sc file) is large", true},
+        {"cancelled", 33, true, "", true},
+    };
+    for (const Case& c : cases) {
+        remove(started.c_str());
+        RecordedMessages().clear();
+        if (c.cancel) {
+            WriteFile(flag, "");
+            QTimer::singleShot(300, [this] { m_app->GetWaitDialog()->GetCancelButton()->click(); });
+        }
+        PickSurface(true, "Solid surface", "By charge");
+        Dialog()->SetVoxelCount(c.voxels);
+        Dialog()->OnApply();
+        remove(flag.c_str());
+        if (c.message.empty()) {
+            EXPECT_TRUE(RecordedMessages().empty()) << c.name;
+        } else {
+            ASSERT_EQ(RecordedMessages().size(), 1u) << c.name;
+            EXPECT_EQ(RecordedMessages()[0].text.toStdString().rfind(c.message, 0), 0u)
+                << c.name << ": " << RecordedMessages()[0].text.toStdString();
+        }
+        EXPECT_EQ(QFile::exists(QString::fromStdString(started)), c.starts) << c.name;
+        ASSERT_NE(Vertices(0), nullptr) << c.name;
+        EXPECT_EQ(Charges(0), 0) << c.name;
+        // The display options, the molecule and the picture agree: its custom colour.
+        EXPECT_EQ(SurfaceRow()->GetCombo(2)->currentText().toStdString(), "Custom") << c.name;
+        EXPECT_EQ(ubq->m_property->m_scheme, int(CColorManager::SCHEME_CUSTOM)) << c.name;
+        EXPECT_EQ(Drawn(0, 0), orange) << c.name;
+        EXPECT_FALSE(Dialog()->GetApplyButton()->isEnabled()) << c.name;
+    }
 }
