@@ -76,5 +76,8 @@ extern "C++" SEQPANEL_EXPORT CISeqPanel* CreateSeqEditorDialog(CSeqPanelHost* ho
 // Delete the window behind the pointer (when not null), null the pointer and return true.
 extern "C++" SEQPANEL_EXPORT bool DestroySeqPanel(CISeqPanel*& panel);
 extern "C++" SEQPANEL_EXPORT bool DestroySeqEditorDialog(CISeqPanel*& panel);
+// As the program ends, the editor (from CreateSeqEditorDialog; null: none) offers its changes not applied
+// for saving and lets go of the alignment; false when the user keeps the program running (the edits stay).
+extern "C++" SEQPANEL_EXPORT bool EndSeqEditorDialog(CISeqPanel* editor);
 // Builds a viewer without a host and asks it to run modally, which returns at once.
 extern "C++" SEQPANEL_EXPORT void Test();

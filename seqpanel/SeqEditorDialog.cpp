@@ -2,13 +2,15 @@
 // binding, Apply, Undo and Save.
 #include "seqpanel/SeqEditorDialog.h"
 
-#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
 
+#include <sys/stat.h>
+
 #include "app/document/SeqPanelHost.h"
+#include "app/files/NativePath.h"
 #include "model/align/AlignmentStore.h"
 #include "model/formats/AlignmentFile.h"
 #include "seqpanel/AlignmentSaveFormat.h"
@@ -221,8 +223,7 @@ void CSeqEditorDialog::hideEvent(QHideEvent* event) {
 // ---- binding ----
 
 int CSeqEditorDialog::SetAlignmentStore(CAlignmentStore* store) {
-    CSeqEditorCtrl* grid = GetGrid();
-    if (grid->IsModified()) {
+    if (GetGrid()->IsModified()) {
         // The working copy goes with the binding: the user may keep the edits in a file first.
         const auto answer = PanelMessage(m_pHost, this, QMessageBox::Question, "Sequence editor",
                                          "The edited alignment has changes that were not applied.\n"
@@ -231,6 +232,27 @@ int CSeqEditorDialog::SetAlignmentStore(CAlignmentStore* store) {
         if (answer == QMessageBox::Yes)
             OnSave();
     }
+    return Bind(store);
+}
+
+bool CSeqEditorDialog::EndWithProgram() {
+    if (GetGrid()->IsModified()) {
+        // Nothing outlives the program but files, so applying is no way out here; Cancel, and a save
+        // that did not happen, keep the program running with the edits.
+        const auto answer = PanelMessage(m_pHost, this, QMessageBox::Question, "Sequence editor",
+                                         "The edited alignment has changes that were not applied.\n"
+                                         "Save it to a file before the program ends?",
+                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                         QMessageBox::Yes);
+        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !OnSave()))
+            return false;
+    }
+    Bind(nullptr);
+    return true;
+}
+
+int CSeqEditorDialog::Bind(CAlignmentStore* store) {
+    CSeqEditorCtrl* grid = GetGrid();
     m_pHostStore = store;
     const int result = grid->SetAlignmentStore(store);
     m_pOptions->SetWorkingStore(grid->GetWorkingStore());
@@ -423,30 +445,34 @@ void CSeqEditorDialog::OnCancel() {
     CBaseDialog::OnCancel();
 }
 
-void CSeqEditorDialog::OnSave() {
+bool CSeqEditorDialog::OnSave() {
     CAlignmentStore* store = GetGrid()->GetWorkingStore();
     if (!store || store->GetRowsNum() == 0) {
         PanelMessage(m_pHost, this, QMessageBox::NoIcon, "Error:", "Can't save alignment");
-        return;
+        return false;
     }
     QString chosenFilter;
     const QString path = PanelChooseSaveFile(m_pHost, this, "Save", AlignmentSaveFilters(), &chosenFilter);
     if (path.isEmpty())
-        return;
-    const std::string file = path.toLocal8Bit().toStdString();
+        return false;
+    // The name's bytes as every writer of the program takes them, also where they are not UTF-8.
+    const std::string file = EncodeNativePath(path).toStdString();
     const std::string format = AlignmentSaveFormat(file, chosenFilter.toStdString());
     if (format.empty()) {
         PanelMessage(m_pHost, this, QMessageBox::Warning, "Error:",
                      "Can't write format\nChoose one of the file types, or give the file one of their extensions.");
-        return;
+        return false;
     }
-    if (QFileInfo::exists(path) &&
+    struct stat info;
+    if (::stat(file.c_str(), &info) == 0 &&
         PanelMessage(m_pHost, this, QMessageBox::Question, "Save",
                      QString("%1 already exists.\nDo you want to replace it?").arg(path),
                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
-        return;
+        return false;
     std::string error;
-    if (!CAlignmentFile::Write(format.c_str(), file.c_str(), *store, &error))
-        PanelMessage(m_pHost, this, QMessageBox::Warning, "Error:",
-                     QString("Can't save alignment\n%1").arg(QString::fromLocal8Bit(error.c_str())));
+    if (CAlignmentFile::Write(format.c_str(), file.c_str(), *store, &error))
+        return true;
+    PanelMessage(m_pHost, this, QMessageBox::Warning, "Error:",
+                 QString("Can't save alignment\n%1").arg(QString::fromLocal8Bit(error.c_str())));
+    return false;
 }

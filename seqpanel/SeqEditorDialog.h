@@ -40,6 +40,10 @@ public:
     // ---- the interface where the editor differs from the viewer
     // Binds the application's store (null: none). Changes not applied yet are offered for saving first.
     int SetAlignmentStore(CAlignmentStore* store) override;
+    // As the program ends: changes not applied are offered for saving (Yes, No, Cancel), then the
+    // store is let go. False, with the binding and the edits kept, on Cancel or when a save chosen
+    // with Yes was not made.
+    bool EndWithProgram();
 
     // ---- the window
     void SelectSequenceText(const char* text) override;
@@ -57,7 +61,8 @@ public:
     void OnApply() override;
     void OnUndo();
     // Writes the alignment shown: the format of the file's extension, else of the chosen file type.
-    void OnSave();
+    // True when the file was written.
+    bool OnSave();
     // A toolbar command; ignored while its button is disabled.
     void OnToolbarCommand(int id);
 
@@ -85,6 +90,8 @@ protected:
 
 private:
     void Layout();
+    // Binds the store without a question.
+    int Bind(CAlignmentStore* store);
     // Shows "Internal Error" when handing the edits back failed.
     bool ApplyToHost();
     // With more sequences than the editor shows, asks before an operation that changes all of them.

@@ -243,9 +243,11 @@ void CMainFrame::showEvent(QShowEvent* event) {
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
     // File > Exit and the close box end the program: edits the sequence editor has not applied are
-    // offered for saving first.
-    if (m_pApp)
-        m_pApp->SaveAllModified();
+    // offered for saving first, and the user may stay.
+    if (m_pApp && !m_pApp->SaveAllModified()) {
+        event->ignore();
+        return;
+    }
     // Leaving full screen first gives the window back its former placement.
     if (m_bFullScreen)
         ToggleFullScreen();

@@ -199,9 +199,9 @@ public:
     // Hands the alignment store (null: none) to the sequence editor; the one place where the
     // editor is wired once it exists.
     void SetEditorAlignmentStore(CAlignmentStore* store);
-    // As the program ends (the main window closes): the sequence editor lets go of the alignment,
-    // which offers to save edits not applied to a file, as a new binding does.
-    void SaveAllModified();
+    // As the program ends (the main window closes): the sequence editor offers to save edits not
+    // applied to a file and lets go of the alignment. False when the user keeps the program running.
+    bool SaveAllModified();
     // Runs a request dialog modally; tests set m_runDialog to drive it without a modal loop.
     int RunDialog(CBaseDialog* dialog);
     std::function<int(CBaseDialog*)> m_runDialog;

@@ -367,10 +367,10 @@ void CProteinApp::SetEditorAlignmentStore(CAlignmentStore* store) {
         m_pSequenceEditor->SetAlignmentStore(store);
 }
 
-void CProteinApp::SaveAllModified() {
-    // Nothing outlives the program but files: applying would keep nothing, so the editor's question
-    // at a new binding (save the edits to a file?) is the one to ask.
-    SetEditorAlignmentStore(nullptr);
+bool CProteinApp::SaveAllModified() {
+    // Nothing outlives the program but files: the editor offers its edits for saving to a file, or
+    // to stay.
+    return EndSeqEditorDialog(m_pSequenceEditor);
 }
 
 // ---- network settings ----

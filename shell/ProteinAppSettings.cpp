@@ -2,13 +2,13 @@
 // and the defaults of lights, view options, colours and network settings.
 #include "shell/ProteinApp.h"
 
-#include <QDir>
-#include <QStandardPaths>
+#include <QCoreApplication>
 
 #include <sys/stat.h>
 #include "app/controls/MessageSink.h"
 #include "app/document/ProteinDoc.h"
 #include "app/document/Settings.h"
+#include "app/files/NativePath.h"
 #include "shell/MainFrame.h"
 #include "dialogs/DisplayOptionsDialog.h"
 #include "dialogs/SetDelayDialog.h"
@@ -17,14 +17,25 @@
 
 namespace {
 const char* const DEFAULT_SERVER = "zentrio.quorvane.org";
+
+// config.dat in the folder Qt's AppConfigLocation names ($XDG_CONFIG_HOME, else $HOME/.config, then
+// organisation and application), built from the environment's own bytes: Qt decodes a folder name
+// that is not UTF-8 with U+FFFD, and the file would land in a folder made under another name.
+std::string DefaultConfigPath() {
+    QByteArray base = qgetenv("XDG_CONFIG_HOME");
+    if (base.isEmpty())
+        base = qgetenv("HOME") + "/.config";
+    QString path = DecodeNativePath(base);
+    for (const QString& name : {QCoreApplication::organizationName(), QCoreApplication::applicationName()})
+        if (!name.isEmpty())
+            path += '/' + name;
+    return EncodeNativePath(path + "/config.dat").toStdString();
+}
 } // namespace
 
 std::string CProteinApp::GetConfigPath() {
-    if (m_pszConfigPath.empty()) {
-        QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-        if (!dir.isEmpty())
-            m_pszConfigPath = QDir(dir).filePath("config.dat").toStdString();
-    }
+    if (m_pszConfigPath.empty())
+        m_pszConfigPath = DefaultConfigPath();
     return m_pszConfigPath;
 }
 

@@ -27,7 +27,9 @@
 #include <cstring>
 #include <fstream>
 
+#include "../app/file_helpers.h"
 #include "../app/recorded_messages.h"
+#include "app/files/NativePath.h"
 #include "editor_fixtures.h"
 #include "model/PropertyManager.h"
 #include "model/schemes/AbstractPrimaryColorScheme.h"
@@ -45,6 +47,12 @@
 
 namespace {
 using D = CSeqEditorDialog;
+
+// Removes a file Qt cannot name (its name is no UTF-8), which a temporary directory cannot remove.
+struct CRemoveAtEnd {
+    std::string path;
+    ~CRemoveAtEnd() { ::unlink(path.c_str()); }
+};
 
 // The editor over 1a0q's L/H alignment, its heavy chain (row 1) matched against a chain of the
 // same residues.
@@ -425,11 +433,7 @@ TEST(SeqEditor, SaveWritesThroughLinksAndRefusesWhatItCannotWrite) {
     QTemporaryDir dir;
     const std::string base = dir.path().toStdString();
     const std::string target = base + "/caf\xE4.fasta";
-    // Qt cannot name that file (its name is no UTF-8), so the temporary directory cannot remove it.
-    struct SRemove {
-        std::string path;
-        ~SRemove() { ::unlink(path.c_str()); }
-    } removeTarget{target};
+    const CRemoveAtEnd removeTarget{target};
     ASSERT_EQ(::symlink("caf\xE4.fasta", (base + "/linked.fasta").c_str()), 0);
     { std::ofstream(target) << ">old\nMKV\n"; }
     ASSERT_EQ(::mkfifo((base + "/pipe.fasta").c_str(), 0600), 0);
@@ -480,6 +484,31 @@ TEST(SeqEditor, SaveWritesThroughLinksAndRefusesWhatItCannotWrite) {
               QString::fromStdString("Can't save alignment\n" + base + "/star.pir: row 2 (1a0q_H): '*' in column 4 "
                                      "would end the record in pir format"));
     EXPECT_FALSE(QFile::exists(f.host.m_savePath));
+}
+
+// A name that is not UTF-8 (a byte 0xE4), as the program's file names carry it (NativePath.h), is
+// written under its own bytes, and asked about once it exists.
+TEST(SeqEditor, SaveKeepsTheBytesOfANameThatIsNotUtf8) {
+    CEditorFixture f;
+    f.Show();
+    QTemporaryDir dir;
+    const std::string base = dir.path().toStdString();
+    const std::string target = base + "/edited\xE4.fasta";
+    const CRemoveAtEnd removeTarget{target};
+    f.host.m_savePath = DecodeNativePath(QByteArray::fromStdString(target));
+    f.host.m_saveFilter.clear();
+    {
+        CAnswerMessages no(QMessageBox::No);
+        EXPECT_TRUE(f.editor->OnSave());
+        EXPECT_TRUE(no.m_messages.empty());
+        EXPECT_FALSE(f.editor->OnSave());
+        ASSERT_EQ(no.m_messages.size(), 1u);
+        EXPECT_TRUE(no.m_messages[0].text.contains("already exists"));
+    }
+    EXPECT_EQ(FolderEntries(base), std::vector<std::string>{"edited\xE4.fasta"});
+    auto back = ReadStore(target.c_str(), "fasta");
+    ASSERT_EQ(back->GetRowsNum(), 2);
+    EXPECT_EQ(RowText(*back, 1), RowText(f.Working(), 1));
 }
 
 TEST(SeqEditor, ScoresPanelOptionsAndSchemes) {

@@ -1,8 +1,8 @@
 // Ending the program with edits in the sequence editor that were not applied: File > Exit and the main
-// window's close box ask, as a new binding of the editor does, whether to save the edited alignment to
-// a file first; Yes saves what the editor shows, No lets the edits go, and without edits nothing is
-// asked. The program ends with its main window, also while the editor is open. On 1a0q's light and
-// heavy chains aligned by clustalo.
+// window's close box ask whether to save the edited alignment to a file before the program ends; Yes
+// saves what the editor shows, No lets the edits go, Cancel (or a save that did not happen) keeps the
+// program running with the edits, and without edits nothing is asked. The program ends with its main
+// window, also while the editor is open. On 1a0q's light and heavy chains aligned by clustalo.
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -63,13 +63,14 @@ protected:
         app.m_chooseSeqPanelSaveFile = [this](QWidget*, const QString&, const QString&, QString* filter) {
             ++m_chosen;
             *filter = "fasta (*.fasta)";
-            return m_dir.filePath("kept.fasta");
+            return m_chooserCancels ? QString() : m_dir.filePath("kept.fasta");
         };
         return editor;
     }
 
     std::string m_entry;
     int m_chosen = 0;  // how often the save-file chooser was asked
+    bool m_chooserCancels = false;
 };
 
 } // namespace
@@ -99,7 +100,9 @@ TEST_F(ProgramExit, EditsNotAppliedAreOfferedForSavingFirst) {
         EXPECT_FALSE(m_app->GetMainFrame()->isVisible());
         ASSERT_EQ(answers.m_messages.size(), 1u);
         EXPECT_EQ(answers.m_messages[0].caption, "Sequence editor");
-        EXPECT_TRUE(answers.m_messages[0].text.contains("not applied"));
+        EXPECT_EQ(answers.m_messages[0].text, "The edited alignment has changes that were not applied.\n"
+                                              "Save it to a file before the program ends?");
+        EXPECT_EQ(answers.m_messages[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         EXPECT_EQ(m_chosen, c.answer == QMessageBox::Yes ? 1 : 0);
         CAlignmentStore saved;
         const bool kept = CAlignmentFile::Read("fasta", m_dir.filePath("kept.fasta").toLocal8Bit().constData(), saved);
@@ -107,6 +110,47 @@ TEST_F(ProgramExit, EditsNotAppliedAreOfferedForSavingFirst) {
         if (kept) {
             EXPECT_EQ(RowText(saved, 1, 8, 6), "-E---L");  // what the editor showed
         }
+    }
+}
+
+TEST_F(ProgramExit, CancelOrASaveNotMadeKeepsTheProgramRunningWithTheEdits) {
+    const struct {
+        const char* how;
+        std::function<void(CMainFrame*)> close;
+        QMessageBox::StandardButton answer;
+        bool chooserCancels;
+    } cases[] = {
+        {"File > Exit, Cancel", [](CMainFrame* f) { f->GetAction(ID_APP_EXIT)->trigger(); }, QMessageBox::Cancel, false},
+        {"close box, Cancel", [](CMainFrame* f) { f->close(); }, QMessageBox::Cancel, false},
+        {"File > Exit, Yes, no file chosen", [](CMainFrame* f) { f->GetAction(ID_APP_EXIT)->trigger(); },
+         QMessageBox::Yes, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        m_chosen = 0;
+        QWidget* editor = StartEditing(true);
+        ASSERT_NE(editor, nullptr);
+        m_chooserCancels = c.chooserCancels;
+        {
+            CAnswerMessages answers(c.answer);
+            c.close(m_app->GetMainFrame());
+            EXPECT_EQ(answers.m_messages.size(), 1u);
+        }
+        EXPECT_TRUE(m_app->GetMainFrame()->isVisible());
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(m_chosen, c.chooserCancels ? 1 : 0);
+        EXPECT_FALSE(QFile::exists(m_dir.filePath("kept.fasta")));
+        // The edits are still there to apply.
+        auto* apply = editor->findChild<QPushButton*>("applyButton");
+        ASSERT_TRUE(apply->isEnabled());
+        apply->click();
+        EXPECT_EQ(RowText(m_app->m_AlignmentStore, 1, 8, 6), "-E---L");
+        // Then the program ends without a question.
+        RecordedMessages().clear();
+        m_app->GetMainFrame()->GetAction(ID_APP_EXIT)->trigger();
+        EXPECT_FALSE(m_app->GetMainFrame()->isVisible());
+        EXPECT_TRUE(RecordedMessages().empty());
+        m_chooserCancels = false;
     }
 }
 
