@@ -29,7 +29,8 @@ public:
     virtual int GetAreaSelectionStyle() = 0;
     // Flags the cells showing the residue (null clears every highlight) and scrolls to the first one.
     virtual int HighlightResidue(CResidue* residue) = 0;
-    // The editor edits a private copy of the store; the viewer ignores it and returns 0.
+    // The editor edits a private copy of the store; the viewer ignores it and returns 0. The editor
+    // returns -1, keeping its binding and edits, when the program is ending and the user stays.
     virtual int SetAlignmentStore(CAlignmentStore* store) = 0;
     virtual void AddAlignments(CVector_CAlignment* alignments) = 0;
     virtual void AddAlignment(CAlignment* alignment) = 0;
@@ -76,8 +77,5 @@ extern "C++" SEQPANEL_EXPORT CISeqPanel* CreateSeqEditorDialog(CSeqPanelHost* ho
 // Delete the window behind the pointer (when not null), null the pointer and return true.
 extern "C++" SEQPANEL_EXPORT bool DestroySeqPanel(CISeqPanel*& panel);
 extern "C++" SEQPANEL_EXPORT bool DestroySeqEditorDialog(CISeqPanel*& panel);
-// As the program ends, the editor (from CreateSeqEditorDialog; null: none) offers its changes not applied
-// for saving and lets go of the alignment; false when the user keeps the program running (the edits stay).
-extern "C++" SEQPANEL_EXPORT bool EndSeqEditorDialog(CISeqPanel* editor);
 // Builds a viewer without a host and asks it to run modally, which returns at once.
 extern "C++" SEQPANEL_EXPORT void Test();

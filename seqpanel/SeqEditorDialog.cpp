@@ -224,31 +224,27 @@ void CSeqEditorDialog::hideEvent(QHideEvent* event) {
 
 int CSeqEditorDialog::SetAlignmentStore(CAlignmentStore* store) {
     if (GetGrid()->IsModified()) {
-        // The working copy goes with the binding: the user may keep the edits in a file first.
-        const auto answer = PanelMessage(m_pHost, this, QMessageBox::Question, "Sequence editor",
-                                         "The edited alignment has changes that were not applied.\n"
-                                         "Save it to a file before it is replaced?",
-                                         QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-        if (answer == QMessageBox::Yes)
-            OnSave();
+        if (m_pHost && m_pHost->IsProgramEnding()) {
+            // Nothing outlives the program but files, so applying is no way out here; Cancel, and a
+            // save that did not happen, keep the program running with the edits.
+            const auto answer = PanelMessage(m_pHost, this, QMessageBox::Question, "Sequence editor",
+                                             "The edited alignment has changes that were not applied.\n"
+                                             "Save it to a file before the program ends?",
+                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                             QMessageBox::Yes);
+            if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !OnSave()))
+                return -1;
+        } else {
+            // The working copy goes with the binding: the user may keep the edits in a file first.
+            const auto answer = PanelMessage(m_pHost, this, QMessageBox::Question, "Sequence editor",
+                                             "The edited alignment has changes that were not applied.\n"
+                                             "Save it to a file before it is replaced?",
+                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+            if (answer == QMessageBox::Yes)
+                OnSave();
+        }
     }
     return Bind(store);
-}
-
-bool CSeqEditorDialog::EndWithProgram() {
-    if (GetGrid()->IsModified()) {
-        // Nothing outlives the program but files, so applying is no way out here; Cancel, and a save
-        // that did not happen, keep the program running with the edits.
-        const auto answer = PanelMessage(m_pHost, this, QMessageBox::Question, "Sequence editor",
-                                         "The edited alignment has changes that were not applied.\n"
-                                         "Save it to a file before the program ends?",
-                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                         QMessageBox::Yes);
-        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !OnSave()))
-            return false;
-    }
-    Bind(nullptr);
-    return true;
 }
 
 int CSeqEditorDialog::Bind(CAlignmentStore* store) {

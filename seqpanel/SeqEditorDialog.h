@@ -38,12 +38,10 @@ public:
     bool OnInitDialog() override;
 
     // ---- the interface where the editor differs from the viewer
-    // Binds the application's store (null: none). Changes not applied yet are offered for saving first.
+    // Binds the application's store (null: none). Changes not applied yet are offered for saving first;
+    // while the program is ending (the host says so) the user may also stay: then -1, with the binding
+    // and the edits kept (Cancel, or a save chosen with Yes that was not made).
     int SetAlignmentStore(CAlignmentStore* store) override;
-    // As the program ends: changes not applied are offered for saving (Yes, No, Cancel), then the
-    // store is let go. False, with the binding and the edits kept, on Cancel or when a save chosen
-    // with Yes was not made.
-    bool EndWithProgram();
 
     // ---- the window
     void SelectSequenceText(const char* text) override;

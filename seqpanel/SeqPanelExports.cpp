@@ -1,5 +1,5 @@
-// The library's exported functions: the factories and release functions of the two sequence windows,
-// the editor's end with the program and the host-less modal test of the viewer.
+// The library's exported functions: the factories and release functions of the two sequence windows
+// and the host-less modal test of the viewer.
 #include <new>
 
 #include "seqpanel/AminoAcidListDlg.h"
@@ -35,10 +35,6 @@ CISeqPanel* CreateSeqEditorDialog(CSeqPanelHost* host) {
 bool DestroySeqPanel(CISeqPanel*& panel) { return Destroy(panel); }
 
 bool DestroySeqEditorDialog(CISeqPanel*& panel) { return Destroy(panel); }
-
-bool EndSeqEditorDialog(CISeqPanel* editor) {
-    return !editor || static_cast<CSeqEditorDialog*>(static_cast<CBaseSeqDialog*>(editor))->EndWithProgram();
-}
 
 void Test() {
     CAminoAcidListDlg viewer(nullptr, nullptr);

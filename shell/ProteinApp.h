@@ -158,6 +158,7 @@ public:
     bool ChoosePanelColor(COLORREF initial, COLORREF* chosen) override;
     QString ChoosePanelSaveFile(QWidget* parent, const QString& caption, const QString& filters,
                                 QString* chosenFilter) override;
+    bool IsProgramEnding() override { return m_bProgramEnding; }
     // The save-file chooser of the sequence editor's Save; a test answers it without a window.
     std::function<QString(QWidget* parent, const QString& caption, const QString& filters, QString* chosenFilter)>
         m_chooseSeqPanelSaveFile;
@@ -322,6 +323,7 @@ public:
     std::string m_pszExeDir;   // read-only program files (with a trailing '/')
     std::string m_pszTmpDir;   // the private work directory (with a trailing '/')
     bool m_bAlignmentLoaded = false;
+    bool m_bProgramEnding = false;  // while SaveAllModified asks the editor about its unapplied edits
     // Archive, server and alignment commands.
     std::string m_strArchiveLocation;  // the PDB archive's tree (http, https or ftp URL)
     std::string m_pszPelagorPath;      // the structure-alignment program

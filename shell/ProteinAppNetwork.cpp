@@ -369,8 +369,13 @@ void CProteinApp::SetEditorAlignmentStore(CAlignmentStore* store) {
 
 bool CProteinApp::SaveAllModified() {
     // Nothing outlives the program but files: the editor offers its edits for saving to a file, or
-    // to stay.
-    return EndSeqEditorDialog(m_pSequenceEditor);
+    // to stay (-1: the binding and the edits are kept).
+    if (!m_pSequenceEditor)
+        return true;
+    m_bProgramEnding = true;
+    const bool ends = m_pSequenceEditor->SetAlignmentStore(nullptr) >= 0;
+    m_bProgramEnding = false;
+    return ends;
 }
 
 // ---- network settings ----

@@ -30,6 +30,9 @@ public:
                                                          const QString& caption, const QString& text,
                                                          QMessageBox::StandardButtons buttons,
                                                          QMessageBox::StandardButton defaultButton) = 0;
+    // True while the program is ending (File > Exit, the close box): the editor then asks about its
+    // unapplied edits for leaving the program, with Cancel to stay.
+    virtual bool IsProgramEnding() { return false; }
     // The colour chooser of the option windows: true with the chosen colour, false when cancelled.
     virtual bool ChoosePanelColor(COLORREF initial, COLORREF* chosen) = 0;
     // The save-file chooser of the editor's Save: the chosen path (empty when cancelled) and the file
