@@ -3,12 +3,16 @@
 // worm, solid schematic, flat ribbon, CPK, solid ribbon), then 100 changes of style over the five
 // and the delete of the molecule. Heap in use (mallinfo2, the blocks mapped on their own included),
 // resident pages (/proc/self/statm) and the display lists alive are reported after each, beside
-// the empty scene's figures.
+// the empty scene's figures. The software renderer rasterises in the calling thread (unless
+// LP_NUM_THREADS is set): with its own threads, a second frame in flight holds about 36 MB more of
+// its own at times, which came and went from one change of style to the next and hid the view's
+// figures.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -109,6 +113,7 @@ void Report(benchmark::State& state, const std::string& name, int lists = -1) {
 }
 
 void BM_StyleCycleMemory(benchmark::State& state) {
+    setenv("LP_NUM_THREADS", "0", 0);
     COffscreenGL gl(W, H);
     if (!gl.IsReady()) {
         state.SkipWithError("no offscreen OpenGL context");
