@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "view/GLMatrix.h"
@@ -25,11 +26,25 @@ void PutWound(std::vector<unsigned short>& triangles, const std::vector<CVector3
 } // namespace
 
 void CAtomBatch::Clear() {
+    m_nLargestFloats = std::max(m_nLargestFloats, m_Vertices.size());
     m_Vertices.clear();
     m_Indices[0].clear();
     m_Indices[1].clear();
     m_Chunks.clear();
     m_nTriangles = 0;
+}
+
+bool CAtomBatch::Trim() {
+    Clear();
+    const size_t largest = m_nLargestFloats;
+    m_nLargestFloats = 0;
+    if (m_Vertices.capacity() <= 2 * largest)
+        return false;
+    std::vector<float>().swap(m_Vertices);
+    std::vector<unsigned short>().swap(m_Indices[0]);
+    std::vector<unsigned short>().swap(m_Indices[1]);
+    std::vector<SChunk>().swap(m_Chunks);
+    return true;
 }
 
 const CAtomBatch::STemplate& CAtomBatch::Sphere(int n) {

@@ -11,6 +11,10 @@ class CAtomBatch {
 public:
     // Forgets the shapes of the last frame (the memory stays for the next one).
     void Clear();
+    // After a frame's last batch is drawn: forgets it and gives back the arrays' memory when the
+    // largest batch since the last call needed less than half of it (fewer shapes than before, or
+    // none, as after the molecule's delete). True when the memory went.
+    bool Trim();
     // A sphere with the vertices gluSphere gives it (segments slices and stacks, poles on model z),
     // each vertex once.
     void AddSphere(const CPoint3f& centre, float radius, int segments, const float* rgb);
@@ -55,5 +59,6 @@ private:
     std::vector<unsigned short> m_Indices[2];  // triangles of closed shapes, of open ones
     std::vector<SChunk> m_Chunks;
     int m_nTriangles = 0;
+    size_t m_nLargestFloats = 0;  // of the vertices of a batch since the last Trim
     std::map<int, STemplate> m_Spheres, m_Rings;
 };

@@ -53,9 +53,10 @@ void CBondLineArrays::BuildSelectedBondLines(const CVector_CNode* molecules, con
 void CBondLineArrays::BuildLines(const CVector_CNode* molecules, const CViewSettings& settings, bool selected) {
     std::vector<float>& vertices = selected ? m_SelectedLineVertices : m_BondLineVertices;
     std::vector<float>* colors = selected ? nullptr : &m_BondLineColors;
-    vertices.clear();
+    // Fresh arrays: a rebuild with fewer lines, or none, keeps no memory of more.
+    std::vector<float>().swap(vertices);
     if (colors)
-        colors->clear();
+        std::vector<float>().swap(*colors);
     float own[3] = {1, 1, 1}, other[3] = {1, 1, 1};
     for (int i = 0; molecules && i < molecules->Size(); ++i) {
         auto* molecule = dynamic_cast<CMolecule*>(molecules->Get(i));
@@ -130,9 +131,9 @@ void CBondLineArrays::CountHBondHalves(const CMolecule* molecule, int& unselecte
 }
 
 void CBondLineArrays::BuildHBondLines(const CVector_CNode* molecules, const CViewSettings& settings) {
-    m_HBondVertices.clear();
-    m_HBondColors.clear();
-    m_SelectedHBondVertices.clear();
+    std::vector<float>().swap(m_HBondVertices);
+    std::vector<float>().swap(m_HBondColors);
+    std::vector<float>().swap(m_SelectedHBondVertices);
     float rgb[3];
     for (int i = 0; molecules && i < molecules->Size(); ++i) {
         auto* molecule = dynamic_cast<CMolecule*>(molecules->Get(i));

@@ -642,6 +642,9 @@ void CSceneRenderer::DrawAtomsAndBonds() {
     }
     if (m_bUseTemplates)
         glDisable(GL_NORMALIZE);
+    // The batch's arrays follow what the frames draw: after fewer atoms, or none, they shrink.
+    if (m_AtomBatch.Trim())
+        std::vector<const CAtom*>().swap(m_BondDrawers);
     gluDeleteQuadric(m_pQuadric);
     m_pQuadric = nullptr;
 }

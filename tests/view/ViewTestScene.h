@@ -62,6 +62,11 @@ public:
             m->init();
     }
     CVector_CNode* List() { return &m_List; }
+    // Deletes every molecule, as the document does: out of the list, then destroyed.
+    void DeleteAll() {
+        m_List.RemoveAllElements();
+        m_Molecules.clear();
+    }
 
     // Takes over the molecules of a real test-data entry (gzip ones unpacked by the gzip program).
     void Load(const std::string& name) {

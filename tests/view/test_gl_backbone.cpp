@@ -2,7 +2,8 @@
 // of each family draws where its backbone is, nothing elsewhere, in the residues' scheme colours
 // and the selection colour; the dragging frame shows the wire forms; the solid trace follows the
 // detail level and turns its cylinders towards their partner; prebuilt strips draw the same
-// picture as the arrays they were built from; a rubber band selects the residues drawn in it.
+// picture as the arrays they were built from; a rubber band selects the residues drawn in it; the
+// display lists and arrays of a style no longer shown, or of a deleted molecule, are let go.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -278,4 +279,40 @@ TEST_F(Backbone, RubberBandOverTheWholeViewSelectsEveryDrawnResidueOnce) {
     renderer.Camera().m_ModelTranslation = CPoint3f(0, 0, -500);
     renderer.DrawFrame(false);
     EXPECT_EQ(renderer.SelectBackboneInFrustum(renderer.Camera().m_CullingFrustum, nullptr), 0);
+}
+
+TEST_F(Backbone, DisplayListsLiveOnlyForTheStylesShown) {
+    // Display lists alive in the context (the names handed out stay far below the bound).
+    auto LiveLists = [] {
+        int live = 0;
+        for (unsigned name = 1; name < 20000; ++name)
+            live += glIsList(name) ? 1 : 0;
+        return live;
+    };
+    // The document's rebuild, then frames near and far, so that both levels of detail are compiled.
+    auto Show = [&](int style) {
+        SetStyle(style);
+        Rebuild();
+        for (float closer : {20.0f, -60.0f}) {
+            renderer.Camera().SetCameraDistance(closer);
+            renderer.DrawFrame(false);
+        }
+        return LiveLists();
+    };
+    LoadUbiquitin(PM::PROTEIN_STRUCTURE_WORM_SOLID);
+    const int worm = Show(PM::PROTEIN_STRUCTURE_WORM_SOLID);
+    EXPECT_GE(worm, 2) << "both levels compiled";
+    EXPECT_GE(Show(PM::PROTEIN_STRUCTURE_RIBBON_MODEL_SOLID), 2);
+    EXPECT_EQ(Show(PM::PROTEIN_STRUCTURE_WORM_SOLID), worm) << "the solid ribbon's lists deleted";
+    EXPECT_EQ(Show(PM::PROTEIN_STRUCTURE_SCHEMATIC_WIRE), 0) << "no lit model, no list";
+    // The molecule deleted: nothing of its models stays.
+    EXPECT_GE(Show(PM::PROTEIN_STRUCTURE_RIBBON_MODEL_FLAT), 1);
+    scene.DeleteAll();
+    Rebuild();
+    renderer.DrawFrame(false);
+    EXPECT_EQ(LiveLists(), 0);
+    const CBackboneModels& backbone = renderer.Backbone();
+    EXPECT_EQ(backbone.m_Ribbon.m_Lines.m_Vertices.capacity(), 0u);
+    EXPECT_EQ(backbone.m_Ribbon.m_Normals.capacity(), 0u);
+    EXPECT_EQ(backbone.m_Worm.m_Frames.capacity(), 0u);
 }

@@ -1,6 +1,6 @@
 // The renderer drawing into an offscreen context on Mesa's software renderer: background, a lit
 // sphere's silhouette and colour, where model +x lands, selection colour, detail per distance, and
-// half-bond cylinders (direction, ownership, degenerate bonds, hydrogen-bond ranges).
+// half-bond cylinders (direction, ownership, the middle disk, degenerate bonds, hydrogen-bond ranges).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -208,6 +208,44 @@ TEST_F(Renderer, BondAlongMinusZRunsTowardsItsPartner) {
     auto beyond = Project(CPoint3f(0, 0.4f, 4.5f));
     EXPECT_FALSE(IsBackground(gl.Pixel(towards.first, towards.second)));
     EXPECT_TRUE(IsBackground(gl.Pixel(beyond.first, beyond.second)));
+}
+
+TEST_F(Renderer, HalfBondWhosePartnerDrawsNoHalfIsClosedByItsMiddleDisk) {
+    // A stick atom's half of a bond to an atom that draws no half of it (wire, or CPK) ends in the
+    // open middle of the bond: its disk closes it. Seen from the partner's side, slanted, the disk
+    // lies around the middle; without it the eye would look into the stick, whose inside is culled.
+    struct Case { const char* what; int partnerStyle; } cases[] = {{"wire partner", WIRE}, {"CPK partner", CPK}};
+    renderer.Settings().m_fStickSize = 0.6f;
+    renderer.Settings().m_fCPKScale = 0.3f;  // the partner's sphere stays clear of the middle
+    const float s = std::sin(35.0f * CMath::PI / 180), c = std::cos(35.0f * CMath::PI / 180);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        CTestScene local;
+        CMolecule* m = local.AddMolecule();
+        CAtom* a = local.AddAtom(m, 3 * s, 0, 3 * c, STICK, "C");
+        CAtom* b = local.AddAtom(m, -3 * s, 0, -3 * c, k.partnerStyle, "N");
+        CTestScene::Bond(a, b);
+        local.Finish();
+        renderer.SetMolecules(local.List());
+        PlaceCamera(0, CPoint3f(0, 0, 20));
+        renderer.RebuildLines();
+        // Above and below the middle, off the partner's bond line, which runs across the screen.
+        const auto above = Project(CPoint3f(0, 0.3f, 0)), below = Project(CPoint3f(0, -0.3f, 0));
+        std::array<int, 3> perAtom[2], batched[2];
+        for (bool batch : {false, true}) {
+            renderer.m_bBatchAtoms = batch;
+            renderer.DrawFrame(false);
+            (batch ? batched : perAtom)[0] = gl.Pixel(above.first, above.second);
+            (batch ? batched : perAtom)[1] = gl.Pixel(below.first, below.second);
+        }
+        EXPECT_EQ(renderer.m_Stats.m_nCylinders, 1);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_FALSE(IsBackground(perAtom[i])) << i;
+            EXPECT_FALSE(IsBackground(batched[i])) << i;
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_NEAR(batched[i][channel], perAtom[i][channel], 6) << i;
+        }
+    }
 }
 
 TEST_F(Renderer, CoincidentAtomsDrawNoCylinderAndNoGarbage) {

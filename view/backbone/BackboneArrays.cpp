@@ -10,8 +10,8 @@
 
 void CLineArrays::Resize(int floats) {
     const size_t n = floats > 0 ? static_cast<size_t>(floats) : 0;
-    m_Vertices.assign(n, 0.0f);
-    m_Colors.assign(n, 0.0f);
+    BackboneRules::Refill(m_Vertices, n, 0.0f);
+    BackboneRules::Refill(m_Colors, n, 0.0f);
 }
 
 void CLineArrays::PutLine(int& offset, const CTuple3f& a, const CTuple3f& b, const float* rgb) {
@@ -39,6 +39,13 @@ int CLineArrays::DrawLines(int start, int count) const {
 }
 
 namespace BackboneRules {
+
+void SizeTubes(CTriangleStripArray& tubes, int vertices) {
+    // The arrays keep their memory when sized: a new one holds exactly what is asked.
+    if (tubes.GetVertexCount() != vertices)
+        tubes = CTriangleStripArray();
+    tubes.SetVertexCount(vertices);
+}
 
 void ResidueColor(const CViewSettings& settings, const CChain* chain, CResidue* residue, float* rgb) {
     rgb[0] = rgb[1] = rgb[2] = 1.0f;

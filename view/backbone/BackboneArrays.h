@@ -4,6 +4,7 @@
 #pragma once
 #include <vector>
 
+#include "basekit/TriangleStripArray.h"
 #include "vectrix/Matrix3f.h"
 #include "view/ViewSettings.h"
 #include "view/backbone/BackbonePoints.h"
@@ -42,6 +43,17 @@ struct CChainSlice {
 };
 
 namespace BackboneRules {
+
+// Sizes v to n copies of value; the memory of an earlier, larger size is given back, so that a
+// family keeps no more than its chains of now need.
+template <class T> void Refill(std::vector<T>& v, size_t n, const T& value) {
+    if (v.capacity() > n)
+        std::vector<T>(n, value).swap(v);
+    else
+        v.assign(n, value);
+}
+// Sizes a family's tube arrays for vertices, giving back the memory of another size.
+void SizeTubes(CTriangleStripArray& tubes, int vertices);
 
 // The colour of residue r in the chain's scheme, with r's flags (so a selected residue gets the
 // selection colour); white when the scheme has none.

@@ -129,8 +129,6 @@ void CBackboneModels::BuildStrips(const CViewSettings& settings) {
 void CBackboneModels::Draw(const CViewSettings& settings, const CTraceModel::DetailWeight& weight,
                            unsigned char* unseen, int entries, const CStripBatch::PixelSize& pixel) {
     m_Stats.Clear();
-    if (m_Chains.empty())
-        return;
     // Unlit wire forms first, each chain from its own slice.
     glDisable(GL_LIGHTING);
     for (const auto& slice : m_Chains) {
@@ -145,7 +143,8 @@ void CBackboneModels::Draw(const CViewSettings& settings, const CTraceModel::Det
         }
     }
     glEnable(GL_LIGHTING);
-    // Lit models: each family's strips in one prebuilt batch.
+    // Lit models: each family's strips in one prebuilt batch (drawn with no strips too, which
+    // deletes the lists and arrays it kept for earlier ones).
     CStripBatch* batches[] = {&m_Ribbon.m_Flat, &m_Ribbon.m_Solid, &m_Schematic.m_Solid, &m_Worm.m_Solid};
     for (CStripBatch* batch : batches) {
         if (m_bUseDisplayLists) {

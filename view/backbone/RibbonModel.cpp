@@ -17,10 +17,10 @@ void CRibbonModel::Resize(int totalFloats, int samples) {
     m_nSamples = std::max(samples, 1);
     m_Lines.Resize(totalFloats);
     const size_t n = static_cast<size_t>(std::max(totalFloats, 0));
-    m_Normals.assign(n, 0.0f);
-    m_Tangents.assign(n, 0.0f);
-    m_Frames.assign(totalFloats > 0 ? n / 18 + 1 : 0, CMatrix3f());
-    m_Twists.assign(totalFloats > 0 ? n / 18 + 1 : 0, 0.0f);
+    BackboneRules::Refill(m_Normals, n, 0.0f);
+    BackboneRules::Refill(m_Tangents, n, 0.0f);
+    BackboneRules::Refill(m_Frames, totalFloats > 0 ? n / 18 + 1 : 0, CMatrix3f());
+    BackboneRules::Refill(m_Twists, totalFloats > 0 ? n / 18 + 1 : 0, 0.0f);
     m_Flat.Clear();
     m_Solid.Clear();
 }
@@ -165,7 +165,7 @@ void CRibbonModel::BuildSurfaces(const std::vector<const CChainSlice*>& flat,
     int vertices = 0;
     for (const CChainSlice* chain : solid)
         vertices += std::max(chain->m_nCount / 18 - 1, 0) * (2 * sides + 2);
-    m_Tubes.SetVertexCount(vertices);
+    BackboneRules::SizeTubes(m_Tubes, vertices);
     m_Solid.SetArrays(m_Tubes.GetCoordinates(), m_Tubes.GetNormals(), m_Tubes.GetColors());
     m_Solid.SetClosed(true);
     int cursor = 0;

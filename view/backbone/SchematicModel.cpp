@@ -47,14 +47,12 @@ void CSchematicModel::Resize(int totalFloats, int chains, int samples) {
     m_nSamples = std::max(samples, 1);
     m_Lines.Resize(totalFloats);
     const size_t frames = static_cast<size_t>(std::max(totalFloats, 0)) / 6 + static_cast<size_t>(std::max(chains, 0));
-    m_Frames.assign(frames, CMatrix3f());
-    m_Twists.assign(frames, 0.0f);
-    m_FirstExtents.assign(2 * frames, 0.0f);
-    m_SecondExtents.assign(2 * frames, 0.0f);
-    if (chains > static_cast<int>(m_Paths.size())) {
-        m_Paths.resize(static_cast<size_t>(chains));
-        m_OrientationPaths.resize(static_cast<size_t>(chains));
-    }
+    BackboneRules::Refill(m_Frames, frames, CMatrix3f());
+    BackboneRules::Refill(m_Twists, frames, 0.0f);
+    BackboneRules::Refill(m_FirstExtents, 2 * frames, 0.0f);
+    BackboneRules::Refill(m_SecondExtents, 2 * frames, 0.0f);
+    m_Paths.resize(static_cast<size_t>(std::max(chains, 0)));
+    m_OrientationPaths.resize(static_cast<size_t>(std::max(chains, 0)));
     m_Solid.Clear();
 }
 
@@ -211,7 +209,7 @@ void CSchematicModel::BuildSurfaces(const std::vector<const CChainSlice*>& solid
     for (const CChainSlice* chain : solid)
         if (chain->m_nCount > 0)
             vertices += chain->m_Points.Count() * (sides + L * (sides + 1)) * 2;
-    m_Tubes.SetVertexCount(vertices);
+    BackboneRules::SizeTubes(m_Tubes, vertices);
     m_Solid.SetArrays(m_Tubes.GetCoordinates(), m_Tubes.GetNormals(), m_Tubes.GetColors());
     m_Solid.SetClosed(true);
     const float* V = m_Lines.m_Vertices.data();

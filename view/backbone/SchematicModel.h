@@ -22,7 +22,7 @@ public:
     static int StepPoint(int s, int L) { return L > 0 ? s / L : 0; }
 
     // Sizes the arrays for a total of floats and the path tables for the number of schematic chains
-    // (the tables never shrink: their paths are reused by later rebuilds).
+    // (the paths of the chains that stay are reused by the rebuild).
     void Resize(int totalFloats, int chains, int samples);
     int Floats() const { return m_Lines.Floats(); }
 

@@ -12,11 +12,17 @@
 
 void CStripBatch::Clear() {
     m_pCoordinates = m_pNormals = m_pColors = nullptr;
-    m_First.clear();
-    m_Count.clear();
-    m_Flat.clear();
-    m_Pieces.clear();
+    std::vector<int>().swap(m_First);
+    std::vector<int>().swap(m_Count);
+    std::vector<bool>().swap(m_Flat);
+    std::vector<CStripPiece>().swap(m_Pieces);
     m_nVertices = 0;
+    // The lists need the context to go: they wait for the next Draw or ReleaseGL.
+    for (const SRun& run : m_Runs)
+        for (unsigned list : run.m_Lists)
+            if (list != 0)
+                m_StaleLists.push_back(list);
+    std::vector<SRun>().swap(m_Runs);
     m_bDirty = true;
 }
 
@@ -66,26 +72,29 @@ void CStripBatch::DrawDirect() const {
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-void CStripBatch::ShareVertices(std::vector<float>& coordinates, std::vector<float>& normals,
+void CStripBatch::ShareVertices(size_t from, size_t to, std::vector<float>& coordinates, std::vector<float>& normals,
                                 std::vector<float>& colors, std::vector<unsigned>& shared,
                                 std::vector<char>& joins) const {
     coordinates.clear();
     normals.clear();
     colors.clear();
-    shared.assign(static_cast<size_t>(m_nVertices), 0);
-    joins.assign(m_First.size(), 0);
+    size_t vertices = 0;
+    for (size_t s = from; s < to; ++s)
+        vertices += static_cast<size_t>(m_Count[s]);
+    shared.assign(vertices, 0);
+    joins.assign(to - from, 0);
     auto Same = [](const float* a, const float* b, float tolerance) {
         return std::fabs(a[0] - b[0]) <= tolerance && std::fabs(a[1] - b[1]) <= tolerance &&
                std::fabs(a[2] - b[2]) <= tolerance;
     };
     size_t at = 0, previousAt = 0;
-    for (size_t s = 0; s < m_First.size(); ++s) {
+    for (size_t s = from; s < to; ++s) {
         const int first = m_First[s], count = m_Count[s];
         unsigned* current = shared.data() + at;
         const unsigned* previous = shared.data() + previousAt;
         // A tube piece starts on the ring where the previous piece of the same size ended: those
         // vertices are taken once, so every ring is lit once.
-        const bool mayJoin = s > 0 && m_Count[s - 1] == count && count % 2 == 0;
+        const bool mayJoin = s > from && m_Count[s - 1] == count && count % 2 == 0;
         bool joined = mayJoin;
         for (int i = 0; i < count; ++i) {
             const size_t v = static_cast<size_t>(first + i) * 3;
@@ -107,7 +116,7 @@ void CStripBatch::ShareVertices(std::vector<float>& coordinates, std::vector<flo
                 colors.insert(colors.end(), m_pColors + v, m_pColors + v + 3);
         }
         // Only tube pieces continue one another; a flat cap never does.
-        joins[s] = joined && !m_Flat[s] && !m_Flat[s - 1];
+        joins[s - from] = joined && !m_Flat[s] && !m_Flat[s - 1];
         previousAt = at;
         at += static_cast<size_t>(count);
     }
@@ -147,7 +156,7 @@ void CStripBatch::BuildTriangles(std::vector<float>& coordinates, std::vector<fl
                                  std::vector<float>& colors, std::vector<unsigned>& indices, size_t& flatStart) const {
     std::vector<unsigned> shared, flat;
     std::vector<char> joins;
-    ShareVertices(coordinates, normals, colors, shared, joins);
+    ShareVertices(0, m_First.size(), coordinates, normals, colors, shared, joins);
     indices.clear();
     size_t at = 0;
     for (size_t s = 0; s < m_First.size(); ++s) {
@@ -158,93 +167,116 @@ void CStripBatch::BuildTriangles(std::vector<float>& coordinates, std::vector<fl
     indices.insert(indices.end(), flat.begin(), flat.end());
 }
 
+void CStripBatch::ShareRun(const SRun& run, SLayout& layout) const {
+    // The strip before the run is laid out too: the run's first strip may start on its end ring,
+    // and takes those vertices as the whole batch's triangles would.
+    const size_t from = run.m_nFirstStrip > 0 ? run.m_nFirstStrip - 1 : 0;
+    ShareVertices(from, run.m_nEndStrip, layout.m_Coordinates, layout.m_Normals, layout.m_Colors, layout.m_Shared,
+                  layout.m_Joins);
+    layout.m_nFrom = from;
+    layout.m_At.assign(run.m_nEndStrip - from + 1, 0);
+    for (size_t s = from; s < run.m_nEndStrip; ++s)
+        layout.m_At[s - from + 1] = layout.m_At[s - from] + static_cast<size_t>(m_Count[s]);
+}
+
+void CStripBatch::PutRunTriangles(const SRun& run, int level, SLayout& layout) const {
+    const size_t stride = static_cast<size_t>(level) + 1;
+    const std::vector<unsigned>& shared = layout.m_Shared;
+    auto At = [&layout](size_t s) { return layout.m_At[s - layout.m_nFrom]; };
+    layout.m_Indices.clear();
+    layout.m_FlatIndices.clear();
+    for (size_t s = run.m_nFirstStrip; s < run.m_nEndStrip;) {
+        // The strips from s that continue one another, up to stride of them, drawn as one from the
+        // first's start ring to the last's end ring.
+        size_t last = s;
+        while (level > 0 && last + 1 < run.m_nEndStrip && last + 1 < s + stride &&
+               layout.m_Joins[last + 1 - layout.m_nFrom])
+            ++last;
+        if (last == s) {
+            PutStripTriangles(shared.data() + At(s), m_Count[s], m_Flat[s], layout.m_Coordinates, layout.m_Normals,
+                              layout.m_Indices, layout.m_FlatIndices);
+        } else {
+            layout.m_Merged.assign(shared.begin() + static_cast<std::ptrdiff_t>(At(s)),
+                                   shared.begin() + static_cast<std::ptrdiff_t>(At(s + 1)));
+            for (int i = 1; i < m_Count[s]; i += 2)
+                layout.m_Merged[static_cast<size_t>(i)] = shared[At(last) + static_cast<size_t>(i)];
+            PutStripTriangles(layout.m_Merged.data(), m_Count[s], false, layout.m_Coordinates, layout.m_Normals,
+                              layout.m_Indices, layout.m_FlatIndices);
+        }
+        s = last + 1;
+    }
+}
+
 void CStripBatch::PrepareRuns() {
     ForgetRuns(true);
-    std::vector<float>& coordinates = m_SharedCoordinates;
-    const std::vector<float>& normals = m_SharedNormals;
-    std::vector<unsigned> shared, merged;
-    std::vector<char> joins;
-    ShareVertices(m_SharedCoordinates, m_SharedNormals, m_SharedColors, shared, joins);
-    m_nSharedVertices = static_cast<int>(coordinates.size() / 3);
+    m_nSharedVertices = 0;
     m_nTriangles = 0;
-    std::vector<size_t> at(m_First.size() + 1, 0);  // each strip's place in shared
-    for (size_t s = 0; s < m_First.size(); ++s)
-        at[s + 1] = at[s] + static_cast<size_t>(m_Count[s]);
-    std::vector<char> used(coordinates.size() / 3, 0);
+    SLayout layout;
+    std::vector<char> used;
     for (size_t runFirst = 0; runFirst < m_First.size(); runFirst += kRunStrips) {
-        const size_t runEnd = std::min(m_First.size(), runFirst + kRunStrips);
         m_Runs.emplace_back();
         SRun& run = m_Runs.back();
+        run.m_nFirstStrip = runFirst;
+        run.m_nEndStrip = std::min(m_First.size(), runFirst + kRunStrips);
+        ShareRun(run, layout);
+        const std::vector<float>& coordinates = layout.m_Coordinates;
+        const std::vector<unsigned>& shared = layout.m_Shared;
+        // The run's own vertices: those of the strip before it count with that strip's run.
+        const size_t begin = layout.m_At[runFirst - layout.m_nFrom], end = layout.m_At.back();
+        m_nSharedVertices += static_cast<int>(coordinates.size() / 3 - begin);
         // Bounds of the run's vertices and its longest tube piece.
         float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
-        for (size_t i = at[runFirst]; i < at[runEnd]; ++i)
+        for (size_t i = begin; i < end; ++i)
             for (int k = 0; k < 3; ++k) {
                 const float x = coordinates[3 * static_cast<size_t>(shared[i]) + k];
-                lo[k] = i == at[runFirst] ? x : std::min(lo[k], x);
-                hi[k] = i == at[runFirst] ? x : std::max(hi[k], x);
+                lo[k] = i == begin ? x : std::min(lo[k], x);
+                hi[k] = i == begin ? x : std::max(hi[k], x);
             }
         run.m_Centre.Set((lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2);
         run.m_fRadius = std::sqrt((hi[0] - lo[0]) * (hi[0] - lo[0]) + (hi[1] - lo[1]) * (hi[1] - lo[1]) +
                                   (hi[2] - lo[2]) * (hi[2] - lo[2])) / 2;
-        for (size_t s = runFirst; s < runEnd; ++s) {
+        for (size_t s = run.m_nFirstStrip; s < run.m_nEndStrip; ++s) {
             if (m_Flat[s] || m_Count[s] % 2 != 0)
                 continue;
+            const size_t at = layout.m_At[s - layout.m_nFrom];
             for (int i = 0; i + 1 < m_Count[s]; i += 2) {
-                const CVector3f start(&coordinates[3 * static_cast<size_t>(shared[at[s] + i])]);
-                const CVector3f end(&coordinates[3 * static_cast<size_t>(shared[at[s] + i + 1])]);
+                const CVector3f start(&coordinates[3 * static_cast<size_t>(shared[at + i])]);
+                const CVector3f end(&coordinates[3 * static_cast<size_t>(shared[at + i + 1])]);
                 run.m_fPiece = std::max(run.m_fPiece, (end - start).Length());
             }
         }
+        // The counts of every level. The triangles themselves are laid out again when a list is
+        // compiled, so that nothing of them waits between frames for a level no frame has needed.
+        used.assign(coordinates.size() / 3, 0);
         for (int level = 0; level < kLevels; ++level) {
-            const size_t stride = static_cast<size_t>(level) + 1;
-            std::vector<unsigned>& indices = run.m_Indices[level];
-            std::vector<unsigned>& flat = run.m_FlatIndices[level];
-            for (size_t s = runFirst; s < runEnd;) {
-                // The strips from s that continue one another, up to stride of them, drawn as one
-                // from the first's start ring to the last's end ring.
-                size_t last = s;
-                while (level > 0 && last + 1 < runEnd && last + 1 < s + stride && joins[last + 1])
-                    ++last;
-                if (last == s) {
-                    PutStripTriangles(shared.data() + at[s], m_Count[s], m_Flat[s], coordinates, normals, indices, flat);
-                } else {
-                    merged.assign(shared.begin() + static_cast<std::ptrdiff_t>(at[s]),
-                                  shared.begin() + static_cast<std::ptrdiff_t>(at[s + 1]));
-                    for (int i = 1; i < m_Count[s]; i += 2)
-                        merged[static_cast<size_t>(i)] = shared[at[last] + static_cast<size_t>(i)];
-                    PutStripTriangles(merged.data(), m_Count[s], false, coordinates, normals, indices, flat);
-                }
-                s = last + 1;
-            }
-            run.m_Triangles[level] = static_cast<int>((indices.size() + flat.size()) / 3);
+            PutRunTriangles(run, level, layout);
+            run.m_Triangles[level] = static_cast<int>((layout.m_Indices.size() + layout.m_FlatIndices.size()) / 3);
             int vertices = 0;
-            for (const std::vector<unsigned>* list : {&indices, &flat})
+            for (const std::vector<unsigned>* list : {&layout.m_Indices, &layout.m_FlatIndices})
                 for (unsigned v : *list)
                     if (used[v] != level + 1) {
                         used[v] = static_cast<char>(level + 1);
                         ++vertices;
                     }
             run.m_Vertices[level] = vertices;
-            if (level == 0)
-                m_nTriangles += run.m_Triangles[0];
         }
+        m_nTriangles += run.m_Triangles[0];
     }
-    m_nWaitingLists = static_cast<int>(m_Runs.size()) * kLevels;
     m_bDirty = false;
 }
 
-void CStripBatch::SendRun(const SRun& run, int level) const {
-    const std::vector<unsigned>& indices = run.m_Indices[level];
-    const std::vector<unsigned>& flat = run.m_FlatIndices[level];
+void CStripBatch::SendRun(const SLayout& layout) const {
+    const std::vector<unsigned>& indices = layout.m_Indices;
+    const std::vector<unsigned>& flat = layout.m_FlatIndices;
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, m_SharedCoordinates.data());
-    if (!m_SharedNormals.empty()) {
+    glVertexPointer(3, GL_FLOAT, 0, layout.m_Coordinates.data());
+    if (!layout.m_Normals.empty()) {
         glEnableClientState(GL_NORMAL_ARRAY);
-        glNormalPointer(GL_FLOAT, 0, m_SharedNormals.data());
+        glNormalPointer(GL_FLOAT, 0, layout.m_Normals.data());
     }
-    if (!m_SharedColors.empty()) {
+    if (!layout.m_Colors.empty()) {
         glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(3, GL_FLOAT, 0, m_SharedColors.data());
+        glColorPointer(3, GL_FLOAT, 0, layout.m_Colors.data());
     }
     // The faces turned away from the eye lie behind the tube's near side: culled, they cost
     // neither setup nor pixels.
@@ -262,29 +294,17 @@ void CStripBatch::SendRun(const SRun& run, int level) const {
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
-void CStripBatch::CompileRun(SRun& run, int level) {
-    run.m_Lists[level] = glGenLists(1);
-    if (run.m_Lists[level] == 0)
-        return;
-    // The list keeps its own copy of the vertices its triangles use.
-    glNewList(run.m_Lists[level], GL_COMPILE);
-    SendRun(run, level);
-    glEndList();
-    std::vector<unsigned>().swap(run.m_Indices[level]);
-    std::vector<unsigned>().swap(run.m_FlatIndices[level]);
-    if (--m_nWaitingLists == 0) {
-        std::vector<float>().swap(m_SharedCoordinates);
-        std::vector<float>().swap(m_SharedNormals);
-        std::vector<float>().swap(m_SharedColors);
-    }
-}
-
 void CStripBatch::Draw(const PixelSize& pixel) {
     m_nDrawnTriangles = m_nDrawnVertices = 0;
-    if (m_First.empty() || !m_pCoordinates)
+    DeleteStaleLists();
+    if (m_First.empty() || !m_pCoordinates) {
+        // Nothing to draw any more: no list is kept for it either.
+        ForgetRuns(true);
         return;
+    }
     if (m_bDirty)
         PrepareRuns();
+    SLayout layout;
     for (SRun& run : m_Runs) {
         int level = 0;
         const float size = pixel ? pixel(run.m_Centre, run.m_fRadius) : 1.0f;
@@ -295,28 +315,42 @@ void CStripBatch::Draw(const PixelSize& pixel) {
             while (level + 1 < kLevels && static_cast<float>(level + 2) <= pieces)
                 ++level;
         }
-        if (run.m_Lists[level] == 0)
-            CompileRun(run, level);
-        if (run.m_Lists[level] != 0)
-            glCallList(run.m_Lists[level]);
-        else  // no list to be had: the same triangles straight from the shared vertices
-            SendRun(run, level);
+        unsigned& list = run.m_Lists[level];
+        if (list == 0) {
+            // The list keeps its own copy of the vertices its triangles use. With no list to be
+            // had, the same triangles are sent straight from the layout.
+            ShareRun(run, layout);
+            PutRunTriangles(run, level, layout);
+            list = glGenLists(1);
+            if (list != 0)
+                glNewList(list, GL_COMPILE);
+            SendRun(layout);
+            if (list != 0)
+                glEndList();
+        }
+        if (list != 0)
+            glCallList(list);
         m_nDrawnTriangles += run.m_Triangles[level];
         m_nDrawnVertices += run.m_Vertices[level];
     }
 }
 
 void CStripBatch::ForgetRuns(bool deleteLists) {
+    if (deleteLists)
+        DeleteStaleLists();
+    std::vector<unsigned>().swap(m_StaleLists);
     for (const SRun& run : m_Runs)
         for (unsigned list : run.m_Lists)
             if (deleteLists && list != 0)
                 glDeleteLists(list, 1);
-    m_Runs.clear();
-    std::vector<float>().swap(m_SharedCoordinates);
-    std::vector<float>().swap(m_SharedNormals);
-    std::vector<float>().swap(m_SharedColors);
-    m_nWaitingLists = 0;
+    std::vector<SRun>().swap(m_Runs);
     m_bDirty = true;
+}
+
+void CStripBatch::DeleteStaleLists() {
+    for (unsigned list : m_StaleLists)
+        glDeleteLists(list, 1);
+    std::vector<unsigned>().swap(m_StaleLists);
 }
 
 int CStripBatch::SelectInFrustum(const CPyramidOfView& frustum, const std::function<void(CResidue*)>& hit) const {

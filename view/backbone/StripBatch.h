@@ -3,6 +3,7 @@
 // the residues' bounds). The lists hold runs of strips at two levels of detail; each frame draws
 // every run at the coarsest level whose pieces stay a pixel or so long on the screen.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -25,7 +26,8 @@ public:
     CStripBatch(const CStripBatch&) = delete;
     CStripBatch& operator=(const CStripBatch&) = delete;
 
-    // Forgets the strips (the display list is replaced at the next draw).
+    // Forgets the strips and lets go of what was kept for them; their display lists are deleted at
+    // the next Draw (or ReleaseGL), when the context is current.
     void Clear();
     // Strips that form closed tubes: their faces turned away from the eye are culled.
     void SetClosed(bool closed) { m_bClosed = closed; m_bDirty = true; }
@@ -57,8 +59,9 @@ public:
 
     // With a context current: draws every strip, lit, from display lists. A run's list at a level
     // is compiled by the first draw that needs that level for that run, so the first frame after
-    // the strips changed compiles one list per run, not one per level. The lists hold the strips'
-    // triangles over shared vertices: a
+    // the strips changed compiles one list per run, not one per level; the run's triangles are laid
+    // out for that compile and not kept. Without strips, the lists of earlier strips are deleted.
+    // The lists hold the strips' triangles over shared vertices: a
     // tube piece that starts where the previous one ended reuses that ring, so each ring is lit once.
     // With pixel, consecutive tube pieces of a run that starts where the last ended are drawn as
     // one (its first piece's start ring to its last piece's end ring) while together they span at
@@ -92,36 +95,47 @@ public:
 
 private:
     // Strips per run of lists (a run's pieces are merged within it only).
-    static constexpr int kRunStrips = 256;
-    // Of a run of strips: its bounding sphere, its longest piece (the farthest a vertex moves from
-    // a piece's start ring to its end ring) and a list per level with its counts. Until a level's
-    // list is compiled, its triangles wait here as indices into the shared vertices.
+    static constexpr size_t kRunStrips = 256;
+    // Of a run of strips (first .. end - 1): its bounding sphere, its longest piece (the farthest a
+    // vertex moves from a piece's start ring to its end ring) and a list per level with its counts.
     struct SRun {
+        size_t m_nFirstStrip = 0, m_nEndStrip = 0;
         CPoint3f m_Centre;
         float m_fRadius = 0.0f;
         float m_fPiece = 0.0f;
         unsigned m_Lists[kLevels] = {};
         int m_Triangles[kLevels] = {};
         int m_Vertices[kLevels] = {};
-        std::vector<unsigned> m_Indices[kLevels], m_FlatIndices[kLevels];
     };
-    // Every strip vertex's index among the shared vertices (strip s from m_First[s]'s place in
-    // the list of all strips' vertices, one after another), and per strip whether it starts on the
-    // ring where the previous strip ended.
-    void ShareVertices(std::vector<float>& coordinates, std::vector<float>& normals, std::vector<float>& colors,
-                       std::vector<unsigned>& shared, std::vector<char>& joins) const;
+    // A run's shared vertices and its triangles at one level, made for a compile and let go after:
+    // the vertices of the strips from m_nFrom (the run's first, or the strip before it), each strip
+    // vertex's index among them from m_At[strip - m_nFrom] on, and the joins of those strips.
+    struct SLayout {
+        std::vector<float> m_Coordinates, m_Normals, m_Colors;
+        std::vector<unsigned> m_Shared, m_Merged, m_Indices, m_FlatIndices;
+        std::vector<char> m_Joins;
+        std::vector<size_t> m_At;
+        size_t m_nFrom = 0;
+    };
+    // Of strips from .. to - 1: every strip vertex's index among the shared vertices (strip s from
+    // its place in the list of those strips' vertices, one after another), and per strip whether it
+    // starts on the ring where the previous strip ended (never the first of them).
+    void ShareVertices(size_t from, size_t to, std::vector<float>& coordinates, std::vector<float>& normals,
+                       std::vector<float>& colors, std::vector<unsigned>& shared, std::vector<char>& joins) const;
     // Appends the triangles of one strip given by its shared vertex indices.
     void PutStripTriangles(const unsigned* strip, int count, bool flat, const std::vector<float>& coordinates,
                            const std::vector<float>& normals, std::vector<unsigned>& indices,
                            std::vector<unsigned>& flatIndices) const;
-    // Splits the strips into runs and lays out each run's triangles at every level (no GL).
+    // The run's shared vertices, then its triangles at a level (no GL).
+    void ShareRun(const SRun& run, SLayout& layout) const;
+    void PutRunTriangles(const SRun& run, int level, SLayout& layout) const;
+    // Splits the strips into runs with their bounds and counts at every level (no GL).
     void PrepareRuns();
-    // Sends a run's triangles at a level from the shared vertices.
-    void SendRun(const SRun& run, int level) const;
-    // With a context current: compiles the run's list at the level; once every list is compiled
-    // the shared vertices are let go.
-    void CompileRun(SRun& run, int level);
+    // Sends the laid-out triangles.
+    void SendRun(const SLayout& layout) const;
     void ForgetRuns(bool deleteLists);
+    // With a context current: deletes the lists of strips cleared since the last draw.
+    void DeleteStaleLists();
 
     const float* m_pCoordinates = nullptr;
     const float* m_pNormals = nullptr;
@@ -131,9 +145,7 @@ private:
     std::vector<CStripPiece> m_Pieces;
     int m_nVertices = 0;
     std::vector<SRun> m_Runs;
-    // The shared vertices the runs' waiting triangles index, and how many lists still wait.
-    std::vector<float> m_SharedCoordinates, m_SharedNormals, m_SharedColors;
-    int m_nWaitingLists = 0;
+    std::vector<unsigned> m_StaleLists;
     bool m_bDirty = true;
     bool m_bClosed = false;
     int m_nTriangles = 0, m_nSharedVertices = 0;

@@ -16,9 +16,9 @@ void CWormModel::Resize(int totalFloats, int chains, int samples) {
     m_nSamples = std::max(samples, 1);
     m_Lines.Resize(totalFloats);
     const size_t n = static_cast<size_t>(std::max(totalFloats, 0));
-    m_Orientation.assign(n, 0.0f);
-    m_Frames.assign(n / 6 + static_cast<size_t>(std::max(chains, 0)), CMatrix3f());
-    m_Twists.assign(m_Frames.size(), 0.0f);
+    BackboneRules::Refill(m_Orientation, n, 0.0f);
+    BackboneRules::Refill(m_Frames, n / 6 + static_cast<size_t>(std::max(chains, 0)), CMatrix3f());
+    BackboneRules::Refill(m_Twists, m_Frames.size(), 0.0f);
     m_Solid.Clear();
 }
 
@@ -111,7 +111,7 @@ void CWormModel::BuildSurfaces(const std::vector<const CChainSlice*>& solid, int
     int vertices = 0;
     for (const CChainSlice* chain : solid)
         vertices += chain->m_nCount / 6 * (2 * sides + 2);
-    m_Tubes.SetVertexCount(vertices);
+    BackboneRules::SizeTubes(m_Tubes, vertices);
     m_Solid.SetArrays(m_Tubes.GetCoordinates(), m_Tubes.GetNormals(), m_Tubes.GetColors());
     m_Solid.SetClosed(true);
     const float* V = m_Lines.m_Vertices.data();
