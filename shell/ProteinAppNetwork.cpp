@@ -298,6 +298,21 @@ std::string FileNameOf(const std::string& path) {
 
 QString Local(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
 
+// Why the first two rows read are no pair of sequences (empty when they are): too few rows, or a
+// residue cell holding a blank or a digit, which no sequence has.
+std::string PairProblem(const CAlignmentStore& store) {
+    if (store.GetRowsNum() < 2)
+        return store.GetRowsNum() == 0 ? "no sequence found" : "one sequence found, two needed";
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < store.GetColsNum(); ++column) {
+            int kind = 0;
+            const char c = store.GetCharacter(column, row, &kind);
+            if (kind != CAlignmentStore::KIND_GAP && (c == ' ' || (c >= '0' && c <= '9')))
+                return "sequence " + std::to_string(row + 1) + " holds '" + std::string(1, c) + "'";
+        }
+    return std::string();
+}
+
 }  // namespace
 
 void CProteinApp::OnFileEditAlignment() {
@@ -378,10 +393,11 @@ bool CProteinApp::ReadEditedAlignment(CAlignmentStore& store) {
     reader->SetSource(nullptr);
     reader->SetData(nullptr);
     source->Close();
-    // A file in another format mostly fails in the reader; one it passes without finding a row is
-    // not in that format either.
-    if (error.empty() && store.GetRowsNum() == 0)
-        error = "no sequence found";
+    // A file in another format mostly fails in the reader. Formats that take any text (SIMPLE
+    // takes each line as a row) pass it, but then fewer than the two rows the check needs, or a
+    // row with blanks or digits in it, show that the file is not in that format.
+    if (error.empty())
+        error = PairProblem(store);
     if (!error.empty()) {
         const QString what = dialog->IsAlignmentFromText() ? QString("The alignment text") : Local(FileNameOf(file));
         ShowMessage(m_pMainFrame.get(), QMessageBox::NoIcon, ERROR_CAPTION,
@@ -410,12 +426,10 @@ CChain* CProteinApp::MatchEditedChain(CAlignmentStore& store, bool local) {
     // The dialog gives a blank for a chain without an ID.
     const QString named = id == ' ' ? QString("chain without an ID") : QString("chain %1").arg(QLatin1Char(id));
     const QString chainOf = (id == ' ' ? "the " : "") + named + " of " + structure;
-    const char* rowId = store.GetRowsNum() > 1 ? store.GetSequenceIDPointer(1) : nullptr;
+    const char* rowId = store.GetSequenceIDPointer(1);
     QString why;
     if (!chain)
         why = QString("%1 has no %2 to compare with the second row of the alignment.").arg(structure, named);
-    else if (store.GetRowsNum() < 2)
-        why = QString("The alignment has no second row to compare with %1.").arg(chainOf);
     else
         why = QString("The second row of the alignment (%1) was compared with %2.")
                   .arg(QString::fromLatin1(rowId ? rowId : ""), chainOf);

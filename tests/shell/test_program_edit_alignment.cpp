@@ -61,7 +61,7 @@ TEST_F(ProgramEditAlignment, AFailureSaysWhyAndLeavesTheSceneAndTitleAsTheyWere)
     const struct {
         const char* chain;
         const char* format;
-        const char* message;  // the whole message, or its first line when it ends in a newline
+        const char* message;  // the whole message when it ends in a full stop, else its start
     } cases[] = {
         // Both rows are real chains, but the check compares row 1 (chain H) with the chain chosen.
         {"L", "CLUSTAL",
@@ -73,6 +73,9 @@ TEST_F(ProgramEditAlignment, AFailureSaysWhyAndLeavesTheSceneAndTitleAsTheyWere)
         {"H", "MSF", "Can't read format\n"},
         {"H", "FASTA", "Can't read format\n"},
         {"H", "PIR", "Can't read format\n"},
+        // Formats that take any text: SIMPLE makes rows of the lines, LOCAL finds one row.
+        {"H", "SIMPLE", "Can't read format\n1a0q_LH.aln could not be read as SIMPLE (sequence 1 holds "},
+        {"H", "LOCAL", "Can't read format\n1a0q_LH.aln could not be read as LOCAL (one sequence found, two needed)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.chain) + " " + c.format);
@@ -80,9 +83,8 @@ TEST_F(ProgramEditAlignment, AFailureSaysWhyAndLeavesTheSceneAndTitleAsTheyWere)
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].caption, "Error:");
         const std::string text = messages[0].text.toStdString(), expected = c.message;
-        if (expected.back() == '\n')
-            EXPECT_EQ(text.substr(0, expected.size()), expected) << text;
-        else
+        EXPECT_EQ(text.substr(0, expected.size()), expected) << text;
+        if (expected.back() == '.')
             EXPECT_EQ(text, expected);
         ASSERT_EQ(m_app->GetMolecules()->Size(), 1);
         EXPECT_EQ(m_app->GetMolecules()->Get(0), ubq);
