@@ -31,10 +31,9 @@ const QFont* CLine::GetEffectiveFont() const {
     return nullptr;
 }
 
-int CLine::GetHeight() const {
-    const QFont* font = GetEffectiveFont();
-    return font ? std::abs(QFontMetrics(*font).height()) : 0;
-}
+int CLine::GetHeight() const { return HeightIn(GetEffectiveFont()); }
+
+int CLine::HeightIn(const QFont* font) { return font ? std::abs(QFontMetrics(*font).height()) : 0; }
 
 void CLine::Layout(CTableDC* dc) {
     if (m_nSizing == PIXELS && m_nPixelWidth == -1)
@@ -86,7 +85,7 @@ void CCell::SetTextColor(COLORREF colour) {
         m_pLine->m_TextColor = colour;
 }
 
-int CCell::GetHeight() const { return m_pLine ? m_pLine->GetHeight() + 2 * V_MARGIN : 0; }
+int CCell::GetHeight() const { return m_pLine ? HeightIn(m_pLine->GetEffectiveFont()) : 0; }
 
 int CCell::GetDrawWidth() const {
     if (!m_pLine || m_pLine->GetWidth() == 0)

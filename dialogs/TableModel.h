@@ -78,6 +78,8 @@ public:
     int GetWidth() const override;
     // The height of its font (its own, else the table's through cell, row and table); 0 without.
     int GetHeight() const override;
+    // The height of a line in the font (0 without one).
+    static int HeightIn(const QFont* font);
     int GetPixelWidth() const override { return m_nPixelWidth; }
     double GetPercentWidth() const override { return m_dPercentWidth; }
     void SetPixelWidth(int width) override { m_nPixelWidth = width; }
@@ -119,6 +121,8 @@ public:
     void SetTextColor(COLORREF colour);
 
     int GetHeight() const;
+    // The height of a cell whose line is in the font: every row of a table in it is this high.
+    static int HeightIn(const QFont* font) { return CLine::HeightIn(font) + 2 * V_MARGIN; }
     int GetDrawWidth() const;
     // The widest space-separated word in the dc's current font, plus the margins.
     int GetMinWidth(CTableDC* dc) const;

@@ -19,6 +19,9 @@ public:
     // for the width between the margins and placed by its alignment; items wholly above or below
     // the client area are laid out but not drawn. Measures the content size.
     void DrawItems(CTableDC* dc, int clientWidth, int clientHeight);
+    // The content height DrawItems measures for a single item of the height (the top margin, the
+    // item, the spacing after it): the client height at which it shows whole without scrolling.
+    int ContentHeightOf(int itemHeight) const { return m_nVerticalMargin + itemHeight + m_nItemSpacing; }
 
     // The background fill of DrawItems (0x00BBGGRR).
     COLORREF m_Background = 0xFFFFFF;

@@ -77,6 +77,10 @@ void CTableView::SetBackgroundColor(COLORREF colour) {
 
 int CTableView::GetClientWidth() const { return viewport()->width(); }
 
+int CTableView::HeightToShowRows(int rows, const QFont& font) const {
+    return 2 * frameWidth() + m_Pane.ContentHeightOf(rows * CCell::HeightIn(&font));
+}
+
 void CTableView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     CPainterTableDC dc(painter);

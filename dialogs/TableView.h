@@ -22,6 +22,10 @@ public:
     void SetHorizontalMargin(int margin) { m_Pane.m_nHorizontalMargin = margin; }
     void SetVerticalMargin(int margin) { m_Pane.m_nVerticalMargin = margin; }
 
+    // The view's height (frame included) at which a table of the rows in the font shows every row
+    // without a vertical bar, with the margins as they are set now.
+    int HeightToShowRows(int rows, const QFont& font) const;
+
     int GetClientWidth() const override;
     const CTablePane& GetPane() const { return m_Pane; }
 

@@ -1,6 +1,7 @@
 // The editor's row: pixels to cells, drawing of the working copy, hover text and the commit of marks.
 #include "seqpanel/AlignmentListElementEditable.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -100,7 +101,25 @@ int CAlignmentListElementEditable::BarStripHeight() const {
     return schemes == 0 ? 0 : BAR_MARGIN + BAR_GAP + schemes * (BAR_HEIGHT + BAR_SPACING);
 }
 
-int CAlignmentListElementEditable::GetHeightPixels() { return CountLines() * GetCellHeight() + BarStripHeight(); }
+int CAlignmentListElementEditable::LabelOverhang() const {
+    if (!m_pSettings)
+        return 0;
+    // The grid draws each row's bottom line on its last pixel row, where an underscore or a
+    // descender of the lower label ends in many fonts; the ink must end above that line.
+    const QFontMetrics metrics(m_pSettings->GetFont());
+    const CAlignmentStore* store = GetWorkingStore();
+    int overhang = 0;
+    for (int r = 0; r < std::min(store->GetRowsNum(), 2); ++r)
+        if (const char* id = store->GetSequenceIDPointer(r)) {
+            const int inkBottom = (r - 1) * GetCellHeight() + metrics.ascent() + metrics.boundingRect(QString::fromLatin1(id)).bottom();
+            overhang = std::max(overhang, inkBottom + 2 - GetCellHeight());
+        }
+    return overhang;
+}
+
+int CAlignmentListElementEditable::GetHeightPixels() {
+    return CountLines() * GetCellHeight() + std::max(BarStripHeight(), LabelOverhang());
+}
 
 int CAlignmentListElementEditable::GetCellState(int line, int column) const {
     const CAlignmentStore* store = GetWorkingStore();

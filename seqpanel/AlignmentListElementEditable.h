@@ -66,6 +66,9 @@ public:
 private:
     // Height of the column-scheme bands (0 without schemes).
     int BarStripHeight() const;
+    // Pixels the row labels' ink reaches below the second line in the grid's font (0 when none):
+    // the row grows by them so that the grid's bottom line never cuts a label.
+    int LabelOverhang() const;
     // The cell's letter colour by its word.
     COLORREF SymbolColor(int word) const;
 

@@ -1,21 +1,29 @@
 // The main frame's split between the 3D view (row 0) and the property table (row 1): the first
-// sizing gives the table row 102 pixels; later resizes keep the table row at its last height (a
-// drag of the splitter bar sets a new one), and a resize to a lower window takes two pixels more
-// from the view row.
+// sizing gives the table row 102 pixels, or more where the table of a picked object needs more to
+// show every row in the font in use; later resizes keep the table row at its last height (a drag
+// of the splitter bar sets a new one), and a resize to a lower window takes two pixels more from the
+// view row.
 #pragma once
+
+#include <algorithm>
 
 class CFrameSplit {
 public:
     static constexpr int INITIAL_BOTTOM_HEIGHT = 100;  // the table row's height before any sizing
-    static constexpr int FIRST_BOTTOM_HEIGHT = 102;    // what the first sizing leaves it
+    static constexpr int FIRST_BOTTOM_HEIGHT = 102;    // the least the first sizing leaves it
     static constexpr int SHRINK_STEP = 2;              // pixels more from row 0 when the window gets lower
+
+    // The height the table needs to show whole; the first sizing gives it (never less than
+    // FIRST_BOTTOM_HEIGHT).
+    void SetFirstBottomHeight(int height) { m_nFirstBottomHeight = std::max(height, FIRST_BOTTOM_HEIGHT); }
+    int GetFirstBottomHeight() const { return m_nFirstBottomHeight; }
 
     // The height of row 0 for a resize: total is the height of both rows, clientHeight the frame's
     // client height now. The first call is the first sizing.
     int RowZeroHeight(int total, int clientHeight) {
         int row0;
         if (m_nLastClientHeight < 0)
-            row0 = total - FIRST_BOTTOM_HEIGHT;
+            row0 = total - m_nFirstBottomHeight;
         else
             row0 = total - m_nBottomRowHeight - (clientHeight < m_nLastClientHeight ? SHRINK_STEP : 0);
         m_nLastClientHeight = clientHeight;
@@ -27,6 +35,7 @@ public:
     int GetBottomRowHeight() const { return m_nBottomRowHeight; }
 
 private:
+    int m_nFirstBottomHeight = FIRST_BOTTOM_HEIGHT;
     int m_nBottomRowHeight = INITIAL_BOTTOM_HEIGHT;
     int m_nLastClientHeight = -1;  // not sized yet
 };

@@ -220,7 +220,7 @@ void CMainFrame::ApplySplit() {
         return;
     int total = m_pSplitter->sizes().value(0) + m_pSplitter->sizes().value(1);
     // Before the layout has run the splitter has no real height: the first sizing waits for it.
-    if (!m_split.IsSized() && total <= CFrameSplit::FIRST_BOTTOM_HEIGHT)
+    if (!m_split.IsSized() && total <= m_split.GetFirstBottomHeight())
         return;
     int row0 = m_split.RowZeroHeight(total, height());
     m_pSplitter->setSizes({row0, total - row0});

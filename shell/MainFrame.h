@@ -34,6 +34,8 @@ public:
     void ShowHelp();
 
     QSplitter* GetSplitter() const { return m_pSplitter; }
+    // The split rule; the table row's first height is set before the frame is shown.
+    CFrameSplit& GetSplit() { return m_split; }
     // The upper pane: the 3D view once one is set.
     void SetUpperPane(QWidget* widget);
     QWidget* GetUpperPane() const;

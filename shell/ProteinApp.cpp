@@ -124,6 +124,7 @@ bool CProteinApp::InitInstance(const QStringList& arguments) {
     m_pDocument->AddView(m_pMainFrame->GetTableView());
 
     UpdateTitle(nullptr, nullptr);
+    SetupTableView();  // before the first sizing, which makes room for the table
     m_pMainFrame->show();
     m_bModelLoaded = false;
 

@@ -40,6 +40,7 @@
 
 class CAtomProximityGridDialog;
 class CBaseDialog;
+class CChain;
 class CColorManager;
 class CDisplayOptionsDialog;
 class CColorOptionsDialog;
@@ -371,7 +372,10 @@ private:
     void ApplySequenceColors(const CSettings& settings);
     void RegisterInspectionCommands();
     void RegisterPickingCommands();
-    // The spin-delay dialog, the table view's look and the view's pick listener (start-up).
+    // The property table's font, colours and margins, and the height it opens with (before the
+    // main frame is shown).
+    void SetupTableView();
+    // The spin-delay dialog and the view's pick listener (start-up).
     void CreatePickingWindows();
     // The table view emptied and redrawn (clearing the scene).
     void ClearPickedObjectInfo();
@@ -390,7 +394,14 @@ private:
     // Moves loaded molecules or alignments into the scene, which owns them from then on.
     void TakeMolecules(CVector_CNode* loaded);
     void TakeAlignments(CVector_CAlignment* loaded);
+    // The steps of Edit alignment; false when one failed (it said why, and the scene is unchanged).
     bool EditAlignment();
+    // Reads the dialog's alignment into store, cut to two rows and named after its file; false after
+    // telling the user why it could not.
+    bool ReadEditedAlignment(CAlignmentStore& store);
+    // The chain of the structure just read (not yet in the scene) whose residues row 1 of store
+    // holds, bound to store; null after telling the user which row was compared with which chain.
+    CChain* MatchEditedChain(CAlignmentStore& store, bool local);
     void ChangeContextNodeSelection(bool select, int level);
     void LoadTail();
     // Runs the local PDB task under the wait dialog; status and error text from it. The molecules
@@ -401,6 +412,11 @@ private:
     // failed one leaves it as it was) or adds to it; the molecules a failed Add delivered still
     // join, those of a failed replace are dropped. The number of molecules added.
     int PlaceLoadedMolecules();
+    // The end of a local open after RunLocalPDBLoad: the molecules placed by the open mode, the
+    // recent-file list, the load's messages and the title.
+    void PlaceOpenedFile(const std::string& file);
+    // Deletes the molecules the reading task holds, so that none of them reaches the scene.
+    void DropLoadedMolecules();
     void ChangeSelection(void (CNode::*op)());
     void AddToRecentFileList(const QString& path);
     void RemoveFromRecentFileList(const QString& path);

@@ -22,6 +22,11 @@ CProteinDoc* CProteinApp::OpenDocumentFile(const char* path) {
     // title and the recent-file list as they were. Molecules that a failed Add delivered before it
     // failed still join the scene.
     RunLocalPDBLoad(file.c_str());
+    PlaceOpenedFile(file);
+    return m_pDocument.get();
+}
+
+void CProteinApp::PlaceOpenedFile(const std::string& file) {
     const bool opened = m_nStatus != STATUS_FAILURE;
     const int added = PlaceLoadedMolecules();
     if (opened)
@@ -38,7 +43,6 @@ CProteinDoc* CProteinApp::OpenDocumentFile(const char* path) {
     // The title names what the scene holds: the new file only when molecules of it came in.
     if (added > 0)
         UpdateTitle(file.c_str(), nullptr);
-    return m_pDocument.get();
 }
 
 void CProteinApp::LoadLocalPDB(const char* path) {
@@ -85,9 +89,14 @@ int CProteinApp::PlaceLoadedMolecules() {
     if (loaded || m_nOpenMode != OPEN_REPLACE)
         added = TakeLoadedMolecules();
     else
-        CLoadPDBData::DeleteMolecules(*m_LoadPDBData.GetMolecules());
+        DropLoadedMolecules();
     m_LoadPDBData.ClearMolecules();
     return added;
+}
+
+void CProteinApp::DropLoadedMolecules() {
+    CLoadPDBData::DeleteMolecules(*m_LoadPDBData.GetMolecules());
+    m_LoadPDBData.ClearMolecules();
 }
 
 void CProteinApp::LoadTail() {

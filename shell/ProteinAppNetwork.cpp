@@ -289,63 +289,69 @@ void CProteinApp::LoadLocalAlignmentData() {
 
 // ---- Edit alignment ----
 
+namespace {
+
+std::string FileNameOf(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+QString Local(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
+
+// Why the first two rows read are no pair of sequences (empty when they are): too few rows, or a
+// residue cell holding a blank or a digit, which no sequence has.
+std::string PairProblem(const CAlignmentStore& store) {
+    if (store.GetRowsNum() < 2)
+        return store.GetRowsNum() == 0 ? "no sequence found" : "one sequence found, two needed";
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < store.GetColsNum(); ++column) {
+            int kind = 0;
+            const char c = store.GetCharacter(column, row, &kind);
+            if (kind != CAlignmentStore::KIND_GAP && (c == ' ' || (c >= '0' && c <= '9')))
+                return "sequence " + std::to_string(row + 1) + " holds '" + std::string(1, c) + "'";
+        }
+    return std::string();
+}
+
+}  // namespace
+
 void CProteinApp::OnFileEditAlignment() {
     if (RunDialog(m_pEditAlignmentDialog) != IDOK)
         return;
-    if (!EditAlignment()) {
-        ClearScene();
-        UpdateTitle(nullptr, nullptr);
-    }
+    EditAlignment();
     if (m_pMainFrame)
         m_pMainFrame->UpdateCommandStates();
 }
 
-// The steps of Edit alignment; false as soon as one fails (the caller clears the scene).
+// The structure is read first but joins the scene only once the alignment was read and its second
+// row matched the chosen chain, as a failed File > Open leaves the scene: a failure at any step keeps
+// the scene, its title and the editor's alignment as they were.
 bool CProteinApp::EditAlignment() {
-    CEditAlignmentDialog* dialog = m_pEditAlignmentDialog;
-    const bool local = dialog->IsLocalAlignment();
+    const bool local = m_pEditAlignmentDialog->IsLocalAlignment();
+    const std::string pdbFile = m_pEditAlignmentDialog->GetPDBFile();
     m_nOpenMode = OPEN_REPLACE;
     m_LoadPDBData.SetNMRMode(false, 1);
-    OpenDocumentFile(dialog->GetPDBFile().c_str());
-    if (m_nStatus == STATUS_FAILURE)
-        return false;
-    std::unique_ptr<CDataSource> source = dialog->CreateAlignmentSource();
-    if (!source) {
-        ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, ERROR_CAPTION,
-                    QString("Cannot open file: %1").arg(QString::fromLocal8Bit(dialog->GetAlignmentFile().c_str())));
+    m_pszErrorMessage.clear();
+    RunLocalPDBLoad(pdbFile.c_str());
+    if (m_nStatus == STATUS_FAILURE) {
+        PlaceOpenedFile(pdbFile);  // says why and lets go of what was read
         return false;
     }
-    CAlignmentAbstractReader* reader = CAlignmentAbstractReader::GetAlignmentReader(dialog->GetAlignmentFormat().c_str());
-    if (!reader) {
-        ShowMessage(m_pMainFrame.get(), QMessageBox::NoIcon, ERROR_CAPTION, "Can't read format");
+    CAlignmentStore alignment;
+    CChain* chain = nullptr;
+    if (!ReadEditedAlignment(alignment) || !(chain = MatchEditedChain(alignment, local))) {
+        DropLoadedMolecules();
         return false;
     }
-    try {
-        reader->SetSource(source.get());
-        reader->SetData(&m_AlignmentStore);
-        reader->Read();
-    } catch (...) {
-        reader->SetSource(nullptr);
-        ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, ERROR_CAPTION, "Can't read format");
-        return false;
-    }
-    reader->SetSource(nullptr);
-    source->Close();
-    if (m_AlignmentStore.GetRowsNum() > 2)
-        m_AlignmentStore.SetRowCount(2);
-    const std::string file = dialog->GetAlignmentFile();
-    const size_t slash = file.find_last_of("/\\");
-    m_AlignmentStore.SetName((slash == std::string::npos ? file : file.substr(slash + 1)).c_str());
-    CMolecule* molecule = m_pMolecules->Size() > 0 ? dynamic_cast<CMolecule*>(m_pMolecules->Get(0)) : nullptr;
-    if (!molecule)
-        return false;
-    CChain* chain = molecule->GetChain(dialog->GetChain()[0], 0);
-    m_AlignmentStore.SetConformity(1);
-    m_AlignmentStore.SetChain(chain);
-    if (!chain || m_AlignmentStore.CheckConformity(local) != 1) {
-        ShowMessage(m_pMainFrame.get(), QMessageBox::NoIcon, ERROR_CAPTION, "Chains do not match!");
-        return false;
-    }
+    PlaceOpenedFile(pdbFile);
+    // The checked alignment becomes the application's, keeping the colour schemes and edit settings
+    // the editor gave the store.
+    alignment.SetProperies(m_AlignmentStore.GetProperies());
+    alignment.SetPrimaryColorScheme(m_AlignmentStore.GetPrimaryColorScheme());
+    for (int i = 0; i < m_AlignmentStore.GetSecondaryColorSchemesCount(); ++i)
+        alignment.AddSecondaryColorScheme(m_AlignmentStore.GetSecondaryColorScheme(i));
+    m_AlignmentStore.AssignFrom(&alignment);
+    m_AlignmentStore.CheckConformity(local);  // the matched stretch, which a copy does not carry
     if (chain->m_property)
         chain->m_property->m_flags |= local ? CPropertyManager::LOCAL_ALIGNED : CPropertyManager::ALIGNED;
     m_pRenderingContext->SetGroup(CPropertyManager::PROTEIN_STRUCTURE_GROUP, CPropertyManager::ON,
@@ -359,6 +365,76 @@ bool CProteinApp::EditAlignment() {
     SetEditorAlignmentStore(&m_AlignmentStore);
     m_bAlignmentLoaded = true;
     return true;
+}
+
+bool CProteinApp::ReadEditedAlignment(CAlignmentStore& store) {
+    CEditAlignmentDialog* dialog = m_pEditAlignmentDialog;
+    const std::string file = dialog->GetAlignmentFile();
+    std::unique_ptr<CDataSource> source = dialog->CreateAlignmentSource();
+    if (!source) {
+        ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, ERROR_CAPTION, "Cannot open file: " + Local(file));
+        return false;
+    }
+    const std::string format = dialog->GetAlignmentFormat();
+    CAlignmentAbstractReader* reader = CAlignmentAbstractReader::GetAlignmentReader(format.c_str());
+    if (!reader) {
+        ShowMessage(m_pMainFrame.get(), QMessageBox::NoIcon, ERROR_CAPTION, "Can't read format");
+        return false;
+    }
+    std::string error;
+    reader->SetSource(source.get());
+    reader->SetData(&store);
+    try {
+        reader->Read();
+        error = reader->GetErrorText();
+    } catch (...) {
+        error = "the reader gave up";
+    }
+    reader->SetSource(nullptr);
+    reader->SetData(nullptr);
+    source->Close();
+    // A file in another format mostly fails in the reader. Formats that take any text (SIMPLE
+    // takes each line as a row) pass it, but then fewer than the two rows the check needs, or a
+    // row with blanks or digits in it, show that the file is not in that format.
+    if (error.empty())
+        error = PairProblem(store);
+    if (!error.empty()) {
+        const QString what = dialog->IsAlignmentFromText() ? QString("The alignment text") : Local(FileNameOf(file));
+        ShowMessage(m_pMainFrame.get(), QMessageBox::NoIcon, ERROR_CAPTION,
+                    QString("Can't read format\n%1 could not be read as %2 (%3).")
+                        .arg(what, QString::fromStdString(format), Local(error)));
+        return false;
+    }
+    if (store.GetRowsNum() > 2)
+        store.SetRowCount(2);
+    store.SetName(FileNameOf(file).c_str());
+    return true;
+}
+
+CChain* CProteinApp::MatchEditedChain(CAlignmentStore& store, bool local) {
+    CVector_CNode* loaded = m_LoadPDBData.GetMolecules();
+    auto* molecule = loaded->Size() > 0 ? dynamic_cast<CMolecule*>(loaded->Get(0)) : nullptr;
+    const char id = m_pEditAlignmentDialog->GetChain()[0];
+    CChain* chain = molecule ? molecule->GetChain(id, 0) : nullptr;
+    // Row 1 is the one matched against the chain; row 0 is the other sequence of the pair.
+    store.SetConformity(1);
+    store.SetChain(chain);
+    if (chain && store.CheckConformity(local) == 1)
+        return chain;
+    store.SetChain(nullptr);
+    const QString structure = Local(FileNameOf(m_pEditAlignmentDialog->GetPDBFile()));
+    // The dialog gives a blank for a chain without an ID.
+    const QString named = id == ' ' ? QString("chain without an ID") : QString("chain %1").arg(QLatin1Char(id));
+    const QString chainOf = (id == ' ' ? "the " : "") + named + " of " + structure;
+    const char* rowId = store.GetSequenceIDPointer(1);
+    QString why;
+    if (!chain)
+        why = QString("%1 has no %2 to compare with the second row of the alignment.").arg(structure, named);
+    else
+        why = QString("The second row of the alignment (%1) was compared with %2.")
+                  .arg(QString::fromLatin1(rowId ? rowId : ""), chainOf);
+    ShowMessage(m_pMainFrame.get(), QMessageBox::NoIcon, ERROR_CAPTION, "Chains do not match!\n" + why);
+    return nullptr;
 }
 
 void CProteinApp::SetEditorAlignmentStore(CAlignmentStore* store) {

@@ -29,6 +29,8 @@ using namespace ZentrioCommands;
 namespace {
 
 constexpr COLORREF LABEL_COLOUR = 0xFF0000;  // blue
+// The most rows ShowPickedObjectInfo gives a table: a residue of a helix, sheet or turn.
+constexpr int PICKED_TABLE_ROWS = 6;
 constexpr COLORREF VALUE_COLOUR = 0;
 
 void AddRow(CTable* table, const std::string& label, const std::string& value) {
@@ -68,15 +70,21 @@ CTableView* CProteinApp::GetTableView() const {
     return m_pMainFrame ? qobject_cast<CTableView*>(m_pMainFrame->GetTableView()) : nullptr;
 }
 
-void CProteinApp::CreatePickingWindows() {
-    m_pSetDelayDialog = std::make_unique<CSetDelayDialog>(m_pMainFrame.get(), this);
+void CProteinApp::SetupTableView() {
     m_BoldFont = m_pMainFrame ? m_pMainFrame->font() : QFont();
     m_BoldFont.setBold(true);
-    if (CTableView* table = GetTableView()) {
-        table->SetBackgroundColor(0xFAFFF3);
-        table->SetHorizontalMargin(10);
-        table->SetVerticalMargin(10);
-    }
+    CTableView* table = GetTableView();
+    if (!table)
+        return;
+    table->SetBackgroundColor(0xFAFFF3);
+    table->SetHorizontalMargin(10);
+    table->SetVerticalMargin(10);
+    // The pane opens tall enough for the longest table of a picked object, whatever the font.
+    m_pMainFrame->GetSplit().SetFirstBottomHeight(table->HeightToShowRows(PICKED_TABLE_ROWS, m_BoldFont));
+}
+
+void CProteinApp::CreatePickingWindows() {
+    m_pSetDelayDialog = std::make_unique<CSetDelayDialog>(m_pMainFrame.get(), this);
     if (CProteinView* view = GetProteinView())
         view->SetPickListener(this);
 }

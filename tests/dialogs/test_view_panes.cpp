@@ -75,6 +75,33 @@ TEST(TableView, BackgroundAndScrollBars) {
     EXPECT_EQ(view.GetPane().m_nYOffset, 0);
 }
 
+// The height asked for a table of n rows in a font shows all of it and not a pixel more: one pixel
+// lower and the pane needs its bar.
+TEST(TableView, HeightToShowRowsFitsTheTableInItsFont) {
+    const struct {
+        int points;
+        bool bold;
+        int rows;
+    } cases[] = {{9, true, 5}, {9, true, 6}, {12, false, 6}, {20, true, 3}};
+    for (const auto& c : cases) {
+        QFont font("DejaVu Sans", c.points);
+        font.setBold(c.bold);
+        SCOPED_TRACE(font.toString().toStdString() + " rows " + std::to_string(c.rows));
+        CTableView view;
+        view.SetVerticalMargin(10);
+        view.SetHorizontalMargin(10);
+        view.AddTable(TableOfRows(&view, c.rows, &font));
+        const int height = view.HeightToShowRows(c.rows, font);
+        for (const int h : {height, height - 1}) {
+            view.resize(420, h);
+            view.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+            view.viewport()->repaint();
+            EXPECT_EQ(view.verticalScrollBar()->maximum() == 0, h == height) << h;
+        }
+    }
+}
+
 TEST(SetDelayDialog, TakesOneToFiveThousandAndCancelRestores) {
     CRecordingHost host;
     CSetDelayDialog dialog(nullptr, &host);

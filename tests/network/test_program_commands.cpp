@@ -238,11 +238,12 @@ TEST_F(ProgramCommands, EditAlignmentKeepsTwoRowsAndChecksTheChain) {
     EXPECT_TRUE(m_app.m_bAlignmentLoaded);
     EXPECT_TRUE(::GetCommandUI(ID_WINDOW_SEQUENCE_EDITOR, m_app.GetCommandState()).enabled);
 
+    // A chain the structure lacks fails the check; the scene and the alignment stay as they were.
     Run<CEditAlignmentDialog>(ID_FILE_EDIT_ALIGNMENT, fill("Q"));
-    EXPECT_EQ(LastMessage(), "Chains do not match!");
+    EXPECT_EQ(LastMessage(), "Chains do not match!\n1ubq.pdb has no chain Q to compare with the second row of the alignment.");
     EXPECT_EQ(RecordedMessages().back().caption, "Error:");
-    EXPECT_EQ(Molecules(), 0);
-    EXPECT_FALSE(m_app.m_bAlignmentLoaded);
+    EXPECT_EQ(Molecules(), 1);
+    EXPECT_TRUE(m_app.m_bAlignmentLoaded);
 }
 
 TEST_F(ProgramCommands, NetworkSettingsRefuseABadPortStoreOnOKAndRestoreOnCancel) {

@@ -49,8 +49,8 @@ TEST(ProgramWindow, OpensAFileIntoTheView) {
     QTest::qWait(100);
 
     // The first sizing gives the table row its height, the view takes the rest.
-    EXPECT_EQ(frame->GetSplitter()->sizes().value(1), CFrameSplit::FIRST_BOTTOM_HEIGHT);
-    EXPECT_GT(frame->GetSplitter()->sizes().value(0), CFrameSplit::FIRST_BOTTOM_HEIGHT);
+    EXPECT_EQ(frame->GetSplitter()->sizes().value(1), frame->GetSplit().GetFirstBottomHeight());
+    EXPECT_GT(frame->GetSplitter()->sizes().value(0), frame->GetSplit().GetFirstBottomHeight());
 
     // A first start wrote the default record: lights, mask, background and view values as a fresh
     // record has them.

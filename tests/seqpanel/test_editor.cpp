@@ -145,6 +145,34 @@ TEST(SeqEditor, InterfaceAndFreshState) {
     EXPECT_EQ(panel, nullptr);
 }
 
+// Both labels show whole in the grid's font, in the label column's width and above the row's bottom
+// line: "1a0q_H", the lower one, ends in an underscore on the line's last pixel row in many fonts.
+TEST(SeqEditor, TheLabelColumnHoldsEachLabelInTheFontInUse) {
+    for (const int points : {9, 12, 16}) {
+        SCOPED_TRACE(points);
+        CEditorFixture f;
+        QFont font("DejaVu Sans", points);
+        f.Grid()->setFont(font);
+        f.Show();
+        const CListElementProperties* s = f.Grid()->GetSettings();
+        const QFontMetrics metrics(s->GetFont());
+        const int h = s->GetCellHeight();
+        const int rowTop = f.Row()->GetTop() - (s->GetShowCaptions() ? h : 0);
+        const int bottomLine = rowTop + f.Row()->GetHeightPixels() - 1;
+        const struct {
+            const char* label;
+            int line;
+        } labels[] = {{"1a0q_L", 0}, {"1a0q_H", 1}};
+        for (const auto& l : labels) {
+            SCOPED_TRACE(l.label);
+            const QRect ink = metrics.boundingRect(l.label);
+            // The text starts 5 pixels in; the grey band ends 13 pixels before the first cell.
+            EXPECT_LE(5 + ink.right(), s->GetLabelWidth() - 13);
+            EXPECT_LT(f.Row()->GetTop() + l.line * h + metrics.ascent() + ink.bottom(), bottomLine);
+        }
+    }
+}
+
 TEST(SeqEditor, OneEditOfEachKindWithTheMouseThenUndoAndApply) {
     CEditorFixture f;
     f.Show();

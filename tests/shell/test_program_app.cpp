@@ -318,6 +318,14 @@ TEST(ProgramFrameSplit, FirstSizingThenKeptHeightAndTwoPixelsOnShrinking) {
         split.SetBottomRowHeight(step.total - row0);  // as the splitter reads it back
     }
     EXPECT_TRUE(split.IsSized());
+
+    // A table that needs more than 102 pixels gets them at the first sizing; one that needs less
+    // still gets 102.
+    for (const auto& [needed, row0] : {std::pair{150, 448}, std::pair{80, 496}}) {
+        CFrameSplit fitted;
+        fitted.SetFirstBottomHeight(needed);
+        EXPECT_EQ(fitted.RowZeroHeight(598, 700), row0) << needed;
+    }
 }
 
 TEST_F(ProgramApp, MainFrameSplitsByTheRule) {
@@ -325,13 +333,15 @@ TEST_F(ProgramApp, MainFrameSplitsByTheRule) {
     CMainFrame* frame = app.GetMainFrame();
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-    EXPECT_EQ(frame->GetSplitter()->sizes().value(1), CFrameSplit::FIRST_BOTTOM_HEIGHT);
+    const int first = frame->GetSplit().GetFirstBottomHeight();
+    EXPECT_GE(first, CFrameSplit::FIRST_BOTTOM_HEIGHT);
+    EXPECT_EQ(frame->GetSplitter()->sizes().value(1), first);
     frame->resize(frame->width(), frame->height() + 100);
     QCoreApplication::processEvents();
-    EXPECT_EQ(frame->GetSplitter()->sizes().value(1), CFrameSplit::FIRST_BOTTOM_HEIGHT);
+    EXPECT_EQ(frame->GetSplitter()->sizes().value(1), first);
     frame->resize(frame->width(), frame->height() - 50);
     QCoreApplication::processEvents();
-    EXPECT_EQ(frame->GetSplitter()->sizes().value(1), CFrameSplit::FIRST_BOTTOM_HEIGHT + CFrameSplit::SHRINK_STEP);
+    EXPECT_EQ(frame->GetSplitter()->sizes().value(1), first + CFrameSplit::SHRINK_STEP);
 }
 
 TEST(ProgramCommandRules, EnabledAndCheckedByState) {

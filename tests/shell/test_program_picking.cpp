@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include "app/controls/NumericEdit.h"
 #include "app/document/ProteinDoc.h"
@@ -127,6 +128,32 @@ TEST_F(ProgramPicking, ThePropertyTableOfAnAtomOrAResidue) {
     EXPECT_EQ(app.GetTableView()->GetPane().CountItems(), 1);
     app.ClearScene();
     EXPECT_EQ(app.GetTableView()->GetPane().CountItems(), 0);
+}
+
+// At the size the program opens with, the table of a picked atom (five rows) and that of a residue in
+// a helix (six) show every row: the pane needs no vertical bar.
+TEST_F(ProgramPicking, ThePropertyTableShowsEveryRowAtTheOpeningSize) {
+    CProteinApp& app = Start({"protein", QString::fromStdString(testdata::Pdb("1ubq.pdb"))});
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();  // the first sizing
+    auto* ubq = static_cast<CMolecule*>(app.GetMolecules()->Get(0));
+    CResidue* ile23 = ResidueNumber(ubq, 23);
+    ASSERT_NE(ile23, nullptr);
+    CTableView* view = app.GetTableView();
+    ASSERT_TRUE(view->isVisible());
+    const struct {
+        CNode* picked;
+        int rows;
+    } cases[] = {{ile23->GetAtom("CA"), 5}, {ile23, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        app.ShowPickedObjectInfo(c.picked);
+        auto* table = dynamic_cast<CTable*>(view->GetPane().GetItem(0));
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->CountRows(), c.rows);
+        EXPECT_LE(view->GetPane().m_nContentHeight, view->viewport()->height());
+        EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
+    }
 }
 
 // The residue of a picked atom lights up in the open sequence viewer.

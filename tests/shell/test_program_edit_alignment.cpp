@@ -1,0 +1,114 @@
+// File > Edit alignment as a user runs it, on 1a0q's light and heavy chains aligned by clustalo (row 0
+// chain L, row 1 chain H): a failure says what went wrong, naming the row and the chain the check
+// compared, and leaves the scene, its title and the editor's alignment as they were; only a check that
+// passed lets the structure replace the scene.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/forms/EditAlignmentDialog.h"
+#include "shell/Commands.h"
+#include "tests/TestData.h"
+#include "tests/app/file_helpers.h"
+#include "tests/app/recorded_messages.h"
+#include "tests/model/test_pdb_files.h"
+#include "tests/shell/program_app_fixture.h"
+
+using namespace ZentrioCommands;
+
+namespace {
+
+class ProgramEditAlignment : public ProgramAppTest {
+protected:
+    void SetUp() override {
+        ProgramAppTest::SetUp();
+        m_entry = m_dir.filePath("1a0q.pdb").toStdString();
+        WriteFile(m_entry, pdbtest::ReadTestFile("1a0q.pdb.gz"));
+        Start({"protein", QString::fromStdString(testdata::Pdb("1ubq.pdb"))});
+        m_app->m_runDialog = [this](CBaseDialog* dialog) {
+            dialog->OnInitDialog();
+            if (auto* form = dynamic_cast<CEditAlignmentDialog*>(dialog)) {
+                form->GetPDBFileEdit()->setText(QString::fromStdString(m_entry));
+                form->GetChainEdit()->setText(m_chain);
+                form->GetAlignmentFileEdit()->setText(QString::fromStdString(testdata::Aln("1a0q_LH.aln")));
+                form->GetFormatList()->setCurrentText(m_format);
+                form->GetProcessButton()->click();
+            }
+            return dialog->result();
+        };
+    }
+    // Edit alignment with the chain and format; the messages it gave.
+    std::vector<CMessage> Edit(const char* chain, const char* format) {
+        m_chain = chain;
+        m_format = format;
+        RecordedMessages().clear();
+        m_app->GetMainFrame()->GetAction(ID_FILE_EDIT_ALIGNMENT)->trigger();
+        return RecordedMessages();
+    }
+
+    std::string m_entry;
+    QString m_chain, m_format;
+};
+
+} // namespace
+
+TEST_F(ProgramEditAlignment, AFailureSaysWhyAndLeavesTheSceneAndTitleAsTheyWere) {
+    ASSERT_EQ(m_app->GetMolecules()->Size(), 1);
+    const CNode* ubq = m_app->GetMolecules()->Get(0);
+    const QString title = Title();
+    ASSERT_TRUE(title.contains("1ubq.pdb")) << title.toStdString();
+
+    const struct {
+        const char* chain;
+        const char* format;
+        const char* message;  // the whole message when it ends in a full stop, else its start
+    } cases[] = {
+        // Both rows are real chains, but the check compares row 1 (chain H) with the chain chosen.
+        {"L", "CLUSTAL",
+         "Chains do not match!\nThe second row of the alignment (1a0q_H) was compared with chain L of 1a0q.pdb."},
+        {"Q", "CLUSTAL", "Chains do not match!\n1a0q.pdb has no chain Q to compare with the second row of the alignment."},
+        {"", "CLUSTAL",
+         "Chains do not match!\n1a0q.pdb has no chain without an ID to compare with the second row of the alignment."},
+        // The right chain, the file read as a format it is not in.
+        {"H", "MSF", "Can't read format\n"},
+        {"H", "FASTA", "Can't read format\n"},
+        {"H", "PIR", "Can't read format\n"},
+        // Formats that take any text: SIMPLE makes rows of the lines, LOCAL finds one row.
+        {"H", "SIMPLE", "Can't read format\n1a0q_LH.aln could not be read as SIMPLE (sequence 1 holds "},
+        {"H", "LOCAL", "Can't read format\n1a0q_LH.aln could not be read as LOCAL (one sequence found, two needed)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.chain) + " " + c.format);
+        const std::vector<CMessage> messages = Edit(c.chain, c.format);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].caption, "Error:");
+        const std::string text = messages[0].text.toStdString(), expected = c.message;
+        EXPECT_EQ(text.substr(0, expected.size()), expected) << text;
+        if (expected.back() == '.')
+            EXPECT_EQ(text, expected);
+        ASSERT_EQ(m_app->GetMolecules()->Size(), 1);
+        EXPECT_EQ(m_app->GetMolecules()->Get(0), ubq);
+        EXPECT_EQ(Title(), title);
+        EXPECT_FALSE(m_app->m_bAlignmentLoaded);
+    }
+}
+
+TEST_F(ProgramEditAlignment, OnlyAPassedCheckReplacesTheSceneAndALaterFailureKeepsIt) {
+    EXPECT_TRUE(Edit("H", "CLUSTAL").empty());
+    ASSERT_EQ(m_app->GetMolecules()->Size(), 1);
+    const CNode* fab = m_app->GetMolecules()->Get(0);
+    const QString title = Title();
+    EXPECT_TRUE(title.contains("1a0q.pdb")) << title.toStdString();
+    EXPECT_TRUE(m_app->m_bAlignmentLoaded);
+    EXPECT_EQ(m_app->m_AlignmentStore.GetColsNum(), 224);
+    EXPECT_EQ(m_app->m_AlignmentStore.GetMatchedCount(), 205);  // every residue of chain H
+
+    // A failed second edit leaves the first one's structure, title and alignment in place.
+    ASSERT_EQ(Edit("L", "CLUSTAL").size(), 1u);
+    ASSERT_EQ(m_app->GetMolecules()->Size(), 1);
+    EXPECT_EQ(m_app->GetMolecules()->Get(0), fab);
+    EXPECT_EQ(Title(), title);
+    EXPECT_TRUE(m_app->m_bAlignmentLoaded);
+    EXPECT_EQ(m_app->m_AlignmentStore.GetColsNum(), 224);
+    EXPECT_NE(m_app->m_AlignmentStore.GetChain(), nullptr);
+}
