@@ -65,7 +65,8 @@ TEST(SlabRunner, ExitDuringARunEndsTheProcessWithItsStatus) {
         {"exit in a helper's slab",
          [] {
              SlabRunner::Run(64, 8, [](int, bool onCaller) {
-                 if (!onCaller) std::exit(7);
+                 // One helper exits (exit is for one thread at a time); the others keep working.
+                 if (!onCaller && !g_helperInSlab.exchange(true)) std::exit(7);
                  EndlessSlab();
              }, {});
          }},
