@@ -5,14 +5,35 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <unordered_map>
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+// The sanitizer's view of the blocks: memory nobody may read is poisoned, what Take hands out is not.
+#ifdef __SANITIZE_ADDRESS__
+void Poison(void* p, std::size_t bytes) { ASAN_POISON_MEMORY_REGION(p, bytes); }
+void Unpoison(void* p, std::size_t bytes) { ASAN_UNPOISON_MEMORY_REGION(p, bytes); }
+#else
+void Poison(void*, std::size_t) {}
+void Unpoison(void*, std::size_t) {}
+#endif
+
+// Gives mapped memory back to the system; the sanitizer forgets its poison first, since whatever is
+// mapped at that address next is not the arena's.
+void Unmap(void* p, std::size_t bytes) {
+    Unpoison(p, bytes);
+    munmap(p, bytes);
+}
 
 // A mapping of size bytes (a multiple of kHugePage) aligned to kHugePage, or null: more is mapped
 // and the unaligned ends are given back, so that the kernel can back it with whole huge pages.
@@ -75,7 +96,7 @@ public:
         if (page == m_current) {
             m_used = 0;  // cut again from its start
         } else {
-            munmap(reinterpret_cast<void*>(page), kHugePage);
+            Unmap(reinterpret_cast<void*>(page), kHugePage);
             m_blocks.erase(found);
             unmapped = kHugePage;
         }
@@ -102,8 +123,11 @@ std::atomic<std::size_t> CBlockArena::s_mapped{0};
 CBlockArena::~CBlockArena() {
     for (const CBlock& block : m_blocks) {
         std::size_t unmapped = 0;
+        // A block that stays mapped (on a shared page still in use) is poisoned again; one freed
+        // to the heap is watched as freed heap memory.
+        Poison(block.data, block.size);
         if (block.mapped) {
-            munmap(block.data, block.size);
+            Unmap(block.data, block.size);
             s_mapped.fetch_sub(block.size, std::memory_order_relaxed);
         } else if (block.size <= kPooled && Pool().Give(block.data, unmapped)) {
             s_mapped.fetch_sub(unmapped, std::memory_order_relaxed);
@@ -121,9 +145,12 @@ void* CBlockArena::Take(std::size_t bytes, std::size_t align) {
         pad = 0;
     }
     void* at = m_next + pad;
-    m_next += pad + bytes;
-    m_left -= pad + bytes;
-    m_taken += pad + bytes;
+    Unpoison(at, bytes);
+    // The red zone stays poisoned; at the block's end, whatever follows the block stands for it.
+    const std::size_t used = std::min(pad + bytes + kRedZone, m_left);
+    m_next += used;
+    m_left -= used;
+    m_taken += used;
     return at;
 }
 
@@ -159,7 +186,7 @@ void CBlockArena::Trim() {
     const std::uintptr_t used = (reinterpret_cast<std::uintptr_t>(m_next) + page - 1) & ~(page - 1);
     const std::size_t kept = used - start;
     if (kept >= block.size) return;
-    munmap(reinterpret_cast<void*>(used), block.size - kept);
+    Unmap(reinterpret_cast<void*>(used), block.size - kept);
     s_mapped.fetch_sub(block.size - kept, std::memory_order_relaxed);
     m_reserved -= block.size - kept;
     m_left -= block.size - kept;
@@ -193,7 +220,7 @@ void CBlockArena::NewBlock(std::size_t bytes) {
     } catch (...) {
         std::size_t unmapped = 0;
         if (block.mapped)
-            munmap(block.data, block.size);
+            Unmap(block.data, block.size);
         else if (!(size <= kPooled && Pool().Give(block.data, unmapped)))
             std::free(block.data);
         s_mapped.fetch_add(pooledMapped, std::memory_order_relaxed);
@@ -201,6 +228,7 @@ void CBlockArena::NewBlock(std::size_t bytes) {
         throw;
     }
     s_mapped.fetch_add(block.mapped ? size : pooledMapped, std::memory_order_relaxed);
+    Poison(block.data, size);
     m_reserved += size;
     m_next = static_cast<unsigned char*>(block.data);
     m_left = size;

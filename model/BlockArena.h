@@ -22,6 +22,14 @@ public:
     // bytes of memory aligned to align (a power of two up to 16), living as long as the arena; not
     // cleared. Throws std::bad_alloc.
     void* Take(std::size_t bytes, std::size_t align = alignof(std::max_align_t));
+#ifdef __SANITIZE_ADDRESS__
+    // In the sanitizer build the blocks are poisoned where nothing was handed out and when they are
+    // given back, and each take is followed by this many poisoned bytes (fewer at a block's end), so
+    // that a read past an object or of a deleted molecule's objects is reported as a heap object's was.
+    static constexpr std::size_t kRedZone = 8;
+#else
+    static constexpr std::size_t kRedZone = 0;
+#endif
     // Tells the arena that about bytes more will be taken: the next block is sized for them instead
     // of growing by doubling. From 2 MB on, that block is mapped at once in whole huge pages, so
     // that a large molecule lands on huge pages from its first object instead of growing through

@@ -27,15 +27,6 @@ constexpr int MAX_HELPERS = 7;
 // it is done. The run withdraws the tickets nobody took once its own share is done.
 class CHelperPool {
 public:
-    ~CHelperPool() {
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            m_bQuit = true;
-        }
-        m_Wake.notify_all();
-        for (std::thread& t : m_Threads) t.join();
-    }
-
     // The pool for one run, or null while another run holds it (a run inside a slab, or a second
     // computation on another thread): that run then works on its calling thread alone.
     std::unique_lock<std::mutex> Claim() { return std::unique_lock<std::mutex>(m_Use, std::try_to_lock); }
@@ -82,8 +73,7 @@ private:
     void Work() {
         std::unique_lock<std::mutex> lock(m_lock);
         for (;;) {
-            m_Wake.wait(lock, [this] { return m_bQuit || m_nTickets > 0; });
-            if (m_bQuit) return;
+            m_Wake.wait(lock, [this] { return m_nTickets > 0; });
             --m_nTickets;
             ++m_nActive;
             const std::function<void()>* job = m_pJob;
@@ -100,12 +90,13 @@ private:
     std::vector<std::thread> m_Threads;
     const std::function<void()>* m_pJob = nullptr;
     int m_nTickets = 0, m_nActive = 0;
-    bool m_bQuit = false;
 };
 
+// Never destroyed, its helpers never joined: exit may come while a run on another thread holds them
+// (inside a slab, or about to take one), and the helpers end with the process.
 CHelperPool& Pool() {
-    static CHelperPool pool;
-    return pool;
+    static CHelperPool* pool = new CHelperPool();
+    return *pool;
 }
 
 }  // namespace

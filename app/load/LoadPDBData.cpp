@@ -34,7 +34,10 @@ int CLoadPDBData::Process() {
     SetErrorMsg(nullptr);
     try {
         m_parser.SetSource(m_pSource);
-        m_parser.SetSize(m_nSize);
+        if (m_bSizeClaimed)
+            m_parser.SetSizeHint(m_nSize);
+        else
+            m_parser.SetSize(m_nSize);
         m_parser.Parse();
         m_strSkippedLines = m_parser.GetSkippedLinesText();
         CVector_CNode* parsed = m_parser.GetMolecules();

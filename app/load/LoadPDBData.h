@@ -15,8 +15,17 @@ public:
     CLoadPDBData() = default;
 
     void SetSource(CDataSource* source) { m_pSource = source; }
-    // Size of the text in bytes, the base of the progress percentage.
-    void SetSize(int bytes) { m_nSize = bytes; }
+    // Size of the text in bytes (a file's length), the base of the progress percentage and of the
+    // memory reserved for the molecule.
+    void SetSize(int bytes) {
+        m_nSize = bytes;
+        m_bSizeClaimed = false;
+    }
+    // A size a server claims for the text: the base of the progress only.
+    void SetSizeHint(int bytes) {
+        m_nSize = bytes;
+        m_bSizeClaimed = true;
+    }
     // allModels: every model becomes a molecule; otherwise only model number model (1 = the first).
     void SetNMRMode(bool allModels, int model);
 
@@ -40,6 +49,7 @@ private:
     CPDBParser m_parser;
     CVector_CNode m_molecules;
     int m_nSize = 0;
+    bool m_bSizeClaimed = false;
     CDataSource* m_pSource = nullptr;
     std::string m_strSkippedLines;
 };

@@ -146,8 +146,9 @@ bool CLoadNetworkData::LoadStructures() {
             return false;
         CHttpDataReader reader;
         reader.SetFile(&response);
-        // An unknown size (0, negative or not a number) only leaves the progress without a base.
-        m_pPDBLoader->SetSize(ParseSizeLine(sizeLine));
+        // The size line drives the progress only (an unknown size leaves it without a base): memory
+        // is not reserved for bytes a server merely promises.
+        m_pPDBLoader->SetSizeHint(ParseSizeLine(sizeLine));
         m_pPDBLoader->SetSource(&reader);
         m_pPDBLoader->ClearMolecules();
         if (IsStopped()) {

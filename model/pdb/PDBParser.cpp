@@ -188,8 +188,8 @@ void CPDBParser::CreateMolecule(bool estimated) {
     m_current.reset(new CMolecule());
     // A record line holds 80 columns and its line end: the rest of the input bounds the atoms. A
     // model of an ensemble takes what the model before it took.
-    if (estimated && m_totalSize > m_bytesRead)
-        m_current->ExpectAtoms(static_cast<int>((m_totalSize - m_bytesRead) / 81));
+    if (estimated && m_estimatedSize > m_bytesRead)
+        m_current->ExpectAtoms(static_cast<int>((m_estimatedSize - m_bytesRead) / 81));
     else if (!estimated && m_molecules->Size() > 0)
         m_current->ExpectAs(*static_cast<CMolecule*>(m_molecules->Get(m_molecules->Size() - 1)));
 }
@@ -303,7 +303,7 @@ void CPDBParser::KeepOwnLine(CParseState& state) {
         // The list is sized once: a model has as many lines as the one before it, and the rest of
         // the input bounds them (pages of the list that stay unused are never touched).
         size_t expected = !m_ownLines.empty() ? m_ownLines.back().size()
-                          : m_totalSize > m_bytesRead ? static_cast<size_t>(m_totalSize - m_bytesRead) / 81 + 1
+                          : m_estimatedSize > m_bytesRead ? static_cast<size_t>(m_estimatedSize - m_bytesRead) / 81 + 1
                                                       : 0;
         state.ownLines.reserve(expected);
     }

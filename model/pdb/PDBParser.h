@@ -28,8 +28,16 @@ public:
     CPDBParser& operator=(const CPDBParser&) = delete;
 
     void SetSource(CDataSource* source) { m_source = source; }
-    // Size of the input in bytes: the base of the progress percentage (none: progress stays 0).
-    void SetSize(int size) { m_totalSize = size; }
+    // Size of the input in bytes (a file's length): the base of the progress percentage (none:
+    // progress stays 0) and the estimate that sizes a molecule's blocks and its list of kept lines
+    // before its atoms are read.
+    void SetSize(int size) { m_totalSize = m_estimatedSize = size; }
+    // A size the input's sender claims (a server's size line): the base of the progress only. Memory
+    // grows with what arrives, since a false claim would reserve it for text that never comes.
+    void SetSizeHint(int size) {
+        m_totalSize = size;
+        m_estimatedSize = 0;
+    }
     void SetProcessListener(CProcessListener* listener) { m_listener = listener; }
     // True: every model becomes a molecule of its own. False: only model SetNMRModel is read.
     void SetAllNMRMode(bool all) { m_allModels = all; }
@@ -110,7 +118,8 @@ private:
 
     CProcessListener* m_listener = nullptr;
     CDataSource* m_source = nullptr;
-    int m_totalSize = 0;
+    int m_totalSize = 0;      // the base of the progress
+    int m_estimatedSize = 0;  // the input's own size, 0 when unknown or only claimed
     long long m_bytesRead = 0;
     int m_skippedLines = 0;
     std::unique_ptr<CMolecule> m_current;

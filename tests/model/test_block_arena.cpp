@@ -45,6 +45,37 @@ TEST(BlockArena, TakesAlignedSeparateMemory) {
     EXPECT_GE(arena.GetReservedBytes(), arena.GetTakenBytes());
 }
 
+// Takes that fill a block to its last byte, then one more: every byte handed out lies in one of the
+// arena's blocks, and no two takes share a byte.
+TEST(BlockArena, ATakeAfterABlockIsFullStartsANewBlock) {
+    const struct {
+        const char* what;
+        std::size_t expected;  // Expect before the takes, 0 for none
+        std::vector<std::size_t> takes;
+    } cases[] = {
+        {"the first block of the growth (4 KB) in one take", 0, {4096, 1}},
+        {"an estimated 8 KB block in one take", 8192, {8192, 1}},
+        {"an estimated 8 KB block in two takes", 8192, {8000, 192, 1}},
+        {"two blocks of the growth filled", 0, {4096, 8192, 1}},
+    };
+    for (const auto& c : cases) {
+        CBlockArena arena;
+        if (c.expected) arena.Expect(c.expected);
+        std::vector<std::pair<unsigned char*, std::size_t>> taken;
+        for (std::size_t bytes : c.takes) {
+            auto* p = static_cast<unsigned char*>(arena.Take(bytes, 1));
+            EXPECT_TRUE(arena.Owns(p)) << c.what << ": take of " << bytes;
+            EXPECT_TRUE(arena.Owns(p + bytes - 1)) << c.what << ": take of " << bytes;
+            taken.emplace_back(p, bytes);
+        }
+        for (std::size_t i = 0; i < taken.size(); ++i)
+            for (std::size_t k = 0; k < i; ++k)
+                EXPECT_TRUE(taken[i].first >= taken[k].first + taken[k].second ||
+                            taken[k].first >= taken[i].first + taken[i].second)
+                    << c.what << ": takes " << k << " and " << i << " overlap";
+    }
+}
+
 TEST(BlockArena, EstimatesSizeTheNextBlock) {
     struct Row {
         std::size_t expected, reserved, mapped;  // the estimate; what the first Take reserves, and maps
@@ -114,7 +145,7 @@ TEST(BlockArena, TrimGivesBackWhatNothingWasTakenFrom) {
         EXPECT_EQ(3 * kMB + page, arena.GetReservedBytes());
         // The rest of the last page is still there; beyond it a new block starts.
         auto* rest = static_cast<unsigned char*>(arena.Take(1000, 1));
-        EXPECT_EQ(first + 3 * kMB + 100, rest);
+        EXPECT_EQ(first + 3 * kMB + 100 + CBlockArena::kRedZone, rest);
         std::memset(rest, 2, 1000);
         auto* beyond = static_cast<unsigned char*>(arena.Take(page));
         std::memset(beyond, 3, page);

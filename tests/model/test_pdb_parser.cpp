@@ -520,15 +520,14 @@ TEST(PDBParser, LinesBeyondAnyRecordWidthAreDamaged) {
     const std::string first = AtomLine("ATOM", 1, " N", "ALA", 'A', 1, 0, 0, 0);
     const std::string atom = AtomLine("ATOM", 2, " CA", "ALA", 'A', 1, 1, 2, 3);
     const std::string last = AtomLine("ATOM", 3, " C", "ALA", 'A', 1, 2, 2, 3);
-    const size_t widest = CPDBParser::MAX_RECORD_WIDTH;
     const struct {
         const char* what;
         std::string line;
         int atoms, skipped;
     } cases[] = {
         {"padded with blanks to 500 columns", atom + std::string(500 - atom.size(), ' '), 3, 0},
-        {"extra columns up to the widest record", atom + std::string(widest - atom.size(), '7'), 3, 0},
-        {"one column wider", atom + std::string(widest + 1 - atom.size(), ' '), 2, 1},
+        {"extra columns up to the widest record, 1024", atom + std::string(1024 - atom.size(), '7'), 3, 0},
+        {"one column wider, 1025", atom + std::string(1025 - atom.size(), ' '), 2, 1},
         {"an ATOM line of 3 MiB", "ATOM  " + std::string(3 << 20, '9'), 2, 1},
     };
     char path[] = "/tmp/zentrio_wide_XXXXXX";

@@ -1,13 +1,19 @@
 // The CE and Marlind requests against the local stand-in of the server: the results loaded and
 // joined, every failure message, a cancel of a stalled reply, the reply cap and a reply that never
-// ends, a file cut short, a field that would split the request, an upload the request cannot carry
-// or cannot read, and names from the server that are refused before they reach a URL.
+// ends, a file cut short, a size line claiming far more than the reply holds, a field that would
+// split the request, an upload the request cannot carry or cannot read, and names from the server
+// that are refused before they reach a URL.
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -146,6 +152,41 @@ TEST(ServerRequests, EachFailureOfTheServerGivesItsMessageAndNoResults) {
     CRequestRun run;
     EXPECT_EQ(run.RunCE("bads", server.Port()), "ok");
     EXPECT_EQ(run.network.GetMolecules()->Size(), 1);
+}
+
+// A size line that claims far more than the reply holds drives the progress only: the reply's two
+// atoms load with 80 MB of address space to spare, where reserving for the claim takes 3.7 GB for
+// the molecule's blocks and 99 MB for its list of kept lines.
+TEST(ServerRequests, ASizeLineClaimingAGigabyteReservesNothingForIt) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's shadow memory takes more address space than any limit leaves";
+#else
+    CPeerProcess server("http_standin.py");
+    ASSERT_TRUE(server.IsRunning());
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // The run is in a child of its own, so that the limit stays with it.
+        long pages = 0;
+        std::FILE* statm = std::fopen("/proc/self/statm", "r");
+        if (!statm || std::fscanf(statm, "%ld", &pages) != 1) _exit(3);
+        std::fclose(statm);
+        const rlim_t spare = rlim_t{80} << 20;
+        const rlimit limit{static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + spare,
+                           RLIM_INFINITY};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
+        CRequestRun run;
+        const std::string outcome = run.RunCE("huge", server.Port());
+        const int molecules = run.network.GetMolecules()->Size();
+        const int atoms = molecules == 1 ? static_cast<CMolecule*>(run.network.GetMolecules()->Get(0))->CountAtoms() : 0;
+        std::fprintf(stderr, "outcome %s, %d molecules, %d atoms\n", outcome.c_str(), molecules, atoms);
+        _exit(outcome == "ok" && molecules == 1 && atoms == 2 ? 0 : 1);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(pid, waitpid(pid, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(0, WEXITSTATUS(status)) << "3: no limit could be set; 1: the two atoms did not load";
+#endif
 }
 
 TEST(ServerRequests, UnreachableServerBadSettingsAndACancelledStall) {

@@ -11,6 +11,7 @@ The PDB identifier of the first structure picks the answer, so each failure can 
   garb a reply without Filename or Error    e404 status 404    stal a reply that stalls
   list names a missing result list          s404 a list naming a missing structure
   evil a Filename that is no plain name     bads a structure whose size line is garbage
+  huge a two-atom structure whose size line claims 999999999 bytes
   endl a reply that never ends              endf a list naming a structure that never ends
   cutl a result list cut short              cuts, cuta a list naming a structure or an alignment
                                             that is cut short
@@ -35,6 +36,8 @@ import threading
 import time
 import urllib.parse
 
+TWO_ATOMS = ("ATOM      1  N   GLY A   1      -6.778  -0.295   2.102  1.00  0.00           N\n"
+             "ATOM      2  CA  GLY A   1      -5.493  -0.961   2.298  1.00  0.00           C\n")
 DELIMITER = b"-----------------------------7d21a41a10238"
 CE_FIELDS = [("PDB_ID1", False), ("PDBCHAIN1", False), ("UPLOAD_PDBFILE1", True), ("PDB_ID2", False),
              ("PDBCHAIN2", False), ("UPLOAD_PDBFILE2", True), ("OnlyFilename", False), ("B1", False)]
@@ -169,6 +172,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.reply(200, "Filename: ../x.list&print_size=0\n")
         if case == "bads":
             return self.reply(200, "Filename: bad_size.list\n")
+        if case == "huge":
+            return self.reply(200, "Filename: huge_size.list\n")
         if case == "endl":
             return self.reply_endless()
         if case == "endf":
@@ -207,6 +212,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             name = name[len("cut-"):]
         if name == "badsize.pdb":
             return self.reply(200, "garbage\n" + self.read_entry_text("1ubq"))
+        if name == "hugesize.pdb":
+            return self.reply(200, "999999999\n" + TWO_ATOMS)
         content = None
         local = os.path.join(self.server.peers_data, name)
         if os.path.isfile(local):

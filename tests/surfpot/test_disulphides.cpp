@@ -1,5 +1,7 @@
-// Disulphide cysteines on real entries: the bridges found are the entry's own SSBOND records, and a
-// whole run gives every residue the atoms and charges pdb2pqr gives it with the AMBER force field.
+// Disulphide cysteines: the SG-SG cut-off on pairs just inside and outside it, the bridges found on
+// real entries are the entry's own SSBOND records, and a whole run gives every residue the atoms and
+// charges pdb2pqr gives it with the AMBER force field.
+#include "VzkDisulphides.h"
 #include "VzkPdbReader.h"
 #include "VzkProgram.h"
 #include "VzkTestUtil.h"
@@ -83,6 +85,54 @@ std::vector<CResidueAtoms> Residues(const std::string& text, const CLayout& layo
 }
 
 }  // namespace
+
+// Pairs of cysteines whose SG atoms lie a given distance apart, each pair far from the others and
+// tilted off the x axis, along which the pairs are swept.
+TEST(VzkDisulphides, SgPairsWithinTwoAndAHalfAngstromAreBonded)
+{
+    const struct {
+        double dx, dy, dz;  // the second SG from the first
+        double distance;
+        bool bonded;
+    } pairs[] = {
+        {2.05, 0.0, 0.0, 2.05, true},     // a disulphide bond
+        {1.47, 1.96, 0.0, 2.45, true},    // stretched, still bonded
+        {1.53, 2.04, 0.0, 2.55, false},   // just beyond the cut-off
+        {0.0, 2.16, 2.88, 3.6, false},    // SG atoms sharing a zinc ion
+        {-1.47, 0.0, -1.96, 2.45, true},  // the second before the first along x
+    };
+    CVzkAtoms atoms;
+    atoms.Clear();
+    for (size_t p = 0; p < sizeof pairs / sizeof pairs[0]; ++p) {
+        ASSERT_NEAR(std::sqrt(pairs[p].dx * pairs[p].dx + pairs[p].dy * pairs[p].dy + pairs[p].dz * pairs[p].dz),
+                    pairs[p].distance, 1e-9);
+        for (int k = 0; k < 2; ++k) {
+            const int r = atoms.AddResidue();
+            atoms.resNameOfRes[r] = "CYS ";
+            atoms.startAtInRes[r] = atoms.natom + 1;
+            for (const char* name : {"CB  ", "SG  "}) {
+                const int i = atoms.AddAtom();
+                atoms.atomName[i] = name;
+                atoms.resName[i] = "CYS ";
+                atoms.resIndex[i] = r;
+                const double base = 20.0 * static_cast<double>(p);  // the pairs 20 A apart
+                atoms.xyz[i] = Vec3d{base + k * pairs[p].dx, k * pairs[p].dy, k * pairs[p].dz};
+                if (name[1] == 'B') atoms.xyz[i][2] -= 1.8;
+            }
+            atoms.stopAtInRes[r] = atoms.natom;
+        }
+    }
+    std::vector<std::array<int, 2>> expected;
+    for (size_t p = 0; p < sizeof pairs / sizeof pairs[0]; ++p)
+        if (pairs[p].bonded) expected.push_back({static_cast<int>(2 * p + 1), static_cast<int>(2 * p + 2)});
+    EXPECT_EQ(MarkDisulphideCysteines(atoms), expected);
+    for (size_t p = 0; p < sizeof pairs / sizeof pairs[0]; ++p)
+        for (int r : {static_cast<int>(2 * p + 1), static_cast<int>(2 * p + 2)}) {
+            const std::string name = pairs[p].bonded ? "CYX " : "CYS ";
+            EXPECT_EQ(atoms.resNameOfRes[r], name) << pairs[p].distance;
+            EXPECT_EQ(atoms.resName[atoms.stopAtInRes[r]], name) << pairs[p].distance;
+        }
+}
 
 TEST(VzkDisulphides, BridgesAreTheSsbondRecordsOfTheEntry)
 {
