@@ -180,6 +180,12 @@ void CLoadLocalData::LoadStructures() {
             CLoadPDBData::DeleteMolecules(*loaded);
             return;
         }
+        // A structure the reader could not finish (memory ran out) is named, never left out silently.
+        if (m_pPDBLoader->GetProcessStatus() == STATUS_FAILED) {
+            CLoadPDBData::DeleteMolecules(*loaded);
+            Fail(std::string("Error loading data: ") + path);
+            return;
+        }
         // A molecule without identifier takes the one its original file gives itself: the same
         // identifier the alignments are matched with below (the file's path when it names none).
         const char* original = i < static_cast<int>(m_originalFiles.size()) ? m_originalFiles[i].c_str() : path;

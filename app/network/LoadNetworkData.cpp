@@ -158,6 +158,11 @@ bool CLoadNetworkData::LoadStructures() {
         m_pPDBLoader->Process();
         m_pPDBLoader->SetSource(nullptr);
         CVector_CNode* loaded = m_pPDBLoader->GetMolecules();
+        // A structure the reader could not finish (memory ran out) is named, never left out silently.
+        if (m_pPDBLoader->GetProcessStatus() == STATUS_FAILED) {
+            CLoadPDBData::DeleteMolecules(*loaded);
+            return Fail(std::string("Error loading data: ") + entry->GetSourceFileName());
+        }
         for (int j = 0; j < loaded->Size(); ++j) {
             auto* molecule = static_cast<CMolecule*>(loaded->Get(j));
             if (!molecule) continue;

@@ -161,3 +161,35 @@ TEST(LoadLocalData, RefusesIncompleteRequestsAndNamesAMissingResultFile) {
         EXPECT_EQ(loader.GetAlignments()->Size(), 0);
     }
 }
+
+// A reader that fails part-way (memory ran out) on the second structure: the load names that file
+// instead of ending well with one structure left out.
+TEST(LoadLocalData, AStructureTheReaderCouldNotFinishFailsTheLoadByName) {
+    class CFailingSecond : public CLoadPDBData {
+    public:
+        int Process() override {
+            CLoadPDBData::Process();
+            if (++m_runs == 2) {
+                SetProcessStatus(STATUS_FAILED);
+                SetErrorMsg("Error loading data");
+            }
+            return 0;
+        }
+        int m_runs = 0;
+    };
+    QTemporaryDir dir;
+    const std::string alignment = dir.filePath("result.align").toStdString();
+    WriteFile(alignment, AlignmentText("A", "A"));
+    const std::string structure = testdata::Pdb("1ubq.pdb");
+    CFailingSecond pdbLoader;
+    CLoadLocalData loader;
+    loader.SetPDBLoader(&pdbLoader);
+    loader.AddStructure(structure.c_str(), "A");
+    loader.AddStructure(structure.c_str(), "A");
+    loader.AddAlignmentFile(alignment.c_str());
+    loader.Process();
+    EXPECT_EQ(loader.GetProcessStatus(), int(CProcessControl::STATUS_FAILED));
+    EXPECT_EQ(std::string(loader.GetErrorMessage()), "Error loading data: " + structure);
+    EXPECT_EQ(loader.GetMolecules()->Size(), 0);
+    EXPECT_EQ(loader.GetAlignments()->Size(), 0);
+}

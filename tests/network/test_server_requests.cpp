@@ -189,6 +189,31 @@ TEST(ServerRequests, ASizeLineClaimingAGigabyteReservesNothingForIt) {
 #endif
 }
 
+// A reader that fails part-way (memory ran out): what it had read is given back, and the load
+// names the structure instead of ending "ok" without it.
+class CFailingPDBLoader : public CLoadPDBData {
+public:
+    int Process() override {
+        CLoadPDBData::Process();
+        SetProcessStatus(STATUS_FAILED);
+        SetErrorMsg("Error loading data");
+        return 0;
+    }
+};
+
+TEST(ServerRequests, AStructureTheReaderCouldNotFinishFailsTheLoadByName) {
+    CPeerProcess server("http_standin.py");
+    ASSERT_TRUE(server.IsRunning());
+    CRequestRun run;
+    CFailingPDBLoader failing;
+    failing.SetNMRMode(false, 1);
+    run.network.SetPDBLoader(&failing);
+    const std::string outcome = run.RunCE("1ubq", server.Port());
+    EXPECT_EQ(outcome.rfind("Error loading data: ", 0), 0u) << outcome;
+    EXPECT_NE(outcome.find(".pdb"), std::string::npos) << outcome;
+    EXPECT_EQ(run.network.GetMolecules()->Size(), 0);
+}
+
 TEST(ServerRequests, UnreachableServerBadSettingsAndACancelledStall) {
     CRequestRun run;
     CCERequest request;
