@@ -157,19 +157,24 @@ bool CFileReplacement::Write(const char* data, std::size_t size) {
         m_strInPlace.append(data, size);
         return true;
     }
+    m_nWriteError = WriteAll(data, size);
+    if (m_nWriteError == 0)
+        return true;
+    m_strError = std::strerror(m_nWriteError);
+    return false;
+}
+
+int CFileReplacement::WriteAll(const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t n = m_calls.Write(m_fd, data, size);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) {
-            m_nWriteError = n < 0 ? errno : ENOSPC;
-            m_strError = std::strerror(m_nWriteError);
-            return false;
-        }
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
         data += n;
         size -= static_cast<size_t>(n);
     }
-    return true;
+    return 0;
 }
 
 bool CFileReplacement::Commit() {
@@ -228,20 +233,7 @@ bool CFileReplacement::ReadTemporary(std::string* bytes) {
 }
 
 bool CFileReplacement::WriteInPlace(const std::string& bytes) {
-    int code = 0;
-    const char* data = bytes.data();
-    size_t size = bytes.size();
-    while (size > 0 && code == 0) {
-        const ssize_t n = m_calls.Write(m_fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            code = n < 0 ? errno : ENOSPC;
-        } else {
-            data += n;
-            size -= static_cast<size_t>(n);
-        }
-    }
+    int code = WriteAll(bytes.data(), bytes.size());
     // The old contents may be longer than the new.
     if (code == 0 && m_calls.Truncate(m_fd, static_cast<off_t>(bytes.size())) != 0)
         code = errno;

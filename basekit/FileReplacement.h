@@ -56,6 +56,8 @@ public:
 private:
     bool Fail(int code);
     bool Fail(const char* reason);
+    // Writes all bytes to the open file, going on after short writes and interruptions: 0, or the errno.
+    int WriteAll(const char* data, std::size_t size);
     // Opens the target for writing in place; false with errno set when it may not be written.
     bool OpenInPlace();
     // Writes bytes over the open target, cuts it to their length, syncs and closes it.
