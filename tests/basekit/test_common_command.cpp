@@ -1,6 +1,7 @@
 // Child programs through CCommonCommand, with /bin/sh scripts as the children.
 #include "basekit/CommonCommand.h"
 #include "basekit/OutputLineReader.h"
+#include "basekit/StartupSignals.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <future>
+#include <pthread.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -287,4 +289,26 @@ TEST(CommonCommand, ChildGetsNoDescriptorsButItsOwnAndParentLeaksNone) {
     EXPECT_EQ(command.lines, (std::vector<std::string>{"0", "1", "2"}));
     EXPECT_EQ(CountOpenDescriptors(), openBefore);
     close(stray);
+}
+
+// The program ignores SIGXFSZ (SetStartupSignals) and may block signals on the thread that starts a
+// child: the child starts with neither, as any program expects.
+TEST(CommonCommand, ChildStartsWithDefaultSignalHandling) {
+    const auto savedHandler = std::signal(SIGXFSZ, SIG_DFL);
+    SetStartupSignals();
+    sigset_t blocked, savedMask;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &blocked, &savedMask);
+    // The shell is the child itself: its own status, not that of a program it starts.
+    CScriptCommand command("grep -E '^Sig(Blk|Ign):' /proc/$$/status");
+    const int done = ExecuteGuarded(command);
+    pthread_sigmask(SIG_SETMASK, &savedMask, nullptr);
+    std::signal(SIGXFSZ, savedHandler);
+    ASSERT_EQ(done, 1) << command.GetErrorMessage();
+    ASSERT_EQ(command.lines.size(), 2u);
+    ASSERT_EQ(command.lines[0].rfind("SigBlk:", 0), 0u) << command.lines[0];
+    EXPECT_EQ(std::stoull(command.lines[0].substr(7), nullptr, 16), 0u) << command.lines[0];
+    ASSERT_EQ(command.lines[1].rfind("SigIgn:", 0), 0u) << command.lines[1];
+    EXPECT_EQ(std::stoull(command.lines[1].substr(7), nullptr, 16) & (1ull << (SIGXFSZ - 1)), 0u) << command.lines[1];
 }
