@@ -191,11 +191,13 @@ int CCommonCommand::Execute() {
     posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
     if (!m_strWorkingDir.empty()) posix_spawn_file_actions_addchdir_np(&setup.actions, m_strWorkingDir.c_str());
     // Its own process group, so Terminate also ends what the program started; default signal
-    // handling and no blocked signals, whatever this thread has.
+    // handling and no blocked signals, whatever this thread has. SIGXFSZ is among them: this program
+    // ignores it (SetStartupSignals), and a child that inherited that would meet its file-size limit
+    // with failed writes it may not check, where it expects to be stopped.
     sigset_t none, defaults;
     sigemptyset(&none);
     sigemptyset(&defaults);
-    for (int sig : {SIGPIPE, SIGCHLD, SIGINT, SIGQUIT, SIGTERM, SIGHUP}) sigaddset(&defaults, sig);
+    for (int sig : {SIGPIPE, SIGCHLD, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGXFSZ}) sigaddset(&defaults, sig);
     posix_spawnattr_setflags(&setup.attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     posix_spawnattr_setpgroup(&setup.attr, 0);
     posix_spawnattr_setsigmask(&setup.attr, &none);

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -232,8 +233,14 @@ bool CFileReplacement::ReadTemporary(std::string* bytes) {
     return n == 0;
 }
 
+// Room first: a full disk or the file-size limit refuses here, before one old byte is overwritten.
+// Only a failure after that (an I/O error, or a copy-on-write file system that needs new blocks
+// even for the bytes it overwrites) can leave the file incomplete.
 bool CFileReplacement::WriteInPlace(const std::string& bytes) {
-    int code = WriteAll(bytes.data(), bytes.size());
+    int code = Reserve(static_cast<off_t>(bytes.size()));
+    const bool overwriting = code == 0;
+    if (code == 0)
+        code = WriteAll(bytes.data(), bytes.size());
     // The old contents may be longer than the new.
     if (code == 0 && m_calls.Truncate(m_fd, static_cast<off_t>(bytes.size())) != 0)
         code = errno;
@@ -244,11 +251,31 @@ bool CFileReplacement::WriteInPlace(const std::string& bytes) {
     m_fd = -1;
     m_bInPlace = false;
     if (code != 0) {
-        m_strError = InPlaceReason(code);
+        m_strError = overwriting ? InPlaceReason(code) : std::strerror(code);
         Abandon();
         return false;
     }
     return true;
+}
+
+int CFileReplacement::Reserve(off_t size) {
+    // The limit stops a write at its offset whatever the file's length, so a file that need not
+    // grow is no exception.
+    rlimit limit;
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(size) > limit.rlim_cur)
+        return EFBIG;
+    struct stat old;
+    if (::fstat(m_fd, &old) != 0)
+        return errno;
+    if (size == 0 || m_calls.Allocate(m_fd, size) == 0)
+        return 0;
+    const int code = errno;
+    // A reservation that failed part-way may have grown the file by zeros: back to its old length.
+    struct stat now;
+    if (::fstat(m_fd, &now) == 0 && now.st_size != old.st_size)
+        m_calls.Truncate(m_fd, old.st_size);
+    return code;
 }
 
 // The rename is a change of the folder: syncing the folder makes it last (failures here change

@@ -9,8 +9,10 @@
 // place instead, as text editors do: a file with more than one name (a rename would give only this
 // name the new text), and a file in a folder that refuses a new file or the rename (a read-only
 // folder, a sticky folder owned by someone else). The new bytes are then gathered and written over the file
-// only at Commit, so an abandoned save changes nothing; a failure during that write may leave the file
-// incomplete, and its reason says so.
+// only at Commit, so an abandoned save changes nothing. Commit first reserves the disk blocks for the
+// new length, so a full disk or the file-size limit refuses before an old byte is overwritten and the
+// file stays whole; a failure during the write after that may leave the file incomplete, and its
+// reason says so.
 #pragma once
 
 #include <sys/stat.h>
@@ -60,8 +62,12 @@ private:
     int WriteAll(const char* data, std::size_t size);
     // Opens the target for writing in place; false with errno set when it may not be written.
     bool OpenInPlace();
-    // Writes bytes over the open target, cuts it to their length, syncs and closes it.
+    // Reserves room for the bytes, writes them over the open target, cuts it to their length, syncs
+    // and closes it.
     bool WriteInPlace(const std::string& bytes);
+    // Gives the open target disk blocks for size bytes, within the file-size limit: 0, or the errno
+    // with the file as it was.
+    int Reserve(off_t size);
     // The temporary file's contents, once it could not be renamed into place.
     bool ReadTemporary(std::string* bytes);
     void KeepOwnerAndMode(const struct stat& old);

@@ -4,12 +4,25 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 int CFileSystemCalls::Open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 ssize_t CFileSystemCalls::Read(int fd, void* data, std::size_t size) { return ::read(fd, data, size); }
 ssize_t CFileSystemCalls::Write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
 int CFileSystemCalls::Truncate(int fd, off_t size) { return ::ftruncate(fd, size); }
+// posix_fallocate returns its error rather than setting errno. Where the file system has no
+// fallocate, the C library stands in by writing a zero byte into each block that reads zero, which
+// leaves the contents as they were.
+int CFileSystemCalls::Allocate(int fd, off_t size) {
+    int code;
+    while ((code = ::posix_fallocate(fd, 0, size)) == EINTR) {
+    }
+    if (code == 0)
+        return 0;
+    errno = code;
+    return -1;
+}
 int CFileSystemCalls::Sync(int fd) { return ::fsync(fd); }
 int CFileSystemCalls::Close(int fd) { return ::close(fd); }
 int CFileSystemCalls::Rename(const char* from, const char* to) { return std::rename(from, to); }

@@ -1,6 +1,6 @@
 // The system calls through which a whole-file replacement touches the disk, behind one seam: the
-// program uses the system's own, a test puts a recorder in their place to see their order (the
-// file synced before it is renamed into place) or to make one of them fail.
+// program uses the system's own, a test puts a recorder in their place to see their order and flags
+// (the file synced before it is renamed into place) or to make one of them fail.
 #pragma once
 
 #include <sys/types.h>
@@ -14,6 +14,10 @@ public:
     virtual ssize_t Read(int fd, void* data, std::size_t size);
     virtual ssize_t Write(int fd, const void* data, std::size_t size);
     virtual int Truncate(int fd, off_t size);
+    // Gives the file disk blocks for its first size bytes, growing it to that length when shorter,
+    // without changing a byte it holds: 0, or -1 with errno set (ENOSPC, EFBIG past the file-size
+    // limit).
+    virtual int Allocate(int fd, off_t size);
     virtual int Sync(int fd);
     virtual int Close(int fd);
     virtual int Rename(const char* from, const char* to);

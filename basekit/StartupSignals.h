@@ -4,5 +4,6 @@
 
 // A write past the file-size limit (ulimit -f) raises SIGXFSZ, whose default ends the process and
 // leaves a half-written temporary file behind. Ignored, the write fails with EFBIG ("File too
-// large") and the writer reports it like a full disk. Programs started from here inherit the setting.
+// large") and the writer reports it like a full disk. Programs started through CCommonCommand get
+// the default back; one of the system's own (vZKex) makes the setting itself.
 void SetStartupSignals();

@@ -16,8 +16,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <vector>
+#include "tests/basekit/private_tmpfs.h"
 
 // For its lifetime, writes beyond `bytes` bytes into any one file fail with EFBIG: the file-size
 // limit of the process, with the signal it raises ignored, so write() reports the error.
@@ -50,20 +49,7 @@ constexpr const char* FOLDER_VARIABLE = "ZENTRIO_TEST_FULL_TMPFS";
 inline QString TmpfsFolder() { return qEnvironmentVariable(FOLDER_VARIABLE); }
 
 // Fills the file system that holds the folder to its last block with a file named "filler".
-inline void FillUp(const QString& folder) {
-    const QByteArray path = QFile::encodeName(folder + "/filler");
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    ASSERT_GE(fd, 0);
-    const std::vector<char> block(4096, 'x');
-    for (;;) {
-        const ssize_t n = ::write(fd, block.data(), block.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-    }
-    ::close(fd);
-}
+inline void FillUp(const QString& folder) { ASSERT_TRUE(privatetmpfs::Fill(QFile::encodeName(folder).toStdString())); }
 
 // Runs the current test again in a child process in which `folder` is a fresh 256 KiB tmpfs (the
 // child finds it with TmpfsFolder()), and reports the child's result as this test's: skipped, with

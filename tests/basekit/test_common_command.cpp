@@ -1,17 +1,24 @@
 // Child programs through CCommonCommand, with /bin/sh scripts as the children.
 #include "basekit/CommonCommand.h"
 #include "basekit/OutputLineReader.h"
+#include "basekit/StartupSignals.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <future>
+#include <poll.h>
+#include <pthread.h>
 #include <string>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -34,10 +41,14 @@ public:
     bool readOutputCalled = false;
     bool readLines = true;
     bool byteByByte = false;  // plain blocking reads of one byte, as simple subclasses do
+    std::atomic<pid_t> readerThread{0};  // the thread in ReadOutput, reading readerFd
+    std::atomic<int> readerFd{-1};
 
 protected:
     int ReadOutput(int fd) override {
         readOutputCalled = true;
+        readerFd = fd;
+        readerThread = static_cast<pid_t>(syscall(SYS_gettid));
         if (!readLines) return 1;
         if (byteByByte) {
             std::string line;
@@ -71,10 +82,13 @@ public:
     }
 };
 
+// How long a test waits for what should come at once, generous for a busy machine.
+constexpr std::chrono::seconds PATIENCE(60);
+
 // Runs Execute on a thread of its own so that a hang fails the test instead of stopping the run.
 int ExecuteGuarded(CCommonCommand& command) {
     auto result = std::async(std::launch::async, [&command] { return command.Execute(); });
-    if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    if (result.wait_for(PATIENCE) != std::future_status::ready) {
         ADD_FAILURE() << "Execute did not return";
         command.Terminate();
     }
@@ -90,6 +104,35 @@ std::string MakeTempDir() {
     char pattern[] = "/tmp/zentrio-command-XXXXXX";
     const char* dir = mkdtemp(pattern);
     return dir ? dir : "";
+}
+
+// Waits until the thread tid sits in a read of fd, as the system shows it (the call's number and
+// its first argument). False when it is not seen there within PATIENCE.
+bool WaitUntilBlockedInRead(pid_t tid, int fd) {
+    const std::string path = "/proc/self/task/" + std::to_string(tid) + "/syscall";
+    char reading[64];
+    snprintf(reading, sizeof reading, "%ld 0x%x ", static_cast<long>(SYS_read), fd);
+    const auto deadline = std::chrono::steady_clock::now() + PATIENCE;
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream in(path);
+        std::string state;
+        if (std::getline(in, state) && state.rfind(reading, 0) == 0) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// Waits until the process pid has ended (a zombie has ended too). False when it still runs after
+// PATIENCE.
+bool WaitUntilEnded(pid_t pid) {
+    const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0) return errno == ESRCH;  // already reaped
+    pollfd p{fd, POLLIN, 0};
+    int ready;
+    while ((ready = poll(&p, 1, static_cast<int>(PATIENCE.count() * 1000))) < 0 && errno == EINTR) {
+    }
+    close(fd);
+    return ready == 1;
 }
 
 int CountOpenDescriptors() {
@@ -160,7 +203,7 @@ TEST(CommonCommand, LinesArriveWhileTheChildRuns) {
     std::string flag = dir + "/seen";
     CScriptCommand command(
         "echo 'ready'; printf 'no newline\\r\\n'; i=0;"
-        "while [ ! -e \"$1\" ] && [ $i -lt 400 ]; do sleep 0.05; i=$((i+1)); done;"
+        "while [ ! -e \"$1\" ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done;"
         "if [ -e \"$1\" ]; then printf seen; else printf timeout; fi",
         {flag});
     command.onLine = [&](const std::string& line) {
@@ -186,26 +229,14 @@ TEST(CommonCommand, TerminateEndsAChildThatNeverExits) {
         if (line == "started") started.set_value();
     };
     std::thread stopper([&] {
-        if (started.get_future().wait_for(std::chrono::seconds(20)) != std::future_status::ready) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the reader block again
+        if (started.get_future().wait_for(PATIENCE) != std::future_status::ready) return;
+        EXPECT_TRUE(WaitUntilBlockedInRead(command.readerThread, command.readerFd));
         command.Terminate();
     });
     EXPECT_EQ(ExecuteGuarded(command), 0);
     stopper.join();
     ASSERT_EQ(command.lines.size(), 2u);
-    std::string stat = "/proc/" + command.lines[0] + "/stat";
-    bool grandchildEnded = false;
-    for (int i = 0; i < 250 && !grandchildEnded; ++i) {
-        FILE* f = fopen(stat.c_str(), "r");
-        char state = 'Z';
-        if (f) {
-            if (fscanf(f, "%*d (%*[^)]) %c", &state) != 1) state = 'Z';
-            fclose(f);
-        }
-        grandchildEnded = state == 'Z';
-        if (!grandchildEnded) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    EXPECT_TRUE(grandchildEnded);
+    EXPECT_TRUE(WaitUntilEnded(std::stoi(command.lines[0])));
     EXPECT_TRUE(command.IsStopped());
     EXPECT_EQ(command.GetExitStatus(), -1);
     EXPECT_NE(command.GetErrorMessage().find("stopped"), std::string::npos) << command.GetErrorMessage();
@@ -287,4 +318,26 @@ TEST(CommonCommand, ChildGetsNoDescriptorsButItsOwnAndParentLeaksNone) {
     EXPECT_EQ(command.lines, (std::vector<std::string>{"0", "1", "2"}));
     EXPECT_EQ(CountOpenDescriptors(), openBefore);
     close(stray);
+}
+
+// The program ignores SIGXFSZ (SetStartupSignals) and may block signals on the thread that starts a
+// child: the child starts with neither, as any program expects.
+TEST(CommonCommand, ChildStartsWithDefaultSignalHandling) {
+    const auto savedHandler = std::signal(SIGXFSZ, SIG_DFL);
+    SetStartupSignals();
+    sigset_t blocked, savedMask;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &blocked, &savedMask);
+    // The shell is the child itself: its own status, not that of a program it starts.
+    CScriptCommand command("grep -E '^Sig(Blk|Ign):' /proc/$$/status");
+    const int done = ExecuteGuarded(command);
+    pthread_sigmask(SIG_SETMASK, &savedMask, nullptr);
+    std::signal(SIGXFSZ, savedHandler);
+    ASSERT_EQ(done, 1) << command.GetErrorMessage();
+    ASSERT_EQ(command.lines.size(), 2u);
+    ASSERT_EQ(command.lines[0].rfind("SigBlk:", 0), 0u) << command.lines[0];
+    EXPECT_EQ(std::stoull(command.lines[0].substr(7), nullptr, 16), 0u) << command.lines[0];
+    ASSERT_EQ(command.lines[1].rfind("SigIgn:", 0), 0u) << command.lines[1];
+    EXPECT_EQ(std::stoull(command.lines[1].substr(7), nullptr, 16) & (1ull << (SIGXFSZ - 1)), 0u) << command.lines[1];
 }

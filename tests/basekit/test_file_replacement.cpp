@@ -1,8 +1,9 @@
 // The whole-file replacement at the system calls: the order in which it opens, writes, syncs and
-// renames (seen through a recording seam), and the files a rename would change into something else:
-// another user's file (the owner stays), a file with several names (written in place, every name
-// sees the new text), and a file the user may write in a folder that refuses a new file or the
-// rename (written in place, as another user).
+// renames, and the flags it opens with (seen through a recording seam), and the files a rename would
+// change into something else: another user's file (the owner stays), a file with several names
+// (written in place, every name sees the new text), and a file the user may write in a folder that
+// refuses a new file or the rename (written in place; a full disk or the file-size limit leaves it
+// whole).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 #include "basekit/FileReplacement.h"
 #include "tests/app/file_helpers.h"
 #include "tests/basekit/forked_child.h"
+#include "tests/basekit/private_tmpfs.h"
 
 namespace {
 
@@ -60,7 +62,7 @@ struct stat Stat(const std::string& path) {
 }
 
 // The system's calls, recorded as "call file [argument]" with the file as the target, its folder or
-// the temporary file; one call can be made to fail.
+// the temporary file, and the flags each file was opened with; the sync can be made to fail.
 class CRecordingCalls : public CFileSystemCalls {
 public:
     explicit CRecordingCalls(const std::string& target) : m_target(target) {}
@@ -68,6 +70,7 @@ public:
         const int fd = CFileSystemCalls::Open(path, flags, mode);
         if (fd >= 0) {
             m_names[fd] = Name(path);
+            m_openFlags[m_names[fd]] = flags;
             Record("open " + m_names[fd]);
         }
         return fd;
@@ -79,6 +82,10 @@ public:
     int Truncate(int fd, off_t size) override {
         Record("truncate " + m_names[fd] + " " + std::to_string(size));
         return CFileSystemCalls::Truncate(fd, size);
+    }
+    int Allocate(int fd, off_t size) override {
+        Record("allocate " + m_names[fd] + " " + std::to_string(size));
+        return CFileSystemCalls::Allocate(fd, size);
     }
     int Sync(int fd) override {
         Record("sync " + m_names[fd]);
@@ -102,6 +109,7 @@ public:
     }
 
     std::vector<std::string> m_calls;
+    std::map<std::string, int> m_openFlags;  // by the file's name as recorded
     bool m_failingSync = false;
 
 private:
@@ -122,6 +130,7 @@ private:
 
 // The new contents reach the disk before the file takes the old one's place, so that a crash right
 // after the rename cannot leave an empty file under the name; a sync that fails keeps the old file.
+// The temporary file is a new file the call makes, never one that was there under its name.
 TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
     CFolder dir;
     const std::string target = dir / "target";
@@ -131,14 +140,21 @@ TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
     EXPECT_EQ(calls.m_calls, (std::vector<std::string>{"open temporary", "write temporary 8", "sync temporary",
                                                        "close temporary", "rename temporary target", "open folder",
                                                        "sync folder", "close folder"}));
+    EXPECT_EQ(calls.m_openFlags["temporary"] & (O_CREAT | O_EXCL), O_CREAT | O_EXCL);
     EXPECT_EQ(ReadFile(target), "new text");
 
-    // Written in place (the file has a second name): the same, the file cut to its new length.
+    // Written in place (the file has a second name): the same, room for the new length reserved
+    // first and the file cut to it at the end.
     ASSERT_EQ(::link(target.c_str(), (dir / "second").c_str()), 0);
     CRecordingCalls inPlace(target);
     ASSERT_EQ(Save(target, "text", inPlace), "");
-    EXPECT_EQ(inPlace.m_calls, (std::vector<std::string>{"open target", "write target 4", "truncate target 4",
-                                                         "sync target", "close target"}));
+    EXPECT_EQ(inPlace.m_calls, (std::vector<std::string>{"open target", "allocate target 4", "write target 4",
+                                                         "truncate target 4", "sync target", "close target"}));
+    // A sync that fails after the bytes went over the old ones: the save failed and says how.
+    CRecordingCalls failingInPlace(target);
+    failingInPlace.m_failingSync = true;
+    EXPECT_EQ(Save(target, "unsure", failingInPlace),
+              "Input/output error; the file was written in place and may be incomplete");
 
     ASSERT_EQ(::unlink((dir / "second").c_str()), 0);
     CRecordingCalls failing(target);
@@ -146,7 +162,7 @@ TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
     EXPECT_EQ(Save(target, "lost text", failing), "Input/output error");
     EXPECT_EQ(failing.m_calls, (std::vector<std::string>{"open temporary", "write temporary 9", "sync temporary",
                                                          "close temporary", "unlink temporary"}));
-    EXPECT_EQ(ReadFile(target), "text");
+    EXPECT_EQ(ReadFile(target), "unsure");
     EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"target"});
 }
 
@@ -193,49 +209,123 @@ TEST(FileReplacement, KeepsTheOwnerAndGroupOfAnotherUsersFile) {
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
-// As the unprivileged user "nobody" (a child process of root): a file nobody may write, in a folder
-// that lets him make no new file there or put nothing in the file's place, is written in place.
-TEST(FileReplacement, WritesInPlaceWhereTheFolderRefusesANewFile) {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "needs root to act as another user in a child process";
-    const struct {
-        const char* what;
-        mode_t folderMode;
-        uid_t fileOwner;
-        mode_t fileMode;
-        std::size_t limit;  // file-size limit in bytes, 0 for none
-        const char* error;  // expected reason, empty when the save works
-        const char* after;  // the file's contents afterwards
-    } cases[] = {
-        {"read-only folder, his file", 0755, NOBODY, 0644, 0, "", "new contents"},
-        {"sticky folder of root's, root's file open to all", 01777, 0, 0666, 0, "", "new contents"},
-        {"read-only folder, a file he may not write", 0755, 0, 0644, 0, "Permission denied", "old text of the file"},
-        {"read-only folder, past the file-size limit", 0755, NOBODY, 0644, 4,
-         "File too large; the file was written in place and may be incomplete", "new text of the file"},
-    };
-    for (const auto& c : cases) {
+namespace {
+
+const char* const OLD_TEXT = "old text of the file";
+
+// A file written in place by a user other than root (root may write anywhere): "nobody" in a child
+// process when the tests run as root, else the user himself in a child process.
+struct CInPlaceCase {
+    const char* what;
+    mode_t folderMode;
+    bool rootsFile;       // the file is root's rather than the saving user's (the tests run as root)
+    mode_t fileMode;
+    rlim_t limit;         // the file-size limit in bytes, 0 for none
+    bool fullDisk;        // the folder is on a file system filled to its last block
+    std::size_t repeats;  // the new text is "new contents" this many times
+    const char* error;    // the expected reason, empty when the save works
+    const char* after;    // the file's contents afterwards
+};
+
+// In a child process: makes the folder (on a full private tmpfs for a full-disk case) with the old
+// file, becomes the saving user, saves, and tells what came of it: the reason, the file's contents,
+// its owner and the folder's entries, separated by NUL bytes; or "skip: " and why the case cannot
+// be made here.
+void SaveInPlaceInChild(const CInPlaceCase& c, const std::string& dir, int pipe) {
+    const std::string disk = dir + "/disk";
+    std::string folder = dir + "/folder";
+    if (c.fullDisk) {
+        const std::string problem = ::mkdir(disk.c_str(), 0755) == 0 ? privatetmpfs::Mount(disk) : std::strerror(errno);
+        if (!problem.empty())
+            return Tell(pipe, "skip: " + problem);
+        folder = disk + "/folder";
+    }
+    const std::string path = folder + "/file";
+    const bool root = ::geteuid() == 0;
+    if (::mkdir(folder.c_str(), 0700) != 0)
+        return Tell(pipe, "cannot make the folder");
+    WriteFile(path, OLD_TEXT);
+    if (root && !c.rootsFile && ::chown(path.c_str(), NOBODY, NOBODY) != 0)
+        return Tell(pipe, "cannot give the file to nobody");
+    if (c.fullDisk && !privatetmpfs::Fill(disk))
+        return Tell(pipe, "cannot fill the disk");
+    if (::chmod(path.c_str(), c.fileMode) != 0 || ::chmod(folder.c_str(), c.folderMode) != 0)
+        return Tell(pipe, "cannot set the modes");
+    if (root) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(NOBODY, NOBODY, NOBODY) != 0 ||
+            ::setresuid(NOBODY, NOBODY, NOBODY) != 0)
+            return Tell(pipe, "cannot become nobody");
+    } else if (c.fullDisk && !privatetmpfs::DropCapabilities()) {
+        return Tell(pipe, "cannot give up the capabilities");
+    }
+    if (c.limit) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{c.limit, c.limit};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    std::string text;
+    for (std::size_t i = 0; i < c.repeats; ++i)
+        text += "new contents";
+    std::string report = Save(path, text) + '\0';
+    report += ReadFile(path) + '\0' + std::to_string(Stat(path).st_uid) + '\0';
+    for (const std::string& name : FolderEntries(folder))
+        report += name + ' ';
+    Tell(pipe, report);
+}
+
+// Runs each case in a child process and checks what it saw. Cases that cannot be made here are
+// skipped, the others checked.
+void ExpectInPlace(const std::vector<CInPlaceCase>& cases) {
+    std::string skipped;
+    for (const CInPlaceCase& c : cases) {
         SCOPED_TRACE(c.what);
         CFolder dir;
-        const std::string folder = dir / "folder", path = folder + "/file";
-        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
-        WriteFile(path, "old text of the file");
-        ASSERT_EQ(::chown(path.c_str(), c.fileOwner, c.fileOwner), 0);
-        ASSERT_EQ(::chmod(path.c_str(), c.fileMode), 0);
-        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
-        const CChildResult result = RunInChild([&](int pipe) {
-            if (::setgroups(0, nullptr) != 0 || ::setresgid(NOBODY, NOBODY, NOBODY) != 0 || ::setresuid(NOBODY, NOBODY, NOBODY) != 0)
-                return Tell(pipe, "cannot become nobody");
-            if (c.limit) {
-                std::signal(SIGXFSZ, SIG_IGN);
-                const rlimit limit{c.limit, c.limit};
-                ::setrlimit(RLIMIT_FSIZE, &limit);
-            }
-            Tell(pipe, Save(path, "new contents"));
-        });
+        const CChildResult result = RunInChild([&](int pipe) { SaveInPlaceInChild(c, dir.Path(), pipe); });
         ASSERT_TRUE(result.Exited()) << result.How();
-        EXPECT_EQ(result.text, c.error);
-        EXPECT_EQ(ReadFile(path), c.after);
-        EXPECT_EQ(Stat(path).st_uid, c.fileOwner);
-        EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"file"});
+        if (result.text.rfind("skip: ", 0) == 0) {
+            skipped += std::string(c.what) + ": " + result.text.substr(6) + "; ";
+            continue;
+        }
+        std::vector<std::string> fields(1);
+        for (const char ch : result.text) {
+            if (ch == '\0')
+                fields.emplace_back();
+            else
+                fields.back() += ch;
+        }
+        ASSERT_EQ(fields.size(), 4u) << result.text;
+        EXPECT_EQ(fields[0], c.error);
+        EXPECT_EQ(fields[1], c.after);
+        const uid_t saver = ::geteuid() == 0 ? NOBODY : ::geteuid();
+        EXPECT_EQ(fields[2], std::to_string(c.rootsFile ? 0 : saver));
+        EXPECT_EQ(fields[3], "file ");
     }
+    if (!skipped.empty())
+        GTEST_SKIP() << "not made here: " << skipped;
+}
+
+} // namespace
+
+// A file the user may write, in a folder that lets him make no new file there, is written in place;
+// where the disk is full or the new text is past his file-size limit, nothing of it is written.
+TEST(FileReplacement, WritesInPlaceWhereTheFolderRefusesANewFile) {
+    ExpectInPlace({
+        {"read-only folder, his file", 0555, false, 0644, 0, false, 1, "", "new contents"},
+        {"read-only folder, his file that he may not write", 0555, false, 0444, 0, false, 1, "Permission denied",
+         OLD_TEXT},
+        {"read-only folder, past the file-size limit", 0555, false, 0644, 4, false, 1, "File too large", OLD_TEXT},
+        {"read-only folder on a full disk", 0555, false, 0644, 0, true, 2048, "No space left on device", OLD_TEXT},
+    });
+}
+
+// As "nobody" (a child process of root): root's file in root's folder, which he may make no new
+// file in or put nothing in the file's place, is written in place when he may write it.
+TEST(FileReplacement, WritesInPlaceAnotherUsersFileInHisFolder) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user in a child process";
+    ExpectInPlace({
+        {"sticky folder of root's, root's file open to all", 01777, true, 0666, 0, false, 1, "", "new contents"},
+        {"read-only folder, root's file he may not write", 0755, true, 0644, 0, false, 1, "Permission denied",
+         OLD_TEXT},
+    });
 }

@@ -44,8 +44,9 @@ std::vector<std::string> Entries(const QByteArray& folder) { return FolderEntrie
 
 // A writer of the program: writes its file at the path (a QString as the program holds names), false
 // with the reason. messages: whether it reports a failure to the user itself (naming the path).
-// dated: the file holds the time it was made, so two writes of it differ. named: its error is the
-// message for the user, naming the path and the reason.
+// dated: a PDF file, which holds the time it was made and its title (a new one for each write, so
+// that a file left from an earlier write is told from the new one). named: its error is the message
+// for the user, naming the path and the reason.
 struct CWriter {
     const char* file;
     std::function<bool(const QString& path, QString* error)> write;
@@ -61,6 +62,35 @@ QImage Picture() {
         for (int x = 0; x < 64; ++x)
             picture.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) & 0xFF));
     return picture;
+}
+
+// A PDF's title as the file holds it: UTF-16 big-endian after a byte-order mark.
+std::string PdfTitleBytes(const QString& title) {
+    std::string bytes = "\xFE\xFF";
+    for (const QChar c : title) {
+        bytes += static_cast<char>(c.unicode() >> 8);
+        bytes += static_cast<char>(c.unicode() & 0xFF);
+    }
+    return bytes;
+}
+
+// A PDF with the given title as the reference PDF would be with its title and time: equal to the
+// reference when only those differ. A file without that title (one from another write) is left as
+// it is, so it differs.
+std::string AsReferencePdf(std::string bytes, const std::string& title, const std::string& referenceTitle,
+                           const std::string& reference) {
+    const size_t at = bytes.find(title);
+    if (at == std::string::npos)
+        return bytes;
+    bytes.replace(at, title.size(), referenceTitle);
+    const std::string date = "/CreationDate (";
+    const size_t mine = bytes.find(date), theirs = reference.find(date);
+    if (mine == std::string::npos || theirs == std::string::npos)
+        return bytes;
+    const size_t myEnd = bytes.find(')', mine), theirEnd = reference.find(')', theirs);
+    if (myEnd != std::string::npos && theirEnd != std::string::npos)
+        bytes.replace(mine, myEnd - mine, reference, theirs, theirEnd - theirs);
+    return bytes;
 }
 
 class ProgramFileWriters : public ::testing::Test {
@@ -94,6 +124,9 @@ protected:
                                  QPrinter printer(QPrinter::HighResolution);
                                  printer.setOutputFormat(QPrinter::PdfFormat);
                                  printer.setOutputFileName(path);
+                                 const QString title = QString("Zentrio scene %1").arg(++m_pdfWrites, 4, 10, QChar('0'));
+                                 printer.setDocName(title);
+                                 m_pdfTitle = PdfTitleBytes(title);
                                  return PrintPicture(m_picture, &printer, error);
                              },
                              false, true, true});
@@ -110,6 +143,8 @@ protected:
     CSettings m_settings;
     std::unique_ptr<CPDBDialog> m_window;
     std::vector<CWriter> m_writers;
+    int m_pdfWrites = 0;
+    std::string m_pdfTitle;  // the title of the last PDF written, as the file holds it
 };
 
 } // namespace
@@ -122,11 +157,11 @@ TEST_F(ProgramFileWriters, ThroughALinkAndUnderANameThatIsNotUtf8) {
         QString error;
         const QByteArray plain = Folder() + "/" + w.file;
         ASSERT_TRUE(w.write(DecodeNativePath(plain), &error)) << error.toStdString();
-        const std::string expected = Read(plain);
+        const std::string expected = Read(plain), expectedTitle = m_pdfTitle;
         EXPECT_GT(expected.size(), LIMIT);
         const auto written = [&](const QByteArray& path) {
             const std::string bytes = Read(path);
-            return w.dated && bytes.size() == expected.size() && bytes.compare(0, 5, "%PDF-") == 0 ? expected : bytes;
+            return w.dated ? AsReferencePdf(bytes, m_pdfTitle, expectedTitle, expected) : bytes;
         };
 
         // A link to a file in another folder: the file gets the new content, the link stays.
