@@ -65,6 +65,7 @@ public:
     CViewCamera& Camera() { return m_Camera; }
     const CViewCamera& Camera() const { return m_Camera; }
     const CBondLineArrays& Lines() const { return m_Lines; }
+    const CAtomBatch& AtomBatch() const { return m_AtomBatch; }
     // Rebuilds the line arrays from the tree (selection, visibility, colours, star size).
     void RebuildLines();
     // Rebuilds the backbone models of the chains (styles, colours, detail, sizes).
