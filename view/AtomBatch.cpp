@@ -47,6 +47,12 @@ bool CAtomBatch::Trim() {
     return true;
 }
 
+size_t CAtomBatch::GetCapacityBytes() const {
+    return m_Vertices.capacity() * sizeof(float) +
+           (m_Indices[0].capacity() + m_Indices[1].capacity()) * sizeof(unsigned short) +
+           m_Chunks.capacity() * sizeof(SChunk);
+}
+
 const CAtomBatch::STemplate& CAtomBatch::Sphere(int n) {
     auto found = m_Spheres.find(n);
     if (found != m_Spheres.end())

@@ -32,6 +32,8 @@ public:
 
     int CountVertices() const { return static_cast<int>(m_Vertices.size() / kFloats); }
     int CountTriangles() const { return m_nTriangles; }
+    // Bytes the vertex, index and chunk arrays hold, used or not.
+    size_t GetCapacityBytes() const;
 
 private:
     // Per vertex: position, normal, colour.

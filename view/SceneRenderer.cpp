@@ -208,7 +208,7 @@ void CSceneRenderer::DrawFrame(bool dragging) {
     const CPoint3f& t = m_Camera.m_ModelTranslation;
     glTranslatef(t.x, t.y, t.z);
     m_LastFrame = m_Camera.GetFrameMatrix();
-    m_bFrameDrawn = true;
+    ++m_nFramesDrawn;
 
     if (dragging) {
         glDisable(GL_LIGHTING);

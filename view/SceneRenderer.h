@@ -53,7 +53,9 @@ public:
     void DrawFrame(bool dragging);
     // The frame transform of the last frame drawn (picks are made in the frame on the screen); the
     // camera's own before the first frame.
-    CGLMatrix GetLastFrameMatrix() const { return m_bFrameDrawn ? m_LastFrame : m_Camera.GetFrameMatrix(); }
+    CGLMatrix GetLastFrameMatrix() const { return m_nFramesDrawn > 0 ? m_LastFrame : m_Camera.GetFrameMatrix(); }
+    // Frames drawn so far, still and dragging (what waits for the next frame watches).
+    int CountFramesDrawn() const { return m_nFramesDrawn; }
     // With the context current: forget the display lists (before the context goes away).
     void ReleaseGL();
 
@@ -65,6 +67,7 @@ public:
     CViewCamera& Camera() { return m_Camera; }
     const CViewCamera& Camera() const { return m_Camera; }
     const CBondLineArrays& Lines() const { return m_Lines; }
+    const CAtomBatch& AtomBatch() const { return m_AtomBatch; }
     // Rebuilds the line arrays from the tree (selection, visibility, colours, star size).
     void RebuildLines();
     // Rebuilds the backbone models of the chains (styles, colours, detail, sizes).
@@ -191,7 +194,7 @@ private:
     CBackboneModels m_Backbone;
     CAtom* m_pCenterAtom = nullptr;
     CGLMatrix m_LastFrame;
-    bool m_bFrameDrawn = false;
+    int m_nFramesDrawn = 0;
     float m_BackgroundColor[4] = {0, 0, 0, 0};
     float m_fFogStart = 0.0f, m_fFogEnd = 0.0f;
     CVector3f m_FocusPoint;

@@ -30,6 +30,7 @@
 #include "model/colour/ColorManager.h"
 #include "view/ProteinView.h"
 #include "tests/TestData.h"
+#include "tests/program/ViewFrames.h"
 
 using namespace ZentrioCommands;
 
@@ -46,8 +47,7 @@ struct CPicture {
 };
 
 CPicture Look(CProteinView* view) {
-    view->update();
-    QTest::qWait(60);
+    EXPECT_TRUE(programtest::DrawNextFrame(view));
     QImage image = view->grabFramebuffer();
     CPicture p;
     p.background = image.pixelColor(2, 2);

@@ -22,8 +22,9 @@
 #include "model/Chain.h"
 #include "model/Molecule.h"
 #include "model/Residue.h"
-#include "tests/shell/program_app_fixture.h"
 #include "tests/app/recorded_messages.h"
+#include "tests/program/ViewFrames.h"
+#include "tests/shell/program_app_fixture.h"
 #include "tests/view/ViewProjection.h"
 #include "view/ProteinView.h"
 
@@ -43,7 +44,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(app.GetMainFrame()));
         m_pView = app.GetProteinView();
         ASSERT_NE(m_pView, nullptr);
-        QTest::qWait(100);
+        ASSERT_TRUE(programtest::WaitForFirstSizing(app.GetMainFrame()));
         m_pDoc = app.GetDocument();
         // 1ubq in CPK, so the middle of the view is an atom.
         SetStyle(CPropertyManager::ATOM_MODEL_CPK);
@@ -55,8 +56,8 @@ protected:
                 for (int a = 0; a < m->GetChain(c)->GetResidue(r)->CountAtoms(); ++a)
                     m->GetChain(c)->GetResidue(r)->GetAtom(a)->m_property->m_style = style;
         m_pDoc->UpdateScene();
-        m_pView->repaint();
-        QTest::qWait(50);
+        // Picks of atoms follow the culling of the last frame: one of the new scene is drawn first.
+        EXPECT_TRUE(programtest::DrawNextFrame(m_pView));
     }
     CMolecule* Ubiquitin() const { return static_cast<CMolecule*>(m_app->GetMolecules()->Get(0)); }
     QPoint Centre() const { return m_pView->rect().center(); }
@@ -72,11 +73,13 @@ protected:
         m_BandGeometry = m_pView->GetRubberBand()->geometry();
         Mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     }
-    // Lets the frame that selects and the report after it run.
+    // Lets the frame that selects run, then the report it posts to run after it: posted calls run
+    // in the order they were posted, so a call posted now runs once the report has.
     void SettleSelection() {
-        for (int i = 0; i < 500 && m_pView->IsSelectionPending(); ++i)
-            QTest::qWait(10);
-        QTest::qWait(30);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_pView->IsSelectionPending(); }, programtest::kEventBound));
+        bool reported = false;
+        QMetaObject::invokeMethod(m_pView, [&reported] { reported = true; }, Qt::QueuedConnection);
+        ASSERT_TRUE(QTest::qWaitFor([&reported] { return reported; }, programtest::kEventBound));
     }
     int SelectedAtoms() const {
         int n = 0;
@@ -186,9 +189,10 @@ TEST_F(ProgramGLPicking, RotationCentreModeMovesTheCentreAndShowsTheMarker) {
     };
     // A busy machine may deliver the frame late: the picture is looked at until it shows the change.
     int green = 0;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return (green = GreenAroundTheCentre()) > 20; }, 3000)) << green;
+    using programtest::kEventBound;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (green = GreenAroundTheCentre()) > 20; }, kEventBound)) << green;
     m_app->OnCommand(ID_ROTATION_CENTER_MODE);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return (green = GreenAroundTheCentre()) == 0; }, 3000)) << green;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (green = GreenAroundTheCentre()) == 0; }, kEventBound)) << green;
 }
 
 // The spin turns the scene step by step at the delay; after it is switched off a step that was
@@ -198,18 +202,25 @@ TEST_F(ProgramGLPicking, SpinTurnsWithoutPilingUpFrames) {
     const CGLMatrix start = m_pView->Renderer().Camera().m_Modelview;
     m_app->OnCommand(ID_VIEW_SPIN);
     // A busy machine may draw the first frames late: wait for the first step, however long it takes.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_pView->Renderer().Camera().m_Modelview.m != start.m; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_pView->Renderer().Camera().m_Modelview.m != start.m; },
+                                programtest::kEventBound));
     m_app->OnCommand(ID_VIEW_SPIN);
     const CGLMatrix stopped = m_pView->Renderer().Camera().m_Modelview;
-    QTest::qWait(200);
+    // The step that was waiting when the spin stopped comes, and turns nothing.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_pView->SpinPacer().IsWaiting(); }, programtest::kEventBound));
     EXPECT_EQ(m_pView->Renderer().Camera().m_Modelview.m, stopped.m) << "no step without spinning";
     EXPECT_FALSE(m_pView->SpinPacer().IsWaiting());
     // The turn is one degree per step about the screen's vertical axis: the view axis's
     // direction changed by whole steps only.
     m_app->OnCommand(ID_VIEW_SPIN);
-    QTest::qWait(150);
-    // Destroying the program while a step may be waiting drops it (view_spin_pacing checks the pacer
-    // itself under the sanitizers).
+    // Destroying the program while a step is waiting drops it (view_spin_pacing checks the pacer
+    // itself under the sanitizers): the spin turns again and asks for its next step.
+    const CGLMatrix restarted = m_pView->Renderer().Camera().m_Modelview;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return m_pView->Renderer().Camera().m_Modelview.m != restarted.m && m_pView->SpinPacer().IsWaiting();
+        },
+        programtest::kEventBound));
 }
 
 // Saved as the picture on the screen (no new frame is drawn for it: a pending selection stays

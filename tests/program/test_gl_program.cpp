@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "tests/TestData.h"
+#include "tests/program/ViewFrames.h"
 #include "shell/MainFrame.h"
 #include "shell/ProteinApp.h"
 #include "app/document/ProteinDoc.h"
@@ -46,7 +47,7 @@ TEST(ProgramWindow, OpensAFileIntoTheView) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(doc->GetView(), static_cast<CDocumentView*>(view));
     EXPECT_EQ(doc->GetMolecules()->Size(), 1);
-    QTest::qWait(100);
+    ASSERT_TRUE(programtest::WaitForFirstSizing(frame));
 
     // The first sizing gives the table row its height, the view takes the rest.
     EXPECT_EQ(frame->GetSplitter()->sizes().value(1), frame->GetSplit().GetFirstBottomHeight());
@@ -81,7 +82,7 @@ TEST(ProgramWindow, OpensAFileIntoTheView) {
     app.ClearScene();
     EXPECT_EQ(doc->GetMolecules()->Size(), 0);
     EXPECT_FALSE(frame->GetAction(ZentrioCommands::ID_FIT_TO_WINDOW)->isEnabled());
-    QTest::qWait(50);
+    EXPECT_TRUE(programtest::DrawNextFrame(view)) << "the empty scene is drawn";
 }
 
 namespace {

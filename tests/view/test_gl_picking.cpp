@@ -2,7 +2,8 @@
 // quadric's own (read back through GL feedback), and a pick through any pixel centre names the
 // atom or backbone residue whose colour the frame left there (every node drawn in a colour of its
 // own, lit by a white ambient only), in each atom style and each lit backbone style, also where a
-// coarse sphere's polygons differ from the round sphere.
+// coarse sphere's polygons differ from the round sphere; after a rebuild of the backbone models the
+// picks follow the new geometry.
 #include <gtest/gtest.h>
 
 #include <GL/glu.h>
@@ -17,6 +18,7 @@
 #include "OffscreenGL.h"
 #include "ViewProjection.h"
 #include "ViewTestScene.h"
+#include "model/SSManager.h"
 #include "view/SceneRenderer.h"
 #include "view/picking/ScenePicker.h"
 
@@ -103,6 +105,30 @@ protected:
             IdentityColor(0, 0, atom, rgb);
             nodes[ColorKey(std::lround(rgb[0] * 255), std::lround(rgb[1] * 255), std::lround(rgb[2] * 255))] = atom;
         });
+        return nodes;
+    }
+
+    // 1ubq with its atoms off and every chain in the backbone style, fitted and drawn; the colours
+    // of its residues.
+    std::map<int, CNode*> ShowBackbone(CTestScene& scene, int style) {
+        scene.Load("1ubq.pdb");
+        scene.ForEachAtom([](CAtom* a) { a->m_property->m_flags |= PM::OFF; });
+        auto* m = static_cast<CMolecule*>(scene.List()->Get(0));
+        m->m_hBonds.reset();
+        std::map<int, CNode*> nodes;
+        for (int c = 0; c < m->CountChains(); ++c) {
+            m->GetChain(c)->m_property->m_style = style;
+            for (int r = 0; r < m->GetChain(c)->CountResidues(); ++r) {
+                CResidue* residue = m->GetChain(c)->GetResidue(r);
+                float rgb[3];
+                IdentityColor(0, 0, residue, rgb);
+                nodes[ColorKey(std::lround(rgb[0] * 255), std::lround(rgb[1] * 255), std::lround(rgb[2] * 255))] =
+                    residue;
+            }
+        }
+        Show(scene.List());
+        renderer.FitToWindow();
+        renderer.DrawFrame(false);
         return nodes;
     }
 
@@ -253,26 +279,59 @@ TEST_F(Picking, BackboneResiduesAgreeWithTheirPixels) {
     for (int style : lit) {
         SCOPED_TRACE(style);
         CTestScene scene;
-        scene.Load("1ubq.pdb");
-        scene.ForEachAtom([](CAtom* a) { a->m_property->m_flags |= PM::OFF; });
-        auto* m = static_cast<CMolecule*>(scene.List()->Get(0));
-        m->m_hBonds.reset();
-        std::map<int, CNode*> nodes;
-        for (int c = 0; c < m->CountChains(); ++c) {
-            m->GetChain(c)->m_property->m_style = style;
-            for (int r = 0; r < m->GetChain(c)->CountResidues(); ++r) {
-                CResidue* residue = m->GetChain(c)->GetResidue(r);
-                float rgb[3];
-                IdentityColor(0, 0, residue, rgb);
-                nodes[ColorKey(std::lround(rgb[0] * 255), std::lround(rgb[1] * 255), std::lround(rgb[2] * 255))] =
-                    residue;
-            }
-        }
-        Show(scene.List());
-        renderer.FitToWindow();
-        renderer.DrawFrame(false);
+        const std::map<int, CNode*> nodes = ShowBackbone(scene, style);
         SAgreement a = Compare(nodes);
         EXPECT_GT(a.m_nObjects, 800);
         EXPECT_GE(a.m_nAgree, a.m_nCompared - a.m_nCompared / 500) << a.m_nAgree << " of " << a.m_nCompared;
+    }
+}
+
+// A rebuild that keeps the sizes of the backbone arrays (the atoms written back after a drag in
+// transformation mode, a new worm radius) reuses their memory: the picker that measured the old
+// geometry picks through every drawn pixel what a picker that never saw it picks.
+TEST_F(Picking, BackbonePicksFollowTheRebuiltGeometry) {
+    struct SCase {
+        const char* m_pName;
+        int m_nStyle;
+        CVector3f m_Move;  // added to every atom
+        float m_fWormRadius;
+    };
+    const SCase cases[] = {
+        {"solid worm moved", PM::PROTEIN_STRUCTURE_WORM_SOLID, CVector3f(3, -2, 1), 0.3f},
+        {"solid ribbon moved", PM::PROTEIN_STRUCTURE_RIBBON_MODEL_SOLID, CVector3f(3, -2, 1), 0.3f},
+        {"flat ribbon moved", PM::PROTEIN_STRUCTURE_RIBBON_MODEL_FLAT, CVector3f(3, -2, 1), 0.3f},
+        {"wire worm moved", PM::PROTEIN_STRUCTURE_WORM_WIRE, CVector3f(3, -2, 1), 0.3f},
+        {"solid worm thicker", PM::PROTEIN_STRUCTURE_WORM_SOLID, CVector3f(0, 0, 0), 1.2f},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.m_pName);
+        CTestScene scene;
+        renderer.Settings().m_fWormRadius = 0.3f;
+        ShowBackbone(scene, c.m_nStyle);
+        PickAt(W / 2, H / 2);  // the picker measures the geometry drawn now
+        auto* m = static_cast<CMolecule*>(scene.List()->Get(0));
+        scene.ForEachAtom([&c](CAtom* atom) {
+            atom->m_x += c.m_Move.x;
+            atom->m_y += c.m_Move.y;
+            atom->m_z += c.m_Move.z;
+        });
+        m->CalculateBounds();
+        CSSManager::CalculateAxes(m);
+        renderer.Settings().m_fWormRadius = c.m_fWormRadius;
+        renderer.RebuildBackbone();
+        renderer.DrawFrame(false);
+        const std::vector<unsigned char> picture = gl.Picture();
+        CScenePicker fresh;
+        int drawn = 0, differ = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const unsigned char* p = &picture[(static_cast<size_t>(y) * W + x) * 3];
+                if (!(p[0] || p[1] || p[2]))
+                    continue;
+                ++drawn;
+                differ += PickAt(x, y) != fresh.PickNode(renderer, x + 0.5f, y + 0.5f);
+            }
+        EXPECT_GT(drawn, 500);
+        EXPECT_EQ(differ, 0) << "of " << drawn << " drawn pixels";
     }
 }

@@ -298,6 +298,26 @@ TEST_F(Renderer, RealEntryInEveryStyleDrawsItsAtomsAndTheFastFrameOnlyLines) {
     }
 }
 
+// The atom batch keeps its arrays while the frames use them, and gives them back after a frame that
+// needs less than half of them: once the molecule is deleted nothing of its spheres stays.
+TEST_F(Renderer, AtomBatchGivesBackItsArraysAfterTheMoleculeIsDeleted) {
+    scene.Load("1ubq.pdb");
+    scene.SetStyle(BALL);
+    renderer.SetMolecules(scene.List());
+    renderer.ResetCamera(scene.List()->Get(0));
+    renderer.RebuildLines();
+    renderer.DrawFrame(false);
+    const size_t full = renderer.AtomBatch().GetCapacityBytes();
+    EXPECT_GE(full, static_cast<size_t>(renderer.m_Stats.m_nAtomVertices) * 9 * sizeof(float));
+    renderer.DrawFrame(false);
+    EXPECT_EQ(renderer.AtomBatch().GetCapacityBytes(), full) << "kept while the frames use it";
+    scene.DeleteAll();
+    renderer.RebuildLines();
+    renderer.RebuildBackbone();
+    renderer.DrawFrame(false);
+    EXPECT_EQ(renderer.AtomBatch().GetCapacityBytes(), 0u);
+}
+
 TEST_F(Renderer, DisplayListTemplatesDrawTheSamePicture) {
     scene.Load("1ubq.pdb");
     scene.SetStyle(BALL);

@@ -7,6 +7,7 @@
 #include "model/Feature.h"
 #include "model/Residue.h"
 #include "view/NodeRules.h"
+#include "view/backbone/StripBatch.h"
 
 void CLineArrays::Resize(int floats) {
     const size_t n = floats > 0 ? static_cast<size_t>(floats) : 0;
@@ -40,11 +41,13 @@ int CLineArrays::DrawLines(int start, int count) const {
 
 namespace BackboneRules {
 
-void SizeTubes(CTriangleStripArray& tubes, int vertices) {
+void SizeTubes(CTriangleStripArray& tubes, int vertices, CStripBatch& batch) {
     // The arrays keep their memory when sized: a new one holds exactly what is asked.
     if (tubes.GetVertexCount() != vertices)
         tubes = CTriangleStripArray();
     tubes.SetVertexCount(vertices);
+    batch.SetArrays(tubes.GetCoordinates(), tubes.GetNormals(), tubes.GetColors());
+    batch.SetClosed(true);
 }
 
 void ResidueColor(const CViewSettings& settings, const CChain* chain, CResidue* residue, float* rgb) {

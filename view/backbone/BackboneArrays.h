@@ -12,6 +12,7 @@
 class CChain;
 class CMolecule;
 class CResidue;
+class CStripBatch;
 
 // Line vertices and their colours, one array per family shared by all chains of the family in
 // chain order; every chain owns one contiguous slice.
@@ -52,8 +53,9 @@ template <class T> void Refill(std::vector<T>& v, size_t n, const T& value) {
     else
         v.assign(n, value);
 }
-// Sizes a family's tube arrays for vertices, giving back the memory of another size.
-void SizeTubes(CTriangleStripArray& tubes, int vertices);
+// Sizes a family's tube arrays for vertices, giving back the memory of another size, and hands
+// them to the family's batch as closed tubes.
+void SizeTubes(CTriangleStripArray& tubes, int vertices, CStripBatch& batch);
 
 // The colour of residue r in the chain's scheme, with r's flags (so a selected residue gets the
 // selection colour); white when the scheme has none.

@@ -31,6 +31,7 @@ bool CBackboneModels::IsWireStyle(int style) {
 }
 
 void CBackboneModels::Build(const CVector_CNode* molecules, const CViewSettings& settings) {
+    ++m_nBuilds;
     m_Chains.clear();
     const int L = settings.GetCurveSamples();
     m_nSamples = L;
@@ -108,6 +109,7 @@ void CBackboneModels::Build(const CVector_CNode* molecules, const CViewSettings&
 }
 
 void CBackboneModels::BuildStrips(const CViewSettings& settings) {
+    ++m_nBuilds;
     std::vector<const CChainSlice*> ribbonFlat, ribbonSolid, schematicSolid, wormSolid;
     for (const auto& slice : m_Chains) {
         if (slice->m_nCount <= 0)

@@ -47,6 +47,10 @@ public:
     void Build(const CVector_CNode* molecules, const CViewSettings& settings);
     // The lit strips of the flat and solid chains from the built frames (part of Build).
     void BuildStrips(const CViewSettings& settings);
+    // Builds so far (Build and BuildStrips): what is measured from the built lines and strips is
+    // measured again when this changed. Array addresses and sizes cannot tell, since a rebuild of
+    // the same chains refills arrays of the same sizes in place.
+    unsigned CountBuilds() const { return m_nBuilds; }
     // With the frame transform current and lighting on: every chain in its style. weight gives the
     // detail weight of a point for the solid trace; unseen (one byte per molecule, may be null) is
     // cleared for every molecule of which a backbone model is drawn.
@@ -90,4 +94,5 @@ public:
 private:
     std::vector<std::unique_ptr<CChainSlice>> m_Chains;
     int m_nSamples = 1;
+    unsigned m_nBuilds = 0;
 };

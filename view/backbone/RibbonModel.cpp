@@ -165,9 +165,7 @@ void CRibbonModel::BuildSurfaces(const std::vector<const CChainSlice*>& flat,
     int vertices = 0;
     for (const CChainSlice* chain : solid)
         vertices += std::max(chain->m_nCount / 18 - 1, 0) * (2 * sides + 2);
-    BackboneRules::SizeTubes(m_Tubes, vertices);
-    m_Solid.SetArrays(m_Tubes.GetCoordinates(), m_Tubes.GetNormals(), m_Tubes.GetColors());
-    m_Solid.SetClosed(true);
+    BackboneRules::SizeTubes(m_Tubes, vertices, m_Solid);
     int cursor = 0;
     for (const CChainSlice* chain : solid) {
         const int groups = chain->m_nCount / 18;

@@ -209,9 +209,7 @@ void CSchematicModel::BuildSurfaces(const std::vector<const CChainSlice*>& solid
     for (const CChainSlice* chain : solid)
         if (chain->m_nCount > 0)
             vertices += chain->m_Points.Count() * (sides + L * (sides + 1)) * 2;
-    BackboneRules::SizeTubes(m_Tubes, vertices);
-    m_Solid.SetArrays(m_Tubes.GetCoordinates(), m_Tubes.GetNormals(), m_Tubes.GetColors());
-    m_Solid.SetClosed(true);
+    BackboneRules::SizeTubes(m_Tubes, vertices, m_Solid);
     const float* V = m_Lines.m_Vertices.data();
     const float* C = m_Lines.m_Colors.data();
     int cursor = 0;

@@ -111,9 +111,7 @@ void CWormModel::BuildSurfaces(const std::vector<const CChainSlice*>& solid, int
     int vertices = 0;
     for (const CChainSlice* chain : solid)
         vertices += chain->m_nCount / 6 * (2 * sides + 2);
-    BackboneRules::SizeTubes(m_Tubes, vertices);
-    m_Solid.SetArrays(m_Tubes.GetCoordinates(), m_Tubes.GetNormals(), m_Tubes.GetColors());
-    m_Solid.SetClosed(true);
+    BackboneRules::SizeTubes(m_Tubes, vertices, m_Solid);
     const float* V = m_Lines.m_Vertices.data();
     const float* C = m_Lines.m_Colors.data();
     int cursor = 0;

@@ -247,8 +247,20 @@ void CScenePicker::PickHBonds(const CSceneRenderer& renderer) {
     }
 }
 
+void CScenePicker::ForgetBackboneBounds() {
+    m_pMeasuredBackbone = nullptr;
+    m_WireBounds.clear();
+    for (SBatchBounds& bounds : m_BatchBounds)
+        bounds = SBatchBounds();
+}
+
 void CScenePicker::PickBackbone(const CSceneRenderer& renderer) {
     const CBackboneModels& backbone = renderer.Backbone();
+    if (m_pMeasuredBackbone != &backbone || m_nMeasuredBuild != backbone.CountBuilds()) {
+        ForgetBackboneBounds();
+        m_pMeasuredBackbone = &backbone;
+        m_nMeasuredBuild = backbone.CountBuilds();
+    }
     for (const auto& chain : backbone.Chains()) {
         if (chain->m_nCount <= 0 || ViewRules::IsHidden(chain->m_pMolecule))
             continue;
@@ -273,12 +285,8 @@ void CScenePicker::PickWire(const CSceneRenderer& renderer, const CChainSlice& c
     // near are tested segment by segment.
     constexpr int RUN = 32;
     SWireBounds& bounds = m_WireBounds[&chain];
-    if (bounds.m_pVertices != lines.m_Vertices.data() || bounds.m_nStart != chain.m_nStart ||
-        bounds.m_nCount != chain.m_nCount) {
-        bounds.m_pVertices = lines.m_Vertices.data();
-        bounds.m_nStart = chain.m_nStart;
-        bounds.m_nCount = chain.m_nCount;
-        bounds.m_Groups.clear();
+    if (!bounds.m_bMeasured) {
+        bounds.m_bMeasured = true;
         for (int first = 0; first < segments; first += RUN) {
             const int last = std::min(first + RUN, segments);
             float lo[3], hi[3];
@@ -337,9 +345,8 @@ void CScenePicker::PickStrips(const CStripBatch& batch, SBatchBounds& bounds) {
     if (!v || batch.CountStrips() == 0)
         return;
     const std::vector<CStripPiece>& pieces = batch.Pieces();
-    if (bounds.m_pCoordinates != v || bounds.m_nStrips != batch.CountStrips() ||
-        bounds.m_Pieces.size() != pieces.size()) {
-        // A new set of strips: the sphere around every piece's vertices, measured once.
+    if (!bounds.m_bMeasured || bounds.m_Pieces.size() != pieces.size()) {
+        // A new build of the strips: the sphere around every piece's vertices, measured once.
         bounds.m_Pieces.assign(pieces.size(), SBoundingSphere());
         for (size_t i = 0; i < pieces.size(); ++i) {
             float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
@@ -360,8 +367,7 @@ void CScenePicker::PickStrips(const CStripBatch& batch, SBatchBounds& bounds) {
             bounds.m_Pieces[i].m_Centre.Set(lo[0] + half.x, lo[1] + half.y, lo[2] + half.z);
             bounds.m_Pieces[i].m_fRadius = half.Length() + 1e-3f;
         }
-        bounds.m_pCoordinates = v;
-        bounds.m_nStrips = batch.CountStrips();
+        bounds.m_bMeasured = true;
     }
     for (size_t i = 0; i < pieces.size(); ++i) {
         const SBoundingSphere& sphere = bounds.m_Pieces[i];

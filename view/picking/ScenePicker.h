@@ -16,6 +16,7 @@
 #include "view/picking/PickRules.h"
 
 class CAtom;
+class CBackboneModels;
 class CNode;
 class CSceneRenderer;
 class CStripBatch;
@@ -26,10 +27,11 @@ public:
     // The node under the pixel whose centre is (x, y) in the renderer's viewport (device pixels, y
     // counted from the top): a CAtom or a CResidue, or null.
     CNode* PickNode(const CSceneRenderer& renderer, float x, float y);
-    // The scene changed (rebuilt, atoms moved): measure it again at the next pick.
+    // The scene changed (rebuilt, atoms moved): measure it again at the next pick. (The bounds of
+    // the backbone models also follow every rebuild of them without this.)
     void Invalidate() {
         m_bMeasured = false;
-        m_WireBounds.clear();
+        ForgetBackboneBounds();
     }
 
     // The ray of the last pick (model coordinates, unit direction) and the distance along it of the
@@ -46,10 +48,9 @@ private:
         CPoint3f m_Centre;
         float m_fRadius = -1.0f;
     };
-    // The bounding spheres of a batch's pieces, measured once per set of strips.
+    // The bounding spheres of a batch's pieces, measured once per build of the strips.
     struct SBatchBounds {
-        const float* m_pCoordinates = nullptr;
-        int m_nStrips = -1;
+        bool m_bMeasured = false;
         std::vector<SBoundingSphere> m_Pieces;
     };
 
@@ -74,6 +75,7 @@ private:
     void PickHalfBond(const CSceneRenderer& renderer, CAtom* atom, const CAtom* partner, int k);
     void PickHBonds(const CSceneRenderer& renderer);
     void PickBackbone(const CSceneRenderer& renderer);
+    void ForgetBackboneBounds();
     void PickWire(const CSceneRenderer& renderer, const CChainSlice& chain);
     void PickTraceSolid(const CSceneRenderer& renderer, const CChainSlice& chain);
     void PickStrips(const CStripBatch& batch, SBatchBounds& bounds);
@@ -90,11 +92,13 @@ private:
     bool m_bMeasured = false;
     const void* m_pMeasuredScene = nullptr;
     PickRules::CSceneReach m_Reach;
+    // The backbone build the bounds below were measured on.
+    const CBackboneModels* m_pMeasuredBackbone = nullptr;
+    unsigned m_nMeasuredBuild = 0;
     SBatchBounds m_BatchBounds[4];
-    // The spheres around runs of a wire chain's segments, measured once per rebuild.
+    // The spheres around runs of a wire chain's segments, measured once per build.
     struct SWireBounds {
-        const float* m_pVertices = nullptr;
-        int m_nStart = 0, m_nCount = 0;
+        bool m_bMeasured = false;
         std::vector<SBoundingSphere> m_Groups;
     };
     std::map<const CChainSlice*, SWireBounds> m_WireBounds;
