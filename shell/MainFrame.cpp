@@ -255,7 +255,7 @@ void CMainFrame::ApplySplit() {
         return;
     int row0 = m_split.RowZeroHeight(total, height());
     m_pSplitter->setSizes({row0, total - row0});
-    m_split.SetBottomRowHeight(m_pSplitter->sizes().value(1));
+    m_split.SetResizedBottomRowHeight(total - row0, m_pSplitter->sizes().value(1));
 }
 
 void CMainFrame::resizeEvent(QResizeEvent* event) {
