@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QAction>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,9 +47,9 @@ TEST(ProgramWindow, OpensAFileIntoTheView) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(doc->GetView(), static_cast<CDocumentView*>(view));
     EXPECT_EQ(doc->GetMolecules()->Size(), 1);
-    QTest::qWait(100);
 
     // The first sizing gives the table row its height, the view takes the rest.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetSplit().IsSized(); }, 30000));
     EXPECT_EQ(frame->GetSplitter()->sizes().value(1), frame->GetSplit().GetFirstBottomHeight());
     EXPECT_GT(frame->GetSplitter()->sizes().value(0), frame->GetSplit().GetFirstBottomHeight());
 
@@ -77,11 +78,13 @@ TEST(ProgramWindow, OpensAFileIntoTheView) {
     EXPECT_TRUE(frame->GetAction(ZentrioCommands::ID_FIT_TO_WINDOW)->isEnabled());
     frame->GetAction(ZentrioCommands::ID_FIT_TO_WINDOW)->trigger();
 
-    // Clearing leaves an empty scene in the view.
+    // Clearing leaves an empty scene in the view, which draws it.
     app.ClearScene();
     EXPECT_EQ(doc->GetMolecules()->Size(), 0);
     EXPECT_FALSE(frame->GetAction(ZentrioCommands::ID_FIT_TO_WINDOW)->isEnabled());
-    QTest::qWait(50);
+    QSignalSpy drawn(view, &QOpenGLWidget::frameSwapped);
+    view->update();
+    EXPECT_TRUE(drawn.wait(30000));
 }
 
 namespace {
