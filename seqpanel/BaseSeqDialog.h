@@ -136,6 +136,8 @@ protected:
     // frame and finishes with FinishBuilding.
     // The buttons both windows have, then the window's own, left to right along the top.
     void BuildToolbar(std::initializer_list<CToolbarEntry> own);
+    // The next push button of the row below the grid; its name lets a test of the whole program
+    // find it.
     seqpanel::CNotifyButton* AddPushButton(const char* text, const char* name, int id, std::function<void()> onClick);
     void BuildSearchStatusAndFrame();
     // The window is built: its first size and layout, and its buttons as the grid is.
