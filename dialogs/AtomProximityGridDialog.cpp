@@ -10,12 +10,9 @@
 #include "app/controls/NotifyCombo.h"
 #include "dialogs/AtomProximityGridCtrl.h"
 #include "dialogs/DialogLayout.h"
+#include "dialogs/MoleculeWalk.h"
 #include "dialogs/ProximityColorGenerator.h"
-#include "model/Atom.h"
-#include "model/Chain.h"
 #include "model/ElementTable.h"
-#include "model/Molecule.h"
-#include "model/Residue.h"
 
 namespace {
 const int MARGIN = 3;
@@ -236,28 +233,16 @@ void CAtomProximityGridDialog::SetType(int kind) {
 void CAtomProximityGridDialog::RefillNodes() {
     m_nodes.RemoveAllElements();
     auto* molecule = dynamic_cast<CMolecule*>(GetSelectedMolecule());
-    if (!molecule)
+    if (m_nType == TYPE_ATOMS) {
+        ForEachAtom(molecule, [this](CAtom* atom) { m_nodes.Add(atom); });
         return;
-    for (int c = 0; c < molecule->CountChains(); ++c) {
-        CChain* chain = molecule->GetChain(c);
-        if (!chain)
-            continue;
-        for (int r = 0; r < chain->CountResidues(); ++r) {
-            CResidue* residue = chain->GetResidue(r);
-            if (!residue)
-                continue;
-            if (m_nType == TYPE_RESIDUES) {
-                m_nodes.Add(residue);
-            } else if (m_nType == TYPE_AA_RESIDUES) {
-                if (residue->GetAtom("CA") && residue->m_name && CElementsManager::IsAmino(residue->m_name))
-                    m_nodes.Add(residue);
-            } else {
-                for (int a = 0; a < residue->CountAtoms(); ++a)
-                    if (CAtom* atom = residue->GetAtom(a))
-                        m_nodes.Add(atom);
-            }
-        }
     }
+    ForEachResidue(molecule, [this](CResidue* residue) {
+        // The amino-acid kind takes the amino-acid residues that have a CA atom.
+        if (m_nType == TYPE_RESIDUES ||
+            (residue->GetAtom("CA") && residue->m_name && CElementsManager::IsAmino(residue->m_name)))
+            m_nodes.Add(residue);
+    });
 }
 
 bool CAtomProximityGridDialog::OnNotify(QWidget* from, int id, int code) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "dialogs/MoleculeWalk.h"
 #include "model/Atom.h"
 #include "model/Chain.h"
 #include "model/ElementTable.h"
@@ -12,26 +13,6 @@
 #include "model/Residue.h"
 
 namespace {
-
-// Calls visit for every atom of the molecule, chain by chain and residue by residue.
-template <class Visit>
-void ForEachAtom(const CMolecule* molecule, Visit visit) {
-    if (!molecule)
-        return;
-    for (int c = 0; c < molecule->CountChains(); ++c) {
-        CChain* chain = molecule->GetChain(c);
-        if (!chain)
-            continue;
-        for (int r = 0; r < chain->CountResidues(); ++r) {
-            CResidue* residue = chain->GetResidue(r);
-            if (!residue)
-                continue;
-            for (int a = 0; a < residue->CountAtoms(); ++a)
-                if (CAtom* atom = residue->GetAtom(a))
-                    visit(atom);
-        }
-    }
-}
 
 const char* ElementSymbol(const CAtom* atom) {
     if (atom->m_element < 0 || atom->m_element >= CElementsManager::ELEMENT_COUNT)

@@ -5,6 +5,7 @@
 
 #include "basekit/StartupSignals.h"
 #include "shell/ProteinApp.h"
+#include "shell/StartupPaths.h"
 
 int main(int argc, char** argv) {
     SetStartupSignals();
@@ -17,8 +18,10 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName("Quorvane");
     QCoreApplication::setApplicationName("Zentrio");
 
+    // argv as QApplication left it (its own options taken out), by the bytes of each argument:
+    // QCoreApplication::arguments() would lose a file name's bytes that are not UTF-8.
     CProteinApp app;
-    if (!app.InitInstance(QCoreApplication::arguments()))
+    if (!app.InitInstance(CommandLineArguments(argc, argv)))
         return 1;
     return qtApp.exec();
 }

@@ -602,7 +602,7 @@ void CBaseListCtrl::ShowHoverText(const QPoint& point) {
 
 void CBaseListCtrl::keyPressEvent(QKeyEvent* event) {
     // Esc acts on its release (below); the press must not reach the window as well.
-    if (event->key() == Qt::Key_Escape) {
+    if (m_escape.Press(event)) {
         event->accept();
         return;
     }
@@ -611,7 +611,7 @@ void CBaseListCtrl::keyPressEvent(QKeyEvent* event) {
 
 void CBaseListCtrl::keyReleaseEvent(QKeyEvent* event) {
     QWidget::keyReleaseEvent(event);
-    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
+    if (m_escape.Release(event)) {
         if (CListCtrlOwner* owner = GetNotifyOwner())
             SendCommand(owner->GetOwnerWidget(), IDCANCEL);
     }

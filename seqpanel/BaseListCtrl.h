@@ -12,6 +12,7 @@
 
 #include "model/Vector.h"
 #include "seqpanel/BaseListElement.h"
+#include "seqpanel/EscapeKey.h"
 #include "seqpanel/GridGeometry.h"
 #include "seqpanel/ListElementProperties.h"
 
@@ -151,4 +152,5 @@ private:
     QImage m_buffer;
     bool m_bBufferDirty = true;
     bool m_bInLayout = false;
+    CEscapeKey m_escape;
 };

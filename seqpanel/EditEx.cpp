@@ -19,10 +19,13 @@ CEditEx::CEditEx(QWidget* parent) : QLineEdit(parent) {
 
 void CEditEx::keyPressEvent(QKeyEvent* event) {
     // Enter and Esc belong to the field: the window's default handling would end the window.
+    if (m_escape.Press(event)) {
+        event->accept();
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Escape:
         event->accept();
         return;
     default:
@@ -32,6 +35,12 @@ void CEditEx::keyPressEvent(QKeyEvent* event) {
 
 void CEditEx::keyReleaseEvent(QKeyEvent* event) {
     auto* owner = dynamic_cast<CBaseSeqDialog*>(parentWidget());
+    if (m_escape.Release(event)) {
+        if (owner)
+            owner->OnCancel();
+        event->accept();
+        return;
+    }
     if (event->isAutoRepeat() || !owner) {
         QLineEdit::keyReleaseEvent(event);
         return;
@@ -40,10 +49,6 @@ void CEditEx::keyReleaseEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         owner->SelectSequenceText(text().left(MAX_TEXT).toLatin1().constData());
-        event->accept();
-        return;
-    case Qt::Key_Escape:
-        owner->OnCancel();
         event->accept();
         return;
     default:

@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 
+#include "seqpanel/EscapeKey.h"
+
 class CEditEx : public QLineEdit {
     Q_OBJECT
 public:
@@ -15,4 +17,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    CEscapeKey m_escape;
 };

@@ -3,9 +3,7 @@
 #include "seqpanel/SeqEditorDialog.h"
 
 #include <QFrame>
-#include <QLabel>
 #include <QPlainTextEdit>
-#include <QScreen>
 
 #include <sys/stat.h>
 
@@ -14,7 +12,6 @@
 #include "model/align/AlignmentStore.h"
 #include "model/formats/AlignmentFile.h"
 #include "seqpanel/AlignmentSaveFormat.h"
-#include "seqpanel/EditEx.h"
 #include "seqpanel/EditorScores.h"
 #include "seqpanel/PanelPrompts.h"
 #include "seqpanel/SVEditorOptionsDialog.h"
@@ -25,38 +22,6 @@
 #include "seqpanel/SeqNotifyButton.h"
 
 namespace {
-using D = CSeqEditorDialog;
-
-struct CToolbarEntry {
-    int id;
-    int icon;
-    int disabledIcon;
-    const char* description;
-    bool groupEnd;  // a 10-pixel gap follows
-};
-
-// Left to right.
-const CToolbarEntry TOOLBAR[D::TOOLBAR_BUTTONS] = {
-    {D::ID_NORMAL, 1050, 0, "Normal selection mode", false},
-    {D::ID_OR, 1051, 0, "OR selection mode", false},
-    {D::ID_XOR, 1052, 0, "XOR selection mode", true},
-    {D::ID_RECTANGLE, 1053, 0, "Rectangle area selection mode", false},
-    {D::ID_LINES, 1055, 0, "Lines selection mode", false},
-    {D::ID_COLUMNS, 1056, 0, "Columns selection mode", true},
-    {D::ID_OPTIONS, 1064, 0, "Options", false},
-    {D::ID_HIDE_SHOW, 1067, 0, "Hide or show elements", true},
-    {D::ID_HEADERS, 1058, 0, "Hide or show headers of elements", true},
-    {D::ID_SELECT_ALL, 1059, 1061, "Select all", false},
-    {D::ID_DESELECT_ALL, 1060, 1063, "Deselect all", true},
-    {D::ID_HELP, 2020, 0, "Help", true},
-    {D::ID_REMOVE_GAPPED_COLUMNS, 2022, 0, "Remove gapped columns", true},
-    {D::ID_REMOVE_SELECTED_GAPS, 2024, 0, "Remove selected gaps", true},
-    {D::ID_CALCULATE, 2023, 0, "Calculate", false},
-};
-
-constexpr int BUTTON_WIDTH = 75;
-constexpr int BUTTON_HEIGHT = 24;
-constexpr int STATUS_HEIGHT = 18;
 constexpr const char* HELP_TEXT = "\nGaps operations:\n  Shift+drag \t\t= selection\n  Drag selected gaps \t= move\n"
                                   "Non-gap operations:\n  Drag \t\t\t= selection\n  Ctrl+drag \t\t= fragment/defragment "
                                   "sequence\n  ";
@@ -67,70 +32,27 @@ CSeqEditorDialog::CSeqEditorDialog(CSeqPanelHost* host, QWidget* parent)
     OnInitDialog();
 }
 
-CSeqEditorDialog::~CSeqEditorDialog() {
-    // The windows that hold row or store pointers go before the grid and its rows, and the grid no
-    // longer reaches them.
-    m_pListCtrl->disconnect(this);
-    delete m_pVisibility;
-    delete m_pOptions;
-}
+CSeqEditorDialog::~CSeqEditorDialog() = default;
 
 CSeqEditorCtrl* CSeqEditorDialog::GetGrid() const { return static_cast<CSeqEditorCtrl*>(m_pListCtrl); }
 
-seqpanel::CFlatButton* CSeqEditorDialog::GetToolbarButton(int id) const {
-    for (int i = 0; i < TOOLBAR_BUTTONS; ++i)
-        if (TOOLBAR[i].id == id)
-            return m_pButtons[i];
-    return nullptr;
+CSVEditorOptionsDialog* CSeqEditorDialog::GetOptionsDialog() const {
+    return static_cast<CSVEditorOptionsDialog*>(m_pOptions);
 }
 
 bool CSeqEditorDialog::OnInitDialog() {
     m_bBuilt = false;
-    int x = m_nMargin;
-    for (int i = 0; i < TOOLBAR_BUTTONS; ++i) {
-        auto* button = new seqpanel::CFlatButton(this);
-        button->SetDlgCtrlID(TOOLBAR[i].id);
-        button->setObjectName(QString("toolbarButton%1").arg(TOOLBAR[i].id));
-        button->SetImages(SeqIcon(TOOLBAR[i].icon), TOOLBAR[i].disabledIcon ? SeqIcon(TOOLBAR[i].disabledIcon) : QIcon());
-        button->SetDescription(TOOLBAR[i].description);
-        button->move(x, m_nMargin);
-        const int id = TOOLBAR[i].id;
-        connect(button, &QPushButton::clicked, this, [this, id] { OnToolbarCommand(id); });
-        m_pButtons[i] = button;
-        x += ::CFlatButton::SIZE + (TOOLBAR[i].groupEnd ? 10 : 0);
-    }
-    m_nGridTop = m_nMargin + ::CFlatButton::SIZE + 3;
-
-    struct {
-        seqpanel::CNotifyButton** button;
-        const char* text;
-        const char* name;
-        int id;
-    } pushButtons[] = {{&m_pOK, "OK", "okButton", IDOK},
-                       {&m_pUndo, "Undo", "undoButton", ID_UNDO},
-                       {&m_pApply, "Apply", "applyButton", ID_APPLY},
-                       {&m_pCancel, "Cancel", "cancelButton", IDCANCEL},
-                       {&m_pSave, "Save...", "saveButton", ID_SAVE}};
-    for (auto& entry : pushButtons) {
-        *entry.button = new seqpanel::CNotifyButton(entry.text, this);
-        // Names let a test of the whole program find the controls of a window it only knows as an interface.
-        (*entry.button)->setObjectName(entry.name);
-        (*entry.button)->SetDlgCtrlID(entry.id);
-    }
-    connect(m_pOK, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(m_pUndo, &QPushButton::clicked, this, [this] { OnUndo(); });
-    connect(m_pApply, &QPushButton::clicked, this, [this] { OnApply(); });
-    connect(m_pCancel, &QPushButton::clicked, this, [this] { OnCancel(); });
-    connect(m_pSave, &QPushButton::clicked, this, [this] { OnSave(); });
-
-    m_pSearch = new CEditEx(this);
-    m_pSearch->setObjectName("sequenceSearch");
-    m_pSearch->setGeometry(x + 10, m_nMargin, 100, m_nGridTop - 2 * m_nMargin);
-    m_pStatus = new QLabel("Status:none", this);
-    m_pStatus->setObjectName("statusLine");
-    m_pStatus->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_pFrame = new QFrame(this);
-    m_pFrame->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    // After the buttons both windows have, the editor's own.
+    BuildToolbar({{ID_HELP, 2020, 0, "Help", true},
+                  {ID_REMOVE_GAPPED_COLUMNS, 2022, 0, "Remove gapped columns", true},
+                  {ID_REMOVE_SELECTED_GAPS, 2024, 0, "Remove selected gaps", true},
+                  {ID_CALCULATE, 2023, 0, "Calculate", true}});
+    m_pOK = AddPushButton("OK", "okButton", IDOK, [this] { OnOK(); });
+    m_pUndo = AddPushButton("Undo", "undoButton", ID_UNDO, [this] { OnUndo(); });
+    m_pApply = AddPushButton("Apply", "applyButton", ID_APPLY, [this] { OnApply(); });
+    m_pCancel = AddPushButton("Cancel", "cancelButton", IDCANCEL, [this] { OnCancel(); });
+    m_pSave = AddPushButton("Save...", "saveButton", ID_SAVE, [this] { OnSave(); });
+    BuildSearchStatusAndFrame();
     auto* grid = new CSeqEditorCtrl(m_pFrame);
     grid->setObjectName("sequenceGrid");
     m_pListCtrl = grid;
@@ -145,22 +67,18 @@ bool CSeqEditorDialog::OnInitDialog() {
     white.setColor(QPalette::Base, Qt::white);
     m_pScores->setPalette(white);
     m_pScores->hide();
+    FinishBuilding();
 
-    m_bBuilt = true;
-    UpdateModeButtons();
-    resize(500, 400);
-    Layout();
-    UpdateButtons(true);
-
-    m_pOptions = new CSVEditorOptionsDialog(this, grid->GetSettings());
-    m_pOptions->setObjectName("editorOptions");
+    auto* options = new CSVEditorOptionsDialog(this, grid->GetSettings());
+    m_pOptions = options;
+    options->setObjectName("editorOptions");
     for (int k = 0; k < EDITOR_SCORE_COUNT; ++k)
-        m_pOptions->AddScoreName(EditorScoreName(k));
+        options->AddScoreName(EditorScoreName(k));
     m_pVisibility = new SVHiddenVisibleDialog(this);
     // Windows holding the rows or the working copy let go of them before the grid replaces its rows.
     connect(grid, &CBaseListCtrl::rowsReplaced, this, [this] {
         m_pVisibility->DetachRows();
-        m_pOptions->SetWorkingStore(nullptr);
+        GetOptionsDialog()->SetWorkingStore(nullptr);
     });
 
     m_pOK->setFocus();
@@ -172,52 +90,17 @@ void CSeqEditorDialog::Layout() {
     if (!m_bBuilt)
         return;
     const int w = width();
-    const int h = height();
     const int panel = m_bScoresShown ? SCORES_PANEL_SIZE : 0;
-    const int gridHeight = std::max(0, h - m_nBottomStrip - m_nGridTop);
-    if (m_pOptions && m_pOptions->IsScoresPanelAtBottom()) {
+    const int gridHeight = std::max(0, GridBottom() - GridTop());
+    if (m_pOptions && GetOptionsDialog()->IsScoresPanelAtBottom()) {
         const int frameHeight = std::max(0, gridHeight - panel);
-        m_pFrame->setGeometry(0, m_nGridTop, w, frameHeight);
-        m_pScores->setGeometry(0, m_nGridTop + frameHeight, w, panel);
+        m_pFrame->setGeometry(0, GridTop(), w, frameHeight);
+        m_pScores->setGeometry(0, GridTop() + frameHeight, w, panel);
     } else {
-        m_pFrame->setGeometry(0, m_nGridTop, std::max(0, w - panel), gridHeight);
-        m_pScores->setGeometry(w - panel, m_nGridTop, panel, gridHeight);
+        m_pFrame->setGeometry(0, GridTop(), std::max(0, w - panel), gridHeight);
+        m_pScores->setGeometry(w - panel, GridTop(), panel, gridHeight);
     }
-    m_pListCtrl->setGeometry(m_pFrame->contentsRect());
-    m_pSearch->setGeometry(m_pSearch->x(), m_pSearch->y(), std::max(10, w - m_nMargin - m_pSearch->x()),
-                           m_pSearch->height());
-    int x = w / 2 - 200;
-    for (QWidget* button : {static_cast<QWidget*>(m_pOK), static_cast<QWidget*>(m_pUndo),
-                            static_cast<QWidget*>(m_pApply), static_cast<QWidget*>(m_pCancel),
-                            static_cast<QWidget*>(m_pSave)}) {
-        button->setGeometry(x, h - m_nBottomStrip + 3, BUTTON_WIDTH, BUTTON_HEIGHT);
-        x += 80;
-    }
-    m_pStatus->setGeometry(0, h - STATUS_HEIGHT, w, STATUS_HEIGHT);
-}
-
-void CSeqEditorDialog::resizeEvent(QResizeEvent* event) {
-    CBaseSeqDialog::resizeEvent(event);
-    Layout();
-}
-
-void CSeqEditorDialog::showEvent(QShowEvent* event) {
-    CBaseSeqDialog::showEvent(event);
-    UpdateButtons(true);
-    UpdateModeButtons();
-    const QRect area = parentWidget() ? parentWidget()->frameGeometry()
-                                      : (screen() ? screen()->availableGeometry() : QRect());
-    if (area.isValid())
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    m_pOK->setFocus();
-    raise();
-    activateWindow();
-}
-
-void CSeqEditorDialog::hideEvent(QHideEvent* event) {
-    CBaseSeqDialog::hideEvent(event);
-    UpdateButtons(true);
-    UpdateModeButtons();
+    LayoutControls();
 }
 
 // ---- binding ----
@@ -251,7 +134,7 @@ int CSeqEditorDialog::Bind(CAlignmentStore* store) {
     CSeqEditorCtrl* grid = GetGrid();
     m_pHostStore = store;
     const int result = grid->SetAlignmentStore(store);
-    m_pOptions->SetWorkingStore(grid->GetWorkingStore());
+    GetOptionsDialog()->SetWorkingStore(grid->GetWorkingStore());
     UpdateButtons(true);
     UpdateScores();
     repaint();
@@ -259,7 +142,7 @@ int CSeqEditorDialog::Bind(CAlignmentStore* store) {
 }
 
 void CSeqEditorDialog::OnRowsFilled() {
-    m_pOptions->SetWorkingStore(GetGrid()->GetWorkingStore());
+    GetOptionsDialog()->SetWorkingStore(GetGrid()->GetWorkingStore());
     UpdateButtons(false);
 }
 
@@ -293,20 +176,6 @@ void CSeqEditorDialog::UpdateModeButtons() {
     GetToolbarButton(ID_CALCULATE)->SetCheck(m_bScoresShown ? 1 : 0);
 }
 
-void CSeqEditorDialog::SetStatusText(const char* text) {
-    if (text && m_pStatus)
-        m_pStatus->setText(QString::fromLatin1(text));
-}
-
-bool CSeqEditorDialog::OnNotify(QWidget* from, int id, int code) {
-    if (code == NOTIFY_CODE_HOVER && id >= ID_NORMAL && id <= ID_CALCULATE) {
-        auto* button = dynamic_cast<seqpanel::CFlatButton*>(from);
-        m_pStatus->setText(button ? QString::fromStdString(button->GetDescription()) : QString());
-        return true;
-    }
-    return CBaseSeqDialog::OnNotify(from, id, code);
-}
-
 bool CSeqEditorDialog::OnCommand(int id) {
     switch (id) {
     case ID_APPLY: OnApply(); return true;
@@ -322,7 +191,7 @@ void CSeqEditorDialog::UpdateScores() {
     const CAlignmentStore* store = GetGrid()->GetWorkingStore();
     if (!store)
         return;
-    QString text = QString::fromStdString(FormatEditorScores(*store, m_pOptions->GetVisibleScoresMask()));
+    QString text = QString::fromStdString(FormatEditorScores(*store, GetOptionsDialog()->GetVisibleScoresMask()));
     // The panel breaks lines at the line feeds.
     text.remove(QLatin1Char('\r'));
     if (m_pScores->toPlainText() != text)
@@ -343,11 +212,6 @@ void CSeqEditorDialog::RefreshWindow() {
     CBaseSeqDialog::RefreshWindow();
 }
 
-void CSeqEditorDialog::SelectSequenceText(const char* text) {
-    m_pListCtrl->SelectSequenceText(text);
-    UpdateButtons(false);
-}
-
 // ---- commands ----
 
 bool CSeqEditorDialog::ConfirmAllRows(const char* operation) {
@@ -362,14 +226,8 @@ bool CSeqEditorDialog::ConfirmAllRows(const char* operation) {
                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
-void CSeqEditorDialog::OnToolbarCommand(int id) {
-    seqpanel::CFlatButton* button = GetToolbarButton(id);
-    if (!button || !button->isEnabled())
-        return;
-    if (OnSharedToolbarCommand(id))
-        return;
+void CSeqEditorDialog::OnOwnToolbarCommand(int id) {
     switch (id) {
-    case ID_OPTIONS: m_pOptions->show(); break;
     case ID_HELP:
         PanelMessage(m_pHost, this, QMessageBox::NoIcon, "Help", HELP_TEXT);
         break;

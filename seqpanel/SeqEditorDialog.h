@@ -7,18 +7,9 @@
 
 #include "seqpanel/BaseSeqDialog.h"
 
-class CEditEx;
 class CSeqEditorCtrl;
 class CSVEditorOptionsDialog;
-class QFrame;
-class QLabel;
 class QPlainTextEdit;
-class SVHiddenVisibleDialog;
-
-namespace seqpanel {
-class CFlatButton;
-class CNotifyButton;
-}
 
 class CSeqEditorDialog : public CBaseSeqDialog {
     Q_OBJECT
@@ -29,7 +20,6 @@ public:
         // The Undo (98743) and Save (98744) buttons' commands arrive as their low 16 bits.
         ID_UNDO = 98743 & 0xFFFF, ID_SAVE = 98744 & 0xFFFF,
     };
-    static constexpr int TOOLBAR_BUTTONS = 15;
     static constexpr int SCORES_PANEL_SIZE = 150;
 
     explicit CSeqEditorDialog(CSeqPanelHost* host, QWidget* parent = nullptr);
@@ -44,13 +34,11 @@ public:
     int SetAlignmentStore(CAlignmentStore* store) override;
 
     // ---- the window
-    void SelectSequenceText(const char* text) override;
     void RefreshWindow() override;
     void UpdateModeButtons() override;
     // OK, Apply and Undo follow whether the working copy differs from the application's store as bound
     // or last applied (the argument only names the caller's view of it).
     void UpdateButtons(bool applied) override;
-    void SetStatusText(const char* text) override;
     void UpdateScores();
     void ShowScores(bool show);
     CAlignmentStore* GetHostStore() const { return m_pHostStore; }
@@ -61,33 +49,22 @@ public:
     // Writes the alignment shown: the format of the file's extension, else of the chosen file type.
     // True when the file was written.
     bool OnSave();
-    // A toolbar command; ignored while its button is disabled.
-    void OnToolbarCommand(int id);
 
     CSeqEditorCtrl* GetGrid() const;
-    seqpanel::CFlatButton* GetToolbarButton(int id) const override;
-    seqpanel::CNotifyButton* GetOKButton() const { return m_pOK; }
     seqpanel::CNotifyButton* GetUndoButton() const { return m_pUndo; }
-    seqpanel::CNotifyButton* GetApplyButton() const { return m_pApply; }
-    seqpanel::CNotifyButton* GetCancelButton() const { return m_pCancel; }
     seqpanel::CNotifyButton* GetSaveButton() const { return m_pSave; }
-    CEditEx* GetSearchField() const { return m_pSearch; }
-    QLabel* GetStatusLine() const { return m_pStatus; }
     QPlainTextEdit* GetScoresPanel() const { return m_pScores; }
     QFrame* GetGridFrame() const { return m_pFrame; }
     bool IsScoresShown() const { return m_bScoresShown; }
-    CSVEditorOptionsDialog* GetOptionsDialog() const { return m_pOptions; }
+    CSVEditorOptionsDialog* GetOptionsDialog() const;
 
 protected:
     void OnRowsFilled() override;
-    bool OnNotify(QWidget* from, int id, int code) override;
     bool OnCommand(int id) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
+    void OnOwnToolbarCommand(int id) override;
+    void Layout() override;
 
 private:
-    void Layout();
     // Binds the store without a question.
     int Bind(CAlignmentStore* store);
     // Shows "Internal Error" when handing the edits back failed.
@@ -95,21 +72,9 @@ private:
     // With more sequences than the editor shows, asks before an operation that changes all of them.
     bool ConfirmAllRows(const char* operation);
 
-    seqpanel::CNotifyButton* m_pOK = nullptr;
     seqpanel::CNotifyButton* m_pUndo = nullptr;
-    seqpanel::CNotifyButton* m_pCancel = nullptr;
-    seqpanel::CNotifyButton* m_pApply = nullptr;
     seqpanel::CNotifyButton* m_pSave = nullptr;
-    QFrame* m_pFrame = nullptr;
     QPlainTextEdit* m_pScores = nullptr;
     bool m_bScoresShown = false;
-    CSVEditorOptionsDialog* m_pOptions = nullptr;
-    seqpanel::CFlatButton* m_pButtons[TOOLBAR_BUTTONS] = {};
-    CEditEx* m_pSearch = nullptr;
-    QLabel* m_pStatus = nullptr;
-    int m_nGridTop = 0;
-    int m_nBottomStrip = 48;
-    bool m_bBuilt = false;
-    int m_nMargin = 3;
     CAlignmentStore* m_pHostStore = nullptr;
 };

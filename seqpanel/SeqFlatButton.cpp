@@ -20,7 +20,7 @@ void CFlatButton::SetCheck(int check) {
 }
 
 void CFlatButton::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
+    if (m_escape.Press(event)) {
         event->accept();
         return;
     }
@@ -29,7 +29,7 @@ void CFlatButton::keyPressEvent(QKeyEvent* event) {
 
 void CFlatButton::keyReleaseEvent(QKeyEvent* event) {
     ::CFlatButton::keyReleaseEvent(event);
-    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat())
+    if (m_escape.Release(event))
         SendCommand(parentWidget(), IDCANCEL);
 }
 

@@ -1,9 +1,10 @@
 // The sequence library's toolbar button: the flat hover button with a description text that the
-// sequence windows show in their status line, enabled and checked by its window, and Esc released on
-// it cancelling the window.
+// sequence windows show in their status line, enabled and checked by its window, and Esc pressed and
+// released on it cancelling the window.
 #pragma once
 
 #include "dialogs/FlatButton.h"
+#include "seqpanel/EscapeKey.h"
 
 namespace seqpanel {
 
@@ -21,6 +22,9 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    CEscapeKey m_escape;
 };
 
 } // namespace seqpanel

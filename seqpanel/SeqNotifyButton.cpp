@@ -18,7 +18,7 @@ bool CNotifyButton::event(QEvent* event) {
 }
 
 void CNotifyButton::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
+    if (m_escape.Press(event)) {
         event->accept();  // acted on at the release
         return;
     }
@@ -27,7 +27,7 @@ void CNotifyButton::keyPressEvent(QKeyEvent* event) {
 
 void CNotifyButton::keyReleaseEvent(QKeyEvent* event) {
     QPushButton::keyReleaseEvent(event);
-    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat())
+    if (m_escape.Release(event))
         SendCommand(GetOwner(), IDCANCEL);
 }
 

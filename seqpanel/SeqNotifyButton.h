@@ -1,11 +1,12 @@
 // The sequence library's push button (also its radio buttons and group boxes): a click reaches the
-// dialog as an ordinary click, Esc released on it cancels its owner, and a Cancel command it
+// dialog as an ordinary click, Esc pressed and released on it cancels its owner, and a Cancel command it
 // receives is passed on to its owner.
 #pragma once
 
 #include <QPushButton>
 
 #include "app/controls/ControlNotify.h"
+#include "seqpanel/EscapeKey.h"
 
 namespace seqpanel {
 
@@ -18,6 +19,9 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    CEscapeKey m_escape;
 };
 
 } // namespace seqpanel

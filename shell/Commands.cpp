@@ -1,4 +1,4 @@
-// The command table and the update rules of menu, toolbar and popup items.
+// The command table, the accelerator keys and the update rules of menu, toolbar and popup items.
 #include "shell/Commands.h"
 
 using namespace ZentrioCommands;
@@ -68,6 +68,13 @@ const std::vector<int>& GetToolbarCommands() {
         SEPARATOR, ID_WINDOW_TREE, SEPARATOR, ID_WINDOW_SEQUENCE_VIEWER, ID_WINDOW_SEQUENCE_EDITOR,
         ID_WINDOW_MATRIX_VIEWER, SEPARATOR, ID_VIEW_SAVE_BITMAP, SEPARATOR, ID_HELP};
     return buttons;
+}
+
+const std::vector<CAccelerator>& GetAcceleratorTable() {
+    static const std::vector<CAccelerator> keys = {
+        {"Ctrl+O", ID_FILE_OPEN}, {"Ctrl+S", ID_FILE_SAVE},  {"Ctrl+P", ID_FILE_PRINT},
+        {"F6", ID_NEXT_PANE},     {"Shift+F6", ID_PREV_PANE}, {"F12", ID_VIEW_FULLSCREEN}};
+    return keys;
 }
 
 CCommandUI GetCommandUI(int id, const CCommandState& s) {

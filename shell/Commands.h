@@ -1,5 +1,6 @@
-// The command table of the main menu, toolbar and popup menu (identifiers, texts, prompts) and the
-// rules that decide whether a command is enabled and checked in a given program state.
+// The command table of the main menu, toolbar and popup menu (identifiers, texts, prompts), the main
+// window's accelerator keys, and the rules that decide whether a command is enabled and checked in a
+// given program state.
 #pragma once
 
 #include <vector>
@@ -51,10 +52,15 @@ enum : int {
     ID_INVERSE_SELECTION = 32804,
     ID_SELECT_ALL = 32773,
     ID_DESELECT_ALL = 32774,
+    // The document's save (Ctrl+S), which writes nothing.
+    ID_FILE_SAVE = 57603,
     // The view's print commands (Ctrl+P prints with the print dialog).
     ID_FILE_PRINT = 57607,
     ID_FILE_PRINT_DIRECT = 57608,
     ID_FILE_PRINT_PREVIEW = 57609,
+    // The splitter's pane switching (F6, Shift+F6): the keyboard focus to the next or previous pane.
+    ID_NEXT_PANE = 57680,
+    ID_PREV_PANE = 57681,
     // Popup menu 155.
     ID_POPUP_SELECT_ALL = 61470,
     ID_POPUP_DESELECT_ALL = 61471,
@@ -83,6 +89,14 @@ const CCommandInfo* FindCommand(int id);
 const std::vector<CCommandInfo>& GetCommandTable();
 // Toolbar buttons in order; SEPARATOR between groups.
 const std::vector<int>& GetToolbarCommands();
+
+// A key of the main window and the command it gives.
+struct CAccelerator {
+    const char* key;  // as QKeySequence reads it ("Ctrl+O", "Shift+F6")
+    int id;
+};
+// The main window's accelerator table.
+const std::vector<CAccelerator>& GetAcceleratorTable();
 
 // What the update rules read of the program.
 struct CCommandState {

@@ -1,8 +1,8 @@
 // The main frame's split between the 3D view (row 0) and the property table (row 1): the first
 // sizing gives the table row 102 pixels, or more where the table of a picked object needs more to
 // show every row in the font in use; later resizes keep the table row at its last height (a drag
-// of the splitter bar sets a new one), and a resize to a lower window takes two pixels more from the
-// view row.
+// of the splitter bar sets a new one; a window too low for it squeezes it only while it is that
+// low), and a resize to a lower window takes two pixels more from the view row.
 #pragma once
 
 #include <algorithm>
@@ -30,8 +30,16 @@ public:
         return row0;
     }
     bool IsSized() const { return m_nLastClientHeight >= 0; }
-    // The table row's height as the splitter has it (read back after each resize and drag).
+    // The table row's height as the splitter has it (read back after each drag).
     void SetBottomRowHeight(int height) { m_nBottomRowHeight = height; }
+    // The table row's height the splitter gave at a resize that asked for asked (the total less
+    // RowZeroHeight). A window too low to give what was asked squeezes the row: the height it had
+    // before is kept, and the next resize asks for it again, so that a window made higher gives
+    // the table back its rows.
+    void SetResizedBottomRowHeight(int asked, int given) {
+        if (given >= asked)
+            m_nBottomRowHeight = given;
+    }
     int GetBottomRowHeight() const { return m_nBottomRowHeight; }
 
 private:

@@ -23,6 +23,7 @@ CMainFrame::CMainFrame(CProteinApp* app) : m_pApp(app) {
     BuildMenus();
     BuildToolbar();
     BuildPopupMenu();
+    BuildAccelerators();
 
     // Three text panes, no key indicators; pane 0 stretches.
     for (int i = 0; i < STATUS_PANES; ++i) {
@@ -71,7 +72,6 @@ void CMainFrame::BuildMenus() {
     for (int id : {ID_FILE_OPEN, ID_FILE_ADD, ID_FILE_LOAD_FROM_PDB, ID_FILE_OPEN_NMR, ID_FILE_ALIGN_CE,
                    ID_FILE_ALIGN_PELAGOR, ID_FILE_EDIT_ALIGNMENT, ID_FILE_MARLIND})
         file->addAction(MakeAction(id));
-    MakeAction(ID_FILE_OPEN)->setShortcut(QKeySequence("Ctrl+O"));
     file->addSeparator();
     m_pRecentMenu = file->addMenu("Recent files");
     m_pRecentMenu->menuAction()->setStatusTip("Open this document");
@@ -88,16 +88,6 @@ void CMainFrame::BuildMenus() {
     for (int id : {ID_VIEW_DISPLAY, ID_VIEW_LIGHT_OPTIONS, ID_VIEW_COLORS, ID_VIEW_MODEL_OPTIONS, ID_VIEW_OPTIONS,
                    ID_VIEW_FULLSCREEN, ID_VIEW_SAVE_BITMAP})
         view->addAction(MakeAction(id));
-    MakeAction(ID_VIEW_FULLSCREEN)->setShortcut(QKeySequence(Qt::Key_F12));
-    // Ctrl+S saves the document, which writes nothing: the key is taken and does nothing.
-    auto* save = new QAction(this);
-    save->setShortcut(QKeySequence("Ctrl+S"));
-    addAction(save);
-    // Ctrl+P prints the 3D view's picture (no menu item carries the command).
-    auto* print = new QAction(this);
-    print->setShortcut(QKeySequence("Ctrl+P"));
-    QObject::connect(print, &QAction::triggered, this, [this]() { m_pApp->OnCommand(ID_FILE_PRINT); });
-    addAction(print);
 
     QMenu* window = menuBar()->addMenu("&Window");
     for (int id : {ID_WINDOW_TREE, ID_WINDOW_SEQUENCE_VIEWER, ID_WINDOW_SEQUENCE_EDITOR, ID_WINDOW_MATRIX_VIEWER,
@@ -156,6 +146,47 @@ void CMainFrame::BuildPopupMenu() {
         QObject::connect(action, &QAction::triggered, this, [this, id]() { m_pApp->OnCommand(id); });
         m_popupActions[id] = action;
     }
+}
+
+void CMainFrame::BuildAccelerators() {
+    for (const CAccelerator& accelerator : GetAcceleratorTable()) {
+        const int id = accelerator.id;
+        // A menu item carries the key of its command; a key without one gets an action of the window.
+        QAction* action = GetAction(id);
+        if (!action) {
+            action = new QAction(this);
+            addAction(action);
+            QObject::connect(action, &QAction::triggered, this, [this, id]() { OnAccelerator(id); });
+        }
+        action->setShortcut(QKeySequence(QString::fromLatin1(accelerator.key)));
+    }
+}
+
+void CMainFrame::OnAccelerator(int id) {
+    switch (id) {
+    case ID_NEXT_PANE:
+    case ID_PREV_PANE:
+        ActivateNextPane(id == ID_PREV_PANE);
+        break;
+    case ID_FILE_SAVE:
+        break;  // the document saves nothing: the key is taken and does nothing
+    default:
+        m_pApp->OnCommand(id);  // Ctrl+P prints the 3D view's picture
+        break;
+    }
+}
+
+void CMainFrame::ActivateNextPane(bool previous) {
+    const int count = m_pSplitter->count();
+    // The pane that holds the focus; the 3D view when none does, as it is the pane the frame
+    // activates first.
+    int current = 0;
+    if (QWidget* focus = focusWidget())
+        for (int i = 0; i < count; ++i)
+            if (m_pSplitter->widget(i) == focus || m_pSplitter->widget(i)->isAncestorOf(focus))
+                current = i;
+    const int next = (current + (previous ? count - 1 : 1)) % count;
+    m_pSplitter->widget(next)->setFocus(previous ? Qt::BacktabFocusReason : Qt::TabFocusReason);
 }
 
 QAction* CMainFrame::GetAction(int id) const {
@@ -224,7 +255,7 @@ void CMainFrame::ApplySplit() {
         return;
     int row0 = m_split.RowZeroHeight(total, height());
     m_pSplitter->setSizes({row0, total - row0});
-    m_split.SetBottomRowHeight(m_pSplitter->sizes().value(1));
+    m_split.SetResizedBottomRowHeight(total - row0, m_pSplitter->sizes().value(1));
 }
 
 void CMainFrame::resizeEvent(QResizeEvent* event) {

@@ -43,6 +43,9 @@ public:
     QMenu* GetRecentFilesMenu() const { return m_pRecentMenu; }
     QMenu* GetPopupMenu() const { return m_pPopupMenu; }
     QAction* GetPopupAction(int id) const;
+    // F6 and Shift+F6: the keyboard focus to the next (or previous) pane of the splitter, wrapping
+    // round.
+    void ActivateNextPane(bool previous);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -54,6 +57,9 @@ private:
     void BuildMenus();
     void BuildToolbar();
     void BuildPopupMenu();
+    // The keys of the accelerator table: on the menu item of their command, or on the window.
+    void BuildAccelerators();
+    void OnAccelerator(int id);
     // Sets the rows by the split rule (the first sizing once the splitter has its real height).
     void ApplySplit();
 

@@ -2,18 +2,17 @@
 // directories) and shutdown. Its other concerns live in ProteinApp*.cpp beside this file.
 #include "shell/ProteinApp.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QStandardPaths>
 
 #include <sys/stat.h>
+
+#include <filesystem>
 
 #include "app/document/ProteinDoc.h"
 #include "app/document/Settings.h"
 #include "app/tasks/WaitDialog.h"
 #include "shell/MainFrame.h"
+#include "shell/StartupPaths.h"
 #include "dialogs/DisplayOptionsDialog.h"
 #include "dialogs/AtomProximityGridDialog.h"
 #include "dialogs/MoleculeTreeDialog.h"
@@ -95,16 +94,16 @@ void CProteinApp::DeleteScene() {
 
 void CProteinApp::SetupDirectories() {
     // Read-only program files lie beside the program; the work directory is private to the user.
-    QString exeDir = QCoreApplication::applicationDirPath();
-    if (!exeDir.isEmpty())
-        m_pszExeDir = QDir(exeDir).absolutePath().toStdString() + "/";
-    QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    if (cache.isEmpty())
-        return;
-    QString tmp = QDir(cache).filePath("tmp");
-    if (QDir().mkpath(tmp)) {
-        ::chmod(QFile::encodeName(tmp).constData(), 0700);
-        m_pszTmpDir = tmp.toStdString() + "/";
+    // Both are named by their bytes, also where a folder's name is not UTF-8.
+    const std::string exeDir = ProgramFolder();
+    if (!exeDir.empty())
+        m_pszExeDir = exeDir;
+    const std::string tmp = UserFolder("XDG_CACHE_HOME", ".cache") + "/tmp";
+    std::error_code error;
+    std::filesystem::create_directories(tmp, error);
+    if (std::filesystem::is_directory(tmp, error)) {
+        ::chmod(tmp.c_str(), 0700);
+        m_pszTmpDir = tmp + "/";
     }
 }
 
@@ -141,11 +140,12 @@ bool CProteinApp::InitInstance(const QStringList& arguments) {
     m_pMainFrame->UpdateCommandStates();
     m_pMainFrame->activateWindow();
 
-    // A file named on the command line opens exactly as File > Open does.
+    // A file named on the command line opens exactly as File > Open does. The arguments carry the
+    // name's bytes as NativePath.h maps them (CommandLineArguments).
     if (arguments.size() > 1 && !arguments.at(1).isEmpty()) {
         m_nOpenMode = OPEN_REPLACE;
         m_LoadPDBData.SetNMRMode(false, 1);
-        OpenDocumentFile(QFileInfo(arguments.at(1)).absoluteFilePath().toLocal8Bit().constData());
+        OpenDocumentFile(AbsoluteNativePath(arguments.at(1)).c_str());
     }
     return true;
 }

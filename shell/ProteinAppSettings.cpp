@@ -2,14 +2,13 @@
 // and the defaults of lights, view options, colours and network settings.
 #include "shell/ProteinApp.h"
 
-#include <QCoreApplication>
 
 #include <sys/stat.h>
 #include "app/controls/MessageSink.h"
 #include "app/document/ProteinDoc.h"
 #include "app/document/Settings.h"
-#include "app/files/NativePath.h"
 #include "shell/MainFrame.h"
+#include "shell/StartupPaths.h"
 #include "dialogs/DisplayOptionsDialog.h"
 #include "dialogs/SetDelayDialog.h"
 #include "model/ElementTable.h"
@@ -21,16 +20,7 @@ const char* const DEFAULT_SERVER = "zentrio.quorvane.org";
 // config.dat in the folder Qt's AppConfigLocation names ($XDG_CONFIG_HOME, else $HOME/.config, then
 // organisation and application), built from the environment's own bytes: Qt decodes a folder name
 // that is not UTF-8 with U+FFFD, and the file would land in a folder made under another name.
-std::string DefaultConfigPath() {
-    QByteArray base = qgetenv("XDG_CONFIG_HOME");
-    if (base.isEmpty())
-        base = qgetenv("HOME") + "/.config";
-    QString path = DecodeNativePath(base);
-    for (const QString& name : {QCoreApplication::organizationName(), QCoreApplication::applicationName()})
-        if (!name.isEmpty())
-            path += '/' + name;
-    return EncodeNativePath(path + "/config.dat").toStdString();
-}
+std::string DefaultConfigPath() { return UserFolder("XDG_CONFIG_HOME", ".config") + "/config.dat"; }
 } // namespace
 
 std::string CProteinApp::GetConfigPath() {

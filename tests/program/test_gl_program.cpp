@@ -78,7 +78,7 @@ TEST(ProgramWindow, OpensAFileIntoTheView) {
     EXPECT_TRUE(frame->GetAction(ZentrioCommands::ID_FIT_TO_WINDOW)->isEnabled());
     frame->GetAction(ZentrioCommands::ID_FIT_TO_WINDOW)->trigger();
 
-    // Clearing leaves an empty scene in the view.
+    // Clearing leaves an empty scene in the view, which draws it.
     app.ClearScene();
     EXPECT_EQ(doc->GetMolecules()->Size(), 0);
     EXPECT_FALSE(frame->GetAction(ZentrioCommands::ID_FIT_TO_WINDOW)->isEnabled());

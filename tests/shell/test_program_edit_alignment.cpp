@@ -84,8 +84,9 @@ TEST_F(ProgramEditAlignment, AFailureSaysWhyAndLeavesTheSceneAndTitleAsTheyWere)
         EXPECT_EQ(messages[0].caption, "Error:");
         const std::string text = messages[0].text.toStdString(), expected = c.message;
         EXPECT_EQ(text.substr(0, expected.size()), expected) << text;
-        if (expected.back() == '.')
+        if (expected.back() == '.') {
             EXPECT_EQ(text, expected);
+        }
         ASSERT_EQ(m_app->GetMolecules()->Size(), 1);
         EXPECT_EQ(m_app->GetMolecules()->Get(0), ubq);
         EXPECT_EQ(Title(), title);

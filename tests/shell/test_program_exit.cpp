@@ -6,8 +6,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "app/forms/EditAlignmentDialog.h"
@@ -151,6 +153,55 @@ TEST_F(ProgramExit, CancelOrASaveNotMadeKeepsTheProgramRunningWithTheEdits) {
         EXPECT_FALSE(m_app->GetMainFrame()->isVisible());
         EXPECT_TRUE(RecordedMessages().empty());
         m_chooserCancels = false;
+    }
+}
+
+// Esc that closes the save chooser (or answers the question with Cancel) is released on whatever
+// control of the editor has the focus then; that release is no Esc of the editor's own: the editor
+// stays shown with its edits and the program keeps running.
+TEST_F(ProgramExit, TheReleaseOfAnEscThatClosedTheChooserOrTheQuestionLeavesTheEditorShown) {
+    const struct {
+        const char* how;
+        QMessageBox::StandardButton answer;  // Yes: the chooser opens and Esc closes it
+        const char* control;                 // the editor's control with the focus
+    } cases[] = {
+        {"Yes, Esc on the chooser; OK button", QMessageBox::Yes, "okButton"},
+        {"Yes, Esc on the chooser; grid", QMessageBox::Yes, "sequenceGrid"},
+        {"Yes, Esc on the chooser; search field", QMessageBox::Yes, "sequenceSearch"},
+        {"Yes, Esc on the chooser; toolbar button", QMessageBox::Yes, "toolbarButton1002"},
+        {"Esc on the question (Cancel); OK button", QMessageBox::Cancel, "okButton"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        QWidget* editor = StartEditing(true);
+        ASSERT_NE(editor, nullptr);
+        auto* control = editor->findChild<QWidget*>(c.control);
+        ASSERT_NE(control, nullptr);
+        control->setFocus();
+        int rejected = 0;
+        m_app->m_chooseSeqPanelSaveFile = [&](QWidget* parent, const QString& caption, const QString& filters,
+                                              QString*) {
+            QFileDialog chooser(parent, caption, m_dir.path(), filters);
+            chooser.setOption(QFileDialog::DontUseNativeDialog);
+            chooser.open();
+            QTest::keyPress(&chooser, Qt::Key_Escape);
+            rejected += chooser.isHidden() && chooser.result() == QDialog::Rejected;
+            return QString();
+        };
+        {
+            CAnswerMessages answers(c.answer);
+            m_app->GetMainFrame()->close();
+            EXPECT_EQ(answers.m_messages.size(), 1u);
+        }
+        EXPECT_EQ(rejected, c.answer == QMessageBox::Yes ? 1 : 0);
+        QTest::keyRelease(control, Qt::Key_Escape);
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_TRUE(m_app->GetMainFrame()->isVisible());
+        EXPECT_TRUE(editor->findChild<QPushButton*>("applyButton")->isEnabled());  // the edits are kept
+        // An Esc of the control's own still cancels the editor.
+        QTest::keyClick(control, Qt::Key_Escape);
+        EXPECT_FALSE(editor->isVisible());
+        m_app->m_chooseSeqPanelSaveFile = nullptr;
     }
 }
 

@@ -9,11 +9,14 @@
 #include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSplitter>
+#include <QTest>
 
 #include "app/controls/NumericEdit.h"
 #include "app/document/ProteinDoc.h"
 #include "app/document/Settings.h"
 #include "shell/Commands.h"
+#include "shell/MainFrame.h"
 #include "dialogs/SetDelayDialog.h"
 #include "dialogs/TableView.h"
 #include "model/Atom.h"
@@ -130,29 +133,46 @@ TEST_F(ProgramPicking, ThePropertyTableOfAnAtomOrAResidue) {
     EXPECT_EQ(app.GetTableView()->GetPane().CountItems(), 0);
 }
 
-// At the size the program opens with, the table of a picked atom (five rows) and that of a residue in
-// a helix (six) show every row: the pane needs no vertical bar.
-TEST_F(ProgramPicking, ThePropertyTableShowsEveryRowAtTheOpeningSize) {
+// At the size the program opens with, and again once a window made very low (the table squeezed to
+// a few rows) is made large, the table of a picked atom (five rows) and that of a residue in a helix
+// (six) show every row: the pane needs no vertical bar.
+TEST_F(ProgramPicking, ThePropertyTableShowsEveryRowAtTheOpeningSizeAndAfterAVeryLowWindow) {
     CProteinApp& app = Start({"protein", QString::fromStdString(testdata::Pdb("1ubq.pdb"))});
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();  // the first sizing
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetSplit().IsSized(); }, 30000));  // the first sizing
     auto* ubq = static_cast<CMolecule*>(app.GetMolecules()->Get(0));
     CResidue* ile23 = ResidueNumber(ubq, 23);
     ASSERT_NE(ile23, nullptr);
     CTableView* view = app.GetTableView();
     ASSERT_TRUE(view->isVisible());
+    const int width = frame->width(), height = frame->height();
     const struct {
-        CNode* picked;
-        int rows;
-    } cases[] = {{ile23->GetAtom("CA"), 5}, {ile23, 6}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.rows);
-        app.ShowPickedObjectInfo(c.picked);
-        auto* table = dynamic_cast<CTable*>(view->GetPane().GetItem(0));
-        ASSERT_NE(table, nullptr);
-        ASSERT_EQ(table->CountRows(), c.rows);
-        EXPECT_LE(view->GetPane().m_nContentHeight, view->viewport()->height());
-        EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
+        const char* when;
+        int lowHeight;  // the window made this low, then as high as it opened (0: not)
+    } windows[] = {{"opening size", 0}, {"after a very low window", 160}};
+    for (const auto& w : windows) {
+        if (w.lowHeight) {
+            frame->resize(width, w.lowHeight);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetSplitter()->height() < 120; }, 30000));
+            app.ShowPickedObjectInfo(ile23);
+            // Squeezed: the rows need more than the pane shows.
+            ASSERT_GT(view->GetPane().m_nContentHeight, view->viewport()->height());
+            frame->resize(width, height);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return frame->GetSplitter()->height() > 300; }, 30000));
+        }
+        const struct {
+            CNode* picked;
+            int rows;
+        } cases[] = {{ile23->GetAtom("CA"), 5}, {ile23, 6}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(w.when) + ", rows " + std::to_string(c.rows));
+            app.ShowPickedObjectInfo(c.picked);
+            auto* table = dynamic_cast<CTable*>(view->GetPane().GetItem(0));
+            ASSERT_NE(table, nullptr);
+            ASSERT_EQ(table->CountRows(), c.rows);
+            EXPECT_LE(view->GetPane().m_nContentHeight, view->viewport()->height());
+            EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
+        }
     }
 }
 
