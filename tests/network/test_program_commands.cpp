@@ -371,6 +371,47 @@ TEST_F(ProgramCommands, AFailedRequestOrAlignmentLeavesSceneTitleAndEditorAsThey
     }
 }
 
+// A user file left in the CE form goes with the request; when "PDB:" is ticked and the file cannot
+// be read, the request goes without it instead of being refused for a file the user did not choose.
+TEST_F(ProgramCommands, AnUnreadableUserFileStopsTheCERequestOnlyWhenItIsTheTickedSource) {
+    const std::string gone = m_dir.filePath("gone.pdb").toStdString();
+    const struct {
+        bool userFileTicked;
+        const char* message;  // empty: the request went and its result came
+        int molecules;
+    } cases[] = {
+        {true, "The request was not sent: the file ", 0},
+        {false, "", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.userFileTicked);
+        RecordedMessages().clear();
+        QFile::remove(m_record.filePath("ce.body"));
+        Run<CTwoChainsSpecifierByCEDialog>(ID_FILE_ALIGN_CE, [&](CTwoChainsSpecifierByCEDialog* d) {
+            CChainSpecifierByCEDialog* first = d->GetPanel(0);
+            QTest::keyClicks(first->GetChainEdit(), "A");
+            QTest::keyClicks(first->GetPDBEdit(), "1ubq");
+            first->GetFileRadio()->click();
+            QTest::keyClicks(first->GetFileEdit(), QString::fromStdString(gone));
+            if (!c.userFileTicked)
+                first->GetPDBRadio()->click();
+            QTest::keyClicks(d->GetPanel(1)->GetChainEdit(), "B");
+            QTest::keyClicks(d->GetPanel(1)->GetPDBEdit(), "3al1");
+            d->GetProcessButton()->click();
+        });
+        if (*c.message)
+            EXPECT_TRUE(LastMessage().startsWith(c.message)) << LastMessage().toStdString();
+        else
+            EXPECT_TRUE(RecordedMessages().empty()) << LastMessage().toStdString();
+        EXPECT_EQ(Molecules(), c.molecules);
+        const std::string body = ReadFile(m_record.filePath("ce.body").toStdString());
+        if (c.userFileTicked)
+            EXPECT_TRUE(body.empty()) << "the refused request reached the server";
+        else
+            EXPECT_NE(body.find("name=\"UPLOAD_PDBFILE1\"; filename=\"\"\r\n"), std::string::npos) << body;
+    }
+}
+
 TEST_F(ProgramCommands, EditAlignmentKeepsTwoRowsAndChecksTheChain) {
     // The chain's own sequence, a second row and a third that is dropped.
     const std::string fasta = m_dir.filePath("three.fasta").toStdString();
