@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "program_fixture.h"
 #include "app/forms/EditAlignmentDialog.h"
@@ -87,25 +88,24 @@ protected:
             d->GetProcessButton()->click();
         });
     }
-    // While the next tasks run, the wait dialog's Cancel is clicked as soon as happened() holds
-    // (polled under the dialog); none when happened is empty.
+    // While the next command runs, the wait dialog's Cancel is clicked as soon as happened() holds
+    // (polled under the dialog); no more cancels when happened is empty.
     void CancelWhen(std::function<bool()> happened) {
-        if (!happened) {
-            m_app.m_onBroadcast = nullptr;
+        m_cancelPoll.reset();
+        m_app.m_onBroadcast = nullptr;
+        if (!happened)
             return;
-        }
         m_app.m_onBroadcast = [this, happened](const char* name) {
-            if (std::string(name) != "WaitDialog")
+            if (std::string(name) != "WaitDialog" || m_cancelPoll)
                 return;
-            auto* poll = new QTimer(m_app.GetWaitDialog());
-            QObject::connect(poll, &QTimer::timeout, poll, [this, poll, happened] {
+            m_cancelPoll = std::make_unique<QTimer>();
+            QObject::connect(m_cancelPoll.get(), &QTimer::timeout, [this, happened] {
                 if (!happened())
                     return;
-                poll->stop();
-                poll->deleteLater();
+                m_cancelPoll->stop();
                 m_app.GetWaitDialog()->GetCancelButton()->click();
             });
-            poll->start(10);
+            m_cancelPoll->start(10);
         };
     }
     // Whether a run of the alignment program has made its marker file (the pelagor stand-in's slow
@@ -129,6 +129,8 @@ protected:
             d->GetProcessButton()->click();
         });
     }
+
+    std::unique_ptr<QTimer> m_cancelPoll;
 };
 }  // namespace
 
