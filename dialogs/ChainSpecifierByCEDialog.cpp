@@ -67,6 +67,8 @@ void CTwoChainsSpecifierByCEDialog::FillRequest(CCERequest* request) const {
         if (!panel) continue;
         request->SetChain(OrNull(panel->GetChain()), i);
         request->SetPDBId(OrNull(panel->GetPDBId()), i);
-        request->SetPDBFile(OrNull(panel->GetUserFile()), i);
+        // The user file goes with the identifier whichever is ticked; when "PDB:" is, a file that
+        // cannot be sent is left out rather than stopping the request.
+        request->SetPDBFile(OrNull(panel->GetUserFile()), i, panel->IsUserFile());
     }
 }

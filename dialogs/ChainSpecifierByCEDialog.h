@@ -50,6 +50,7 @@ class CTwoChainsSpecifierByCEDialog : public CTwoChainsSpecifierDialog {
     Q_OBJECT
 public:
     // Chain, PDB identifier and user file of both panels into the request; an empty text as null.
+    // The user file is the chosen source only when "User file:" is ticked.
     void FillRequest(CCERequest* request) const;
     CChainSpecifierByCEDialog* GetPanel(int index) const {
         return static_cast<CChainSpecifierByCEDialog*>(index == 0 || index == 1 ? Panel(index) : nullptr);

@@ -193,6 +193,9 @@ public:
     // Fetches the entry and puts its molecules into the scene by the open mode (PlaceLoadedMolecules);
     // the number of molecules added.
     int LoadFromPDBArchive(const char* id);
+    // The Marlind and CE requests and the load of the alignment program's results, each under the
+    // wait dialog; their results wait in the loader (m_LoadNetworkData, m_LoadLocalData) until
+    // PlaceRequestResults moves them into the scene.
     void LoadMarlindStructure(CMarlindRequest* request);
     void LoadCEAlignment(CCERequest* request);
     void LoadLocalAlignmentData();
@@ -391,6 +394,10 @@ private:
     // Runs a task under the wait dialog; status and error text come from the task.
     void RunTask(CProcessControl* task);
     void RunServerRequest(CServerRequestTask& task, const std::string& cgi);
+    // After a request or an alignment run: results that came (one structure at least) replace the
+    // scene; after a failure, or without a structure, they are deleted and the scene stays as it
+    // was. True when the scene was replaced.
+    bool PlaceRequestResults(CVector_CNode* molecules, CVector_CAlignment* alignments);
     // Moves loaded molecules or alignments into the scene, which owns them from then on.
     void TakeMolecules(CVector_CNode* loaded);
     void TakeAlignments(CVector_CAlignment* loaded);

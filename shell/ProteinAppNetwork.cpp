@@ -151,12 +151,13 @@ void CProteinApp::OnFileMarlind() {
         return;
     m_pLoadDialog->FillRequest(&m_MarlindRequest);
     m_pszErrorMessage.clear();
-    ClearScene();
-    SetSurfaceLoadMode(false);
     m_nStatus = STATUS_SUCCESS;
     m_LoadPDBData.SetNMRMode(false, 1);
     LoadMarlindStructure(&m_MarlindRequest);
+    const bool placed = PlaceRequestResults(m_LoadNetworkData.GetMolecules(), m_LoadNetworkData.GetAlignments());
     LoadTail();
+    if (!placed)
+        return;
     UpdateDisplayOptionsDialog();
     UpdateTitle("Structure modelled by MARLIND program", nullptr);
 }
@@ -172,13 +173,13 @@ void CProteinApp::OnFileAlignByCE() {
     m_pszErrorMessage.clear();
     CCERequest request;
     m_pCEChainsDialog->FillRequest(&request);
-    ClearScene();
     m_nStatus = STATUS_SUCCESS;
     m_LoadPDBData.SetNMRMode(false, 1);
     LoadCEAlignment(&request);
-    SetSurfaceLoadMode(false);
+    const bool placed = PlaceRequestResults(m_LoadNetworkData.GetMolecules(), m_LoadNetworkData.GetAlignments());
     LoadTail();
-    FinishAlignmentLoad("CE Alignment ");
+    if (placed)
+        FinishAlignmentLoad("CE Alignment ");
 }
 
 void CProteinApp::LoadCEAlignment(CCERequest* request) {
@@ -187,7 +188,8 @@ void CProteinApp::LoadCEAlignment(CCERequest* request) {
     m_LoadAlignment.SetRequest(nullptr);
 }
 
-// A request to a script of the server with the network settings; its results go into the scene.
+// A request to a script of the server with the network settings; its results wait in the network
+// loader.
 void CProteinApp::RunServerRequest(CServerRequestTask& task, const std::string& cgi) {
     task.SetServer(m_szServer.c_str());
     task.SetPort(m_nPort);
@@ -199,8 +201,30 @@ void CProteinApp::RunServerRequest(CServerRequestTask& task, const std::string& 
     m_LoadNetworkData.SetPDBLoader(&m_LoadPDBData);
     task.Clear();
     RunTask(&task);
-    TakeMolecules(m_LoadNetworkData.GetMolecules());
-    TakeAlignments(m_LoadNetworkData.GetAlignments());
+}
+
+// The results of a request or of the alignment program replace the scene only once they are there:
+// a run that failed (no server, an error reply, no program or a failing one, Cancel) leaves the scene,
+// its title and the sequence editor's alignment as they were, as a failed File > Open does. A run that
+// ended well without a structure has nothing to show either and keeps the scene too.
+bool CProteinApp::PlaceRequestResults(CVector_CNode* molecules, CVector_CAlignment* alignments) {
+    if (m_nStatus != STATUS_FAILURE && molecules->Size() == 0) {
+        m_nStatus = STATUS_FAILURE;
+        m_pszErrorMessage = "The result holds no structure to show.";
+    }
+    if (m_nStatus == STATUS_FAILURE) {
+        // The alignments point into the molecules: they go first.
+        for (int i = 0; i < alignments->Size(); ++i)
+            delete alignments->Get(i);
+        alignments->SetSize(0);
+        CLoadPDBData::DeleteMolecules(*molecules);
+        return false;
+    }
+    ClearScene();
+    SetSurfaceLoadMode(false);
+    TakeMolecules(molecules);
+    TakeAlignments(alignments);
+    return true;
 }
 
 // The end of both structure alignments: every molecule as a solid trace coloured by molecule, the
@@ -248,17 +272,8 @@ void CProteinApp::OnFileAlignByPelagor() {
     CAlignByVantor task;
     task.SetCommand(&command);
     RunTask(&task);
-    const bool programFailed = m_nStatus == STATUS_FAILURE;
-    const std::string programError = m_pszErrorMessage;
-
-    ClearScene();
-    SetSurfaceLoadMode(false);
-    m_nStatus = STATUS_SUCCESS;
-    m_LoadPDBData.SetNMRMode(false, 1);
-    if (programFailed) {
-        m_nStatus = STATUS_FAILURE;
-        m_pszErrorMessage = programError;
-    } else {
+    if (m_nStatus != STATUS_FAILURE) {
+        m_LoadPDBData.SetNMRMode(false, 1);
         m_LoadLocalAlignment.SetLoader(&m_LoadLocalData);
         m_LoadLocalData.SetPDBLoader(&m_LoadPDBData);
         m_LoadLocalAlignment.Clear();
@@ -269,12 +284,17 @@ void CProteinApp::OnFileAlignByPelagor() {
         m_LoadLocalData.AddAlignmentFile((stem + ".align").c_str());
         LoadLocalAlignmentData();
     }
-    if (m_pMolecules->Size() > 0)
+    const bool placed = PlaceRequestResults(m_LoadLocalData.GetMolecules(), m_LoadLocalData.GetAlignments());
+    // The result files stay while their molecules are in the scene (kept after the replace has let go
+    // of the old scene's files).
+    if (placed)
         m_SceneFiles.Keep(runDir);
     else
         CWorkFiles::RemoveDirectory(runDir);
     LoadTail();
-    if (m_nStatus != STATUS_FAILURE && m_pAlignments->Size() == 0)
+    if (!placed)
+        return;
+    if (m_pAlignments->Size() == 0)
         ShowMessage(m_pMainFrame.get(), QMessageBox::Information, "Information:",
                     "The alignment program's result names no chains of the two structures: they are shown "
                     "without an alignment.");
@@ -283,8 +303,6 @@ void CProteinApp::OnFileAlignByPelagor() {
 
 void CProteinApp::LoadLocalAlignmentData() {
     RunTask(&m_LoadLocalAlignment);
-    TakeMolecules(m_LoadLocalData.GetMolecules());
-    TakeAlignments(m_LoadLocalData.GetAlignments());
 }
 
 // ---- Edit alignment ----

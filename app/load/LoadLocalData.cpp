@@ -134,23 +134,20 @@ int CLoadLocalData::Process() {
         return 0;
     }
     m_pPDBLoader->SetProcessListener(m_pListener);
-    if (IsStopped()) return 0;
     if (m_structures.size() != STRUCTURE_COUNT) {
         Fail("Unsupported number of structures. Number must be equal 2.");
         return 0;
     }
     try {
         LoadStructures();
-        if (IsStopped() || GetProcessStatus() == STATUS_FAILED) {
-            CLoadPDBData::DeleteMolecules(m_molecules);
-            return 0;
-        }
-        LoadAlignments();
+        if (!IsStopped() && GetProcessStatus() != STATUS_FAILED) LoadAlignments();
     } catch (...) {
         if (m_pPDBLoader) m_pPDBLoader->SetSource(nullptr);
         Fail("Error loading data");
     }
     if (IsStopped() || GetProcessStatus() == STATUS_FAILED) DeleteResults();
+    // A cancelled load is a failure of its own, never a load that ended well with nothing in it.
+    if (IsStopped()) Fail("Loading cancelled");
     return 0;
 }
 

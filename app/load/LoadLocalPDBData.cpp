@@ -14,6 +14,27 @@
 
 namespace {
 bool IsEmpty(const char* text) { return !text || !*text; }
+
+// The MODEL records of a file, the models the reader counts.
+int CountModels(const char* path) {
+    CFileDataReader reader;
+    if (!reader.Open(path)) return 0;
+    int models = 0;
+    std::string line;
+    while (reader.ReadLine(line, 80))
+        if (line.compare(0, 5, "MODEL") == 0) ++models;
+    return models;
+}
+
+// Why a file gave no molecule: a model number the file's models do not reach when one model was
+// asked for and the file has models, else what the file is.
+std::string NothingLoadedMessage(const std::string& path, const CLoadPDBData& loader) {
+    const int model = loader.GetNMRModel();
+    const int models = loader.IsAllModels() ? 0 : CountModels(path.c_str());
+    if (models == 0 || (model >= 1 && model <= models)) return NoStructureMessage(path);
+    return "No model " + std::to_string(model) + " in file: " + path + " (it has " + std::to_string(models) +
+           (models == 1 ? " model)" : " models)");
+}
 }  // namespace
 
 void CLoadLocalPDBData::SetFileName(const char* path) {
@@ -87,7 +108,8 @@ int CLoadLocalPDBData::Process() {
         if (GetProcessStatus() != STATUS_FAILED && molecules->Size() == 0) {
             SetProcessStatus(STATUS_FAILED);
             std::string skipped = m_pPDBLoader->GetSkippedLinesText();
-            SetErrorMsg(NoStructureMessage(m_strFileName) + (skipped.empty() ? "" : " (" + skipped + ")"));
+            SetErrorMsg(NothingLoadedMessage(m_strFileName, *m_pPDBLoader) +
+                        (skipped.empty() ? "" : " (" + skipped + ")"));
             return 0;
         }
     } catch (...) {

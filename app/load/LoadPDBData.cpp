@@ -4,6 +4,8 @@
 #include "model/Node.h"
 
 void CLoadPDBData::SetNMRMode(bool allModels, int model) {
+    m_bAllModels = allModels;
+    m_nModel = model;
     m_parser.SetAllNMRMode(allModels);
     m_parser.SetNMRModel(model);
 }

@@ -28,6 +28,9 @@ public:
     }
     // allModels: every model becomes a molecule; otherwise only model number model (1 = the first).
     void SetNMRMode(bool allModels, int model);
+    // What SetNMRMode asked for.
+    bool IsAllModels() const { return m_bAllModels; }
+    int GetNMRModel() const { return m_nModel; }
 
     // Parses the source; the molecules wait in GetMolecules. A parse that throws fails with
     // "Error loading data" and keeps the molecules collected before.
@@ -50,6 +53,8 @@ private:
     CVector_CNode m_molecules;
     int m_nSize = 0;
     bool m_bSizeClaimed = false;
+    bool m_bAllModels = false;
+    int m_nModel = 1;
     CDataSource* m_pSource = nullptr;
     std::string m_strSkippedLines;
 };

@@ -75,6 +75,17 @@ void CMultipartBody::AddFile(const char* name, const char* fileName, const char*
     m_strBody += "\r\n";
 }
 
+void CMultipartBody::AddOptionalFile(const char* name, const char* fileName, const char* content,
+                                     const char* readError) {
+    // The part is tried on its own first: the rules of what a body can carry stay in AddFile alone.
+    CMultipartBody trial;
+    trial.AddFile(name, fileName, content, readError);
+    if (trial.GetRefusal().empty())
+        AddFile(name, fileName, content, readError);
+    else
+        AddFile(name, nullptr, nullptr, nullptr);
+}
+
 std::string CMultipartBody::Finish() {
     m_strBody += DELIMITER;
     m_strBody += "--\r\n";

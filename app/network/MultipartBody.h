@@ -19,6 +19,10 @@ public:
     // first zero byte, as the server reads it as text. readError, when not null, says why the named
     // file could not be read: the field is then refused.
     void AddFile(const char* name, const char* fileName, const char* content, const char* readError = nullptr);
+    // A file field for a file that is not the source the user chose (a name left in a form whose other
+    // source is ticked): it goes as AddFile sends it when the body can carry it, and goes empty, with
+    // nothing refused, when AddFile would refuse it.
+    void AddOptionalFile(const char* name, const char* fileName, const char* content, const char* readError);
     // Closes the body and returns it.
     std::string Finish();
 

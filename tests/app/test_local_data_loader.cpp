@@ -123,6 +123,9 @@ TEST(LoadLocalData, CancelDuringTheSecondStructureDeletesTheFirst) {
     loader.SetProcessListener(&stopper);
     loader.Process();
     EXPECT_TRUE(loader.IsStopped());
+    // A cancel is a failure, never a load that ended well with nothing in it.
+    EXPECT_EQ(loader.GetProcessStatus(), int(CProcessControl::STATUS_FAILED));
+    EXPECT_STREQ(loader.GetErrorMessage(), "Loading cancelled");
     EXPECT_EQ(loader.GetMolecules()->Size(), 0);
     EXPECT_EQ(loader.GetAlignments()->Size(), 0);
     EXPECT_EQ(pdbLoader.GetMolecules()->Size(), 0);

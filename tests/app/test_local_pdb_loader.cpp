@@ -14,6 +14,7 @@
 #include "app/load/LoadPDBData.h"
 #include "app/tasks/WaitDialog.h"
 #include "model/Molecule.h"
+#include "tests/model/test_pdb_files.h"
 
 namespace {
 
@@ -126,6 +127,32 @@ TEST(LoadLocalPDBData, FilesWithoutStructureFailWithTheirNameAndWhatTheyAre) {
         EXPECT_EQ(load.task.GetProcessStatus(), int(CProcessControl::STATUS_FAILED));
         EXPECT_EQ(std::string(load.task.GetErrorMessage()), c.message);
         EXPECT_EQ(load.pdbLoader.GetMolecules()->Size(), 0);
+    }
+}
+
+// Open NMR with a model number the entry does not have names the number and the models there are;
+// the entries are 1d3z (NMR, 10 models) and 1tos (3 models).
+TEST(LoadLocalPDBData, AModelPastTheFilesLastNamesTheNumberAndTheModels) {
+    QTemporaryDir dir;
+    const std::string nmr = dir.filePath("1d3z.pdb").toStdString();
+    WriteFile(nmr, pdbtest::ReadTestFile("1d3z.pdb.gz"));
+    const std::string three = testdata::Pdb("1tos.pdb");
+    struct Case { std::string path; int model; std::string message; };
+    const Case cases[] = {
+        {nmr, 11, "No model 11 in file: " + nmr + " (it has 10 models)"},
+        {nmr, 0, "No model 0 in file: " + nmr + " (it has 10 models)"},
+        {three, 4, "No model 4 in file: " + three + " (it has 3 models)"},
+        {nmr, 10, ""},
+        {three, 3, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + " model " + std::to_string(c.model));
+        CLocalPDBLoad load(c.path, false);
+        load.pdbLoader.SetNMRMode(false, c.model);
+        load.task.Process();
+        EXPECT_EQ(std::string(load.task.GetErrorMessage()), c.message);
+        EXPECT_EQ(load.pdbLoader.GetMolecules()->Size(), c.message.empty() ? 1 : 0);
+        CLoadPDBData::DeleteMolecules(*load.pdbLoader.GetMolecules());
     }
 }
 

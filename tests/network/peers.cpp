@@ -1,9 +1,12 @@
-// A free loopback port for the tests that need a server that is not there.
+// A free loopback port for the tests that need a server that is not there, and the wait for a file
+// that a stand-in makes.
 #include "peers.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+
+#include <filesystem>
 
 int FreePort() {
     int probe = socket(AF_INET, SOCK_STREAM, 0);
@@ -16,4 +19,13 @@ int FreePort() {
     int port = ntohs(address.sin_port);
     close(probe);
     return port;
+}
+
+bool WaitForFile(const std::string& path, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!std::filesystem::exists(path)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        usleep(10000);
+    }
+    return true;
 }

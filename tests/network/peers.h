@@ -46,7 +46,9 @@ public:
     ~CPeerProcess() {
         if (m_stdin >= 0) close(m_stdin);  // the stand-in ends when its input closes
         if (m_pid > 0) {
-            for (int i = 0; i < 50; ++i) {
+            // It ends within a few tenths of a second; the bound is for a busy machine, and a stand-in
+            // that outlives it is killed.
+            for (int i = 0; i < 1500; ++i) {
                 if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
                     m_pid = 0;
                     break;
@@ -68,7 +70,8 @@ public:
 private:
     void ReadPort() {
         std::string line;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        // Starting Python takes a fraction of a second, on a busy machine much longer.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < deadline) {
             pollfd p{m_stdout, POLLIN, 0};
             if (poll(&p, 1, 100) <= 0) continue;
@@ -88,5 +91,8 @@ private:
 
 // A loopback port with no listener (a port that was free a moment ago).
 int FreePort();
+
+// Waits until the file exists (a stand-in made it), polling; false when seconds passed without it.
+bool WaitForFile(const std::string& path, int seconds = 60);
 
 inline const std::string PELAGOR_STANDIN = ZENTRIO_PELAGOR;

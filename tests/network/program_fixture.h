@@ -64,7 +64,8 @@ protected:
         });
     }
 
-    CPeerProcess m_server{"http_standin.py"};
+    QTemporaryDir m_record;  // the stand-in's record of the bodies it received, and its stall marker
+    CPeerProcess m_server{"http_standin.py", {"--record", m_record.path().toStdString()}};
     QTemporaryDir m_dir;
     CProteinApp m_app;
     std::function<void(CBaseDialog*)> m_fill;

@@ -163,11 +163,14 @@ TEST(ArchiveDownload, AnFtpListingIsBoundedAsADownloadIs) {
 }
 
 TEST(ArchiveDownload, CancelDuringAStalledTransferEndsItBeforeTheStallDoes) {
-    CPeerProcess http("http_standin.py", {"--stall", "20"});
+    QTemporaryDir record;
+    CPeerProcess http("http_standin.py", {"--stall", "20", "--record", record.path().toStdString()});
     ASSERT_TRUE(http.IsRunning());
     CArchiveRun run(http.HttpBase() + "/pdb/");
-    std::thread canceller([&run] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The cancel comes once the transfer is in the stall (the stand-in has made its marker file).
+    const std::string stalled = record.filePath("stalled").toStdString();
+    std::thread canceller([&run, stalled] {
+        EXPECT_TRUE(WaitForFile(stalled));
         run.task.Stop();
     });
     auto start = std::chrono::steady_clock::now();

@@ -88,8 +88,9 @@ TEST(ExternalAlignment, AMissingOrFailingProgramIsAClearFailure) {
 
 TEST(ExternalAlignment, CancelKillsTheProgram) {
     CAlignmentRun run(PELAGOR_STANDIN, "slow");
+    // The cancel comes once the program runs (it has made its marker file).
     std::thread canceller([&run] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        EXPECT_TRUE(WaitForFile(run.stem + ".running"));
         run.task.Stop();
     });
     auto start = std::chrono::steady_clock::now();

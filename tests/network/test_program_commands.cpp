@@ -4,19 +4,23 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "program_fixture.h"
 #include "app/forms/EditAlignmentDialog.h"
@@ -24,6 +28,7 @@
 #include "app/forms/LoadFromPDBDialog.h"
 #include "app/controls/NotifyEdit.h"
 #include "app/document/Settings.h"
+#include "app/tasks/WaitDialog.h"
 #include "shell/MainFrame.h"
 #include "shell/ProteinApp.h"
 #include "dialogs/ChainSpecifierByCEDialog.h"
@@ -32,6 +37,7 @@
 #include "model/align/Alignment.h"
 #include "tests/app/file_helpers.h"
 #include "tests/app/recorded_messages.h"
+#include "tests/model/test_pdb_files.h"
 #include "tests/TestData.h"
 
 using namespace ZentrioCommands;
@@ -54,6 +60,77 @@ protected:
     int Molecules() const { return m_app.GetMolecules()->Size(); }
     QString LastMessage() const { return RecordedMessages().empty() ? QString() : RecordedMessages().back().text; }
 
+    // File > Align 2 3D by CE with a PDB identifier and a chain for each of the two chains.
+    void AlignByCE(const char* id1, const char* chain1, const char* id2, const char* chain2) {
+        Run<CTwoChainsSpecifierByCEDialog>(ID_FILE_ALIGN_CE, [=](CTwoChainsSpecifierByCEDialog* d) {
+            QTest::keyClicks(d->GetPanel(0)->GetChainEdit(), chain1);
+            QTest::keyClicks(d->GetPanel(0)->GetPDBEdit(), id1);
+            QTest::keyClicks(d->GetPanel(1)->GetChainEdit(), chain2);
+            QTest::keyClicks(d->GetPanel(1)->GetPDBEdit(), id2);
+            d->GetProcessButton()->click();
+        });
+    }
+    // File > Marlind with a template identifier and a typed alignment.
+    void Marlind(const char* id) {
+        Run<CLoadDialog>(ID_FILE_MARLIND, [=](CLoadDialog* d) {
+            d->GetPDBIdEdit()->setText(id);
+            d->GetAlignmentText()->setPlainText(">a\nMQIF\n>b\nMKIF\n");
+            d->GetProcessButton()->click();
+        });
+    }
+    // File > Align 2 3D by pelagor of 1ubq chain A with the second file and chain.
+    void AlignByPelagor(const std::string& file2, const char* chain2) {
+        Run<CTwoChainsSpecifierByVantorDialog>(ID_FILE_ALIGN_PELAGOR, [=](CTwoChainsSpecifierByVantorDialog* d) {
+            d->GetPanel(0)->GetFileEdit()->setText(QString::fromStdString(Ubq()));
+            d->GetPanel(0)->GetChainEdit()->setText("A");
+            d->GetPanel(1)->GetFileEdit()->setText(QString::fromStdString(file2));
+            d->GetPanel(1)->GetChainEdit()->setText(chain2);
+            d->GetProcessButton()->click();
+        });
+    }
+    // While the next command runs, the wait dialog's Cancel is clicked as soon as happened() holds
+    // (polled under the dialog); no more cancels when happened is empty.
+    void CancelWhen(std::function<bool()> happened) {
+        m_cancelPoll.reset();
+        m_app.m_onBroadcast = nullptr;
+        if (!happened)
+            return;
+        m_app.m_onBroadcast = [this, happened](const char* name) {
+            if (std::string(name) != "WaitDialog" || m_cancelPoll)
+                return;
+            m_cancelPoll = std::make_unique<QTimer>();
+            QObject::connect(m_cancelPoll.get(), &QTimer::timeout, [this, happened] {
+                if (!happened())
+                    return;
+                m_cancelPoll->stop();
+                m_app.GetWaitDialog()->GetCancelButton()->click();
+            });
+            m_cancelPoll->start(10);
+        };
+    }
+    // Whether a run of the alignment program has made its marker file (the pelagor stand-in's slow
+    // mode) in a run directory of the work directory.
+    bool PelagorRunning() const {
+        for (const auto& entry : std::filesystem::directory_iterator(m_dir.path().toStdString()))
+            if (entry.is_directory() && std::filesystem::exists(entry.path() / "result.running"))
+                return true;
+        return false;
+    }
+    // The scene that a failed command must leave alone: 1a0q read by Edit alignment, its chain H
+    // bound to the sequence editor with the alignment of 1a0q_LH.aln.
+    void EditFab() {
+        const std::string fab = m_dir.filePath("1a0q.pdb").toStdString();
+        WriteFile(fab, pdbtest::ReadTestFile("1a0q.pdb.gz"));
+        Run<CEditAlignmentDialog>(ID_FILE_EDIT_ALIGNMENT, [fab](CEditAlignmentDialog* d) {
+            d->GetPDBFileEdit()->setText(QString::fromStdString(fab));
+            d->GetChainEdit()->setText("H");
+            d->GetAlignmentFileEdit()->setText(QString::fromStdString(testdata::Aln("1a0q_LH.aln")));
+            d->GetFormatList()->setCurrentText("CLUSTAL");
+            d->GetProcessButton()->click();
+        });
+    }
+
+    std::unique_ptr<QTimer> m_cancelPoll;
 };
 }  // namespace
 
@@ -137,29 +214,21 @@ TEST_F(ProgramCommands, AFailedLoadFromPDBLeavesTheSceneAsItWasAndASuccessfulOne
 }
 
 TEST_F(ProgramCommands, CEAlignmentShowsBothChainsAlignedOrTheServersError) {
-    auto fill = [](const char* id1, const char* chain1, const char* id2, const char* chain2) {
-        return [=](CTwoChainsSpecifierByCEDialog* d) {
-            QTest::keyClicks(d->GetPanel(0)->GetChainEdit(), chain1);
-            QTest::keyClicks(d->GetPanel(0)->GetPDBEdit(), id1);
-            QTest::keyClicks(d->GetPanel(1)->GetChainEdit(), chain2);
-            QTest::keyClicks(d->GetPanel(1)->GetPDBEdit(), id2);
-            d->GetProcessButton()->click();
-        };
-    };
-    Run<CTwoChainsSpecifierByCEDialog>(ID_FILE_ALIGN_CE, fill("1ubq", "a", "3al1", "b"));
+    AlignByCE("1ubq", "a", "3al1", "b");
     ASSERT_EQ(Molecules(), 2) << LastMessage().toStdString();
     ASSERT_EQ(m_app.GetAlignments()->Size(), 1);
     EXPECT_EQ(Title(), "CE Alignment 1UBQ_A vs. 3AL1_B - Quorvane Zentrio");
     EXPECT_TRUE(RecordedMessages().empty());
 
-    Run<CTwoChainsSpecifierByCEDialog>(ID_FILE_ALIGN_CE, fill("err1", "", "3al1", ""));
+    // The server's error is shown; the alignment shown before stays.
+    AlignByCE("err1", "", "3al1", "");
     EXPECT_EQ(LastMessage(), " No such chain in 1XYZ");
-    EXPECT_EQ(Molecules(), 0);
-    EXPECT_EQ(m_app.GetAlignments()->Size(), 0);
+    EXPECT_EQ(Molecules(), 2);
+    EXPECT_EQ(m_app.GetAlignments()->Size(), 1);
 
     // The stored port is used: with a server that is not there the request fails with its reason.
     m_app.m_nPort = FreePort();
-    Run<CTwoChainsSpecifierByCEDialog>(ID_FILE_ALIGN_CE, fill("1ubq", "A", "3al1", "B"));
+    AlignByCE("1ubq", "A", "3al1", "B");
     EXPECT_NE(LastMessage().indexOf("onnect"), -1) << LastMessage().toStdString();
 }
 
@@ -176,34 +245,27 @@ TEST_F(ProgramCommands, MarlindRequestBringsTheModelledStructures) {
 }
 
 TEST_F(ProgramCommands, PelagorAlignmentLoadsItsResultsOrSaysWhatWentWrong) {
-    auto fill = [](const std::string& file2, const char* chain2) {
-        return [=](CTwoChainsSpecifierByVantorDialog* d) {
-            d->GetPanel(0)->GetFileEdit()->setText(QString::fromStdString(Ubq()));
-            d->GetPanel(0)->GetChainEdit()->setText("A");
-            d->GetPanel(1)->GetFileEdit()->setText(QString::fromStdString(file2));
-            d->GetPanel(1)->GetChainEdit()->setText(chain2);
-            d->GetProcessButton()->click();
-        };
-    };
-    Run<CTwoChainsSpecifierByVantorDialog>(ID_FILE_ALIGN_PELAGOR, fill(Al1(), "B"));
+    AlignByPelagor(Al1(), "B");
     ASSERT_EQ(Molecules(), 2) << LastMessage().toStdString();
     ASSERT_EQ(m_app.GetAlignments()->Size(), 1);
     EXPECT_EQ(Title(), "pelagor alignment 1UBQ_A vs. 3AL1_B - Quorvane Zentrio");
     EXPECT_TRUE(RecordedMessages().empty());
 
+    // A result without an alignment still shows both structures; a run that failed keeps the scene
+    // of the run before it.
     const struct {
         const char* mode;
         const char* message;  // start of the message
         int molecules;
     } cases[] = {{"absent-chain", "The alignment program's result names no chains", 2},
                  {"malformed", "The alignment program's result names no chains", 2},
-                 {"no-outputs", "Cannot open file: ", 0},
-                 {"fail", "The structure alignment failed:", 0}};
+                 {"no-outputs", "Cannot open file: ", 2},
+                 {"fail", "The structure alignment failed:", 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         setenv("PELAGOR_STANDIN_MODE", c.mode, 1);
         RecordedMessages().clear();
-        Run<CTwoChainsSpecifierByVantorDialog>(ID_FILE_ALIGN_PELAGOR, fill(Al1(), "B"));
+        AlignByPelagor(Al1(), "B");
         EXPECT_TRUE(LastMessage().startsWith(c.message)) << LastMessage().toStdString();
         EXPECT_EQ(Molecules(), c.molecules);
         EXPECT_EQ(m_app.GetAlignments()->Size(), 0);
@@ -211,8 +273,145 @@ TEST_F(ProgramCommands, PelagorAlignmentLoadsItsResultsOrSaysWhatWentWrong) {
     unsetenv("PELAGOR_STANDIN_MODE");
     m_app.m_pszPelagorPath = m_dir.filePath("no-such-program").toStdString();
     RecordedMessages().clear();
-    Run<CTwoChainsSpecifierByVantorDialog>(ID_FILE_ALIGN_PELAGOR, fill(Al1(), "B"));
+    AlignByPelagor(Al1(), "B");
     EXPECT_TRUE(LastMessage().startsWith("The structure alignment failed:\nCannot start")) << LastMessage().toStdString();
+}
+
+// A request or an alignment run that fails (no server, an error reply, no program or a failing one,
+// a result with nothing in it, Cancel) changes neither the scene nor its title nor the sequence
+// editor's alignment; one that brings its result replaces all of them.
+TEST_F(ProgramCommands, AFailedRequestOrAlignmentLeavesSceneTitleAndEditorAsTheyWere) {
+    EditFab();
+    ASSERT_EQ(Molecules(), 1) << LastMessage().toStdString();
+    ASSERT_TRUE(m_app.m_bAlignmentLoaded);
+    const CNode* fab = m_app.GetMolecules()->Get(0);
+    const QString title = Title();
+    ASSERT_TRUE(title.startsWith(m_dir.filePath("1a0q.pdb"))) << title.toStdString();
+    const CChain* bound = m_app.m_AlignmentStore.GetChain();
+    ASSERT_NE(bound, nullptr);
+    const int port = m_app.m_nPort;
+    const std::string stalled = m_record.filePath("stalled").toStdString();
+
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        const char* message;  // a part of the message
+        const char* pelagorMode;
+        bool unreachable;
+        std::function<bool()> cancelWhen;
+    } cases[] = {
+        {"CE, no server", [&] { AlignByCE("1ubq", "A", "3al1", "B"); }, "onnect", nullptr, true, {}},
+        {"CE, error reply", [&] { AlignByCE("err1", "A", "3al1", "B"); }, " No such chain in 1XYZ", nullptr, false, {}},
+        {"CE, no structure in the result", [&] { AlignByCE("none", "A", "3al1", "B"); },
+         "The result holds no structure to show.", nullptr, false, {}},
+        {"CE, Cancel", [&] { AlignByCE("stal", "A", "3al1", "B"); }, "Request cancelled", nullptr, false,
+         [&] { return std::filesystem::exists(stalled); }},
+        {"Marlind, no server", [&] { Marlind("1ubq"); }, "onnect", nullptr, true, {}},
+        {"Marlind, error reply", [&] { Marlind("err1"); }, " No such chain in 1XYZ", nullptr, false, {}},
+        {"pelagor, failing", [&] { AlignByPelagor(Al1(), "B"); }, "The structure alignment failed:", "fail", false, {}},
+        {"pelagor, no results", [&] { AlignByPelagor(Al1(), "B"); }, "Cannot open file: ", "no-outputs", false, {}},
+        {"pelagor, Cancel", [&] { AlignByPelagor(Al1(), "B"); }, "Alignment cancelled", "slow", false,
+         [&] { return PelagorRunning(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordedMessages().clear();
+        m_app.m_nPort = c.unreachable ? FreePort() : port;
+        if (c.pelagorMode)
+            setenv("PELAGOR_STANDIN_MODE", c.pelagorMode, 1);
+        CancelWhen(c.cancelWhen);
+        c.run();
+        CancelWhen({});
+        unsetenv("PELAGOR_STANDIN_MODE");
+        ASSERT_EQ(RecordedMessages().size(), 1u);
+        EXPECT_TRUE(LastMessage().contains(c.message)) << LastMessage().toStdString();
+        ASSERT_EQ(Molecules(), 1);
+        EXPECT_EQ(m_app.GetMolecules()->Get(0), fab);
+        EXPECT_EQ(m_app.GetAlignments()->Size(), 0);
+        EXPECT_EQ(Title(), title);
+        EXPECT_TRUE(m_app.m_bAlignmentLoaded);
+        EXPECT_EQ(m_app.m_AlignmentStore.GetChain(), bound);
+        EXPECT_EQ(m_app.m_AlignmentStore.GetColsNum(), 224);
+        EXPECT_TRUE(::GetCommandUI(ID_WINDOW_SEQUENCE_EDITOR, m_app.GetCommandState()).enabled);
+    }
+    // A missing program too.
+    m_app.m_nPort = port;
+    const std::string program = m_app.m_pszPelagorPath;
+    m_app.m_pszPelagorPath = m_dir.filePath("no-such-program").toStdString();
+    RecordedMessages().clear();
+    AlignByPelagor(Al1(), "B");
+    EXPECT_TRUE(LastMessage().startsWith("The structure alignment failed:\nCannot start")) << LastMessage().toStdString();
+    ASSERT_EQ(Molecules(), 1);
+    EXPECT_EQ(m_app.GetMolecules()->Get(0), fab);
+    EXPECT_EQ(Title(), title);
+    EXPECT_TRUE(m_app.m_bAlignmentLoaded);
+    m_app.m_pszPelagorPath = program;
+
+    // Each command that brings its result replaces the scene and lets go of the editor's alignment.
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        const char* title;
+        int alignments;
+    } successes[] = {
+        {"CE", [&] { AlignByCE("1ubq", "A", "3al1", "B"); }, "CE Alignment 1UBQ_A vs. 3AL1_B - Quorvane Zentrio", 1},
+        {"Marlind", [&] { Marlind("1ubq"); }, "Structure modelled by MARLIND program - Quorvane Zentrio", 0},
+        {"pelagor", [&] { AlignByPelagor(Al1(), "B"); }, "pelagor alignment 1UBQ_A vs. 3AL1_B - Quorvane Zentrio", 1},
+    };
+    for (const auto& c : successes) {
+        SCOPED_TRACE(c.what);
+        RecordedMessages().clear();
+        const CNode* before = m_app.GetMolecules()->Get(0);
+        c.run();
+        EXPECT_TRUE(RecordedMessages().empty()) << LastMessage().toStdString();
+        ASSERT_EQ(Molecules(), 2);
+        EXPECT_NE(m_app.GetMolecules()->Get(0), before);
+        EXPECT_EQ(m_app.GetAlignments()->Size(), c.alignments);
+        EXPECT_EQ(Title(), c.title);
+        EXPECT_FALSE(m_app.m_bAlignmentLoaded);
+        EXPECT_EQ(m_app.m_AlignmentStore.GetChain(), nullptr);
+    }
+}
+
+// A user file left in the CE form goes with the request; when "PDB:" is ticked and the file cannot
+// be read, the request goes without it instead of being refused for a file the user did not choose.
+TEST_F(ProgramCommands, AnUnreadableUserFileStopsTheCERequestOnlyWhenItIsTheTickedSource) {
+    const std::string gone = m_dir.filePath("gone.pdb").toStdString();
+    const struct {
+        bool userFileTicked;
+        const char* message;  // empty: the request went and its result came
+        int molecules;
+    } cases[] = {
+        {true, "The request was not sent: the file ", 0},
+        {false, "", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.userFileTicked);
+        RecordedMessages().clear();
+        QFile::remove(m_record.filePath("ce.body"));
+        Run<CTwoChainsSpecifierByCEDialog>(ID_FILE_ALIGN_CE, [&](CTwoChainsSpecifierByCEDialog* d) {
+            CChainSpecifierByCEDialog* first = d->GetPanel(0);
+            QTest::keyClicks(first->GetChainEdit(), "A");
+            QTest::keyClicks(first->GetPDBEdit(), "1ubq");
+            first->GetFileRadio()->click();
+            QTest::keyClicks(first->GetFileEdit(), QString::fromStdString(gone));
+            if (!c.userFileTicked)
+                first->GetPDBRadio()->click();
+            QTest::keyClicks(d->GetPanel(1)->GetChainEdit(), "B");
+            QTest::keyClicks(d->GetPanel(1)->GetPDBEdit(), "3al1");
+            d->GetProcessButton()->click();
+        });
+        if (*c.message)
+            EXPECT_TRUE(LastMessage().startsWith(c.message)) << LastMessage().toStdString();
+        else
+            EXPECT_TRUE(RecordedMessages().empty()) << LastMessage().toStdString();
+        EXPECT_EQ(Molecules(), c.molecules);
+        const std::string body = ReadFile(m_record.filePath("ce.body").toStdString());
+        if (c.userFileTicked)
+            EXPECT_TRUE(body.empty()) << "the refused request reached the server";
+        else
+            EXPECT_NE(body.find("name=\"UPLOAD_PDBFILE1\"; filename=\"\"\r\n"), std::string::npos) << body;
+    }
 }
 
 TEST_F(ProgramCommands, EditAlignmentKeepsTwoRowsAndChecksTheChain) {

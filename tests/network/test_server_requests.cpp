@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -165,7 +166,16 @@ TEST(ServerRequests, ASizeLineClaimingAGigabyteReservesNothingForIt) {
     ASSERT_TRUE(server.IsRunning());
     const pid_t pid = fork();
     if (pid == 0) {
-        // The run is in a child of its own, so that the limit stays with it.
+        // The run is in a child of its own, so that the limit stays with it. No thread that a
+        // transfer starts makes a heap arena of its own, which would reserve 64 MB of address space:
+        // how many threads a transfer starts differs between machines and libraries.
+        if (mallopt(M_ARENA_MAX, 1) != 1) _exit(3);
+        // A first request sets up all that every request needs (libraries, connection caches), so
+        // that what is measured after it leaves the spare room to the claim alone.
+        {
+            CRequestRun warmUp;
+            if (warmUp.RunCE("1ubq", server.Port()) != "ok") _exit(4);
+        }
         long pages = 0;
         std::FILE* statm = std::fopen("/proc/self/statm", "r");
         if (!statm || std::fscanf(statm, "%ld", &pages) != 1) _exit(3);
@@ -185,7 +195,8 @@ TEST(ServerRequests, ASizeLineClaimingAGigabyteReservesNothingForIt) {
     int status = 0;
     ASSERT_EQ(pid, waitpid(pid, &status, 0));
     ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(0, WEXITSTATUS(status)) << "3: no limit could be set; 1: the two atoms did not load";
+    EXPECT_EQ(0, WEXITSTATUS(status))
+        << "3: no limit could be set; 4: the first request failed; 1: the two atoms did not load";
 #endif
 }
 
@@ -233,12 +244,15 @@ TEST(ServerRequests, UnreachableServerBadSettingsAndACancelledStall) {
     task.Process();
     EXPECT_EQ(CRequestRun::Outcome(task), "Unsupported protocol in the server name: ftp://127.0.0.1");
 
-    CPeerProcess server("http_standin.py", {"--stall", "20"});
+    QTemporaryDir record;
+    CPeerProcess server("http_standin.py", {"--stall", "20", "--record", record.path().toStdString()});
     ASSERT_TRUE(server.IsRunning());
     request.SetPDBId("stal", 0);
     run.Wire(task, server.Port(), CE);
-    std::thread canceller([&task] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The cancel comes once the reply stalls (the stand-in has made its marker file).
+    const std::string stalled = record.filePath("stalled").toStdString();
+    std::thread canceller([&task, stalled] {
+        EXPECT_TRUE(WaitForFile(stalled));
         task.Stop();
     });
     auto start = std::chrono::steady_clock::now();

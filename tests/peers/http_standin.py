@@ -12,6 +12,7 @@ The PDB identifier of the first structure picks the answer, so each failure can 
   list names a missing result list          s404 a list naming a missing structure
   evil a Filename that is no plain name     bads a structure whose size line is garbage
   huge a two-atom structure whose size line claims 999999999 bytes
+  none a result list that names no structure
   endl a reply that never ends              endf a list naming a structure that never ends
   cutl a result list cut short              cuts, cuta a list naming a structure or an alignment
                                             that is cut short
@@ -129,6 +130,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Content-Length", "100000")
         self.end_headers()
         self.wfile.flush()
+        # The test that cancels the stalled transfer waits for this file, not for a guessed time.
+        if self.server.stall_marker:
+            open(self.server.stall_marker, "w").close()
         deadline = time.time() + self.server.stall_seconds
         while time.time() < deadline and not self.server.stopping.is_set():
             time.sleep(0.05)
@@ -174,6 +178,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.reply(200, "Filename: bad_size.list\n")
         if case == "huge":
             return self.reply(200, "Filename: huge_size.list\n")
+        if case == "none":
+            return self.reply(200, "Filename: no_structure.list\n")
         if case == "endl":
             return self.reply_endless()
         if case == "endf":
@@ -275,7 +281,9 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser()
     parser.add_argument("--testdata", default=os.path.join(here, "..", "..", "testdata"))
-    parser.add_argument("--record", default=None, help="directory where the last request bodies are kept")
+    parser.add_argument("--record", default=None,
+                        help="directory where the last request bodies are kept, and the file 'stalled' is made "
+                             "once a stalling reply has sent its headers")
     parser.add_argument("--lifetime", type=float, default=300)
     parser.add_argument("--stall", type=float, default=30, help="seconds a stalled reply lasts")
     parser.add_argument("--endless-bytes", type=int, default=64 << 20, help="the most a reply that never ends sends")
@@ -290,6 +298,7 @@ def main():
     server.pdb_dir = os.path.join(args.testdata, "pdb")
     server.no_pdb_text = os.path.join(args.testdata, "aln", "globins4.sto")
     server.record_dir = args.record or os.environ.get("TMPDIR", "/tmp")
+    server.stall_marker = os.path.join(args.record, "stalled") if args.record else None
     server.stall_seconds = args.stall
     server.endless_bytes = args.endless_bytes
     server.log = args.log

@@ -3,8 +3,8 @@
 // copies the two structure files to STEM.file1 and STEM.file2 and writes STEM.align, which aligns
 // the CA residues of the two chains one to one from their starts (chain "_" is the first chain of
 // the file). PELAGOR_STANDIN_MODE picks a behaviour: success (default), no-outputs (exit 0 without
-// writing), slow (sleeps a minute first), malformed (an alignment without sections), absent-chain
-// (an alignment naming chain Q of the second structure), fail (exit status 3).
+// writing), slow (writes STEM.running, then sleeps a minute), malformed (an alignment without
+// sections), absent-chain (an alignment naming chain Q of the second structure), fail (exit status 3).
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -67,7 +67,11 @@ int main(int argc, char** argv) {
     const std::string chain1 = argv[2], chain2 = argv[4];
     if (mode == "fail") return 3;
     if (mode == "no-outputs") return 0;
-    if (mode == "slow") std::this_thread::sleep_for(std::chrono::seconds(60));
+    if (mode == "slow") {
+        // A test that cancels the run waits for this file: the program is running.
+        std::ofstream(stem + ".running").close();
+        std::this_thread::sleep_for(std::chrono::seconds(60));
+    }
     const std::string text1 = ReadAll(file1), text2 = ReadAll(file2);
     if (text1.empty() || text2.empty()) {
         std::cerr << "pelagor: cannot read the structures\n";
