@@ -2,7 +2,7 @@
 // options applied for the scene and for one molecule with surfaces and potentials from the real
 // potential program, the config.dat such a session writes, rebuilds and additions, a missing program,
 // a second run refused while one runs, and the colouring shown and drawn when a surface gets no
-// potentials.
+// potentials (a hidden or switched-off one keeps its own).
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -329,3 +329,38 @@ TEST_F(ProgramSurfaces, ASurfaceWithoutItsPotentialsIsShownAndDrawnInItsCustomCo
     }
 }
 
+TEST_F(ProgramSurfaces, AHiddenOrSwitchedOffSurfaceWithoutPotentialsKeepsItsColouring) {
+    // Without the program the surfaces get no potentials.
+    m_app->m_pszExeDir = m_dir.filePath("nowhere").toStdString() + "/";
+    Open("1ubq.pdb", CProteinApp::OPEN_REPLACE);
+    Open("3al1.pdb", CProteinApp::OPEN_ADD);
+    ASSERT_EQ(m_app->GetMolecules()->Size(), 2);
+    m_app->OnViewDisplay();
+    CNode* second = m_app->GetMolecules()->Get(1);
+    struct Case {
+        const char* name;
+        bool hidden;    // hidden in the model options
+        bool surface;   // the molecule's surface on in the display options
+    } cases[] = {{"hidden", true, true}, {"switched off", false, false}};
+    for (const Case& c : cases) {
+        // Both surfaces built by charge, without potentials: both drawn in their custom colour.
+        second->m_property->m_flags &= ~PM::HIDDEN;
+        ChooseMolecule(0);
+        PickSurface(true, "Solid surface", "By charge");
+        Dialog()->OnApply();
+        ASSERT_NE(Vertices(1), nullptr) << c.name;
+        ASSERT_EQ(second->m_property->m_scheme, int(CColorManager::SCHEME_CUSTOM)) << c.name;
+
+        // The second molecule, hidden or with its surface off, is set to be coloured by charge again:
+        // not shown, its surface keeps that colouring, and the display options show it.
+        if (c.hidden)
+            second->m_property->m_flags |= PM::HIDDEN;
+        ChooseMolecule(2);
+        PickSurface(c.surface, "Solid surface", "By charge");
+        Dialog()->OnApply();
+        EXPECT_NE(Vertices(1), nullptr) << c.name;
+        EXPECT_EQ(Charges(1), 0) << c.name;
+        EXPECT_EQ(second->m_property->m_scheme, int(CColorManager::SCHEME_CHARGE)) << c.name;
+        EXPECT_EQ(SurfaceRow()->GetCombo(2)->currentText().toStdString(), "By charge") << c.name;
+    }
+}
