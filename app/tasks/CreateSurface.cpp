@@ -13,6 +13,7 @@
 #include "app/io/FileDataWriter.h"
 #include "app/surface/ChainEndRecords.h"
 #include "app/surface/MissingPotentials.h"
+#include "app/surface/PotentialDots.h"
 #include "app/surface/SurfaceDotFrame.h"
 #include "app/surface/SurfaceDotWriter.h"
 #include "app/surface/SurfacePotentialReader.h"
@@ -27,17 +28,6 @@
 namespace {
 
 const char* const ERROR_POTENTIALS = "Error potentials computing";
-
-// 289898 as "289,898".
-std::string GroupThousands(int n) {
-    std::string digits = std::to_string(n), grouped;
-    for (size_t k = 0; k < digits.size(); ++k) {
-        if (k > 0 && (digits.size() - k) % 3 == 0)
-            grouped += ',';
-        grouped += digits[k];
-    }
-    return grouped;
-}
 
 bool IsHiddenOrOff(const CNode* node) {
     return !node || !node->m_property ||
@@ -260,20 +250,13 @@ bool CCreateSurface::ComputeMoleculePotentials(int i, const CMarchingCubes& grid
     auto* molecule = dynamic_cast<CMolecule*>(m_pSurfaceSet->GetMolecules()->Get(i));
     if (!molecule || Cancelled())
         return false;
-    // The program would stop at its limit only after its whole setup; saying so before it starts
-    // spares the wait and tells what helps.
-    const int count = grid.GetEdgeVertexCount();
-    if (count > CVZKCommand::MAX_SURFACE_DOTS) {
-        Message("Cannot compute the surface potentials: the surface has " + GroupThousands(count) +
-                " points, and the potential calculation takes at most " +
-                GroupThousands(CVZKCommand::MAX_SURFACE_DOTS) +
-                ".\nA lower voxel count in Display options > Sizes gives fewer points.");
+    // A surface beyond the program's limit is refused before any run.
+    std::vector<float> dots;
+    const std::string refusal = PotentialDots::FromGrid(grid, dots);
+    if (!refusal.empty()) {
+        Message(refusal);
         return false;
     }
-    std::vector<CPoint3f> points = CSurfaceSet::GetGridDots(grid);
-    std::vector<float> dots(points.size() * 3);
-    for (size_t k = 0; k < points.size(); ++k)
-        points[k].Get(dots.data() + 3 * k);
     if (!m_pCommand->BeginRun()) {
         Message(std::string(ERROR_POTENTIALS) + ":\n" + m_pCommand->GetErrorMessage());
         return false;

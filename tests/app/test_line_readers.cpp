@@ -60,7 +60,9 @@ public:
         m_thread.join();
     }
     std::string Url(const char* path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+    // The request received (read once the server has it, see HasRequest).
     std::string Request() const { return m_request; }
+    bool HasRequest() const { return m_bRequest.load(); }
 
 private:
     void Serve() {
@@ -79,6 +81,7 @@ private:
             }
             if (headerEnd != std::string::npos && m_request.size() >= wanted) break;
         }
+        m_bRequest = headerEnd != std::string::npos;
         if (m_bAnswer) {
             send(connection, m_reply.data(), m_reply.size(), MSG_NOSIGNAL);
         } else {
@@ -94,6 +97,7 @@ private:
     std::thread m_thread;
     std::string m_request;
     std::atomic<bool> m_bDone{false};
+    std::atomic<bool> m_bRequest{false};
 };
 
 }  // namespace
@@ -279,13 +283,18 @@ TEST(HttpFile, ReportsAFailedConnectionAndHonoursTheStopFlag) {
     CHttpFile other;
     EXPECT_FALSE(other.Send("file:///etc/passwd", "GET", "", ""));
 
+    // The stop comes while the request waits for an answer that never comes.
     CLocalHttpServer silent("", false);
     std::atomic<bool> stop{false};
-    std::thread canceller([&stop] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    bool requested = false;
+    std::thread canceller([&] {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!(requested = silent.HasRequest()) && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         stop = true;
     });
     CHttpFile stopped;
     EXPECT_FALSE(stopped.Send(silent.Url("/"), "GET", "", "", &stop));
     canceller.join();
+    EXPECT_TRUE(requested);
 }

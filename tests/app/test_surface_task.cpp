@@ -1,8 +1,8 @@
 // The surface task on small real entries: which molecules get a surface (rebuild, adding, hidden and
 // switched-off molecules), Cancel at every stage leaving the previous surfaces and potentials as they
 // were, the road to the real potential program and back in dot order, the failures of the program
-// (with a fake one), a surface with more dots than the program takes (refused before it starts), and a
-// real entry whose dots lie beyond the dot file's columns.
+// (with a fake one), a surface with more dots than the program takes (refused before it starts, counted
+// as the dot file gets them), and a real entry whose dots lie beyond the dot file's columns.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/tasks/CreateSurface.h"
+#include "app/surface/PotentialDots.h"
 #include "app/surface/SurfaceSet.h"
 #include "app/surface/VZKCommand.h"
 #include "app/tasks/WaitDialog.h"
@@ -27,6 +28,7 @@
 #include "tests/app/program_fixtures.h"
 #include "tests/app/recorded_messages.h"
 #include "tests/app/surface_helpers.h"
+#include "vectrix/Functional.h"
 #include "vectrix/MarchingCubes.h"
 
 namespace {
@@ -35,6 +37,34 @@ namespace {
 const std::string WRITE_POTENTIALS =
     "awk '/^SDOT/{n++; printf \"SDOT  %5d  DOT SAS     1    %24s%27s%7.3f %8.3f\\n\", n, \"\", \"\", n/1000, -n/1000}'"
     " \"$6\" > \"$8\"";
+
+// A plane across a grid one cell deep along x: the field rises along x and crosses its level between
+// the first two lattice planes, so each lattice line along x carries one surface vertex and no other
+// edge does. A grid of height x depth cells across has (height + 1) x (depth + 1) surface points.
+class CPlaneField : public CFunctional {
+public:
+    void GetValues(int W, int H, int D, float*** values) override {
+        for (int x = 0; x <= W; ++x)
+            for (int y = 0; y <= H; ++y)
+                for (int z = 0; z <= D; ++z)
+                    values[x][y][z] = static_cast<float>(x) - 0.5f;
+    }
+    float GetLevelValue() override { return 0.0f; }
+    void SetProcessListener(CProcessListener*) override {}
+    void Stop() override {}
+};
+
+std::unique_ptr<CMarchingCubes> PlaneGrid(CPlaneField& field, int height, int depth) {
+    auto grid = std::make_unique<CMarchingCubes>();
+    const CPoint3f corners[2] = {CPoint3f(0, 0, 0), CPoint3f(1, static_cast<float>(height), static_cast<float>(depth))};
+    grid->SetFunctional(&field);
+    grid->SetWidth(1);
+    grid->SetHeight(height);
+    grid->SetDepth(depth);
+    grid->SetBounds(corners);
+    grid->Compute();
+    return grid;
+}
 
 // What a molecule's surface is, to tell whether a run changed it.
 struct CSnapshot {
@@ -470,4 +500,44 @@ TEST_F(SurfaceTask, ASurfaceBeyondTheProgramsDotLimitIsRefusedBeforeAnyRun) {
     EXPECT_TRUE(RecordedMessages().empty());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(started)));
     m_set.Free();
+}
+
+// One run of the program takes 100,000 dots; the count is that of the dots the dot file would get,
+// so a crossed edge without a normal, which the dot file skips, is not counted either.
+TEST(PotentialDots, ASurfaceOfMoreThan100000DotsIsRefusedAsTheDotFileWouldHoldThem) {
+    const std::string refused = "Cannot compute the surface potentials: the surface has 100,001 points, and the "
+                                "potential calculation takes at most 100,000.\n"
+                                "A lower voxel count in Display options > Sizes gives fewer points.";
+    struct Case {
+        int height, depth;  // cells across the plane grid
+        int noNormal;       // crossed edges whose normal is taken away
+        size_t dots;        // what the dot file would get
+        std::string refusal;
+    } cases[] = {
+        {270, 368, 0, 99999, ""},  // 271 x 369 points
+        {249, 399, 0, 100000, ""},  // 250 x 400
+        {10, 9090, 0, 100001, refused},  // 11 x 9091
+        {10, 9090, 1, 100000, ""},  // 11 x 9091 crossed edges, one of them without a normal
+    };
+    CPlaneField field;
+    for (const Case& c : cases) {
+        std::unique_ptr<CMarchingCubes> grid = PlaneGrid(field, c.height, c.depth);
+        ASSERT_EQ(static_cast<size_t>(grid->GetEdgeVertexCount()), c.dots + c.noNormal) << c.dots;
+        // The edge tables are read-only views of the grid's own arrays, which are not const.
+        for (int k = 0; k < c.noNormal; ++k)
+            const_cast<CVector3f&>(grid->m_NormalsX[0][5][7 + k]) = CVector3f(0.0f, 0.0f, 0.0f);
+        std::vector<float> dots;
+        EXPECT_EQ(PotentialDots::FromGrid(*grid, dots), c.refusal) << c.dots;
+        if (!c.refusal.empty()) {
+            EXPECT_TRUE(dots.empty());
+            continue;
+        }
+        ASSERT_EQ(dots.size(), 3 * c.dots);
+        // The dots are those the dot file gets: the edge without a normal (its point at x 0.5,
+        // y 5, z 7) is not among them.
+        bool skipped = true;
+        for (size_t d = 0; d < c.dots && c.noNormal > 0; ++d)
+            skipped = skipped && !(dots[3 * d + 1] == 5.0f && dots[3 * d + 2] == 7.0f);
+        EXPECT_TRUE(skipped) << c.dots;
+    }
 }

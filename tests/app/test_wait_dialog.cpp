@@ -24,6 +24,7 @@
 #include "app/tasks/TaskMessageBox.h"
 #include "app/tasks/WaitDialog.h"
 #include "basekit/ProcessControl.h"
+#include "tests/app/when_ready.h"
 
 namespace {
 
@@ -49,10 +50,18 @@ public:
     }
 };
 
-// Runs fn on the user-interface thread after ms milliseconds (inside the modal loop).
-void After(int ms, std::function<void()> fn) { QTimer::singleShot(ms, qApp, std::move(fn)); }
+// Runs fn on the user-interface thread once the modal loop runs.
+void InModalLoop(std::function<void()> fn) { QTimer::singleShot(0, qApp, std::move(fn)); }
 
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+// Waits on the calling thread until done() holds, for at most a minute; whether it came to hold.
+bool WaitUntil(const std::function<bool()>& done) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -84,17 +93,19 @@ TEST(WaitDialog, CancelKeysAndCloseBoxOnlyAskTheTaskToStop) {
         SCOPED_TRACE(action);
         CWaitDialog dialog(nullptr);
         CTestTask task;
+        std::atomic<bool> started{false};
         std::atomic<bool> noticed{false};
         std::atomic<bool> mayReturn{false};
         task.m_body = [&](CTestTask& t) {
-            while (!t.IsStopped()) SleepMs(1);
-            noticed = true;
+            started = true;
+            noticed = WaitUntil([&] { return t.IsStopped(); });
             // Cleaning up after the stop takes a while; the dialog must wait for it.
-            while (!mayReturn) SleepMs(1);
+            WaitUntil([&] { return mayReturn.load(); });
             t.Fail("Cancelled");
         };
         bool openAfterAction = false;
-        After(30, [&] {
+        // The action once the task runs.
+        CWhenReady running([&] { return started.load(); }, [&] {
             switch (action) {
             case CANCEL_BUTTON:
                 dialog.GetCancelButton()->click();
@@ -109,13 +120,14 @@ TEST(WaitDialog, CancelKeysAndCloseBoxOnlyAskTheTaskToStop) {
                 dialog.close();
                 break;
             }
-            while (!noticed) SleepMs(1);
+            EXPECT_TRUE(WaitUntil([&] { return noticed.load(); }));
             QApplication::processEvents();
             openAfterAction = dialog.isVisible() && dialog.IsRunning();
             mayReturn = true;
         });
         dialog.SetProcess(&task);
         dialog.DoModal();
+        EXPECT_TRUE(running.Done());
         EXPECT_TRUE(openAfterAction);
         EXPECT_EQ(task.GetProcessStatus(), int(CProcessControl::STATUS_FAILED));
         EXPECT_STREQ(task.GetErrorMessage(), "Cancelled");
@@ -132,12 +144,10 @@ TEST(WaitDialog, SecondRunStartsAtTheLastPercentWithTheLoadingText) {
 
     CTestTask second;
     std::atomic<bool> release{false};
-    second.m_body = [&](CTestTask&) {
-        while (!release) SleepMs(1);
-    };
+    second.m_body = [&](CTestTask&) { WaitUntil([&] { return release.load(); }); };
     int barAtStart = -1;
     QString textAtStart;
-    After(0, [&] {
+    InModalLoop([&] {
         barAtStart = dialog.GetProgressCtrl()->value();
         textAtStart = dialog.GetText();
         release = true;
@@ -154,12 +164,10 @@ TEST(WaitDialog, NoSecondTaskStartsWhileOneRuns) {
     CTestTask task;
     CTestTask intruder;
     std::atomic<bool> release{false};
-    task.m_body = [&](CTestTask&) {
-        while (!release) SleepMs(1);
-    };
+    task.m_body = [&](CTestTask&) { WaitUntil([&] { return release.load(); }); };
     int nested = 0;
     int reentered = 0;
-    After(10, [&] {
+    InModalLoop([&] {
         // A panel's handler reached during the run: neither dialog runs a second task.
         other.SetProcess(&intruder);
         nested = other.DoModal();

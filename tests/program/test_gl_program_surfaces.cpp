@@ -13,17 +13,18 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <cstdlib>
 
 #include "app/document/ProteinDoc.h"
+#include "app/tasks/WaitDialog.h"
 #include "shell/MainFrame.h"
 #include "shell/ProteinApp.h"
 #include "dialogs/DisplayOptionsDialog.h"
 #include "dialogs/DisplayStylePanel.h"
 #include "dialogs/EntityControls.h"
 #include "tests/app/recorded_messages.h"
+#include "tests/app/when_ready.h"
 #include "view/ProteinView.h"
 
 namespace {
@@ -72,17 +73,18 @@ TEST(ProgramSurfaces, TheElectrostaticSurfaceOfUbiquitin) {
 
     // While the task runs the view holds no surface tables, and frames keep coming.
     bool tablesWhileRunning = true;
-    QTimer::singleShot(50, [&] {
+    CWhenReady running([] { return CWaitDialog::IsTaskRunning(); }, [&] {
         view->update();
         tablesWhileRunning = view->Renderer().Surfaces().HasTables();
     });
     dialog->GetApplyButton()->click();
+    EXPECT_TRUE(running.Done());
     EXPECT_FALSE(tablesWhileRunning);
     ASSERT_TRUE(RecordedMessages().empty()) << RecordedMessages().front().text.toStdString();
     EXPECT_TRUE(view->Renderer().Surfaces().HasTables());
 
+    // Grabbing the framebuffer draws a frame first.
     dialog->hide();
-    QTest::qWait(200);
     QImage image = view->grabFramebuffer();
     int red = 0, blue = 0;
     for (int y = 0; y < image.height(); y += 2)
@@ -99,7 +101,7 @@ TEST(ProgramSurfaces, TheElectrostaticSurfaceOfUbiquitin) {
         // The display as the user sees it, with the dialog open beside the window.
         dialog->show();
         dialog->move(frame->geometry().right() - dialog->width() / 2, frame->y() + 40);
-        QTest::qWait(300);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
         QGuiApplication::primaryScreen()->grabWindow(0).save(QString(shots) + "/screen.png");
     }
 }

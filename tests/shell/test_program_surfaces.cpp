@@ -2,7 +2,7 @@
 // options applied for the scene and for one molecule with surfaces and potentials from the real
 // potential program, the config.dat such a session writes, rebuilds and additions, a missing program,
 // a second run refused while one runs, and the colouring shown and drawn when a surface gets no
-// potentials.
+// potentials (a hidden or switched-off one keeps its own).
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include "app/controls/NotifyCombo.h"
 #include "app/document/ProteinDoc.h"
@@ -27,6 +26,7 @@
 #include "tests/app/program_fixtures.h"
 #include "tests/app/recorded_messages.h"
 #include "tests/app/surface_helpers.h"
+#include "tests/app/when_ready.h"
 #include "view/ViewSettings.h"
 #include "view/surface/SurfaceColoring.h"
 
@@ -237,18 +237,21 @@ TEST_F(ProgramSurfaces, AMissingProgramGivesSurfacesWithoutPotentialsAndOneMessa
 }
 
 TEST_F(ProgramSurfaces, ASecondRunIsRefusedWhileOneRunsAndCancelEndsIt) {
-    // A program that, once the flag file is there, waits until it is killed.
+    // A program that marks its start and, once the flag file is there, waits until it is killed.
+    const std::string started = m_dir.filePath("started").toStdString();
     const std::string flag = m_dir.filePath("hang").toStdString();
-    UseFakeProgram("echo ' Status: 1 waiting'; [ -f '" + flag + "' ] && sleep 60; exit 0");
+    UseFakeProgram("touch '" + started + "'; echo ' Status: 1 waiting'; [ -f '" + flag + "' ] && sleep 60; exit 0");
     Open("1ubq.pdb", CProteinApp::OPEN_REPLACE);
     m_app->OnViewDisplay();
     PickSurface(true, "Solid surface", "By charge");
     Dialog()->OnApply();
     ASSERT_NE(Vertices(0), nullptr);
-    // Now a rebuild that hangs in the program; during it, a second run and a second Apply are refused.
+    // Now a rebuild that hangs in the program; once the program runs, a second run and a second
+    // Apply are refused.
+    remove(started.c_str());
     WriteFile(flag, "");
     bool refused = false, applyRefused = false;
-    QTimer::singleShot(300, [&] {
+    CWhenReady hanging([&] { return QFile::exists(QString::fromStdString(started)); }, [&] {
         refused = !m_app->RecomputeSurfaces();
         int before = Count("SurfaceTask");
         Dialog()->SetVoxelCount(33);
@@ -259,6 +262,7 @@ TEST_F(ProgramSurfaces, ASecondRunIsRefusedWhileOneRunsAndCancelEndsIt) {
     auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(m_app->RecomputeSurfaces());
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_TRUE(hanging.Done());
     EXPECT_TRUE(refused);
     EXPECT_TRUE(applyRefused);
     EXPECT_LT(seconds, 10.0);
@@ -293,14 +297,20 @@ TEST_F(ProgramSurfaces, ASurfaceWithoutItsPotentialsIsShownAndDrawnInItsCustomCo
     for (const Case& c : cases) {
         remove(started.c_str());
         RecordedMessages().clear();
+        // Cancel once the stand-in runs.
+        std::unique_ptr<CWhenReady> cancel;
         if (c.cancel) {
             WriteFile(flag, "");
-            QTimer::singleShot(300, [this] { m_app->GetWaitDialog()->GetCancelButton()->click(); });
+            cancel = std::make_unique<CWhenReady>([&] { return QFile::exists(QString::fromStdString(started)); },
+                                                  [this] { m_app->GetWaitDialog()->GetCancelButton()->click(); });
         }
         PickSurface(true, "Solid surface", "By charge");
         Dialog()->SetVoxelCount(c.voxels);
         Dialog()->OnApply();
         remove(flag.c_str());
+        if (cancel) {
+            EXPECT_TRUE(cancel->Done()) << c.name;
+        }
         if (c.message.empty()) {
             EXPECT_TRUE(RecordedMessages().empty()) << c.name;
         } else {
@@ -316,5 +326,41 @@ TEST_F(ProgramSurfaces, ASurfaceWithoutItsPotentialsIsShownAndDrawnInItsCustomCo
         EXPECT_EQ(ubq->m_property->m_scheme, int(CColorManager::SCHEME_CUSTOM)) << c.name;
         EXPECT_EQ(Drawn(0, 0), orange) << c.name;
         EXPECT_FALSE(Dialog()->GetApplyButton()->isEnabled()) << c.name;
+    }
+}
+
+TEST_F(ProgramSurfaces, AHiddenOrSwitchedOffSurfaceWithoutPotentialsKeepsItsColouring) {
+    // Without the program the surfaces get no potentials.
+    m_app->m_pszExeDir = m_dir.filePath("nowhere").toStdString() + "/";
+    Open("1ubq.pdb", CProteinApp::OPEN_REPLACE);
+    Open("3al1.pdb", CProteinApp::OPEN_ADD);
+    ASSERT_EQ(m_app->GetMolecules()->Size(), 2);
+    m_app->OnViewDisplay();
+    CNode* second = m_app->GetMolecules()->Get(1);
+    struct Case {
+        const char* name;
+        bool hidden;    // hidden in the model options
+        bool surface;   // the molecule's surface on in the display options
+    } cases[] = {{"hidden", true, true}, {"switched off", false, false}};
+    for (const Case& c : cases) {
+        // Both surfaces built by charge, without potentials: both drawn in their custom colour.
+        second->m_property->m_flags &= ~PM::HIDDEN;
+        ChooseMolecule(0);
+        PickSurface(true, "Solid surface", "By charge");
+        Dialog()->OnApply();
+        ASSERT_NE(Vertices(1), nullptr) << c.name;
+        ASSERT_EQ(second->m_property->m_scheme, int(CColorManager::SCHEME_CUSTOM)) << c.name;
+
+        // The second molecule, hidden or with its surface off, is set to be coloured by charge again:
+        // not shown, its surface keeps that colouring, and the display options show it.
+        if (c.hidden)
+            second->m_property->m_flags |= PM::HIDDEN;
+        ChooseMolecule(2);
+        PickSurface(c.surface, "Solid surface", "By charge");
+        Dialog()->OnApply();
+        EXPECT_NE(Vertices(1), nullptr) << c.name;
+        EXPECT_EQ(Charges(1), 0) << c.name;
+        EXPECT_EQ(second->m_property->m_scheme, int(CColorManager::SCHEME_CHARGE)) << c.name;
+        EXPECT_EQ(SurfaceRow()->GetCombo(2)->currentText().toStdString(), "By charge") << c.name;
     }
 }

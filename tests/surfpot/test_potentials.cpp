@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 namespace {
@@ -289,6 +290,35 @@ TEST(VzkPotentials, CapacitiesOfDotsGridAndPairsEndTheRunWithTheirMessages)
         }
         EXPECT_EQ(code, 2) << c.error;
         EXPECT_NE(out.str().find(std::string("\n Error:") + c.error + "\n"), std::string::npos) << out.str();
+    }
+}
+
+// The default capacity of one run: 100,000 dots are taken, one more ends the run with its message.
+TEST(VzkPotentials, ARunTakes100000DotsAndNoMore)
+{
+    vzktest::CTempDir dir;
+    const struct {
+        int dots;
+        bool taken;
+    } cases[] = {{99999, true}, {100000, true}, {100001, false}};
+    for (const auto& c : cases) {
+        std::string text;
+        char line[64];
+        for (int d = 1; d <= c.dots; ++d) {
+            std::snprintf(line, sizeof line, "SDOT %6d  DOT               %7.3f %7.3f %7.3f\n", d, d % 97 * 0.5,
+                          d % 89 * 0.5, d % 83 * 0.5);
+            text += line;
+        }
+        vzktest::WriteText(dir.File("dots.pdb"), text);
+        vzktest::CStateFixture f;
+        try {
+            readsurfdotxyz(f.state, dir.File("dots.pdb"));
+            EXPECT_TRUE(c.taken) << c.dots;
+            EXPECT_EQ(f.state.nSdot, c.dots);
+        } catch (const CVzkStop& stop) {
+            EXPECT_FALSE(c.taken) << c.dots;
+            EXPECT_EQ(stop.m_errorTexts.at(0), " Numb of SDOT in (-sc file) is large, increase param nSdotMAX ");
+        }
     }
 }
 
