@@ -4,10 +4,6 @@
 
 #include <QGuiApplication>
 
-#include <sys/stat.h>
-
-#include <filesystem>
-
 #include "app/document/ProteinDoc.h"
 #include "app/document/Settings.h"
 #include "app/tasks/WaitDialog.h"
@@ -99,12 +95,8 @@ void CProteinApp::SetupDirectories() {
     if (!exeDir.empty())
         m_pszExeDir = exeDir;
     const std::string tmp = UserFolder("XDG_CACHE_HOME", ".cache") + "/tmp";
-    std::error_code error;
-    std::filesystem::create_directories(tmp, error);
-    if (std::filesystem::is_directory(tmp, error)) {
-        ::chmod(tmp.c_str(), 0700);
+    if (MakePrivateFolder(tmp))
         m_pszTmpDir = tmp + "/";
-    }
 }
 
 bool CProteinApp::InitInstance(const QStringList& arguments) {

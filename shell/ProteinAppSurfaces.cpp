@@ -4,9 +4,6 @@
 // dialog, and View > Display.
 #include "shell/ProteinApp.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <cmath>
 #include <unistd.h>
 
@@ -16,6 +13,7 @@
 #include "app/surface/VZKCommand.h"
 #include "app/tasks/WaitDialog.h"
 #include "shell/MainFrame.h"
+#include "shell/StartupPaths.h"
 #include "dialogs/DisplayOptionsDialog.h"
 #include "model/Node.h"
 #include "model/RenderingContext.h"
@@ -67,7 +65,7 @@ bool CProteinApp::ComputeSurfacePotentials() {
     const std::string home = m_pszExeDir + "QV03";
     const std::string program = home + "/vZKex";
     const std::string workDir = m_pszTmpDir;
-    bool noDirectory = workDir.empty() || !QDir().mkpath(QString::fromStdString(workDir));
+    bool noDirectory = workDir.empty() || !MakePrivateFolder(workDir);
     bool noProgram = !noDirectory && (m_pszExeDir.empty() || access(program.c_str(), X_OK) != 0);
     auto command = std::make_unique<CVZKCommand>();
     command->SetProgram(program.c_str());

@@ -5,9 +5,11 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <vector>
 
 #include "app/files/NativePath.h"
@@ -57,4 +59,13 @@ std::string UserFolder(const char* variable, const char* underHome) {
         if (!name.isEmpty())
             path += '/' + name;
     return EncodeNativePath(path).toStdString();
+}
+
+bool MakePrivateFolder(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (!std::filesystem::is_directory(path, error))
+        return false;
+    ::chmod(path.c_str(), 0700);
+    return true;
 }

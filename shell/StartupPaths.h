@@ -18,3 +18,6 @@ std::string ProgramFolder();
 // then the organisation and application names (no trailing '/'). ("XDG_CONFIG_HOME", ".config")
 // is where the configuration lives, ("XDG_CACHE_HOME", ".cache") the cache, as Qt places them.
 std::string UserFolder(const char* variable, const char* underHome);
+// Makes the folder named by these bytes (and its parents) when it is missing, private to the user
+// (mode 0700); true when it is a folder afterwards.
+bool MakePrivateFolder(const std::string& path);

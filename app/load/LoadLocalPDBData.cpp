@@ -47,6 +47,13 @@ void CLoadLocalPDBData::Stop() {
     if (m_pPDBLoader) m_pPDBLoader->Stop();
 }
 
+// A cancelled load is a failure of its own: ended as a success with nothing read, it would let a
+// File > Open replace the scene with nothing.
+void CLoadLocalPDBData::FailCancelled() {
+    SetProcessStatus(STATUS_FAILED);
+    SetErrorMsg("Loading cancelled");
+}
+
 int CLoadLocalPDBData::Process() {
     ResetStop();
     SetProcessStatus(STATUS_OK);
@@ -83,7 +90,7 @@ int CLoadLocalPDBData::Process() {
         m_pPDBLoader->SetProcessListener(m_pListener);
         if (IsStopped()) {
             m_pPDBLoader->SetSource(nullptr);
-            CopyResultOf(*m_pPDBLoader);
+            FailCancelled();
             return 0;
         }
         m_pPDBLoader->Process();
@@ -92,7 +99,7 @@ int CLoadLocalPDBData::Process() {
         CVector_CNode* molecules = m_pPDBLoader->GetMolecules();
         if (IsStopped()) {
             CLoadPDBData::DeleteMolecules(*molecules);
-            CopyResultOf(*m_pPDBLoader);
+            FailCancelled();
             return 0;
         }
         for (int j = 0; j < molecules->Size(); ++j) {

@@ -17,11 +17,13 @@ public:
 
     // Fails with "Invalid file name" or "Cannot open file: <path>"; otherwise status and error text
     // are those of the PDB loader, whose vector then holds the molecules. A cancelled load deletes
-    // them.
+    // them and fails with "Loading cancelled".
     int Process() override;
     void Stop() override;
 
 private:
+    void FailCancelled();
+
     std::string m_strFileName;
     bool m_bHasFileName = false;
     CLoadPDBData* m_pPDBLoader = nullptr;

@@ -99,6 +99,9 @@ TEST(LoadLocalPDBData, CancelledLoadDeletesWhatItRead) {
     load.task.Process();
     EXPECT_TRUE(load.task.IsStopped());
     EXPECT_EQ(load.pdbLoader.GetMolecules()->Size(), 0);
+    // A failure, so that File > Open keeps the scene it would have replaced.
+    EXPECT_EQ(load.task.GetProcessStatus(), int(CProcessControl::STATUS_FAILED));
+    EXPECT_STREQ(load.task.GetErrorMessage(), "Loading cancelled");
 }
 
 TEST(LoadLocalPDBData, FilesWithoutStructureFailWithTheirNameAndWhatTheyAre) {

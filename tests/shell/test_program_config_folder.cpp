@@ -147,7 +147,7 @@ const char* const FOLDERS_CACHE = "ZENTRIO_FOLDERS_CACHE";
 } // namespace
 
 // Run by the test below in a copy of this program: writes the program folder, the work folder and
-// whether QV03/vZKex is found beside the program, a line each.
+// whether QV03/vZKex is found beside the program, a line each, after a surface run.
 TEST_F(ProgramConfigFolder, DISABLED_ReportsTheFoldersItStartedWith) {
     const char* report = std::getenv(FOLDERS_REPORT);
     const char* cache = std::getenv(FOLDERS_CACHE);
@@ -155,6 +155,8 @@ TEST_F(ProgramConfigFolder, DISABLED_ReportsTheFoldersItStartedWith) {
     CScopedEnv cacheHome("XDG_CACHE_HOME", std::string(cache));
     CProteinApp app;
     ASSERT_TRUE(app.InitInstance({"protein"}));
+    // A surface run makes sure of the work folder too (an empty scene has nothing more to compute).
+    app.ComputeSurfacePotentials();
     const bool found = ::access((app.m_pszExeDir + "QV03/vZKex").c_str(), X_OK) == 0;
     std::ofstream(report, std::ios::binary) << app.m_pszExeDir << '\n' << app.m_pszTmpDir << '\n' << found << '\n';
 }
