@@ -11,7 +11,7 @@
 #include <mutex>
 #include <unordered_map>
 
-#ifdef __SANITIZE_ADDRESS__
+#if ZENTRIO_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -20,7 +20,7 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 // The sanitizer's view of the blocks: memory nobody may read is poisoned, what Take hands out is not.
-#ifdef __SANITIZE_ADDRESS__
+#if ZENTRIO_ADDRESS_SANITIZER
 void Poison(void* p, std::size_t bytes) { ASAN_POISON_MEMORY_REGION(p, bytes); }
 void Unpoison(void* p, std::size_t bytes) { ASAN_UNPOISON_MEMORY_REGION(p, bytes); }
 #else

@@ -12,6 +12,19 @@
 #include <utility>
 #include <vector>
 
+// 1 when this build runs under AddressSanitizer, whichever compiler made it: GCC defines
+// __SANITIZE_ADDRESS__, clang answers __has_feature(address_sanitizer) instead.
+#if defined(__SANITIZE_ADDRESS__)
+#define ZENTRIO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZENTRIO_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef ZENTRIO_ADDRESS_SANITIZER
+#define ZENTRIO_ADDRESS_SANITIZER 0
+#endif
+
 class CBlockArena {
 public:
     CBlockArena() = default;
@@ -22,7 +35,7 @@ public:
     // bytes of memory aligned to align (a power of two up to 16), living as long as the arena; not
     // cleared. Throws std::bad_alloc.
     void* Take(std::size_t bytes, std::size_t align = alignof(std::max_align_t));
-#ifdef __SANITIZE_ADDRESS__
+#if ZENTRIO_ADDRESS_SANITIZER
     // In the sanitizer build the blocks are poisoned where nothing was handed out and when they are
     // given back, and each take is followed by this many poisoned bytes (fewer at a block's end), so
     // that a read past an object or of a deleted molecule's objects is reported as a heap object's was.

@@ -31,9 +31,13 @@ public:
 
     // The same, with every byte of the line shown to screen: at the first one it stops at, reading
     // ends and the result is 3; line then holds the line's characters up to that byte (at most
-    // limit of them) followed by the byte itself, and the rest of the line is left unread. A file
-    // source screens each part as it reads it; the others screen the whole line.
+    // limit of them) followed by the byte itself. A file source screens each part as it reads it
+    // and leaves the rest of the line unread; the others screen the whole line and drop its rest.
     virtual int ReadLine(std::string& line, size_t limit, CLineScreen& screen);
+
+    // Whether a read that stopped (result 3) left the rest of its line, line end included, to the
+    // next read, as a file source does.
+    virtual bool LeavesRestOfStoppedLine() const { return false; }
 
     // The fixed-buffer form: the next line, zero-terminated, cut to at most size - 1 characters
     // (the rest of that line is dropped). Parsers that must see whole lines use the forms above.

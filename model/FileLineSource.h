@@ -23,6 +23,7 @@ public:
     int ReadLine(std::string& line) override;
     int ReadLine(std::string& line, size_t limit) override;
     int ReadLine(std::string& line, size_t limit, CLineScreen& screen) override;
+    bool LeavesRestOfStoppedLine() const override { return true; }
     int IsOpen() override { return m_fd >= 0; }
     void Close() override;
 

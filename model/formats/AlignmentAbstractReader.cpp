@@ -229,8 +229,14 @@ bool CAlignmentAbstractReader::ReadLine(std::string& line) {
 
 bool CAlignmentAbstractReader::IsFinalEndOfFileMark(std::string& line) {
     if (static_cast<unsigned char>(line.back()) != 0x1A || !m_screen.StopEndedPart()) return false;
-    // A file source leaves the rest of the line unread: the mark is final when nothing at all follows.
+    // The mark ends the input when at most one line end follows it. A file source left the rest of
+    // the mark's line unread: it must be empty, the line end alone (or nothing). The other sources
+    // have read the line to its end, and the mark was its last byte. Then no line may follow.
     std::string rest;
+    if (m_pSource->LeavesRestOfStoppedLine()) {
+        const int got = m_pSource->ReadLine(rest, 1, m_screen);
+        if (got != 0 && (got != 1 || !rest.empty())) return false;
+    }
     if (m_pSource->ReadLine(rest, 1, m_screen)) return false;
     line.pop_back();
     return true;

@@ -86,9 +86,9 @@ protected:
 
     // The next line into line, without the blanks and tabs at its end; false at the end of input
     // and, with the error set, for a line that holds a control character (the line is given up at
-    // it, never read further) or is longer than MAX_LINE_LENGTH. A DOS end-of-file mark (0x1A) as
-    // the input's last byte ends the input: it is no part of the last line, or of any line when it
-    // stands alone on it.
+    // it, never read further) or is longer than MAX_LINE_LENGTH. A DOS end-of-file mark (0x1A) with
+    // nothing after it but at most one line end (LF, CR LF or CR) ends the input: it is no part of
+    // the last line, or of any line when it stands alone on it; from every source alike.
     bool ReadLine(std::string& line);
     // Records reason as the read's error at the current line (the first error stays) and returns 0,
     // a parse's result for failure.
@@ -128,8 +128,8 @@ private:
     };
 
     bool CheckHighBytes(const char* begin, const char* end);
-    // For a line given up at a DOS end-of-file mark (0x1A): true when the mark is the last byte of
-    // the input, which then ends there; the line is left without the mark.
+    // For a line given up at a DOS end-of-file mark (0x1A): true when nothing but at most one line
+    // end follows the mark, and the input then ends there; the line is left without the mark.
     bool IsFinalEndOfFileMark(std::string& line);
     bool FailLongLine();
     static void StripLineEnd(std::string& line);

@@ -130,6 +130,28 @@ bool CAlignmentAbstractWriter::RequireColumns() {
     return Refuse(0, std::string("an alignment without columns cannot be written in ") + m_name + " format");
 }
 
+bool CAlignmentAbstractWriter::RefuseBlankCells(int firstRow, int lastRow, int firstColumn, int lastColumn,
+                                                const std::string& why) {
+    if (!m_bHasBlankCells) return true;
+    for (int r = firstRow; r < lastRow; ++r)
+        for (int c = firstColumn; c < lastColumn; ++c) {
+            const char ch = CellCharacter(r, c);
+            if (ch == ' ' || ch == '\t')
+                return Refuse(r, std::string(ch == ' ' ? "the blank" : "the tab") + " in column " + std::to_string(c + 1) +
+                                     " " + why);
+        }
+    return true;
+}
+
+bool CAlignmentAbstractWriter::RefuseBlankRowEnds(bool atStart) {
+    const std::string format = " in " + m_name + " format";
+    return (!atStart || RefuseBlankCells(0, m_rows, 0, 1,
+                                         "starts the row, and the blanks and tabs before a row's residues are layout" +
+                                             format)) &&
+           RefuseBlankCells(0, m_rows, m_columns - 1, m_columns,
+                            "ends the row, and a line's last blanks and tabs are layout" + format);
+}
+
 bool CAlignmentAbstractWriter::RefuseBlockLinesOf(const char* set, int width, const char* what) {
     for (int r = 0; r < m_rows; ++r) {
         if (m_ids[static_cast<size_t>(r)].find_first_not_of(set) != std::string::npos) continue;

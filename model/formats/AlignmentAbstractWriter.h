@@ -80,6 +80,14 @@ protected:
     // cell's character.
     const char* RowCells(int row) const { return m_cells.get() + static_cast<size_t>(row) * static_cast<size_t>(m_columns); }
     char CellCharacter(int row, int column) const { return RowCells(row)[column]; }
+    // For the formats that write blank and tab cells: refuses the first of rows [firstRow, lastRow)
+    // with a blank or a tab in columns [firstColumn, lastColumn), where the format's reader would take
+    // it for layout; why follows "the blank in column C ". True when there is none.
+    bool RefuseBlankCells(int firstRow, int lastRow, int firstColumn, int lastColumn, const std::string& why);
+    // The same for a row's last cell, and with atStart for its first cell too, in a format whose
+    // reader takes the blanks and tabs at a line's end (and, with atStart, those before the row's
+    // residues) for layout.
+    bool RefuseBlankRowEnds(bool atStart);
     // For the block formats, whose lines hold a name and a block of width columns: refuses the first
     // row whose name and whose residues of some block are all characters of set, a line the reader
     // takes for something else (what: "digits, a column ruler"); true when there is none.
@@ -92,8 +100,9 @@ protected:
     void WriteLine(const std::string& line);
 
     std::atomic<bool> m_bStop{false};
-    // Set by a format whose reader keeps every character of a line, blanks and tabs inside it too:
-    // BeginWrite then lets blank and tab cells through and says in m_bHasBlankCells whether any came.
+    // Set by a format whose reader keeps the blanks and tabs among a row's residues as cells:
+    // BeginWrite then lets blank and tab cells through and says in m_bHasBlankCells whether any came;
+    // the format's CheckLayout refuses those its reader would take for layout.
     bool m_bWritesBlankCells = false;
     bool m_bHasBlankCells = false;
     int m_iSize = 0;

@@ -135,7 +135,11 @@ int CAlignmentBlcReader::InternalRead() {
     }
 }
 
-CAlignmentBlcWriter::CAlignmentBlcWriter() { SetName("blc"); }
+CAlignmentBlcWriter::CAlignmentBlcWriter() {
+    SetName("blc");
+    // The reader keeps the blanks and tabs of a column line as cells, but at the line's end.
+    m_bWritesBlankCells = true;
+}
 
 bool CAlignmentBlcWriter::CheckLayout() {
     // A column line holding '*' is read as the end of the alignment.
@@ -143,7 +147,10 @@ bool CAlignmentBlcWriter::CheckLayout() {
         if (const void* star = std::memchr(RowCells(r), '*', static_cast<size_t>(m_columns)))
             return Refuse(r, "'*' in column " + std::to_string(static_cast<const char*>(star) - RowCells(r) + 1) +
                                  " would end the alignment in blc format");
-    return true;
+    // The last row's cell ends each column line, where a blank or a tab would be taken for layout.
+    return RefuseBlankCells(m_rows - 1, m_rows, 0, m_columns,
+                            "is the last cell of its column's line, and a line's last blanks and tabs are layout in "
+                            "blc format");
 }
 
 int CAlignmentBlcWriter::InternalWrite() {

@@ -60,6 +60,11 @@ std::string OneLineRowIdProblem(const std::string& id, const char* format) {
 
 }  // namespace
 
+CAlignmentOneLineRowWriter::CAlignmentOneLineRowWriter() {
+    // The readers keep the blanks and tabs among a row's residues as cells.
+    m_bWritesBlankCells = true;
+}
+
 bool CAlignmentOneLineRowWriter::CheckLayout() {
     // A row needs a cell on its line to be read back.
     if (!RequireColumns()) return false;
@@ -67,7 +72,8 @@ bool CAlignmentOneLineRowWriter::CheckLayout() {
         const std::string problem = OneLineRowIdProblem(m_ids[static_cast<size_t>(r)], m_name.c_str());
         if (!problem.empty()) return Refuse(r, problem);
     }
-    return true;
+    // The blanks and tabs between the ID and the residues, and at a line's end, are layout.
+    return RefuseBlankRowEnds(true);
 }
 
 CAlignmentPfamWriter::CAlignmentPfamWriter() { SetName("pfam"); }

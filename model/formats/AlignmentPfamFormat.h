@@ -31,6 +31,9 @@ protected:
 
 // What both one-line-per-row writers cannot hold.
 class CAlignmentOneLineRowWriter : public CAlignmentAbstractWriter {
+public:
+    CAlignmentOneLineRowWriter();
+
 protected:
     bool CheckLayout() override;
 };

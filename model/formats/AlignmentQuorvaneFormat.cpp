@@ -36,14 +36,19 @@ int CAlignmentQuorvaneReader::InternalRead() {
     return IsStopped() ? 0 : 1;
 }
 
-CAlignmentQuorvaneWriter::CAlignmentQuorvaneWriter() { SetName("quorvane"); }
+CAlignmentQuorvaneWriter::CAlignmentQuorvaneWriter() {
+    SetName("quorvane");
+    // The reader keeps the blanks and tabs among a row's residues as cells.
+    m_bWritesBlankCells = true;
+}
 
 bool CAlignmentQuorvaneWriter::CheckLayout() {
     // The reader ends an ID at the first "...".
     for (int r = 0; r < m_rows; ++r)
         if (m_ids[static_cast<size_t>(r)].find("...") != std::string::npos)
             return Refuse(r, "the \"...\" in its name would end the name early in quorvane format");
-    return true;
+    // The blanks and tabs after the dots, and at a line's end, are layout.
+    return RefuseBlankRowEnds(true);
 }
 
 int CAlignmentQuorvaneWriter::InternalWrite() {

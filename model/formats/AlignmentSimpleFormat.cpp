@@ -37,7 +37,7 @@ int CAlignmentSimpleReader::InternalRead() {
 
 CAlignmentSimpleWriter::CAlignmentSimpleWriter() {
     SetName("simple");
-    // The reader keeps every character of a line but those at its end.
+    // The reader keeps every character of a line but the blanks and tabs at its end.
     m_bWritesBlankCells = true;
 }
 
@@ -65,17 +65,9 @@ int BlockEnd(int first, int columns, const std::vector<char>& canEnd) {
 bool CAlignmentSimpleWriter::CheckLayout() {
     // Rows are known only by their lines: without a column nothing is written.
     if (!RequireColumns()) return false;
-    if (!m_bHasBlankCells) return true;
     // The reader takes a line's last blanks and tabs for layout: blocks end where no row holds one,
-    // which the last column of all must allow.
-    const int last = m_columns - 1;
-    for (int r = 0; r < m_rows; ++r) {
-        const char ch = CellCharacter(r, last);
-        if (IsBlankOrTab(ch))
-            return Refuse(r, std::string(ch == ' ' ? "the blank" : "the tab") + " in column " + std::to_string(last + 1) +
-                                 " ends the row, and a line's last blanks and tabs are layout in simple format");
-    }
-    return true;
+    // which the last column of all must allow. A line's first blanks and tabs are cells.
+    return RefuseBlankRowEnds(false);
 }
 
 int CAlignmentSimpleWriter::InternalWrite() {

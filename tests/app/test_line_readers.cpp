@@ -26,6 +26,8 @@
 #include "app/network/HttpDataReader.h"
 #include "app/network/HttpFile.h"
 #include "app/io/TextDataReader.h"
+#include "model/align/AlignmentStore.h"
+#include "model/formats/AlignmentAbstractReader.h"
 #include "model/pdb/MemoryDataSource.h"
 
 namespace {
@@ -223,6 +225,65 @@ TEST(LineReaders, FileReaderReadsARealEntryLineForLine) {
     ASSERT_GT(lines.size(), 600u);
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(lines.front().rfind("HEADER", 0), 0u);
+}
+
+// A DOS end-of-file mark (0x1A) ends the text when nothing but one line end (LF, CR LF or CR) comes
+// after it; anywhere else it is a control character like any other. A file, a typed text, a server's
+// reply and a text in memory all follow the one rule.
+TEST(LineReaders, EndOfFileMarkEndsTheTextAloneOrBeforeOneLineEnd) {
+    const std::string rows = ">a\nAC\n>b\nGT";
+    const struct {
+        std::string text;
+        const char* error;  // empty: the rows a=AC and b=GT
+    } cases[] = {
+        {rows + "\n\x1A", ""},
+        {rows + "\x1A", ""},
+        {rows + "\r\n\x1A", ""},
+        {rows + "\n\x1A\n", ""},
+        {rows + "\n\x1A\r\n", ""},
+        {rows + "\n\x1A\r", ""},
+        {rows + "\x1A\n", ""},
+        {rows + "\x1A\r\n", ""},
+        {rows + "\n\n\x1A\n", ""},
+        // More than one line end, or text, after the mark.
+        {rows + "\n\x1A\n\n", "line 5: control character 0x1A"},
+        {rows + "\n\x1A\r\n\r\n", "line 5: control character 0x1A"},
+        {rows + "\n\x1A\n\r", "line 5: control character 0x1A"},
+        {rows + "\n\x1A ", "line 5: control character 0x1A"},
+        {rows + "\n\x1A\nX", "line 5: control character 0x1A"},
+        {rows + "\n\x1A\x1A", "line 5: control character 0x1A"},
+        // The mark in the middle of the text or of a line.
+        {rows + "\x1A\n>c\nKL\n", "line 4: control character 0x1A"},
+        {">a\nA\x1A" "C\n>b\nGT\n", "line 2: control character 0x1A"},
+    };
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("marked.fa").toStdString();
+    for (const auto& c : cases) {
+        WriteFile(path, c.text);
+        CFileDataReader file;
+        ASSERT_TRUE(file.Open(path.c_str()));
+        CTextDataReader text;
+        text.Open(c.text.c_str());
+        CHttpFile response;
+        response.SetResponse(200, c.text);
+        CHttpDataReader reply;
+        reply.SetFile(&response);
+        CMemoryDataSource memory(c.text);
+        const struct {
+            const char* what;
+            CDataSource* source;
+        } sources[] = {{"file", &file}, {"typed text", &text}, {"server reply", &reply}, {"memory", &memory}};
+        for (const auto& from : sources) {
+            auto reader = CAlignmentAbstractReader::CreateAlignmentReader("fasta");
+            CAlignmentStore store;
+            reader->SetSource(from.source);
+            reader->SetData(&store);
+            reader->Read();
+            EXPECT_EQ(reader->GetErrorText(), c.error) << from.what << ": " << ::testing::PrintToString(c.text);
+            const int expectedRows = *c.error ? 0 : 2;
+            EXPECT_EQ(store.GetRowsNum(), expectedRows) << from.what << ": " << ::testing::PrintToString(c.text);
+        }
+    }
 }
 
 TEST(FileDataWriter, WritesLinesAndReportsAFullDisk) {

@@ -369,38 +369,6 @@ long long BytesReadByProcess() {
     return -1;
 }
 
-// A DOS end-of-file mark ends a file only as its last byte: a line end after it makes it a control
-// character like any other.
-TEST(ReaderLines, EndOfFileMarkOnlyAsLastByte) {
-    const struct {
-        std::string text;
-        const char* error;  // empty: the rows a=AC and b=GT
-    } cases[] = {
-        {">a\nAC\n>b\nGT\n\x1A", ""},
-        {">a\nAC\n>b\nGT\x1A", ""},
-        {">a\nAC\n>b\nGT\r\n\x1A", ""},
-        {">a\nAC\n>b\nGT\n\x1A\n", "line 5: control character 0x1A"},
-        {">a\nAC\n>b\nGT\x1A\r\n", "line 4: control character 0x1A"},
-        {">a\nAC\n>b\nGT\n\x1A ", "line 5: control character 0x1A"},
-    };
-    char path[] = "/tmp/zentrio_mark_XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    for (const auto& c : cases) {
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
-        CAlignmentStore store;
-        std::string error;
-        const bool read = CAlignmentFile::Read("fasta", path, store, &error);
-        EXPECT_EQ(read, !*c.error) << c.text;
-        EXPECT_EQ(error, *c.error ? std::string(path) + ": " + c.error : "") << c.text;
-        if (read) {
-            EXPECT_EQ(RowsOf(store), (std::vector<std::string>{"a=AC", "b=GT"}));
-        }
-    }
-    std::remove(path);
-}
-
 // Binary data is given up at its first control byte, while its line is being read: a file of 64 MiB
 // of zero bytes with no line end (in every format), or after a valid start of its line, is refused at
 // that line after about one read-ahead of the file, never read on to the end of the line.

@@ -164,26 +164,28 @@ INSTANTIATE_TEST_SUITE_P(
         SSaveCase{"digits as name and residues", "pfam", "", "1 23\n2 A4\n", {}, {},
                   {{"msf", "row 1 (1): its name and its residues in columns 1 to 2 are all digits, a column ruler "
                            "in msf format"}}},
-        // Blanks among the residues: cells in simple, layout in every other format.
+        // Blanks among the residues: cells in simple, blc, pfam, postal and quorvane (whose readers keep
+        // them inside a row), layout in every other format.
         SSaveCase{"blanks as residues", "simple", "", "AC DE\nACGDE\n", {"seq1", "seq2"}, {"seq1", "seq2"},
-                  {{"blc", "row 1 (seq1): the blank in column 3 is no residue"},
-                   {"clustal", "row 1 (seq1): the blank in column 3 is no residue"},
+                  {{"clustal", "row 1 (seq1): the blank in column 3 is no residue"},
                    {"fasta", "row 1 (seq1): the blank in column 3 is no residue"},
                    {"msf", "row 1 (seq1): the blank in column 3 is no residue"},
-                   {"pfam", "row 1 (seq1): the blank in column 3 is no residue"},
-                   {"pir", "row 1 (seq1): the blank in column 3 is no residue"},
-                   {"postal", "row 1 (seq1): the blank in column 3 is no residue"},
-                   {"quorvane", "row 1 (seq1): the blank in column 3 is no residue"}}},
-        // A tab among the residues of simple lines, a cell as a blank is there.
+                   {"pir", "row 1 (seq1): the blank in column 3 is no residue"}}},
+        // A tab among the residues of simple lines, a cell as a blank is there; a tab that starts a row
+        // is layout before the residues in pfam, postal and quorvane, and ends a column's line in blc.
         SSaveCase{"tabs as residues", "simple", "", "AC\tDE\n\tACGE\n", {"seq1", "seq2"}, {"seq1", "seq2"},
-                  {{"blc", "row 1 (seq1): byte 0x09 in column 3 is no residue symbol"},
+                  {{"blc", "row 2 (seq2): the tab in column 1 is the last cell of its column's line, and a line's "
+                           "last blanks and tabs are layout in blc format"},
                    {"clustal", "row 1 (seq1): byte 0x09 in column 3 is no residue symbol"},
                    {"fasta", "row 1 (seq1): byte 0x09 in column 3 is no residue symbol"},
                    {"msf", "row 1 (seq1): byte 0x09 in column 3 is no residue symbol"},
-                   {"pfam", "row 1 (seq1): byte 0x09 in column 3 is no residue symbol"},
+                   {"pfam", "row 2 (seq2): the tab in column 1 starts the row, and the blanks and tabs before a "
+                            "row's residues are layout in pfam format"},
                    {"pir", "row 1 (seq1): byte 0x09 in column 3 is no residue symbol"},
-                   {"postal", "row 1 (seq1): byte 0x09 in column 3 is no residue symbol"},
-                   {"quorvane", "row 1 (seq1): byte 0x09 in column 3 is no residue symbol"}}}),
+                   {"postal", "row 2 (seq2): the tab in column 1 starts the row, and the blanks and tabs before a "
+                              "row's residues are layout in postal format"},
+                   {"quorvane", "row 2 (seq2): the tab in column 1 starts the row, and the blanks and tabs before "
+                                "a row's residues are layout in quorvane format"}}}),
     [](const ::testing::TestParamInfo<SSaveCase>& info) {
         // Words of the description joined by '_'.
         std::string name;
@@ -246,6 +248,14 @@ TEST(SaveReadBack, StoresNoReaderGivesAreRefusedWhereTheFormatCannotHoldThem) {
         {lastBlank, "simple",
          "row 1 (x): the blank in column 40 ends the row, and a line's last blanks and tabs are layout in simple format"},
         {lastBlank, "clustal", "row 1 (x): byte 0x09 in column 20 is no residue symbol"},
+        {lastBlank, "pfam",
+         "row 1 (x): the blank in column 40 ends the row, and a line's last blanks and tabs are layout in pfam format"},
+        {lastBlank, "quorvane",
+         "row 1 (x): the blank in column 40 ends the row, and a line's last blanks and tabs are layout in quorvane "
+         "format"},
+        {lastBlank, "blc",
+         "row 1 (x): the tab in column 20 is the last cell of its column's line, and a line's last blanks and tabs "
+         "are layout in blc format"},
         {noColumns, "clustal", "row 1 (seq1): an alignment without columns cannot be written in clustal format"},
         {noColumns, "msf", "row 1 (seq1): an alignment without columns cannot be written in msf format"},
         {noColumns, "pfam", "row 1 (seq1): an alignment without columns cannot be written in pfam format"},
@@ -322,9 +332,9 @@ TEST(SaveReadBack, RandomAlignmentsReadBackOrAreRefused) {
     for (const std::string& format : CAlignmentAbstractWriter::GetFormatNames()) EXPECT_GT(written[format], 50) << format;
 }
 
-// Files as users bring them: tabs and blanks where each format has layout (and, in simple, among the
-// cells), CR LF line ends and a DOS end-of-file mark (0x1A) as the last byte. Each reads as the same
-// text without the mark, and saves in its own format so that it reads back the same.
+// Files as users bring them: tabs and blanks where each format has layout (and among the cells where
+// its reader keeps them), CR LF line ends and a DOS end-of-file mark (0x1A) as the last byte. Each
+// reads as the same text without the mark, and saves in its own format so that it reads back the same.
 TEST(SaveReadBack, ReaderFixturesWithTabsBlanksAndEndMarkSaveInTheirOwnFormat) {
     const struct {
         const char* format;
@@ -335,13 +345,19 @@ TEST(SaveReadBack, ReaderFixturesWithTabsBlanksAndEndMarkSaveInTheirOwnFormat) {
         {"pir", ">P1;a\ndesc\nAC\tGT KL\t*\n\n>P1;b\nd\n\tAC-GT -K\nLMN*\r\n\x1A", {"a=ACGTKL", "b=AC-GT-KLMN"}},
         {"simple", "AC GT\tK\n A\tC-GT\n\nMN\nM\x1A", {"=AC GT\tKMN", "= A\tC-GTM"}},
         {"pfam", "a\tAC-GT\t\nb   ACKGT \n\x1A", {"a=AC-GT", "b=ACKGT"}},
+        {"pfam", "s1 AC GT\ns2 ACCGT\n\x1A", {"s1=AC GT", "s2=ACCGT"}},
+        {"pfam", "s1 AC\tGT\ns2 ACCGT\n\x1A", {"s1=AC\tGT", "s2=ACCGT"}},
         {"postal", "a\tACD-E \n#=GC a_acc\nb  AC.GE\t\n\x1A", {"a=ACD-E", "b=AC.GE"}},
+        {"postal", "s1 AC GT\ns2 ACCGT\n\x1A", {"s1=AC GT", "s2=ACCGT"}},
+        {"postal", "s1 AC\tGT\ns2 ACCGT\n\x1A", {"s1=AC\tGT", "s2=ACCGT"}},
         {"quorvane", "0.  abc  .....\tAC-GT\t\n0.  d  .......  KL-MN \x1A", {"abc=AC-GT", "d=KL-MN"}},
+        {"quorvane", "0.  s1  ....  AC GT\n0.  s2  ....  AC\tGT\n\x1A", {"s1=AC GT", "s2=AC\tGT"}},
         {"clustal", "CLUSTAL W\n\na\tAC-G\tTT\nb   A-TG TT\n\t\n\x1A", {"a=AC-GTT", "b=A-TGTT"}},
         {"msf", "PileUp\n\n MSF: 4  Type: P  Check: 0  ..\n\n Name: a  Len: 4\n Name: b  Len: 4\n\n//\n\na\tAC GT\n"
                 "b  A-\tTG\n\x1A",
          {"a=ACGT", "b=A-TG"}},
         {"blc", ">a\n>b first\n* iteration\nAC\n\t\n-D\n*\n\x1A", {"a=A-", "b first=CD"}},
+        {"blc", ">a\n>b\n>c\n* iteration\nA C\nCDG\n-\tT\n*\n\x1A", {"a=AC-", "b= D\t", "c=CGT"}},
         {"ce", "Chain 1: 1abc:A\nChain 2: 2xyz\nAlignment length = 4\n\nChain 1:    1 AC-D\nChain 2:    5 ACED\n\x1A",
          {"1abc=AC-D", "2xyz=ACED"}},
         {"local", ">query\nsubject 120 aa\nx\ny\nq ACDE\ns AC-E\nz\n\x1A", {"query=ACDE", "subject=AC-E"}},

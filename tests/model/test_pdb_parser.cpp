@@ -32,7 +32,19 @@ std::string Lines(std::initializer_list<std::string> lines) {
     return text;
 }
 
-std::string DataLine(const CMolecule& m, int i) { return m.GetData() ? m.GetData()->Get(i) : ""; }
+// Kept line i of the molecule, or "" when it has none.
+std::string DataLine(const CMolecule& m, int i) {
+    const char* line = m.GetData() ? m.GetData()->Get(i) : nullptr;
+    return line ? line : "";
+}
+
+// Atom a of residue r of chain c, or null where the molecule has no such chain, residue or atom:
+// a case that lacks one fails on its own instead of ending the program.
+CAtom* AtomAt(const CMolecule& m, int c, int r, int a) {
+    CChain* chain = m.GetChain(c);
+    CResidue* residue = chain ? chain->GetResidue(r) : nullptr;
+    return residue ? residue->GetAtom(a) : nullptr;
+}
 
 TEST(PDBParserColumns, NumbersTextsAndPrefixes) {
     struct { unsigned start, length; const char* line; int value; } ints[] = {
@@ -101,13 +113,14 @@ TEST(PDBParser, ShortUnpaddedAndOverlongLines) {
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0]->CountAtoms(), 3);
     EXPECT_EQ(m[0]->CountChains(), 1);
-    CAtom* ca = m[0]->GetChain(0)->GetResidue(0)->GetAtom(0);
+    CAtom* ca = AtomAt(*m[0], 0, 0, 0);
+    ASSERT_NE(ca, nullptr);
     EXPECT_STREQ(ca->m_name, "CA");
     EXPECT_FLOAT_EQ(ca->m_z, 3.0f);
     // The cut line still reaches past column 96: both extension columns are read (as blanks).
     EXPECT_EQ(m[0]->m_extensions, CMolecule::CHARGE_EXTENSION | CMolecule::HYDROPHOBICITY_EXTENSION);
     // The kept text holds the line cut to 201 characters.
-    EXPECT_EQ(std::strlen(m[0]->GetData()->Get(2)), 201u);
+    EXPECT_EQ(DataLine(*m[0], 2).size(), 201u);
 }
 
 TEST(PDBParser, HeaderIdentityAndExtensionColumns) {
@@ -125,9 +138,16 @@ TEST(PDBParser, HeaderIdentityAndExtensionColumns) {
     };
     for (auto& c : cases) {
         Molecules m = Load(c.text);
-        ASSERT_EQ(m.size(), 1u);
+        if (m.size() != 1u) {
+            ADD_FAILURE() << m.size() << " molecules from\n" << c.text;
+            continue;
+        }
         EXPECT_EQ(m[0]->m_extensions, c.extensions);
-        CAtom* a = m[0]->GetChain(0)->GetResidue(0)->GetAtom(0);
+        CAtom* a = AtomAt(*m[0], 0, 0, 0);
+        if (!a) {
+            ADD_FAILURE() << "no atom read from\n" << c.text;
+            continue;
+        }
         EXPECT_FLOAT_EQ(a->m_charge, c.charge);
         EXPECT_FLOAT_EQ(a->m_hydrophobicity, c.hph);
         if (c.id) EXPECT_STREQ(m[0]->GetID(), c.id); else EXPECT_EQ(m[0]->GetID(), nullptr);
@@ -157,6 +177,7 @@ TEST(PDBParser, ResidueAndChainBoundaries) {
     CChain* h = m[0]->GetChain(0);
     CChain* l = m[0]->GetChain(1);
     CChain* w = m[0]->GetChain(2);
+    ASSERT_TRUE(h && l && w);
     EXPECT_EQ(h->m_id, 'H');
     EXPECT_EQ(l->m_id, 'L');
     EXPECT_EQ(w->m_hetero, CNode::HETEROGEN_MASK);
@@ -166,24 +187,35 @@ TEST(PDBParser, ResidueAndChainBoundaries) {
         {w, {{100, "HOH"}}},
     };
     for (auto& e : expect) {
-        ASSERT_EQ(e.chain->CountResidues(), static_cast<int>(e.residues.size()));
+        if (e.chain->CountResidues() != static_cast<int>(e.residues.size())) {
+            ADD_FAILURE() << "chain " << e.chain->m_id << " has " << e.chain->CountResidues() << " residues";
+            continue;
+        }
         for (size_t i = 0; i < e.residues.size(); ++i) {
             CResidue* r = e.chain->GetResidue(static_cast<int>(i));
+            if (!r) {
+                ADD_FAILURE() << "chain " << e.chain->m_id << " has no residue " << i;
+                continue;
+            }
             EXPECT_EQ(r->m_number, e.residues[i].first);
             EXPECT_STREQ(r->m_name, e.residues[i].second);
             EXPECT_EQ(r->m_chain, e.chain);
         }
     }
-    EXPECT_EQ(h->GetResidue(0)->CountAtoms(), 2);
-    EXPECT_EQ(h->GetResidue(1)->m_insertionCode, 'A');
-    EXPECT_EQ(h->GetResidue(0)->m_insertionCode, ' ');
+    CResidue* ser = h->GetResidue(0);
+    CResidue* tyr = h->GetResidue(1);
     CResidue* val = l->GetResidue(3);
+    CAtom* water = AtomAt(*m[0], 2, 0, 0);
+    ASSERT_TRUE(ser && tyr && val && water);
+    EXPECT_EQ(ser->CountAtoms(), 2);
+    EXPECT_EQ(tyr->m_insertionCode, 'A');
+    EXPECT_EQ(ser->m_insertionCode, ' ');
     ASSERT_EQ(val->CountAtoms(), 3);
     EXPECT_EQ(val->GetAtom(0)->m_altLoc, ' ');
     EXPECT_EQ(val->GetAtom(1)->m_altLoc, 'A');
     EXPECT_EQ(val->GetAtom(2)->m_altLoc, 'B');
     EXPECT_STREQ(val->GetAtom(1)->m_name, val->GetAtom(2)->m_name);
-    EXPECT_TRUE(w->GetResidue(0)->GetAtom(0)->m_atomFlags & CNode::SOLVENT_MASK);
+    EXPECT_TRUE(water->m_atomFlags & CNode::SOLVENT_MASK);
 }
 
 TEST(PDBParser, ElementsFromNamesAndSymbolColumn) {
@@ -202,8 +234,11 @@ TEST(PDBParser, ElementsFromNamesAndSymbolColumn) {
     };
     for (auto& c : cases) {
         Molecules m = Load(AtomLine(c.record, 1, c.name, "MET", 'A', 1, 0, 0, 0, ' ', ' ', c.element) + "\n");
-        ASSERT_EQ(m.size(), 1u);
-        CAtom* a = m[0]->GetChain(0)->GetResidue(0)->GetAtom(0);
+        CAtom* a = m.size() == 1u ? AtomAt(*m[0], 0, 0, 0) : nullptr;
+        if (!a) {
+            ADD_FAILURE() << "no atom read: " << c.record << " '" << c.name << "'";
+            continue;
+        }
         EXPECT_EQ(a->m_element, c.expected) << c.record << " '" << c.name << "'";
         EXPECT_EQ((a->m_atomFlags & CNode::CA_ATOM_MASK) != 0, c.caMask) << c.name;
     }
@@ -231,20 +266,28 @@ TEST(PDBParser, ChosenModelAndAllModels) {
     ASSERT_EQ(two.size(), 1u);
     EXPECT_TRUE(two[0]->m_isNMR);
     EXPECT_STREQ(two[0]->GetID(), "1XYZ");
-    EXPECT_FLOAT_EQ(two[0]->GetChain(0)->GetResidue(0)->GetAtom(0)->m_x, 1.0f);
+    CAtom* atom = AtomAt(*two[0], 0, 0, 0);
+    ASSERT_NE(atom, nullptr);
+    EXPECT_FLOAT_EQ(atom->m_x, 1.0f);
     std::vector<std::string> expected = {
         "HEADER    STRUCTURAL PROTEIN                      01-JAN-00   1XYZ              ", "REMARK 1",
         "REMARK between 1 and 2",  // still header: no record of a read model came before it
         "MODEL        2", "ATOM      1  CA  GLY A   1       1.000   0.000   0.000", "TER", "ENDMDL",
         "CONECT    1    1", "END"};
+    ASSERT_NE(two[0]->GetData(), nullptr);
     ASSERT_EQ(two[0]->GetData()->Size(), static_cast<int>(expected.size()));
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(DataLine(*two[0], static_cast<int>(i)), expected[i]);
 
     Molecules all = Load(kModels, true);
     ASSERT_EQ(all.size(), 3u);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(std::string(all[i]->GetID()), "1XYZ_" + std::to_string(i + 1));
-        EXPECT_FLOAT_EQ(all[i]->GetChain(0)->GetResidue(0)->GetAtom(0)->m_x, static_cast<float>(i));
+        EXPECT_STREQ(all[i]->GetID(), ("1XYZ_" + std::to_string(i + 1)).c_str());
+        CAtom* first = AtomAt(*all[i], 0, 0, 0);
+        if (!first) {
+            ADD_FAILURE() << "model " << i + 1 << " has no atom";
+            continue;
+        }
+        EXPECT_FLOAT_EQ(first->m_x, static_cast<float>(i));
     }
     EXPECT_TRUE(Load(kModels, false, 5).empty());
     EXPECT_TRUE(Load("REMARK only\n").empty());
@@ -267,10 +310,13 @@ std::string FeatureFile(std::initializer_list<std::string> records) {
     return text;
 }
 
+// The feature mark of residue number of chain A, or -1 when there is none.
 int Mark(CMolecule& m, int number) {
     CChain* chain = m.GetChain('A', 0);
-    for (int i = 0; i < chain->CountResidues(); ++i)
-        if (chain->GetResidue(i)->m_number == number) return chain->GetResidue(i)->m_feature;
+    for (int i = 0; chain && i < chain->CountResidues(); ++i) {
+        CResidue* residue = chain->GetResidue(i);
+        if (residue && residue->m_number == number) return residue->m_feature;
+    }
     return -1;
 }
 
@@ -306,8 +352,13 @@ TEST(PDBParser, FeaturesMarkTheProteinChain) {
                                             {18, H}, {20, H}, {21, S}, {22, U}, {27, S | L}, {29, S}};
     for (auto& c : marks) EXPECT_EQ(Mark(mol, c.number), c.mark) << "residue " << c.number;
     CChain* a = mol.GetChain('A', 0);
+    ASSERT_NE(a, nullptr);
     for (int i = 0; i < a->CountResidues(); ++i) {
         CResidue* r = a->GetResidue(i);
+        if (!r) {
+            ADD_FAILURE() << "no residue " << i;
+            continue;
+        }
         // The mark and the feature link always agree.
         if (r->m_featureObject) EXPECT_EQ(r->m_feature & ~L, r->m_featureObject->m_type) << r->m_number;
         else EXPECT_EQ(r->m_feature, U);
@@ -336,9 +387,10 @@ TEST(PDBParser, FeatureEndsMatchNumberAndInsertionCode) {
     ASSERT_NE(chain, nullptr);
     ASSERT_EQ(chain->CountResidues(), 24);
     auto residue = [chain](int number, char code) -> CResidue* {
-        for (int i = 0; i < chain->CountResidues(); ++i)
-            if (chain->GetResidue(i)->m_number == number && chain->GetResidue(i)->m_insertionCode == code)
-                return chain->GetResidue(i);
+        for (int i = 0; i < chain->CountResidues(); ++i) {
+            CResidue* r = chain->GetResidue(i);
+            if (r && r->m_number == number && r->m_insertionCode == code) return r;
+        }
         return nullptr;
     };
     const int H = CFeature::HELIX_FEATURE, S = CFeature::SHEET_FEATURE, T = CFeature::TURN_FEATURE,
@@ -348,17 +400,22 @@ TEST(PDBParser, FeatureEndsMatchNumberAndInsertionCode) {
         {77, ' ', S | L}, {82, ' ', S}, {82, 'A', T}, {82, 'B', T}, {82, 'C', T}, {83, ' ', U}};
     for (const auto& c : marks) {
         CResidue* r = residue(c.number, c.code);
-        ASSERT_NE(r, nullptr) << c.number << c.code;
+        if (!r) {
+            ADD_FAILURE() << "no residue " << c.number << c.code;
+            continue;
+        }
         EXPECT_EQ(r->m_feature, c.mark) << "residue " << c.number << c.code;
     }
     CFeature* helix = m[0]->m_helices->Get(0);
+    CSheet* sheet = m[0]->m_sheets->Get(0);
+    CFeature* strand = sheet ? sheet->m_strands->Get(0) : nullptr;
+    CFeature* turn = m[0]->m_turns->Get(0);
+    ASSERT_TRUE(helix && strand && turn);
     EXPECT_EQ(helix->m_firstResidue, residue(52, 'A'));
     EXPECT_EQ(helix->m_lastResidue, residue(53, ' '));
     EXPECT_EQ(helix->m_residues->Size(), 2);
-    CFeature* strand = m[0]->m_sheets->Get(0)->m_strands->Get(0);
     EXPECT_EQ(strand->m_lastResidue, residue(52, ' '));
     EXPECT_EQ(strand->m_residues->Size(), 8);
-    CFeature* turn = m[0]->m_turns->Get(0);
     EXPECT_EQ(turn->m_firstResidue, residue(82, 'A'));
     EXPECT_EQ(turn->m_lastResidue, residue(82, 'C'));
 }
@@ -461,8 +518,12 @@ TEST(PDBParser, CutAndGarbageLinesAreReadSafely) {
         }
         for (auto& mol : m)
             for (int c = 0; c < mol->CountChains(); ++c)
-                for (int r = 0; r < mol->GetChain(c)->CountResidues(); ++r) {
+                for (int r = 0; mol->GetChain(c) && r < mol->GetChain(c)->CountResidues(); ++r) {
                     CResidue* res = mol->GetChain(c)->GetResidue(r);
+                    if (!res) {
+                        ADD_FAILURE() << "cut at " << cut << ": no residue " << r << " in chain " << c;
+                        continue;
+                    }
                     EXPECT_TRUE(std::isfinite(res->m_axisStart.x) && std::isfinite(res->m_axisEnd.z));
                 }
     }
@@ -504,7 +565,10 @@ TEST(PDBParser, DamagedLinesAreCountedAndLeftOut) {
         CPDBParser parser;
         parser.SetSource(&source);
         parser.Parse();
-        ASSERT_EQ(parser.GetMolecules()->Size(), 1) << c.what;
+        if (parser.GetMolecules()->Size() != 1) {
+            ADD_FAILURE() << c.what << ": " << parser.GetMolecules()->Size() << " molecules";
+            continue;
+        }
         std::unique_ptr<CMolecule> molecule(static_cast<CMolecule*>(parser.GetMolecules()->Get(0)));
         EXPECT_EQ(molecule->CountAtoms(), c.atoms) << c.what;
         EXPECT_EQ(parser.GetSkippedLineCount(), c.skipped) << c.what;
@@ -544,14 +608,22 @@ TEST(PDBParser, LinesBeyondAnyRecordWidthAreDamaged) {
             CPDBParser parser;
             parser.SetSource(source);
             parser.Parse();
-            ASSERT_EQ(parser.GetMolecules()->Size(), 1) << c.what;
+            if (parser.GetMolecules()->Size() != 1) {
+                ADD_FAILURE() << c.what << ": " << parser.GetMolecules()->Size() << " molecules";
+                continue;
+            }
             std::unique_ptr<CMolecule> molecule(static_cast<CMolecule*>(parser.GetMolecules()->Get(0)));
             EXPECT_EQ(molecule->CountAtoms(), c.atoms) << c.what;
             EXPECT_EQ(parser.GetSkippedLineCount(), c.skipped) << c.what;
-            EXPECT_STREQ(molecule->GetChain(0)->GetResidue(0)->GetAtom(c.atoms - 1)->m_name, "C") << c.what;
+            CAtom* last = AtomAt(*molecule, 0, 0, c.atoms - 1);
+            if (!last) {
+                ADD_FAILURE() << c.what << ": no atom " << c.atoms;
+                continue;
+            }
+            EXPECT_STREQ(last->m_name, "C") << c.what;
             // The kept text holds no line longer than the parser holds.
-            for (int i = 0; i < molecule->GetData()->Size(); ++i)
-                EXPECT_LE(std::strlen(molecule->GetData()->Get(i)), static_cast<size_t>(CPDBParser::MAX_LINE)) << c.what;
+            for (int i = 0; molecule->GetData() && i < molecule->GetData()->Size(); ++i)
+                EXPECT_LE(DataLine(*molecule, i).size(), static_cast<size_t>(CPDBParser::MAX_LINE)) << c.what;
         }
     }
     std::remove(path);

@@ -269,29 +269,36 @@ TEST(MarchingCubes, NothingToExtractGivesNoVertexFloats) {
     EXPECT_EQ(flat.Compute(), 0) << "no cells";
 }
 
-// A field that computes until it is told to stop (or gives up after ten seconds).
+// Waits until flag is set, polling it, for at most a minute (a busy machine may hold a thread back
+// for long); returns the flag.
+bool WaitFor(const std::atomic<bool>& flag) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!flag && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return flag;
+}
+
+// A field that computes until it is told to stop (or gives up after a minute, which it notes).
 class CEndlessField : public CTestField {
 public:
     void GetValues(int, int, int, float***) override {
         m_bRunning = true;
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!m_bStopped && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (!WaitFor(m_bStopped)) m_bGaveUp = true;
     }
-    std::atomic<bool> m_bRunning{false};
+    std::atomic<bool> m_bRunning{false}, m_bGaveUp{false};
 };
 
-// A field that ignores Stop and takes a while.
+// A field that ignores Stop: it computes its values only once the stop was given, so that the stop
+// always comes while it runs.
 class CStubbornField : public CSphereField {
 public:
     using CSphereField::CSphereField;
     void GetValues(int W, int H, int D, float*** v) override {
         m_bRunning = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        WaitFor(m_bStopGiven);
         CSphereField::GetValues(W, H, D, v);
     }
     void Stop() override {}
-    std::atomic<bool> m_bRunning{false};
+    std::atomic<bool> m_bRunning{false}, m_bStopGiven{false};
 };
 
 TEST(MarchingCubes, StopFromAnotherThreadEndsCompute) {
@@ -301,14 +308,13 @@ TEST(MarchingCubes, StopFromAnotherThreadEndsCompute) {
         CMarchingCubes mc;
         Prepare(mc, field, box, 4, 4, 4);
         std::thread stopper([&] {
-            while (!field.m_bRunning) std::this_thread::yield();
+            WaitFor(field.m_bRunning);
             mc.Stop();
         });
-        auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(mc.Compute(), 0);
         stopper.join();
         EXPECT_TRUE(field.m_bStopped) << "the stop reaches the field";
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_FALSE(field.m_bGaveUp) << "the field ended by the stop, not by waiting in vain";
     }
     {
         // The field finishes anyway; the stopped grid still keeps no surface, and computes again later.
@@ -316,8 +322,9 @@ TEST(MarchingCubes, StopFromAnotherThreadEndsCompute) {
         CMarchingCubes mc;
         Prepare(mc, field, box, 10, 10, 10);
         std::thread stopper([&] {
-            while (!field.m_bRunning) std::this_thread::yield();
+            WaitFor(field.m_bRunning);
             mc.Stop();
+            field.m_bStopGiven = true;
         });
         EXPECT_EQ(mc.Compute(), 0);
         stopper.join();

@@ -20,8 +20,8 @@ void EndlessSlab() {
 }
 
 // Runs child in a process of its own and returns its wait status; a child still running after
-// `seconds` is killed and reported as -1. The pool of helpers is made in the child: threads do not
-// cross fork, so this program never runs slabs itself.
+// `seconds` (long enough for a busy machine) is killed and reported as -1. The pool of helpers is
+// made in the child: threads do not cross fork, so this program never runs slabs itself.
 template <class F>
 int StatusOfChild(F child, int seconds) {
     const pid_t pid = fork();
@@ -56,7 +56,8 @@ TEST(SlabRunner, ExitDuringARunEndsTheProcessWithItsStatus) {
                      EndlessSlab();
                  }, {});
              }).detach();
-             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+             // A minute: a busy machine may start the helpers late.
+             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
              while (!g_helperInSlab && std::chrono::steady_clock::now() < deadline)
                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
              if (!g_helperInSlab) _exit(91);  // no helper ever took a slab
@@ -72,7 +73,7 @@ TEST(SlabRunner, ExitDuringARunEndsTheProcessWithItsStatus) {
          }},
     };
     for (const auto& c : cases) {
-        const int status = StatusOfChild(c.child, 10);
+        const int status = StatusOfChild(c.child, 90);
         if (status == -1) {
             ADD_FAILURE() << c.what << ": the process did not end";
             continue;
