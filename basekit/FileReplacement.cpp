@@ -6,6 +6,7 @@
 #include <limits.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -165,7 +166,7 @@ bool CFileReplacement::Write(const char* data, std::size_t size) {
     return false;
 }
 
-int CFileReplacement::WriteAll(const char* data, std::size_t size) {
+int CFileReplacement::WriteAll(const char* data, std::size_t size, std::size_t* written) {
     while (size > 0) {
         const ssize_t n = m_calls.Write(m_fd, data, size);
         if (n < 0 && errno == EINTR)
@@ -174,6 +175,8 @@ int CFileReplacement::WriteAll(const char* data, std::size_t size) {
             return n < 0 ? errno : ENOSPC;
         data += n;
         size -= static_cast<size_t>(n);
+        if (written)
+            *written += static_cast<size_t>(n);
     }
     return 0;
 }
@@ -234,48 +237,74 @@ bool CFileReplacement::ReadTemporary(std::string* bytes) {
 }
 
 // Room first: a full disk or the file-size limit refuses here, before one old byte is overwritten.
-// Only a failure after that (an I/O error, or a copy-on-write file system that needs new blocks
-// even for the bytes it overwrites) can leave the file incomplete.
+// Any failure before the first new byte lands leaves the file its old length and bytes; only a
+// failure after that (an I/O error, or a copy-on-write file system that needs new blocks even for
+// the bytes it overwrites) can leave the file incomplete.
 bool CFileReplacement::WriteInPlace(const std::string& bytes) {
-    int code = Reserve(static_cast<off_t>(bytes.size()));
-    const bool overwriting = code == 0;
+    struct stat old;
+    int code = ::fstat(m_fd, &old) == 0 ? Reserve(static_cast<off_t>(bytes.size()), old) : errno;
+    std::size_t written = 0;
     if (code == 0)
-        code = WriteAll(bytes.data(), bytes.size());
+        code = WriteAll(bytes.data(), bytes.size(), &written);
     // The old contents may be longer than the new.
     if (code == 0 && m_calls.Truncate(m_fd, static_cast<off_t>(bytes.size())) != 0)
         code = errno;
     if (code == 0 && m_calls.Sync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
         code = errno;
+    if (code != 0 && written == 0)
+        KeepLength(old);
     if (m_calls.Close(m_fd) != 0 && errno != EINTR && code == 0)
         code = errno;
     m_fd = -1;
     m_bInPlace = false;
     if (code != 0) {
-        m_strError = overwriting ? InPlaceReason(code) : std::strerror(code);
+        m_strError = written > 0 ? InPlaceReason(code) : std::strerror(code);
         Abandon();
         return false;
     }
     return true;
 }
 
-int CFileReplacement::Reserve(off_t size) {
+int CFileReplacement::Reserve(off_t size, const struct stat& old) {
     // The limit stops a write at its offset whatever the file's length, so a file that need not
     // grow is no exception.
     rlimit limit;
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
         static_cast<rlim_t>(size) > limit.rlim_cur)
         return EFBIG;
-    struct stat old;
-    if (::fstat(m_fd, &old) != 0)
-        return errno;
+    // Nothing to reserve for an empty text (the call refuses a length of 0).
     if (size == 0 || m_calls.Allocate(m_fd, size) == 0)
         return 0;
     const int code = errno;
-    // A reservation that failed part-way may have grown the file by zeros: back to its old length.
+    // ext3, NFS before 4.2 and many FUSE file systems have no fallocate; a seccomp filter may refuse
+    // the call. Not emulated (that would grow the file): the free space tells whether the new length
+    // fits, and the write goes ahead as it did before the reservation when it does.
+    if (code == EOPNOTSUPP || code == ENOSYS || code == EPERM)
+        return FitsInFreeSpace(size, old) ? 0 : ENOSPC;
+    return code;
+}
+
+bool CFileReplacement::FitsInFreeSpace(off_t size, const struct stat& old) {
+    struct statvfs disk;
+    if (m_calls.StatFileSystem(m_fd, &disk) != 0)
+        return true;  // unknown: let the write tell
+    // A file system that tells no sizes (ramfs, some FUSE file systems) reports no free block either.
+    const unsigned long long block = disk.f_frsize ? disk.f_frsize : disk.f_bsize;
+    if (block == 0 || disk.f_blocks == 0)
+        return true;
+    const unsigned long long needed = (static_cast<unsigned long long>(size) + block - 1) / block;
+    const unsigned long long held = static_cast<unsigned long long>(old.st_blocks) * 512 / block;
+    // Root may also fill the blocks the file system keeps back for him.
+    const unsigned long long free = ::geteuid() == 0 ? disk.f_bfree : disk.f_bavail;
+    return needed <= held || needed - held <= free;
+}
+
+// A call that failed part-way (a file system that grows the file while it reserves) may have left
+// zeros behind the old text: back to the old length.
+void CFileReplacement::KeepLength(const struct stat& old) {
     struct stat now;
     if (::fstat(m_fd, &now) == 0 && now.st_size != old.st_size)
         m_calls.Truncate(m_fd, old.st_size);
-    return code;
 }
 
 // The rename is a change of the folder: syncing the folder makes it last (failures here change

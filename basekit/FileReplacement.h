@@ -10,9 +10,10 @@
 // name the new text), and a file in a folder that refuses a new file or the rename (a read-only
 // folder, a sticky folder owned by someone else). The new bytes are then gathered and written over the file
 // only at Commit, so an abandoned save changes nothing. Commit first reserves the disk blocks for the
-// new length, so a full disk or the file-size limit refuses before an old byte is overwritten and the
-// file stays whole; a failure during the write after that may leave the file incomplete, and its
-// reason says so.
+// new length without changing the file's length (where the file system cannot reserve, it compares
+// the free space instead), so a full disk or the file-size limit refuses before an old byte is
+// overwritten and the file stays whole, its length and bytes as they were; a failure after the first
+// new byte landed may leave the file incomplete, and its reason says so.
 #pragma once
 
 #include <sys/stat.h>
@@ -58,16 +59,23 @@ public:
 private:
     bool Fail(int code);
     bool Fail(const char* reason);
-    // Writes all bytes to the open file, going on after short writes and interruptions: 0, or the errno.
-    int WriteAll(const char* data, std::size_t size);
+    // Writes all bytes to the open file, going on after short writes and interruptions: 0, or the
+    // errno. written, when given, grows by the bytes that reached the file.
+    int WriteAll(const char* data, std::size_t size, std::size_t* written = nullptr);
     // Opens the target for writing in place; false with errno set when it may not be written.
     bool OpenInPlace();
     // Reserves room for the bytes, writes them over the open target, cuts it to their length, syncs
     // and closes it.
     bool WriteInPlace(const std::string& bytes);
-    // Gives the open target disk blocks for size bytes, within the file-size limit: 0, or the errno
-    // with the file as it was.
-    int Reserve(off_t size);
+    // Gives the open target (its state old) disk blocks for size bytes, within the file-size limit,
+    // without changing its length: 0, or the errno (ENOSPC where the file system cannot reserve and
+    // its free space is too small).
+    int Reserve(off_t size, const struct stat& old);
+    // Where nothing can be reserved: whether the blocks size bytes need beyond those the file holds
+    // are free. True when the free space is unknown.
+    bool FitsInFreeSpace(off_t size, const struct stat& old);
+    // Cuts the open target back to its old length if a failed call grew it.
+    void KeepLength(const struct stat& old);
     // The temporary file's contents, once it could not be renamed into place.
     bool ReadTemporary(std::string* bytes);
     void KeepOwnerAndMode(const struct stat& old);

@@ -11,18 +11,16 @@ int CFileSystemCalls::Open(const char* path, int flags, mode_t mode) { return ::
 ssize_t CFileSystemCalls::Read(int fd, void* data, std::size_t size) { return ::read(fd, data, size); }
 ssize_t CFileSystemCalls::Write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
 int CFileSystemCalls::Truncate(int fd, off_t size) { return ::ftruncate(fd, size); }
-// posix_fallocate returns its error rather than setting errno. Where the file system has no
-// fallocate, the C library stands in by writing a zero byte into each block that reads zero, which
-// leaves the contents as they were.
+// The file keeps its length, so a write that fails later leaves no zeros behind the old text. Not
+// posix_fallocate: where the file system has no fallocate, the C library stands in by reading and
+// writing a byte of each block, which a write-only descriptor refuses, and it grows the file.
 int CFileSystemCalls::Allocate(int fd, off_t size) {
-    int code;
-    while ((code = ::posix_fallocate(fd, 0, size)) == EINTR) {
+    int result;
+    while ((result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size)) != 0 && errno == EINTR) {
     }
-    if (code == 0)
-        return 0;
-    errno = code;
-    return -1;
+    return result;
 }
+int CFileSystemCalls::StatFileSystem(int fd, struct statvfs* info) { return ::fstatvfs(fd, info); }
 int CFileSystemCalls::Sync(int fd) { return ::fsync(fd); }
 int CFileSystemCalls::Close(int fd) { return ::close(fd); }
 int CFileSystemCalls::Rename(const char* from, const char* to) { return std::rename(from, to); }

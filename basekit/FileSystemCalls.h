@@ -3,6 +3,7 @@
 // (the file synced before it is renamed into place) or to make one of them fail.
 #pragma once
 
+#include <sys/statvfs.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -14,10 +15,11 @@ public:
     virtual ssize_t Read(int fd, void* data, std::size_t size);
     virtual ssize_t Write(int fd, const void* data, std::size_t size);
     virtual int Truncate(int fd, off_t size);
-    // Gives the file disk blocks for its first size bytes, growing it to that length when shorter,
-    // without changing a byte it holds: 0, or -1 with errno set (ENOSPC, EFBIG past the file-size
-    // limit).
+    // Gives the file disk blocks for its first size bytes without changing its length or a byte it
+    // holds: 0, or -1 with errno set (ENOSPC; EOPNOTSUPP where the file system has no such call).
     virtual int Allocate(int fd, off_t size);
+    // The free space of the file system that holds the file: 0, or -1 with errno set.
+    virtual int StatFileSystem(int fd, struct statvfs* info);
     virtual int Sync(int fd);
     virtual int Close(int fd);
     virtual int Rename(const char* from, const char* to);

@@ -1,6 +1,7 @@
-// A full file system for a test's child process (see forked_child.h): a tiny tmpfs mounted in a mount
-// namespace of the child's own, so that nothing outside it ever sees the mount, filled to its last
-// block. As root the child makes the namespace itself; any other user makes it inside a user
+// A file system of its own for a test's child process (see forked_child.h), mounted in a mount
+// namespace of the child's own so that nothing outside it ever sees the mount: a tiny tmpfs, which
+// can be filled to its last block, or a ramfs, which has no fallocate (as ext3, NFS before 4.2 and
+// many FUSE file systems) and tells no sizes. As root the child makes the namespace itself; any other user makes it inside a user
 // namespace in which he keeps his own user and group, and then gives up the capabilities it brought
 // so that permissions hold for him as outside.
 #pragma once
@@ -28,9 +29,9 @@ inline bool WriteProcFile(const char* path, const std::string& text) {
     return written;
 }
 
-// Mounts a fresh 256 KiB tmpfs on folder (which exists) for this process alone. Empty, or why it
-// cannot be done here (no user namespaces for this user, no tmpfs).
-inline std::string Mount(const std::string& folder) {
+// Mounts a fresh 256 KiB tmpfs (or a ramfs) on folder (which exists) for this process alone. Empty,
+// or why it cannot be done here (no user namespaces for this user, no such file system).
+inline std::string Mount(const std::string& folder, const char* type = "tmpfs") {
     const uid_t uid = ::geteuid();
     const gid_t gid = ::getegid();
     if (uid != 0) {
@@ -46,8 +47,9 @@ inline std::string Mount(const std::string& folder) {
     // The namespace is a copy of the parent's; without this a mount could travel back to it.
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return std::string("mounts stay shared: ") + std::strerror(errno);
-    if (::mount("zentrio-test", folder.c_str(), "tmpfs", 0, "size=256k") != 0)
-        return std::string("no tmpfs: ") + std::strerror(errno);
+    const bool tmpfs = std::strcmp(type, "tmpfs") == 0;
+    if (::mount("zentrio-test", folder.c_str(), type, 0, tmpfs ? "size=256k" : nullptr) != 0)
+        return std::string("no ") + type + ": " + std::strerror(errno);
     return std::string();
 }
 

@@ -10,8 +10,10 @@
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -192,6 +194,112 @@ TEST(FileReplacement, WritesAFileWithSeveralNamesInPlace) {
     EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"one", "two"}));
 }
 
+namespace {
+
+// The system's calls with the failures of other file systems: no fallocate (ext3, NFS before 4.2,
+// many FUSE file systems), a given free space, a reservation that grows the file before it fails
+// (as the C library's stand-in for a missing fallocate does), and a write that fails.
+class CFileSystemWithout : public CFileSystemCalls {
+public:
+    int Allocate(int fd, off_t size) override {
+        if (growsAndFails) {
+            struct stat info {};
+            ::fstat(fd, &info);
+            if (info.st_size < size)
+                CFileSystemCalls::Truncate(fd, size);
+            errno = ENOSPC;
+            return -1;
+        }
+        if (noFallocate) {
+            errno = EOPNOTSUPP;
+            return -1;
+        }
+        return CFileSystemCalls::Allocate(fd, size);
+    }
+    int StatFileSystem(int fd, struct statvfs* info) override {
+        const int result = CFileSystemCalls::StatFileSystem(fd, info);
+        if (freeBlocks >= 0) {
+            info->f_frsize = 4096;
+            info->f_blocks = 1000;
+            info->f_bavail = info->f_bfree = static_cast<fsblkcnt_t>(freeBlocks);
+        }
+        return result;
+    }
+    ssize_t Write(int fd, const void* data, std::size_t size) override {
+        if (failingWrites) {
+            errno = EIO;
+            return -1;
+        }
+        return CFileSystemCalls::Write(fd, data, size);
+    }
+
+    bool noFallocate = false;
+    bool growsAndFails = false;
+    long freeBlocks = -1;  // the free 4 KiB blocks the file system reports; -1: what it has
+    bool failingWrites = false;
+};
+
+// A long text told as its runs ("8192 o, 15808 \0"), so that a failure shows zeros behind the old text
+// without printing it.
+std::string Runs(const std::string& text) {
+    std::string runs;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t end = std::min(text.find_first_not_of(text[i], i), text.size());
+        runs += (runs.empty() ? "" : ", ") + std::to_string(end - i) + ' ' + (text[i] ? std::string(1, text[i]) : "\\0");
+        i = end;
+    }
+    return runs;
+}
+
+} // namespace
+
+// A file written in place (it has a second name) on a file system that cannot reserve room is saved
+// when its free space holds the new length, and refused, whole, when it does not; any failure before
+// the first new byte lands leaves the old length and bytes, with no zeros behind them.
+TEST(FileReplacement, InPlaceWithoutAReservationOrAfterAFailedOneKeepsTheOldFileWhole) {
+    const std::string old8k(8192, 'o');
+    struct Case {
+        const char* what;
+        std::string old;
+        std::size_t newLength;
+        void (*set)(CFileSystemWithout&);
+        const char* error;  // empty when it is saved
+    };
+    const std::vector<Case> cases = {
+        {"no fallocate, 8192 to 24000 bytes", old8k, 24000, [](CFileSystemWithout& c) { c.noFallocate = true; }, ""},
+        {"no fallocate, 5000 to 100 bytes", std::string(5000, 'o'), 100,
+         [](CFileSystemWithout& c) { c.noFallocate = true; }, ""},
+        // 24000 bytes need six 4 KiB blocks; the old file holds two.
+        {"no fallocate, four blocks free", old8k, 24000,
+         [](CFileSystemWithout& c) { c.noFallocate = true, c.freeBlocks = 4; }, ""},
+        {"no fallocate, three blocks free", old8k, 24000,
+         [](CFileSystemWithout& c) { c.noFallocate = true, c.freeBlocks = 3; }, "No space left on device"},
+        {"no fallocate, no block free, shorter text", old8k, 100,
+         [](CFileSystemWithout& c) { c.noFallocate = true, c.freeBlocks = 0; }, ""},
+        {"a reservation that grows the file, then fails", old8k, 24000,
+         [](CFileSystemWithout& c) { c.growsAndFails = true; }, "No space left on device"},
+        {"the first write fails after the reservation", old8k, 24000,
+         [](CFileSystemWithout& c) { c.failingWrites = true; }, "Input/output error"},
+        {"the first write fails without fallocate", old8k, 24000,
+         [](CFileSystemWithout& c) { c.noFallocate = true, c.failingWrites = true; }, "Input/output error"},
+        {"an empty text", old8k, 0, [](CFileSystemWithout&) {}, ""},
+        {"an empty text without fallocate", old8k, 0, [](CFileSystemWithout& c) { c.noFallocate = true; }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFolder dir;
+        const std::string path = dir / "file";
+        WriteFile(path, c.old);
+        ASSERT_EQ(::link(path.c_str(), (dir / "second").c_str()), 0);
+        CFileSystemWithout calls;
+        c.set(calls);
+        const std::string text(c.newLength, 'n');
+        EXPECT_EQ(Save(path, text, calls), c.error);
+        EXPECT_EQ(Runs(ReadFile(path)), Runs(*c.error ? c.old : text));
+        EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"file", "second"}));
+    }
+}
+
 // As root, saving another user's file leaves it his, with its group and mode.
 TEST(FileReplacement, KeepsTheOwnerAndGroupOfAnotherUsersFile) {
     if (::geteuid() != 0)
@@ -213,6 +321,10 @@ namespace {
 
 const char* const OLD_TEXT = "old text of the file";
 
+// Where the folder lies: on the disk the tests use, on a file system filled to its last block, or on
+// one that has no fallocate.
+enum class Disk { Own, Full, WithoutFallocate };
+
 // A file written in place by a user other than root (root may write anywhere): "nobody" in a child
 // process when the tests run as root, else the user himself in a child process.
 struct CInPlaceCase {
@@ -221,21 +333,24 @@ struct CInPlaceCase {
     bool rootsFile;       // the file is root's rather than the saving user's (the tests run as root)
     mode_t fileMode;
     rlim_t limit;         // the file-size limit in bytes, 0 for none
-    bool fullDisk;        // the folder is on a file system filled to its last block
+    Disk disk;
     std::size_t repeats;  // the new text is "new contents" this many times
     const char* error;    // the expected reason, empty when the save works
-    const char* after;    // the file's contents afterwards
+    const char* after;    // the file's contents afterwards; null: the new text
+    std::size_t oldRepeats = 1;  // the old text is OLD_TEXT this many times
 };
 
-// In a child process: makes the folder (on a full private tmpfs for a full-disk case) with the old
-// file, becomes the saving user, saves, and tells what came of it: the reason, the file's contents,
-// its owner and the folder's entries, separated by NUL bytes; or "skip: " and why the case cannot
-// be made here.
+// In a child process: makes the folder (on a private file system for a full disk or one without
+// fallocate) with the old file, becomes the saving user, saves, and tells what came of it: the
+// reason, the file's contents, its owner and the folder's entries, separated by NUL bytes; or
+// "skip: " and why the case cannot be made here.
 void SaveInPlaceInChild(const CInPlaceCase& c, const std::string& dir, int pipe) {
     const std::string disk = dir + "/disk";
     std::string folder = dir + "/folder";
-    if (c.fullDisk) {
-        const std::string problem = ::mkdir(disk.c_str(), 0755) == 0 ? privatetmpfs::Mount(disk) : std::strerror(errno);
+    if (c.disk != Disk::Own) {
+        const char* type = c.disk == Disk::Full ? "tmpfs" : "ramfs";
+        const std::string problem =
+            ::mkdir(disk.c_str(), 0755) == 0 ? privatetmpfs::Mount(disk, type) : std::strerror(errno);
         if (!problem.empty())
             return Tell(pipe, "skip: " + problem);
         folder = disk + "/folder";
@@ -244,10 +359,13 @@ void SaveInPlaceInChild(const CInPlaceCase& c, const std::string& dir, int pipe)
     const bool root = ::geteuid() == 0;
     if (::mkdir(folder.c_str(), 0700) != 0)
         return Tell(pipe, "cannot make the folder");
-    WriteFile(path, OLD_TEXT);
+    std::string old;
+    for (std::size_t i = 0; i < c.oldRepeats; ++i)
+        old += OLD_TEXT;
+    WriteFile(path, old);
     if (root && !c.rootsFile && ::chown(path.c_str(), NOBODY, NOBODY) != 0)
         return Tell(pipe, "cannot give the file to nobody");
-    if (c.fullDisk && !privatetmpfs::Fill(disk))
+    if (c.disk == Disk::Full && !privatetmpfs::Fill(disk))
         return Tell(pipe, "cannot fill the disk");
     if (::chmod(path.c_str(), c.fileMode) != 0 || ::chmod(folder.c_str(), c.folderMode) != 0)
         return Tell(pipe, "cannot set the modes");
@@ -255,7 +373,7 @@ void SaveInPlaceInChild(const CInPlaceCase& c, const std::string& dir, int pipe)
         if (::setgroups(0, nullptr) != 0 || ::setresgid(NOBODY, NOBODY, NOBODY) != 0 ||
             ::setresuid(NOBODY, NOBODY, NOBODY) != 0)
             return Tell(pipe, "cannot become nobody");
-    } else if (c.fullDisk && !privatetmpfs::DropCapabilities()) {
+    } else if (c.disk != Disk::Own && !privatetmpfs::DropCapabilities()) {
         return Tell(pipe, "cannot give up the capabilities");
     }
     if (c.limit) {
@@ -295,7 +413,13 @@ void ExpectInPlace(const std::vector<CInPlaceCase>& cases) {
         }
         ASSERT_EQ(fields.size(), 4u) << result.text;
         EXPECT_EQ(fields[0], c.error);
-        EXPECT_EQ(fields[1], c.after);
+        std::string after;
+        for (std::size_t i = 0; !c.after && i < c.repeats; ++i)
+            after += "new contents";
+        if (c.after)
+            EXPECT_EQ(fields[1], c.after);
+        else
+            EXPECT_TRUE(fields[1] == after) << fields[1].size() << " bytes: " << fields[1].substr(0, 80);
         const uid_t saver = ::geteuid() == 0 ? NOBODY : ::geteuid();
         EXPECT_EQ(fields[2], std::to_string(c.rootsFile ? 0 : saver));
         EXPECT_EQ(fields[3], "file ");
@@ -310,11 +434,20 @@ void ExpectInPlace(const std::vector<CInPlaceCase>& cases) {
 // where the disk is full or the new text is past his file-size limit, nothing of it is written.
 TEST(FileReplacement, WritesInPlaceWhereTheFolderRefusesANewFile) {
     ExpectInPlace({
-        {"read-only folder, his file", 0555, false, 0644, 0, false, 1, "", "new contents"},
-        {"read-only folder, his file that he may not write", 0555, false, 0444, 0, false, 1, "Permission denied",
+        {"read-only folder, his file", 0555, false, 0644, 0, Disk::Own, 1, "", "new contents"},
+        {"read-only folder, his file that he may not write", 0555, false, 0444, 0, Disk::Own, 1, "Permission denied",
          OLD_TEXT},
-        {"read-only folder, past the file-size limit", 0555, false, 0644, 4, false, 1, "File too large", OLD_TEXT},
-        {"read-only folder on a full disk", 0555, false, 0644, 0, true, 2048, "No space left on device", OLD_TEXT},
+        {"read-only folder, past the file-size limit", 0555, false, 0644, 4, Disk::Own, 1, "File too large", OLD_TEXT},
+        {"read-only folder, exactly at the file-size limit", 0555, false, 0644, 24, Disk::Own, 2, "",
+         "new contentsnew contents"},
+        {"read-only folder, an empty text", 0555, false, 0644, 0, Disk::Own, 0, "", ""},
+        {"read-only folder on a full disk", 0555, false, 0644, 0, Disk::Full, 2048, "No space left on device",
+         OLD_TEXT},
+        // An old file of several blocks, a shorter and a longer text; the file system tells no sizes.
+        {"read-only folder without fallocate, shorter", 0555, false, 0644, 0, Disk::WithoutFallocate, 1, "",
+         "new contents", 500},
+        {"read-only folder without fallocate, longer", 0555, false, 0644, 0, Disk::WithoutFallocate, 1000, "",
+         nullptr, 500},
     });
 }
 
@@ -324,8 +457,8 @@ TEST(FileReplacement, WritesInPlaceAnotherUsersFileInHisFolder) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to act as another user in a child process";
     ExpectInPlace({
-        {"sticky folder of root's, root's file open to all", 01777, true, 0666, 0, false, 1, "", "new contents"},
-        {"read-only folder, root's file he may not write", 0755, true, 0644, 0, false, 1, "Permission denied",
+        {"sticky folder of root's, root's file open to all", 01777, true, 0666, 0, Disk::Own, 1, "", "new contents"},
+        {"read-only folder, root's file he may not write", 0755, true, 0644, 0, Disk::Own, 1, "Permission denied",
          OLD_TEXT},
     });
 }
