@@ -193,6 +193,10 @@ TEST(WaitDialog, ProgressFloodDoesNotStallTheInterface) {
     long shownAtLastTick = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
+        // Counted from the task's first report: a worker thread that starts late on a busy machine
+        // would otherwise find the ticks done and report nothing.
+        if (reports.load() == 0)
+            return;
         // What the dialog shows must keep up with what the task reports, not trail a backlog.
         reportsAtLastTick = reports.load();
         shownAtLastTick = dialog.GetText().mid(5).toLong();

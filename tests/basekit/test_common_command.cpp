@@ -320,24 +320,37 @@ TEST(CommonCommand, ChildGetsNoDescriptorsButItsOwnAndParentLeaksNone) {
     close(stray);
 }
 
-// The program ignores SIGXFSZ (SetStartupSignals) and may block signals on the thread that starts a
-// child: the child starts with neither, as any program expects.
+// The program ignores SIGXFSZ (SetStartupSignals), may ignore other signals and may block signals on
+// the thread that starts a child: the child starts with none of that, as any program expects. The
+// child reads its own status, with no shell between (a shell blocks signals around its own forks, so
+// its status would show a mask of the moment).
 TEST(CommonCommand, ChildStartsWithDefaultSignalHandling) {
-    const auto savedHandler = std::signal(SIGXFSZ, SIG_DFL);
+    const int ignored[] = {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+    std::vector<void (*)(int)> savedHandlers;
+    for (const int sig : ignored)
+        savedHandlers.push_back(std::signal(sig, SIG_IGN));
+    const auto savedXfsz = std::signal(SIGXFSZ, SIG_DFL);
     SetStartupSignals();
     sigset_t blocked, savedMask;
     sigemptyset(&blocked);
-    sigaddset(&blocked, SIGUSR1);
+    for (const int sig : {SIGUSR1, SIGUSR2, SIGTERM, SIGALRM})
+        sigaddset(&blocked, sig);
     pthread_sigmask(SIG_BLOCK, &blocked, &savedMask);
-    // The shell is the child itself: its own status, not that of a program it starts.
-    CScriptCommand command("grep -E '^Sig(Blk|Ign):' /proc/$$/status");
+    CScriptCommand command("");
+    const char* const arguments[] = {"-E", "^Sig(Blk|Ign):", "/proc/self/status"};
+    command.SetProgram("grep");
+    command.SetArguments(arguments, 3);
     const int done = ExecuteGuarded(command);
     pthread_sigmask(SIG_SETMASK, &savedMask, nullptr);
-    std::signal(SIGXFSZ, savedHandler);
+    std::signal(SIGXFSZ, savedXfsz);
+    for (std::size_t i = 0; i < savedHandlers.size(); ++i)
+        std::signal(ignored[i], savedHandlers[i]);
     ASSERT_EQ(done, 1) << command.GetErrorMessage();
     ASSERT_EQ(command.lines.size(), 2u);
     ASSERT_EQ(command.lines[0].rfind("SigBlk:", 0), 0u) << command.lines[0];
     EXPECT_EQ(std::stoull(command.lines[0].substr(7), nullptr, 16), 0u) << command.lines[0];
     ASSERT_EQ(command.lines[1].rfind("SigIgn:", 0), 0u) << command.lines[1];
-    EXPECT_EQ(std::stoull(command.lines[1].substr(7), nullptr, 16) & (1ull << (SIGXFSZ - 1)), 0u) << command.lines[1];
+    // Of the standard signals none is ignored (the C library leaves its own real-time signals, 32 and
+    // 33, ignored in a child it spawns).
+    EXPECT_EQ(std::stoull(command.lines[1].substr(7), nullptr, 16) & 0x7fffffffu, 0u) << command.lines[1];
 }
