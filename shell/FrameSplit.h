@@ -32,8 +32,8 @@ public:
     bool IsSized() const { return m_nLastClientHeight >= 0; }
     // The table row's height as the splitter has it (read back after each drag).
     void SetBottomRowHeight(int height) { m_nBottomRowHeight = height; }
-    // The table row's height the splitter gave at a resize that asked for asked (the total less
-    // RowZeroHeight). A window too low to give what was asked squeezes the row: the height it had
+    // The table row's height the splitter gave (given) at a resize that asked it for a height
+    // (asked: the total less RowZeroHeight). A window too low to give what was asked squeezes the row: the height it had
     // before is kept, and the next resize asks for it again, so that a window made higher gives
     // the table back its rows.
     void SetResizedBottomRowHeight(int asked, int given) {

@@ -178,8 +178,8 @@ void CMainFrame::OnAccelerator(int id) {
 
 void CMainFrame::ActivateNextPane(bool previous) {
     const int count = m_pSplitter->count();
-    // The pane that holds the focus; the 3D view when none does, as it is the pane the frame
-    // activates first.
+    // The pane that holds the focus; when none does, the steps count from the first pane, the 3D
+    // view (the program starts with the focus in the table, so this is only a fallback).
     int current = 0;
     if (QWidget* focus = focusWidget())
         for (int i = 0; i < count; ++i)
