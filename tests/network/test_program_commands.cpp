@@ -312,7 +312,8 @@ TEST_F(ProgramCommands, AFailedRequestOrAlignmentLeavesSceneTitleAndEditorAsThey
         {"Marlind, no server", [&] { Marlind("1ubq"); }, "onnect", nullptr, true, {}},
         {"Marlind, error reply", [&] { Marlind("err1"); }, " No such chain in 1XYZ", nullptr, false, {}},
         {"pelagor, failing", [&] { AlignByPelagor(Al1(), "B"); }, "The structure alignment failed:", "fail", false, {}},
-        {"pelagor, no results", [&] { AlignByPelagor(Al1(), "B"); }, "Cannot open file: ", "no-outputs", false, {}},
+        {"pelagor, no results", [&] { AlignByPelagor(Al1(), "B"); }, "result.file1 (No such file or directory)",
+         "no-outputs", false, {}},
         {"pelagor, Cancel", [&] { AlignByPelagor(Al1(), "B"); }, "Alignment cancelled", "slow", false,
          [&] { return PelagorRunning(); }},
     };
