@@ -24,7 +24,8 @@ bool CFileLineSource::Open(const char* path, std::string* error) {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return fail(S_ISDIR(info.st_mode) ? "is a directory" : "not a regular file");
+        // A directory opens for reading here; the system's word for it is the one a read would give.
+        return fail(S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file");
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_fd = fd;

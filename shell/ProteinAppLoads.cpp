@@ -8,8 +8,13 @@
 #include <QMenu>
 #include <QSettings>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include "app/controls/MessageSink.h"
 #include "app/document/ProteinDoc.h"
+#include "app/io/FileDataReader.h"
 #include "app/tasks/WaitDialog.h"
 #include "shell/MainFrame.h"
 
@@ -148,8 +153,20 @@ void CProteinApp::OnOpenRecentFile(int id) {
     m_nOpenMode = OPEN_REPLACE;
     m_LoadPDBData.SetNMRMode(false, 1);
     QString path = files.at(index);
-    OpenDocumentFile(path.toLocal8Bit().constData());
-    // An entry that no longer opens leaves the list; the load's message said why.
+    const QByteArray name = path.toLocal8Bit();
+    // The list keeps names as Qt's strings: a file moved or removed since, or one whose name held
+    // bytes that are not UTF-8, is no longer found under the stored name, and the message says so
+    // rather than giving the system's bare "No such file".
+    struct stat info;
+    if (::stat(name.constData(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        m_nStatus = STATUS_FAILURE;
+        m_pszErrorMessage =
+            CannotOpenFileMessage(name.toStdString(), "its name in the recent-file list no longer matches a file");
+        LoadTail();
+    } else {
+        OpenDocumentFile(name.constData());
+    }
+    // An entry that no longer opens leaves the list; the message said why.
     if (m_nStatus == STATUS_FAILURE)
         RemoveFromRecentFileList(path);
 }

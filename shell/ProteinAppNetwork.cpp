@@ -8,6 +8,7 @@
 #include "app/load/AlignByVantor.h"
 #include "app/network/CERequest.h"
 #include "app/forms/EditAlignmentDialog.h"
+#include "app/io/FileDataReader.h"
 #include "app/forms/LoadDialog.h"
 #include "app/forms/LoadFromPDBDialog.h"
 #include "app/controls/MessageSink.h"
@@ -388,9 +389,11 @@ bool CProteinApp::EditAlignment() {
 bool CProteinApp::ReadEditedAlignment(CAlignmentStore& store) {
     CEditAlignmentDialog* dialog = m_pEditAlignmentDialog;
     const std::string file = dialog->GetAlignmentFile();
-    std::unique_ptr<CDataSource> source = dialog->CreateAlignmentSource();
+    std::string reason;
+    std::unique_ptr<CDataSource> source = dialog->CreateAlignmentSource(&reason);
     if (!source) {
-        ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, ERROR_CAPTION, "Cannot open file: " + Local(file));
+        ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, ERROR_CAPTION,
+                    Local(CannotOpenFileMessage(file, reason)));
         return false;
     }
     const std::string format = dialog->GetAlignmentFormat();

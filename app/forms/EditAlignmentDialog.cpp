@@ -31,14 +31,17 @@ std::string CEditAlignmentDialog::GetChain() const {
     return m_strChain;
 }
 
-std::unique_ptr<CDataSource> CEditAlignmentDialog::CreateAlignmentSource() const {
+std::unique_ptr<CDataSource> CEditAlignmentDialog::CreateAlignmentSource(std::string* error) const {
     if (IsAlignmentFromText()) {
         auto reader = std::make_unique<CTextDataReader>();
         reader->Open(m_strText.c_str());
         return reader;
     }
     auto reader = std::make_unique<CFileDataReader>();
-    if (!reader->Open(m_strAlignFile.c_str())) return nullptr;
+    if (!reader->Open(m_strAlignFile.c_str())) {
+        if (error) *error = reader->GetErrorText();
+        return nullptr;
+    }
     return reader;
 }
 

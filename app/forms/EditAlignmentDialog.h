@@ -31,9 +31,9 @@ public:
     std::string GetChain() const;
     bool IsLocalAlignment() const { return m_bLocal; }
     bool IsAlignmentFromText() const { return m_nMode == MODE_TEXT; }
-    // A new line source over the typed text or on the alignment file (null when the file cannot be
-    // opened).
-    std::unique_ptr<CDataSource> CreateAlignmentSource() const;
+    // A new line source over the typed text or on the alignment file; null when the file cannot be
+    // opened, with error (when given) saying why.
+    std::unique_ptr<CDataSource> CreateAlignmentSource(std::string* error = nullptr) const;
 
     bool OnInitDialog() override;
 

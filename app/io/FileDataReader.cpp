@@ -5,3 +5,7 @@ int CFileDataReader::Open(const char* path) {
     m_strError.clear();
     return CFileLineSource::Open(path, &m_strError) ? 1 : 0;
 }
+
+std::string CannotOpenFileMessage(const std::string& path, const std::string& reason) {
+    return "Cannot open file: " + path + " (" + reason + ")";
+}

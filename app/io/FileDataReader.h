@@ -9,10 +9,14 @@
 class CFileDataReader : public CFileLineSource {
 public:
     // Closes any open file, then opens path for reading; nonzero when it was opened. Otherwise
-    // GetErrorText says why ("not a regular file", "No such file or directory").
+    // GetErrorText says why ("not a regular file", "Is a directory", "No such file or directory").
     int Open(const char* path);
     const std::string& GetErrorText() const { return m_strError; }
 
 private:
     std::string m_strError;
 };
+
+// What the user is told of a file that did not open, in one form wherever it happens:
+// "Cannot open file: PATH (REASON)", the reason as GetErrorText gives it.
+std::string CannotOpenFileMessage(const std::string& path, const std::string& reason);

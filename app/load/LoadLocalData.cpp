@@ -162,7 +162,7 @@ void CLoadLocalData::LoadStructures() {
         // A result file that is missing (the alignment program failed) is named, not read as empty.
         CFileDataReader reader;
         if (!reader.Open(path)) {
-            Fail(std::string("Cannot open file: ") + path);
+            Fail(CannotOpenFileMessage(path, reader.GetErrorText()));
             return;
         }
         std::error_code error;
@@ -205,7 +205,7 @@ void CLoadLocalData::LoadAlignments() {
         if (IsStopped()) return;
         CFileDataReader reader;
         if (!reader.Open(name.c_str())) {
-            Fail("Cannot open file: " + name);
+            Fail(CannotOpenFileMessage(name, reader.GetErrorText()));
             return;
         }
         m_alignmentLoader.SetSource(&reader);

@@ -1,8 +1,6 @@
 // Opens the file, runs the PDB loader on it, gives unnamed molecules the file's path.
 #include "app/load/LoadLocalPDBData.h"
 
-#include <sys/stat.h>
-
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -69,12 +67,11 @@ int CLoadLocalPDBData::Process() {
         return 0;
     }
     const char* path = m_strFileName.c_str();
-    // A directory opens for reading on this system but holds no lines: it is no file either.
-    struct stat info;
+    // Only a regular file opens (a directory, a FIFO or a device is refused), and the message says why.
     CFileDataReader reader;
-    if (stat(path, &info) != 0 || S_ISDIR(info.st_mode) || !reader.Open(path)) {
+    if (!reader.Open(path)) {
         SetProcessStatus(STATUS_FAILED);
-        SetErrorMsg("Cannot open file: " + m_strFileName);
+        SetErrorMsg(CannotOpenFileMessage(m_strFileName, reader.GetErrorText()));
         return 0;
     }
     // A compressed entry or an mmCIF file is not read as PDB text at all: the message says what it is.
@@ -84,7 +81,8 @@ int CLoadLocalPDBData::Process() {
         return 0;
     }
     try {
-        m_pPDBLoader->SetSize(info.st_size > INT_MAX ? INT_MAX : static_cast<int>(info.st_size));
+        const long long size = reader.GetFileSize();
+        m_pPDBLoader->SetSize(size > INT_MAX ? INT_MAX : static_cast<int>(size));
         m_pPDBLoader->SetSource(&reader);
         m_pPDBLoader->ClearMolecules();
         m_pPDBLoader->SetProcessListener(m_pListener);

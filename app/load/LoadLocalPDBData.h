@@ -15,9 +15,9 @@ public:
     const char* GetFileName() const { return m_bHasFileName ? m_strFileName.c_str() : nullptr; }
     void SetPDBLoader(CLoadPDBData* loader) { m_pPDBLoader = loader; }
 
-    // Fails with "Invalid file name" or "Cannot open file: <path>"; otherwise status and error text
-    // are those of the PDB loader, whose vector then holds the molecules. A cancelled load deletes
-    // them and fails with "Loading cancelled".
+    // Fails with "Invalid file name" or "Cannot open file: <path> (<reason>)"; otherwise status and
+    // error text are those of the PDB loader, whose vector then holds the molecules. A cancelled load
+    // deletes them and fails with "Loading cancelled".
     int Process() override;
     void Stop() override;
 

@@ -169,7 +169,7 @@ TEST(LineReaders, FileReaderOpensRegularFilesOnly) {
         const char* reason;
     } cases[] = {
         {fifo, "not a regular file"},
-        {dir.path().toStdString(), "is a directory"},
+        {dir.path().toStdString(), "Is a directory"},
         {"/dev/zero", "not a regular file"},
         {dir.filePath("missing.pdb").toStdString(), "No such file or directory"},
     };

@@ -135,6 +135,7 @@ TEST(LoadLocalData, RefusesIncompleteRequestsAndNamesAMissingResultFile) {
     QTemporaryDir dir;
     const std::string structure = testdata::Pdb("1ubq.pdb");
     const std::string missing = dir.filePath("result.file2").toStdString();
+    const std::string alignment = dir.filePath("result.align").toStdString();  // never written
     CLoadPDBData pdbLoader;
     CLoadLocalData loader;
     loader.SetPDBLoader(&pdbLoader);
@@ -148,14 +149,15 @@ TEST(LoadLocalData, RefusesIncompleteRequestsAndNamesAMissingResultFile) {
         {2, false, false, "Alignment file name is not specified"},
         {0, true, false, "Structures file names is not specified"},
         {3, true, false, "Unsupported number of structures. Number must be equal 2."},
-        {2, true, true, "Cannot open file: " + missing},
+        {2, true, true, "Cannot open file: " + missing + " (No such file or directory)"},
+        {2, true, false, "Cannot open file: " + alignment + " (No such file or directory)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         loader.Clear();
         for (int i = 0; i < c.structures; ++i)
             loader.AddStructure(i == 1 && c.secondMissing ? missing.c_str() : structure.c_str(), "A");
-        if (c.alignment) loader.AddAlignmentFile(dir.filePath("result.align").toStdString().c_str());
+        if (c.alignment) loader.AddAlignmentFile(alignment.c_str());
         loader.Process();
         EXPECT_EQ(loader.GetProcessStatus(), int(CProcessControl::STATUS_FAILED));
         EXPECT_EQ(std::string(loader.GetErrorMessage()), c.error);

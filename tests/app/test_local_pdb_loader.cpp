@@ -74,8 +74,8 @@ TEST(LoadLocalPDBData, FilesThatCannotBeReadFailWithTheirName) {
         std::string error;
     };
     const Case cases[] = {
-        {missing.c_str(), "Cannot open file: " + missing},
-        {folder.c_str(), "Cannot open file: " + folder},
+        {missing.c_str(), "Cannot open file: " + missing + " (No such file or directory)"},
+        {folder.c_str(), "Cannot open file: " + folder + " (Is a directory)"},
         {nullptr, "Invalid file name"},
         {"", "Invalid file name"},
     };

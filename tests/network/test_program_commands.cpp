@@ -279,7 +279,8 @@ TEST_F(ProgramCommands, PelagorAlignmentLoadsItsResultsOrSaysWhatWentWrong) {
 
 // A request or an alignment run that fails (no server, an error reply, no program or a failing one,
 // a result with nothing in it, Cancel) changes neither the scene nor its title nor the sequence
-// editor's alignment; one that brings its result replaces all of them.
+// editor's alignment, and leaves no run folder in the work folder; one that brings its result replaces
+// all of them.
 TEST_F(ProgramCommands, AFailedRequestOrAlignmentLeavesSceneTitleAndEditorAsTheyWere) {
     EditFab();
     ASSERT_EQ(Molecules(), 1) << LastMessage().toStdString();
@@ -291,6 +292,8 @@ TEST_F(ProgramCommands, AFailedRequestOrAlignmentLeavesSceneTitleAndEditorAsThey
     ASSERT_NE(bound, nullptr);
     const int port = m_app.m_nPort;
     const std::string stalled = m_record.filePath("stalled").toStdString();
+    const std::string work = m_dir.path().toStdString();
+    const std::vector<std::string> workEntries = FolderEntries(work);
 
     const struct {
         const char* what;
@@ -309,7 +312,8 @@ TEST_F(ProgramCommands, AFailedRequestOrAlignmentLeavesSceneTitleAndEditorAsThey
         {"Marlind, no server", [&] { Marlind("1ubq"); }, "onnect", nullptr, true, {}},
         {"Marlind, error reply", [&] { Marlind("err1"); }, " No such chain in 1XYZ", nullptr, false, {}},
         {"pelagor, failing", [&] { AlignByPelagor(Al1(), "B"); }, "The structure alignment failed:", "fail", false, {}},
-        {"pelagor, no results", [&] { AlignByPelagor(Al1(), "B"); }, "Cannot open file: ", "no-outputs", false, {}},
+        {"pelagor, no results", [&] { AlignByPelagor(Al1(), "B"); }, "result.file1 (No such file or directory)",
+         "no-outputs", false, {}},
         {"pelagor, Cancel", [&] { AlignByPelagor(Al1(), "B"); }, "Alignment cancelled", "slow", false,
          [&] { return PelagorRunning(); }},
     };
@@ -333,6 +337,7 @@ TEST_F(ProgramCommands, AFailedRequestOrAlignmentLeavesSceneTitleAndEditorAsThey
         EXPECT_EQ(m_app.m_AlignmentStore.GetChain(), bound);
         EXPECT_EQ(m_app.m_AlignmentStore.GetColsNum(), 224);
         EXPECT_TRUE(::GetCommandUI(ID_WINDOW_SEQUENCE_EDITOR, m_app.GetCommandState()).enabled);
+        EXPECT_EQ(FolderEntries(work), workEntries);
     }
     // A missing program too.
     m_app.m_nPort = port;
@@ -345,6 +350,7 @@ TEST_F(ProgramCommands, AFailedRequestOrAlignmentLeavesSceneTitleAndEditorAsThey
     EXPECT_EQ(m_app.GetMolecules()->Get(0), fab);
     EXPECT_EQ(Title(), title);
     EXPECT_TRUE(m_app.m_bAlignmentLoaded);
+    EXPECT_EQ(FolderEntries(work), workEntries);
     m_app.m_pszPelagorPath = program;
 
     // Each command that brings its result replaces the scene and lets go of the editor's alignment.

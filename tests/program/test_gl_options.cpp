@@ -73,12 +73,9 @@ TEST(ProgramOptionsWindow, UserChangesReachThePicture) {
     QSettings().clear();
     QTemporaryDir dir;
     CProteinApp app;
-    app.SetConfigPath(dir.filePath("config.dat").toStdString());
-    ASSERT_TRUE(app.InitInstance({"protein", QString::fromStdString(Ubq())}));
-    CMainFrame* frame = app.GetMainFrame();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-    auto* view = qobject_cast<CProteinView*>(frame->GetUpperPane());
+    CProteinView* view = programtest::StartInWindow(app, dir, Ubq());
     ASSERT_NE(view, nullptr);
+    CMainFrame* frame = app.GetMainFrame();
     // Lines are drawn unlit: the atoms become balls and sticks first, as the display options would
     // make them.
     using PM = CPropertyManager;

@@ -1,6 +1,7 @@
 // The whole program in a real window: started with a real PDB file it loads it, names the window
 // after it and hands the scene to the 3D view, which the document's camera requests reach; a
-// backbone style chosen in the display groups is drawn at once.
+// backbone style chosen in the display groups is drawn at once; drawing makes no folder beside a
+// cache folder whose name is not UTF-8.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -11,10 +12,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "tests/TestData.h"
+#include "tests/app/child_test.h"
+#include "tests/app/file_helpers.h"
 #include "tests/program/ViewFrames.h"
 #include "shell/MainFrame.h"
 #include "shell/ProteinApp.h"
+#include "shell/QtStartup.h"
 #include "app/document/ProteinDoc.h"
 #include "app/document/Settings.h"
 #include "model/PropertyManager.h"
@@ -106,11 +115,7 @@ TEST(ProgramWindow, BackboneStyleChosenInTheDisplayGroupsShowsAtOnce) {
     QSettings().clear();
     QTemporaryDir dir;
     CProteinApp app;
-    app.SetConfigPath(dir.filePath("config.dat").toStdString());
-    ASSERT_TRUE(app.InitInstance({"protein", QString::fromStdString(Ubq())}));
-    CMainFrame* frame = app.GetMainFrame();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
-    auto* view = qobject_cast<CProteinView*>(frame->GetUpperPane());
+    CProteinView* view = programtest::StartInWindow(app, dir, Ubq());
     ASSERT_NE(view, nullptr);
     CRenderingContext* context = app.GetRenderingContext();
     // Atoms off, so that only the backbone model draws.
@@ -138,4 +143,40 @@ TEST(ProgramWindow, BackboneStyleChosenInTheDisplayGroupsShowsAtOnce) {
     app.OnDisplayPropertiesChanged();
     EXPECT_TRUE(view->Renderer().Backbone().Chains().empty());
     EXPECT_EQ(DrawnPixels(view), 0);
+}
+
+namespace {
+// The cache folder the program is to start with in the test below (the test main gives each test
+// program a cache folder of its own, which this one replaces).
+const char* const CACHE_FOLDER = "ZENTRIO_CACHE_FOLDER";
+} // namespace
+
+// Run by the test below in a process of its own, whose first drawing this is: the program's Qt
+// settings, then the program with 1ubq in its window, until the view has drawn.
+TEST(ProgramWindow, DISABLED_DrawsWithItsCacheInTheFolderNamed) {
+    const char* cache = std::getenv(CACHE_FOLDER);
+    ASSERT_TRUE(cache);
+    CScopedEnv cacheHome("XDG_CACHE_HOME", std::string(cache));
+    ConfigureQtStartup();
+    QCoreApplication::setOrganizationName("ZentrioTests");
+    QCoreApplication::setApplicationName("program_gl");
+    QTemporaryDir dir;
+    CProteinApp app;
+    CProteinView* view = programtest::StartInWindow(app, dir, Ubq());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(programtest::DrawNextFrame(view));
+}
+
+// The program drawing with its cache in a folder whose name is not UTF-8 (a byte 0xE4) makes no
+// second folder beside it, named with U+FFFD in the byte's place (as a shader cache would be).
+TEST(ProgramWindow, DrawingMakesNoFolderBesideACacheFolderWhoseNameIsNotUtf8) {
+    if (QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    QTemporaryDir dir;
+    const std::string base = dir.path().toStdString();
+    CScopedEnv cache(CACHE_FOLDER, base + "/c\xE4" "che");
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe");
+    ASSERT_EQ(RunTestInChild(self, "ProgramWindow.DISABLED_DrawsWithItsCacheInTheFolderNamed"), 0);
+    EXPECT_EQ(FolderEntries(base), std::vector<std::string>{"c\xE4" "che"});
+    std::filesystem::remove_all(base);  // Qt's own removal cannot name what is not UTF-8
 }

@@ -207,7 +207,8 @@ TEST_F(ProgramApp, ARecentFileThatNoLongerOpensLeavesTheList) {
     RecordedMessages().clear();
     app.OnCommand(ID_FILE_MRU_FIRST);
     ASSERT_EQ(RecordedMessages().size(), 1u);
-    EXPECT_TRUE(RecordedMessages()[0].text.contains("copy.pdb"));
+    EXPECT_EQ(RecordedMessages()[0].text.toStdString(),
+              "Cannot open file: " + copy + " (its name in the recent-file list no longer matches a file)");
     EXPECT_EQ(app.GetRecentFiles(), QStringList{QString::fromStdString(Ubq())});
     EXPECT_EQ(app.GetMainFrame()->GetRecentFilesMenu()->actions().size(), 1);
     EXPECT_EQ(app.GetMolecules()->Size(), 1);  // the copy's molecule is still shown

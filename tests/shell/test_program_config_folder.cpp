@@ -1,14 +1,15 @@
 // The folders the started program names by their bytes, also where a name is not UTF-8 (a byte
 // 0xE4) and no folder of another name (U+FFFD in its place) may be made: config.dat under
 // $XDG_CONFIG_HOME, else under $HOME/.config; the program's own folder (where QV03/vZKex lies) and its
-// work folder under $XDG_CACHE_HOME; and a file named on the command line.
+// private work folder under $XDG_CACHE_HOME, else under $HOME/.cache; and a file named on the command
+// line, also by a name relative to such a current folder.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -23,34 +24,33 @@
 #include "shell/ProteinApp.h"
 #include "shell/StartupPaths.h"
 #include "tests/TestData.h"
+#include "tests/app/child_test.h"
 #include "tests/app/file_helpers.h"
 #include "tests/app/recorded_messages.h"
 
-extern char** environ;
-
 namespace {
 
-// Sets an environment variable (or unsets it: nullopt) for the scope, then puts back what was there.
-class CScopedEnv {
+// Makes a folder the current one for the scope (none when the name is empty), then goes back.
+class CScopedCurrentFolder {
 public:
-    CScopedEnv(const char* name, const std::optional<std::string>& value) : m_name(name) {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
+    explicit CScopedCurrentFolder(const std::string& folder) {
+        if (folder.empty())
+            return;
+        m_back = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        EXPECT_GE(m_back, 0);
+        EXPECT_EQ(::chdir(folder.c_str()), 0) << folder;
     }
-    ~CScopedEnv() {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
+    ~CScopedCurrentFolder() {
+        if (m_back < 0)
+            return;
+        EXPECT_EQ(::fchdir(m_back), 0);
+        ::close(m_back);
     }
+    CScopedCurrentFolder(const CScopedCurrentFolder&) = delete;
+    CScopedCurrentFolder& operator=(const CScopedCurrentFolder&) = delete;
 
 private:
-    const char* m_name;
-    std::optional<std::string> m_old;
+    int m_back = -1;
 };
 
 class ProgramConfigFolder : public ::testing::Test {
@@ -70,26 +70,34 @@ protected:
 
 } // namespace
 
-TEST_F(ProgramConfigFolder, ConfigDatLivesInAFolderWhoseNameIsNotUtf8) {
+// config.dat and the private work folder, where the environment names them or in their places in
+// the home folder when it does not.
+TEST_F(ProgramConfigFolder, ConfigAndWorkFoldersLiveInFoldersWhoseNamesAreNotUtf8) {
     const struct {
         const char* what;
-        std::optional<std::string> xdgConfigHome, home;  // under the temporary folder; nullopt: unset
-        std::string folder;                               // where config.dat belongs
+        std::optional<std::string> xdgHome, home;  // under the temporary folder; nullopt: unset
+        std::string config, work;                  // where config.dat belongs, the work folder
+        std::vector<std::string> made;             // the folders made in the temporary folder
     } cases[] = {
-        {"XDG_CONFIG_HOME", "/cfg\xE4", "/h\xE4me", "/cfg\xE4/ZentrioTests/program_ConfigFolder"},
-        {"HOME", std::nullopt, "/h\xE4me", "/h\xE4me/.config/ZentrioTests/program_ConfigFolder"},
-        {"XDG_CONFIG_HOME empty", "", "/h\xE4me", "/h\xE4me/.config/ZentrioTests/program_ConfigFolder"},
+        {"XDG_CONFIG_HOME, XDG_CACHE_HOME", "\xE4", "/h\xE4me", "/cfg\xE4/ZentrioTests/program_ConfigFolder",
+         "/cache\xE4/ZentrioTests/program_ConfigFolder/tmp", {"cache\xE4", "cfg\xE4"}},
+        {"HOME", std::nullopt, "/h\xE4me", "/h\xE4me/.config/ZentrioTests/program_ConfigFolder",
+         "/h\xE4me/.cache/ZentrioTests/program_ConfigFolder/tmp", {"h\xE4me"}},
+        {"XDG_CONFIG_HOME, XDG_CACHE_HOME empty", "", "/h\xE4me", "/h\xE4me/.config/ZentrioTests/program_ConfigFolder",
+         "/h\xE4me/.cache/ZentrioTests/program_ConfigFolder/tmp", {"h\xE4me"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(m_base);
         std::filesystem::create_directories(m_base);
-        auto under = [this](const std::optional<std::string>& name) {
-            return name && !name->empty() ? std::optional<std::string>(m_base + *name) : name;
+        // $XDG_CONFIG_HOME is /cfg, $XDG_CACHE_HOME /cache, each followed by xdgHome when that is not empty.
+        auto under = [this](const char* folder, const std::optional<std::string>& name) {
+            return name && !name->empty() ? std::optional<std::string>(m_base + folder + *name) : name;
         };
-        CScopedEnv xdg("XDG_CONFIG_HOME", under(c.xdgConfigHome));
-        CScopedEnv home("HOME", under(c.home));
-        const std::string file = m_base + c.folder + "/config.dat";
+        CScopedEnv config("XDG_CONFIG_HOME", under("/cfg", c.xdgHome));
+        CScopedEnv cache("XDG_CACHE_HOME", under("/cache", c.xdgHome));
+        CScopedEnv home("HOME", under("", c.home));
+        const std::string file = m_base + c.config + "/config.dat";
 
         // A missing file: the defaults, written there at start-up.
         {
@@ -97,12 +105,18 @@ TEST_F(ProgramConfigFolder, ConfigDatLivesInAFolderWhoseNameIsNotUtf8) {
             ASSERT_TRUE(app.InitInstance({"protein"}));
             EXPECT_EQ(app.GetConfigPath(), file);
             EXPECT_EQ(app.m_nPort, 80);
+            EXPECT_EQ(app.m_pszTmpDir, m_base + c.work + "/");
         }
+        // Structures and potential files go there: the work folder is the user's alone.
+        struct stat work {};
+        ASSERT_EQ(::stat((m_base + c.work).c_str(), &work), 0);
+        EXPECT_TRUE(S_ISDIR(work.st_mode));
+        EXPECT_EQ(work.st_mode & 07777, 0700u) << "mode " << std::oct << (work.st_mode & 07777);
         CSettings written;
         std::string error;
         ASSERT_TRUE(written.ReadFile(file, &error)) << error;
-        // The only folder made is the one named.
-        EXPECT_EQ(FolderEntries(m_base), std::vector<std::string>{c.folder.substr(1, c.folder.find('/', 1) - 1)});
+        // The only folders made are the ones named.
+        EXPECT_EQ(FolderEntries(m_base), c.made);
 
         // What is there is read.
         written.m_nPort = 8080;
@@ -114,25 +128,37 @@ TEST_F(ProgramConfigFolder, ConfigDatLivesInAFolderWhoseNameIsNotUtf8) {
 }
 
 // A file named on the command line opens by the bytes main was given, in a folder whose name is not
-// UTF-8; a relative name is taken from the current folder.
+// UTF-8; a relative name is taken from the current folder, which may be that folder.
 TEST_F(ProgramConfigFolder, CommandLineFileInAFolderWhoseNameIsNotUtf8Opens) {
     const std::string folder = m_base + "/d\xE4t";
     std::filesystem::create_directories(folder);
     const std::string file = folder + "/1ubq.pdb";
     std::filesystem::copy_file(testdata::Pdb("1ubq.pdb"), file);
-    char program[] = "protein";
-    std::string name = file;
-    char* argv[] = {program, name.data()};
-    const QStringList arguments = CommandLineArguments(2, argv);
-    ASSERT_EQ(arguments.size(), 2);
-    EXPECT_EQ(EncodeNativePath(arguments.at(1)).toStdString(), file);
+    const struct {
+        const char* what;
+        std::string current;  // the current folder while the program starts; empty: the test's own
+        std::string name;     // the argument
+    } cases[] = {
+        {"whole name", "", file},
+        {"name relative to the current folder", folder, "1ubq.pdb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CScopedCurrentFolder current(c.current);
+        char program[] = "protein";
+        std::string name = c.name;
+        char* argv[] = {program, name.data()};
+        const QStringList arguments = CommandLineArguments(2, argv);
+        ASSERT_EQ(arguments.size(), 2);
+        EXPECT_EQ(EncodeNativePath(arguments.at(1)).toStdString(), c.name);
 
-    RecordedMessages().clear();
-    CProteinApp app;
-    app.SetConfigPath(m_base + "/config.dat");
-    ASSERT_TRUE(app.InitInstance(arguments));
-    EXPECT_TRUE(RecordedMessages().empty()) << RecordedMessages()[0].text.toStdString();
-    EXPECT_EQ(app.GetMolecules()->Size(), 1);
+        RecordedMessages().clear();
+        CProteinApp app;
+        app.SetConfigPath(m_base + "/config.dat");
+        ASSERT_TRUE(app.InitInstance(arguments));
+        EXPECT_TRUE(RecordedMessages().empty()) << RecordedMessages()[0].text.toStdString();
+        EXPECT_EQ(app.GetMolecules()->Size(), 1);
+    }
 
     char cwd[4096];
     ASSERT_TRUE(::getcwd(cwd, sizeof cwd));
@@ -186,15 +212,7 @@ TEST_F(ProgramConfigFolder, ProgramAndWorkFoldersWhoseNamesAreNotUtf8) {
     CScopedEnv platform("QT_QPA_PLATFORM", std::string("offscreen"));
     // The build finds its libraries relative to the program's own folder, which the copy left.
     CScopedEnv libraries("LD_LIBRARY_PATH", std::string(ZENTRIO_BIN_DIR));
-    std::string also = "--gtest_also_run_disabled_tests";
-    std::string filter = "--gtest_filter=ProgramConfigFolder.DISABLED_ReportsTheFoldersItStartedWith";
-    std::string program = copy;
-    char* argv[] = {program.data(), also.data(), filter.data(), nullptr};
-    pid_t child = 0;
-    ASSERT_EQ(::posix_spawn(&child, copy.c_str(), nullptr, nullptr, argv, environ), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_EQ(RunTestInChild(copy, "ProgramConfigFolder.DISABLED_ReportsTheFoldersItStartedWith"), 0);
 
     EXPECT_EQ(ReadFile(report), folder + "\n" + m_base + "/c\xE4" "che/ZentrioTests/program_ConfigFolder/tmp/\n1\n");
     EXPECT_EQ(FolderEntries(m_base), (std::vector<std::string>{"c\xE4" "che", "pr\xE4g", "report"}));

@@ -30,23 +30,25 @@ protected:
             if (auto* form = dynamic_cast<CEditAlignmentDialog*>(dialog)) {
                 form->GetPDBFileEdit()->setText(QString::fromStdString(m_entry));
                 form->GetChainEdit()->setText(m_chain);
-                form->GetAlignmentFileEdit()->setText(QString::fromStdString(testdata::Aln("1a0q_LH.aln")));
+                form->GetAlignmentFileEdit()->setText(QString::fromStdString(m_alignment));
                 form->GetFormatList()->setCurrentText(m_format);
                 form->GetProcessButton()->click();
             }
             return dialog->result();
         };
     }
-    // Edit alignment with the chain and format; the messages it gave.
-    std::vector<CMessage> Edit(const char* chain, const char* format) {
+    // Edit alignment with the chain, format and alignment file (1a0q_LH.aln when empty); the messages
+    // it gave.
+    std::vector<CMessage> Edit(const char* chain, const char* format, const std::string& alignment = "") {
         m_chain = chain;
         m_format = format;
+        m_alignment = alignment.empty() ? testdata::Aln("1a0q_LH.aln") : alignment;
         RecordedMessages().clear();
         m_app->GetMainFrame()->GetAction(ID_FILE_EDIT_ALIGNMENT)->trigger();
         return RecordedMessages();
     }
 
-    std::string m_entry;
+    std::string m_entry, m_alignment;
     QString m_chain, m_format;
 };
 
@@ -58,10 +60,12 @@ TEST_F(ProgramEditAlignment, AFailureSaysWhyAndLeavesTheSceneAndTitleAsTheyWere)
     const QString title = Title();
     ASSERT_TRUE(title.contains("1ubq.pdb")) << title.toStdString();
 
+    const std::string missing = m_dir.filePath("missing.aln").toStdString(), folder = m_dir.path().toStdString();
     const struct {
         const char* chain;
         const char* format;
-        const char* message;  // the whole message when it ends in a full stop, else its start
+        std::string message;         // the whole message when it ends in a full stop or a bracket, else its start
+        std::string alignment = "";  // the alignment file, 1a0q_LH.aln when empty
     } cases[] = {
         // Both rows are real chains, but the check compares row 1 (chain H) with the chain chosen.
         {"L", "CLUSTAL",
@@ -76,15 +80,18 @@ TEST_F(ProgramEditAlignment, AFailureSaysWhyAndLeavesTheSceneAndTitleAsTheyWere)
         // Formats that take any text: SIMPLE makes rows of the lines, LOCAL finds one row.
         {"H", "SIMPLE", "Can't read format\n1a0q_LH.aln could not be read as SIMPLE (sequence 1 holds "},
         {"H", "LOCAL", "Can't read format\n1a0q_LH.aln could not be read as LOCAL (one sequence found, two needed)."},
+        // An alignment file that does not open says why.
+        {"H", "CLUSTAL", "Cannot open file: " + missing + " (No such file or directory)", missing},
+        {"H", "CLUSTAL", "Cannot open file: " + folder + " (Is a directory)", folder},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.chain) + " " + c.format);
-        const std::vector<CMessage> messages = Edit(c.chain, c.format);
+        SCOPED_TRACE(std::string(c.chain) + " " + c.format + " " + c.alignment);
+        const std::vector<CMessage> messages = Edit(c.chain, c.format, c.alignment);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].caption, "Error:");
         const std::string text = messages[0].text.toStdString(), expected = c.message;
         EXPECT_EQ(text.substr(0, expected.size()), expected) << text;
-        if (expected.back() == '.') {
+        if (expected.back() == '.' || expected.back() == ')') {
             EXPECT_EQ(text, expected);
         }
         ASSERT_EQ(m_app->GetMolecules()->Size(), 1);
