@@ -227,8 +227,10 @@ TEST(SeqViewer, SearchFieldEnterSearchesAndNeverClosesTheWindow) {
     QTest::keyClick(search, Qt::Key_Enter);
     EXPECT_EQ(f.Marked(), 0);
     EXPECT_TRUE(viewer.isVisible());
-    // Esc in the field cancels the window.
-    QTest::keyClick(search, Qt::Key_Escape);
+    // Esc in the field cancels the window, at its release.
+    QTest::keyPress(search, Qt::Key_Escape);
+    EXPECT_TRUE(viewer.isVisible());
+    QTest::keyRelease(search, Qt::Key_Escape);
     EXPECT_FALSE(viewer.isVisible());
     EXPECT_TRUE(f.host.m_calls.empty());
 }

@@ -198,8 +198,10 @@ TEST_F(ProgramExit, TheReleaseOfAnEscThatClosedTheChooserOrTheQuestionLeavesTheE
         EXPECT_TRUE(editor->isVisible());
         EXPECT_TRUE(m_app->GetMainFrame()->isVisible());
         EXPECT_TRUE(editor->findChild<QPushButton*>("applyButton")->isEnabled());  // the edits are kept
-        // An Esc of the control's own still cancels the editor.
-        QTest::keyClick(control, Qt::Key_Escape);
+        // An Esc of the control's own still cancels the editor, at its release.
+        QTest::keyPress(control, Qt::Key_Escape);
+        EXPECT_TRUE(editor->isVisible());
+        QTest::keyRelease(control, Qt::Key_Escape);
         EXPECT_FALSE(editor->isVisible());
         m_app->m_chooseSeqPanelSaveFile = nullptr;
     }
