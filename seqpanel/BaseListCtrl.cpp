@@ -616,3 +616,8 @@ void CBaseListCtrl::keyReleaseEvent(QKeyEvent* event) {
             SendCommand(owner->GetOwnerWidget(), IDCANCEL);
     }
 }
+
+void CBaseListCtrl::focusOutEvent(QFocusEvent* event) {
+    m_escape.FocusOut();
+    QWidget::focusOutEvent(event);
+}

@@ -117,6 +117,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
     // The rubber band of an area selection, shared by the derived grids' mouse handlers.
     void BeginBand(const QPoint& point);

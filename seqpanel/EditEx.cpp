@@ -55,3 +55,8 @@ void CEditEx::keyReleaseEvent(QKeyEvent* event) {
         QLineEdit::keyReleaseEvent(event);
     }
 }
+
+void CEditEx::focusOutEvent(QFocusEvent* event) {
+    m_escape.FocusOut();
+    QLineEdit::focusOutEvent(event);
+}

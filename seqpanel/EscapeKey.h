@@ -1,7 +1,8 @@
 // Esc on a control of the sequence windows acts when it is released, and only when its press came to
 // the same control. An Esc whose press closed another window (the save chooser or a question over the
 // window) is released on whatever control has the focus next; that release must not cancel the
-// window as well.
+// window as well. Nor does a press survive the control's loss of the focus: a release after the focus
+// went away (and perhaps came back) ends no Esc made on this control alone.
 #pragma once
 
 #include <QKeyEvent>
@@ -24,6 +25,8 @@ public:
         m_bPressed = false;
         return pressedHere;
     }
+    // When the control loses the focus.
+    void FocusOut() { m_bPressed = false; }
 
 private:
     bool m_bPressed = false;

@@ -30,7 +30,8 @@ public:
     // Flags the cells showing the residue (null clears every highlight) and scrolls to the first one.
     virtual int HighlightResidue(CResidue* residue) = 0;
     // The editor edits a private copy of the store; the viewer ignores it and returns 0. The editor
-    // returns -1, keeping its binding and edits, when the program is ending and the user stays.
+    // returns -1, keeping its binding and edits, when the user keeps edits not applied yet: the host
+    // then calls off what was to replace them (a new scene, the program's end).
     virtual int SetAlignmentStore(CAlignmentStore* store) = 0;
     virtual void AddAlignments(CVector_CAlignment* alignments) = 0;
     virtual void AddAlignment(CAlignment* alignment) = 0;

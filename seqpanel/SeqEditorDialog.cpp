@@ -107,25 +107,18 @@ void CSeqEditorDialog::Layout() {
 
 int CSeqEditorDialog::SetAlignmentStore(CAlignmentStore* store) {
     if (GetGrid()->IsModified()) {
-        if (m_pHost && m_pHost->IsProgramEnding()) {
-            // Nothing outlives the program but files, so applying is no way out here; Cancel, and a
-            // save that did not happen, keep the program running with the edits.
-            const auto answer = PanelMessage(m_pHost, this, QMessageBox::Question, "Sequence editor",
-                                             "The edited alignment has changes that were not applied.\n"
-                                             "Save it to a file before the program ends?",
-                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                             QMessageBox::Yes);
-            if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !OnSave()))
-                return -1;
-        } else {
-            // The working copy goes with the binding: the user may keep the edits in a file first.
-            const auto answer = PanelMessage(m_pHost, this, QMessageBox::Question, "Sequence editor",
-                                             "The edited alignment has changes that were not applied.\n"
-                                             "Save it to a file before it is replaced?",
-                                             QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-            if (answer == QMessageBox::Yes)
-                OnSave();
-        }
+        // The working copy goes with the binding: the user may keep the edits in a file first, or keep
+        // them here, and the host then calls off what would drop them (a new scene, the program's end).
+        // A save chosen with Yes that was not made keeps them too.
+        const bool ending = m_pHost && m_pHost->IsProgramEnding();
+        const auto answer = PanelMessage(m_pHost, this, QMessageBox::Question, "Sequence editor",
+                                         QString("The edited alignment has changes that were not applied.\n"
+                                                 "Save it to a file before %1?")
+                                             .arg(ending ? "the program ends" : "it is replaced"),
+                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                         QMessageBox::Yes);
+        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !OnSave()))
+            return -1;
     }
     return Bind(store);
 }

@@ -28,9 +28,9 @@ public:
     bool OnInitDialog() override;
 
     // ---- the interface where the editor differs from the viewer
-    // Binds the application's store (null: none). Changes not applied yet are offered for saving first;
-    // while the program is ending (the host says so) the user may also stay: then -1, with the binding
-    // and the edits kept (Cancel, or a save chosen with Yes that was not made).
+    // Binds the application's store (null: none). Changes not applied yet are offered for saving first,
+    // and the user may keep them: then -1, with the binding and the edits kept (Cancel, or a save chosen
+    // with Yes that was not made), and the host calls off what was to replace them.
     int SetAlignmentStore(CAlignmentStore* store) override;
 
     // ---- the window

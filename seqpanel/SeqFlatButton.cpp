@@ -33,4 +33,9 @@ void CFlatButton::keyReleaseEvent(QKeyEvent* event) {
         SendCommand(parentWidget(), IDCANCEL);
 }
 
+void CFlatButton::focusOutEvent(QFocusEvent* event) {
+    m_escape.FocusOut();
+    ::CFlatButton::focusOutEvent(event);
+}
+
 } // namespace seqpanel

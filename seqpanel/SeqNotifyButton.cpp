@@ -31,4 +31,9 @@ void CNotifyButton::keyReleaseEvent(QKeyEvent* event) {
         SendCommand(GetOwner(), IDCANCEL);
 }
 
+void CNotifyButton::focusOutEvent(QFocusEvent* event) {
+    m_escape.FocusOut();
+    QPushButton::focusOutEvent(event);
+}
+
 } // namespace seqpanel

@@ -85,6 +85,9 @@ public:
     static constexpr int RECENT_FILE_COUNT = 15;
     static constexpr int STATUS_SUCCESS = 2;
     static constexpr int STATUS_FAILURE = 1;
+    // A load whose replacement of the scene the user called off to keep the sequence editor's edits:
+    // nothing changed, and there is nothing to report.
+    static constexpr int STATUS_CALLED_OFF = 3;
     static constexpr int OPEN_REPLACE = 1;
     static constexpr int OPEN_ADD = 2;
 
@@ -105,7 +108,9 @@ public:
     void OnSceneChanged(const void* sender) override;
     void ApplyViewOptions() override;
     void OnDisplayPropertiesChanged() override;
-    void ClearScene();
+    // Empties the scene, the editor's alignment first. False, with nothing changed, when the user keeps
+    // edits of the editor not applied yet (they hold on to the scene's chain).
+    bool ClearScene();
     void UpdateScene() override;
     void UpdateTitle(const char* name, const char* title);
     void UpdateSelectionStatus();
@@ -202,8 +207,9 @@ public:
     void ApplyNetworkSettings() override;
     void UpdateNetworkSettingsDialog();
     // Hands the alignment store (null: none) to the sequence editor; the one place where the
-    // editor is wired once it exists.
-    void SetEditorAlignmentStore(CAlignmentStore* store);
+    // editor is wired once it exists. False when the user keeps the editor's edits not applied yet,
+    // and with them its binding: the caller then calls off what was to replace them.
+    bool SetEditorAlignmentStore(CAlignmentStore* store);
     // As the program ends (the main window closes): the sequence editor offers to save edits not
     // applied to a file and lets go of the alignment. False when the user keeps the program running.
     bool SaveAllModified();
@@ -395,13 +401,14 @@ private:
     void RunTask(CProcessControl* task);
     void RunServerRequest(CServerRequestTask& task, const std::string& cgi);
     // After a request or an alignment run: results that came (one structure at least) replace the
-    // scene; after a failure, or without a structure, they are deleted and the scene stays as it
-    // was. True when the scene was replaced.
+    // scene; after a failure, without a structure, or when the user keeps the editor's edits, they
+    // are deleted and the scene stays as it was. True when the scene was replaced.
     bool PlaceRequestResults(CVector_CNode* molecules, CVector_CAlignment* alignments);
     // Moves loaded molecules or alignments into the scene, which owns them from then on.
     void TakeMolecules(CVector_CNode* loaded);
     void TakeAlignments(CVector_CAlignment* loaded);
-    // The steps of Edit alignment; false when one failed (it said why, and the scene is unchanged).
+    // The steps of Edit alignment; false when one failed (it said why) or the user kept the editor's
+    // edits, the scene unchanged.
     bool EditAlignment();
     // Reads the dialog's alignment into store, cut to two rows and named after its file; false after
     // telling the user why it could not.
@@ -417,7 +424,8 @@ private:
     int TakeLoadedMolecules();
     // After a load by the open mode: a load that worked replaces the scene (only now, so that a
     // failed one leaves it as it was) or adds to it; the molecules a failed Add delivered still
-    // join, those of a failed replace are dropped. The number of molecules added.
+    // join, those of a failed replace are dropped, and so are those of a replace the user called off
+    // to keep the editor's edits (STATUS_CALLED_OFF). The number of molecules added.
     int PlaceLoadedMolecules();
     // The end of a local open after RunLocalPDBLoad: the molecules placed by the open mode, the
     // recent-file list, the load's messages and the title.

@@ -61,9 +61,10 @@ void CProteinApp::OnSceneChanged(const void* sender) {
 }
 
 
-void CProteinApp::ClearScene() {
+bool CProteinApp::ClearScene() {
     // The editor lets go of the store while the store and its chain still exist.
-    SetEditorAlignmentStore(nullptr);
+    if (!SetEditorAlignmentStore(nullptr))
+        return false;
     m_AlignmentStore.Clear();
     m_bModelLoaded = false;
     m_nStatus = STATUS_SUCCESS;
@@ -84,6 +85,7 @@ void CProteinApp::ClearScene() {
     m_SceneFiles.RemoveAll();
     if (m_pMainFrame)
         m_pMainFrame->UpdateCommandStates();
+    return true;
 }
 
 void CProteinApp::UpdateScene() {

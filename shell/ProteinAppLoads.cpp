@@ -32,8 +32,8 @@ CProteinDoc* CProteinApp::OpenDocumentFile(const char* path) {
 }
 
 void CProteinApp::PlaceOpenedFile(const std::string& file) {
-    const bool opened = m_nStatus != STATUS_FAILURE;
     const int added = PlaceLoadedMolecules();
+    const bool opened = m_nStatus == STATUS_SUCCESS;  // neither failed nor called off
     if (opened)
         AddToRecentFileList(QString::fromLocal8Bit(file.c_str()));
     LoadTail();
@@ -85,11 +85,16 @@ int CProteinApp::TakeLoadedMolecules() {
 
 int CProteinApp::PlaceLoadedMolecules() {
     const bool loaded = m_nStatus != STATUS_FAILURE;
+    // Clearing the scene asks about the editor's edits not applied yet; the user who keeps them
+    // calls the load off, and what it read is dropped.
+    if (loaded && m_nOpenMode == OPEN_REPLACE && !ClearScene()) {
+        DropLoadedMolecules();
+        m_nStatus = STATUS_CALLED_OFF;
+        return 0;
+    }
     // A new scene rebuilds every surface; an added file keeps the surfaces there are.
     if (loaded)
         SetSurfaceLoadMode(m_nOpenMode == OPEN_ADD);
-    if (loaded && m_nOpenMode == OPEN_REPLACE)
-        ClearScene();
     int added = 0;
     if (loaded || m_nOpenMode != OPEN_REPLACE)
         added = TakeLoadedMolecules();
@@ -105,6 +110,8 @@ void CProteinApp::DropLoadedMolecules() {
 }
 
 void CProteinApp::LoadTail() {
+    if (m_nStatus == STATUS_CALLED_OFF)
+        return;
     if (m_nStatus == STATUS_FAILURE) {
         Broadcast("LoadFailed");
         ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, GetAppTitle(),

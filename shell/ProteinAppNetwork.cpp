@@ -213,7 +213,11 @@ bool CProteinApp::PlaceRequestResults(CVector_CNode* molecules, CVector_CAlignme
         m_nStatus = STATUS_FAILURE;
         m_pszErrorMessage = "The result holds no structure to show.";
     }
-    if (m_nStatus == STATUS_FAILURE) {
+    // Clearing the scene asks about the editor's edits not applied yet: keeping them calls the
+    // results off.
+    if (m_nStatus != STATUS_FAILURE && !ClearScene())
+        m_nStatus = STATUS_CALLED_OFF;
+    if (m_nStatus != STATUS_SUCCESS) {
         // The alignments point into the molecules: they go first.
         for (int i = 0; i < alignments->Size(); ++i)
             delete alignments->Get(i);
@@ -221,7 +225,6 @@ bool CProteinApp::PlaceRequestResults(CVector_CNode* molecules, CVector_CAlignme
         CLoadPDBData::DeleteMolecules(*molecules);
         return false;
     }
-    ClearScene();
     SetSurfaceLoadMode(false);
     TakeMolecules(molecules);
     TakeAlignments(alignments);
@@ -363,6 +366,8 @@ bool CProteinApp::EditAlignment() {
         return false;
     }
     PlaceOpenedFile(pdbFile);
+    if (m_nStatus == STATUS_CALLED_OFF)
+        return false;
     // The checked alignment becomes the application's, keeping the colour schemes and edit settings
     // the editor gave the store.
     alignment.SetProperies(m_AlignmentStore.GetProperies());
@@ -458,19 +463,16 @@ CChain* CProteinApp::MatchEditedChain(CAlignmentStore& store, bool local) {
     return nullptr;
 }
 
-void CProteinApp::SetEditorAlignmentStore(CAlignmentStore* store) {
-    // The editor works on its own copy and copies its edits back into the store on Apply.
-    if (m_pSequenceEditor)
-        m_pSequenceEditor->SetAlignmentStore(store);
+bool CProteinApp::SetEditorAlignmentStore(CAlignmentStore* store) {
+    // The editor works on its own copy and copies its edits back into the store on Apply; edits not
+    // applied yet it offers for saving to a file, or to keep (-1: the binding and the edits stay).
+    return !m_pSequenceEditor || m_pSequenceEditor->SetAlignmentStore(store) >= 0;
 }
 
 bool CProteinApp::SaveAllModified() {
-    // Nothing outlives the program but files: the editor offers its edits for saving to a file, or
-    // to stay (-1: the binding and the edits are kept).
-    if (!m_pSequenceEditor)
-        return true;
+    // Nothing outlives the program but files: the editor's question names the program's end.
     m_bProgramEnding = true;
-    const bool ends = m_pSequenceEditor->SetAlignmentStore(nullptr) >= 0;
+    const bool ends = SetEditorAlignmentStore(nullptr);
     m_bProgramEnding = false;
     return ends;
 }

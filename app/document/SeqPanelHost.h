@@ -30,8 +30,8 @@ public:
                                                          const QString& caption, const QString& text,
                                                          QMessageBox::StandardButtons buttons,
                                                          QMessageBox::StandardButton defaultButton) = 0;
-    // True while the program is ending (File > Exit, the close box): the editor then asks about its
-    // unapplied edits for leaving the program, with Cancel to stay.
+    // True while the program is ending (File > Exit, the close box): the editor's question about its
+    // unapplied edits then names the program's end rather than a replacement of the alignment.
     virtual bool IsProgramEnding() { return false; }
     // The colour chooser of the option windows: true with the chosen colour, false when cancelled.
     virtual bool ChoosePanelColor(COLORREF initial, COLORREF* chosen) = 0;

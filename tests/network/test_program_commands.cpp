@@ -3,6 +3,7 @@
 // local stand-ins.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
@@ -38,6 +39,8 @@
 #include "tests/app/file_helpers.h"
 #include "tests/app/recorded_messages.h"
 #include "tests/model/test_pdb_files.h"
+#include "tests/seqpanel/editor_fixtures.h"
+#include "tests/seqpanel/grid_cells.h"
 #include "tests/TestData.h"
 
 using namespace ZentrioCommands;
@@ -352,6 +355,33 @@ TEST_F(ProgramCommands, AFailedRequestOrAlignmentLeavesSceneTitleAndEditorAsThey
     EXPECT_TRUE(m_app.m_bAlignmentLoaded);
     EXPECT_EQ(FolderEntries(work), workEntries);
     m_app.m_pszPelagorPath = program;
+
+    // Results that would replace edits the sequence editor has not applied ask first; Cancel calls
+    // them off: the scene, its title, the editor's alignment and the edits stay.
+    m_app.GetMainFrame()->GetAction(ID_WINDOW_SEQUENCE_EDITOR)->trigger();
+    QWidget* editor = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == "Sequence editor" && w->isVisible())
+            editor = w;
+    ASSERT_NE(editor, nullptr);
+    editor->resize(900, 420);
+    QApplication::processEvents();
+    CGridCells(editor->findChild<QWidget*>("sequenceGrid"), "1a0q_L", "1a0q_H").Drag(1, 10, 13, Qt::ControlModifier);
+    auto* apply = editor->findChild<QPushButton*>("applyButton");
+    ASSERT_TRUE(apply->isEnabled());
+    {
+        CAnswerMessages cancel(QMessageBox::Cancel);
+        AlignByPelagor(Al1(), "B");
+        ASSERT_EQ(cancel.m_messages.size(), 1u);
+        EXPECT_TRUE(cancel.m_messages[0].text.contains("not applied")) << cancel.m_messages[0].text.toStdString();
+    }
+    ASSERT_EQ(Molecules(), 1);
+    EXPECT_EQ(m_app.GetMolecules()->Get(0), fab);
+    EXPECT_EQ(m_app.GetAlignments()->Size(), 0);
+    EXPECT_EQ(Title(), title);
+    EXPECT_EQ(m_app.m_AlignmentStore.GetChain(), bound);
+    EXPECT_TRUE(apply->isEnabled());
+    apply->click();  // applied, the edits no longer stand in the way of the commands below
 
     // Each command that brings its result replaces the scene and lets go of the editor's alignment.
     const struct {

@@ -1,7 +1,7 @@
 // The sequence viewer window on the offscreen platform, reporting to a fake host: the interface's
 // edge cases, button states after loads, selections and showing, the order of the host's callbacks on
 // Apply and OK, the search field's Enter, Cancel and Esc, the options window's colours reaching the
-// host, the visibility window letting go of replaced rows, and Tab and Esc on the buttons of both
+// host, the visibility window letting go of replaced rows, and Tab and Esc on the controls of both
 // sequence windows.
 #include <gtest/gtest.h>
 
@@ -227,8 +227,10 @@ TEST(SeqViewer, SearchFieldEnterSearchesAndNeverClosesTheWindow) {
     QTest::keyClick(search, Qt::Key_Enter);
     EXPECT_EQ(f.Marked(), 0);
     EXPECT_TRUE(viewer.isVisible());
-    // Esc in the field cancels the window.
-    QTest::keyClick(search, Qt::Key_Escape);
+    // Esc in the field cancels the window, at its release.
+    QTest::keyPress(search, Qt::Key_Escape);
+    EXPECT_TRUE(viewer.isVisible());
+    QTest::keyRelease(search, Qt::Key_Escape);
     EXPECT_FALSE(viewer.isVisible());
     EXPECT_TRUE(f.host.m_calls.empty());
 }
@@ -371,12 +373,25 @@ TEST(SeqWindows, TabWalksTheControlsInOrderAndEscCancels) {
             expected.push_back(name(order[(k + 1) % order.size()]));
         }
         EXPECT_EQ(reached, expected);
-        // Esc released on a toolbar button or on a push button cancels the window.
-        for (QWidget* control : {toolbar.back(), buttons.back()}) {
+        // Esc on a toolbar button, a push button, the grid or the search field cancels the window at
+        // its release; a press whose control lost the focus before the release (and got it back) is
+        // forgotten.
+        for (QWidget* control : {toolbar.back(), buttons.back(), static_cast<QWidget*>(window->GetListCtrl()),
+                                 static_cast<QWidget*>(window->GetSearchField())}) {
+            SCOPED_TRACE(name(control));
             window->show();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
             control->setFocus();
-            QTest::keyClick(control, Qt::Key_Escape);
-            EXPECT_FALSE(window->isVisible()) << control->objectName().toStdString();
+            QTest::keyPress(control, Qt::Key_Escape);
+            order.front()->setFocus();
+            ASSERT_TRUE(order.front()->hasFocus());
+            control->setFocus();
+            QTest::keyRelease(control, Qt::Key_Escape);
+            EXPECT_TRUE(window->isVisible());
+            QTest::keyPress(control, Qt::Key_Escape);
+            EXPECT_TRUE(window->isVisible());
+            QTest::keyRelease(control, Qt::Key_Escape);
+            EXPECT_FALSE(window->isVisible());
         }
     }
     EXPECT_TRUE(host.m_calls.empty());  // a cancel reports nothing to the application
