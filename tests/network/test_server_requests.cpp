@@ -156,7 +156,7 @@ TEST(ServerRequests, EachFailureOfTheServerGivesItsMessageAndNoResults) {
 }
 
 // A size line that claims far more than the reply holds drives the progress only: the reply's two
-// atoms load with 80 MB of address space to spare, where reserving for the claim takes 3.7 GB for
+// atoms load with 24 MB of address space to spare, where reserving for the claim takes 3.7 GB for
 // the molecule's blocks and 99 MB for its list of kept lines.
 TEST(ServerRequests, ASizeLineClaimingAGigabyteReservesNothingForIt) {
 #ifdef __SANITIZE_ADDRESS__
@@ -180,7 +180,7 @@ TEST(ServerRequests, ASizeLineClaimingAGigabyteReservesNothingForIt) {
         std::FILE* statm = std::fopen("/proc/self/statm", "r");
         if (!statm || std::fscanf(statm, "%ld", &pages) != 1) _exit(3);
         std::fclose(statm);
-        const rlim_t spare = rlim_t{80} << 20;
+        const rlim_t spare = rlim_t{24} << 20;
         const rlimit limit{static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + spare,
                            RLIM_INFINITY};
         if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
