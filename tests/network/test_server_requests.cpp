@@ -369,9 +369,9 @@ TEST(ServerRequests, AFieldHoldingTheDelimiterLineFailsBothRequestsBeforeAnythin
                "of the request";
     };
     CRequestRun ce;
-    EXPECT_EQ(ce.RunCE(injected.c_str(), port), message("PDB_ID1"));
+    EXPECT_EQ(ce.RunCE(injected.c_str(), port), message("chain 1's PDB identifier"));
     CRequestRun marlind;
-    EXPECT_EQ(marlind.RunMarlind("1ubq", injected.c_str(), port), message("FILEALIGN"));
+    EXPECT_EQ(marlind.RunMarlind("1ubq", injected.c_str(), port), message("alignment from screen"));
     EXPECT_EQ(marlind.network.GetMolecules()->Size(), 0);
 }
 
@@ -411,7 +411,7 @@ TEST(ServerRequests, AnUploadNameTheHeaderCannotCarryOrAnUnreadableUploadFailsBe
             return CRequestRun::Outcome(task);
         };
     };
-    // The messages name the file (CR and LF shown as \r and \n) and its field.
+    // The messages name the file (CR and LF shown as \r and \n) and its field as the form shows it.
     auto badName = [&](const std::string& shown, const char* field) {
         return "The request was not sent: the name of the file " + dir + shown + " (" + field +
                ") holds a double quote, a carriage return or a line feed, which the request cannot carry";
@@ -424,13 +424,13 @@ TEST(ServerRequests, AnUploadNameTheHeaderCannotCarryOrAnUnreadableUploadFailsBe
         std::function<std::string(CRequestRun&)> run;
         std::string message;
     } cases[] = {
-        {ce(0, dir + "a\"b.pdb"), badName("a\"b.pdb", "UPLOAD_PDBFILE1")},
-        {ce(1, dir + "a\rb.pdb"), badName("a\\rb.pdb", "UPLOAD_PDBFILE2")},
-        {marlind(dir + "a\nb.pdb", ""), badName("a\\nb.pdb", "UPLOAD_PDBFILE")},
-        {ce(0, dir + "missing.pdb"), unreadable("missing.pdb", "UPLOAD_PDBFILE1", absent)},
+        {ce(0, dir + "a\"b.pdb"), badName("a\"b.pdb", "chain 1's user file")},
+        {ce(1, dir + "a\rb.pdb"), badName("a\\rb.pdb", "chain 2's user file")},
+        {marlind(dir + "a\nb.pdb", ""), badName("a\\nb.pdb", "file in PDB format")},
+        {ce(0, dir + "missing.pdb"), unreadable("missing.pdb", "chain 1's user file", absent)},
         {marlind(dir + "plain.pdb", dir + "folder.aln"),
-         unreadable("folder.aln", "UPLOAD_FILEALIGN", "it is no regular file")},
-        {marlind(dir + "missing.pdb", dir + "plain.pdb"), unreadable("missing.pdb", "UPLOAD_PDBFILE", absent)},
+         unreadable("folder.aln", "alignment file", "it is no regular file")},
+        {marlind(dir + "missing.pdb", dir + "plain.pdb"), unreadable("missing.pdb", "file in PDB format", absent)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
