@@ -32,24 +32,27 @@ void CCERequest::SetPDBFile(const char* path, int index, bool chosen) {
     m_content[index] = read ? Text(std::move(content)) : std::nullopt;
 }
 
-void CCERequest::AddFile(CMultipartBody& body, const char* field, int index) const {
+void CCERequest::AddFile(CMultipartBody& body, const char* field, const char* caption, int index) const {
     if (m_fileChosen[index])
-        body.AddFile(field, GetFileName(index), GetFileContent(index), ReadError(index));
+        body.AddFile(field, caption, GetFileName(index), GetFileContent(index), ReadError(index));
     else
-        body.AddOptionalFile(field, GetFileName(index), GetFileContent(index), ReadError(index));
+        body.AddOptionalFile(field, caption, GetFileName(index), GetFileContent(index), ReadError(index));
 }
 
 std::string CCERequest::GetRequestBody(std::string* refusal) const {
     CMultipartBody body;
-    const char* chain1 = GetChain(0);
-    body.AddField("PDB_ID1", GetPDBId(0));
-    body.AddField("PDBCHAIN1", chain1 && std::strcmp(chain1, "_") == 0 ? "" : chain1);
-    AddFile(body, "UPLOAD_PDBFILE1", 0);
-    body.AddField("PDB_ID2", GetPDBId(1));
-    body.AddField("PDBCHAIN2", GetChain(1));
-    AddFile(body, "UPLOAD_PDBFILE2", 1);
-    body.AddField("OnlyFilename", "1");
-    body.AddField("B1", "Process");
+    for (int i = 0; i < 2; ++i) {
+        // The form shows each chain's fields in a group of its own ("Chain 1:"): a refusal names
+        // the group and the field's caption in it.
+        const std::string n = std::to_string(i + 1), group = "chain " + n + "'s ";
+        const char* chain = GetChain(i);
+        if (i == 0 && chain && std::strcmp(chain, "_") == 0) chain = "";
+        body.AddField(("PDB_ID" + n).c_str(), (group + "PDB identifier").c_str(), GetPDBId(i));
+        body.AddField(("PDBCHAIN" + n).c_str(), (group + "chain ID").c_str(), chain);
+        AddFile(body, ("UPLOAD_PDBFILE" + n).c_str(), (group + "user file").c_str(), i);
+    }
+    body.AddField("OnlyFilename", nullptr, "1");
+    body.AddField("B1", nullptr, "Process");
     if (refusal) *refusal = body.GetRefusal();
     return body.Finish();
 }

@@ -35,8 +35,8 @@ private:
     static const char* Get(const Text (&texts)[2], int index);
     static void Set(Text (&texts)[2], const char* text, int index);
     const char* ReadError(int index) const;
-    // The upload of index into the body as the field named field.
-    void AddFile(CMultipartBody& body, const char* field, int index) const;
+    // The upload of index into the body as the field named field, shown on the form as caption.
+    void AddFile(CMultipartBody& body, const char* field, const char* caption, int index) const;
 
     Text m_chain[2];
     Text m_id[2];

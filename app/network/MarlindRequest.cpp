@@ -19,18 +19,19 @@ std::string CMarlindRequest::GetRequestBody(std::string* refusal) {
     m_bAlignContent = m_bAlignFile && ReadWholeFile(m_strAlignFile.c_str(), &m_strAlignContent, &alignError);
     auto orNull = [](const std::string& text) { return text.empty() ? nullptr : text.c_str(); };
     CMultipartBody body;
-    body.AddField("PDB_ID", Get(m_strPDBId, m_bPDBId));
-    body.AddField("PDBCHAIN", m_bChain ? m_strChain.c_str() : "_");
-    body.AddFile("UPLOAD_PDBFILE", Get(m_strPDBFile, m_bPDBFile), Get(m_strPDBContent, m_bPDBContent),
-                 orNull(pdbError));
-    body.AddField("AlignFormat", Get(m_strFormat, m_bFormat));
-    body.AddField("FILEALIGN", Get(m_strText, m_bText));
-    body.AddFile("UPLOAD_FILEALIGN", Get(m_strAlignFile, m_bAlignFile), Get(m_strAlignContent, m_bAlignContent),
-                 orNull(alignError));
-    body.AddField("SATemperature", Get(m_strTemperature, m_bTemperature));
-    body.AddField("SAMaxSteps", Get(m_strMaxSteps, m_bMaxSteps));
-    body.AddField("OnlyFilename", "1");
-    body.AddField("B1", "Process");
+    // Each field's caption as the form shows it.
+    body.AddField("PDB_ID", "PDB identifier", Get(m_strPDBId, m_bPDBId));
+    body.AddField("PDBCHAIN", "chain", m_bChain ? m_strChain.c_str() : "_");
+    body.AddFile("UPLOAD_PDBFILE", "file in PDB format", Get(m_strPDBFile, m_bPDBFile),
+                 Get(m_strPDBContent, m_bPDBContent), orNull(pdbError));
+    body.AddField("AlignFormat", "alignment format", Get(m_strFormat, m_bFormat));
+    body.AddField("FILEALIGN", "alignment from screen", Get(m_strText, m_bText));
+    body.AddFile("UPLOAD_FILEALIGN", "alignment file", Get(m_strAlignFile, m_bAlignFile),
+                 Get(m_strAlignContent, m_bAlignContent), orNull(alignError));
+    body.AddField("SATemperature", "Sa temperature", Get(m_strTemperature, m_bTemperature));
+    body.AddField("SAMaxSteps", "Sa max. number of steps", Get(m_strMaxSteps, m_bMaxSteps));
+    body.AddField("OnlyFilename", nullptr, "1");
+    body.AddField("B1", nullptr, "Process");
     if (refusal) *refusal = body.GetRefusal();
     return body.Finish();
 }

@@ -39,33 +39,35 @@ void CMultipartBody::Refuse(const std::string& text) {
     if (m_strRefusal.empty()) m_strRefusal = "The request was not sent: " + text;
 }
 
-bool CMultipartBody::Accept(const char* name, const char* text) {
+bool CMultipartBody::Accept(const char* caption, const char* text) {
     if (!text || !std::strstr(text, DELIMITER)) return true;
-    Refuse(std::string("the value of ") + name + " contains the line \"" + DELIMITER +
+    Refuse(std::string("the value of ") + caption + " contains the line \"" + DELIMITER +
            "\" that separates the fields of the request");
     return false;
 }
 
-void CMultipartBody::AddField(const char* name, const char* value) {
-    if (!Accept(name, value)) value = nullptr;
+void CMultipartBody::AddField(const char* name, const char* caption, const char* value) {
+    if (!Accept(caption ? caption : name, value)) value = nullptr;
     OpenPart(name);
     m_strBody += "\r\n\r\n";
     if (value) m_strBody += value;
     m_strBody += "\r\n";
 }
 
-void CMultipartBody::AddFile(const char* name, const char* fileName, const char* content, const char* readError) {
+void CMultipartBody::AddFile(const char* name, const char* caption, const char* fileName, const char* content,
+                             const char* readError) {
+    if (!caption) caption = name;
     // The name stands in quotes on the part's header line; the form has no escape for a quote or a
     // line end that both the server and this body would agree on.
     if (fileName && std::strpbrk(fileName, "\"\r\n")) {
-        Refuse("the name of the file " + OneLine(fileName) + " (" + name +
+        Refuse("the name of the file " + OneLine(fileName) + " (" + caption +
                ") holds a double quote, a carriage return or a line feed, which the request cannot carry");
         fileName = nullptr;
     } else if (fileName && readError) {
-        Refuse("the file " + OneLine(fileName) + " (" + name + ") cannot be read: " + readError);
+        Refuse("the file " + OneLine(fileName) + " (" + caption + ") cannot be read: " + readError);
     }
-    if (!Accept(name, fileName)) fileName = nullptr;
-    if (!Accept(name, content)) content = nullptr;
+    if (!Accept(caption, fileName)) fileName = nullptr;
+    if (!Accept(caption, content)) content = nullptr;
     OpenPart(name);
     m_strBody += "; filename=\"";
     if (fileName) m_strBody += fileName;
@@ -75,15 +77,15 @@ void CMultipartBody::AddFile(const char* name, const char* fileName, const char*
     m_strBody += "\r\n";
 }
 
-void CMultipartBody::AddOptionalFile(const char* name, const char* fileName, const char* content,
-                                     const char* readError) {
+void CMultipartBody::AddOptionalFile(const char* name, const char* caption, const char* fileName,
+                                     const char* content, const char* readError) {
     // The part is tried on its own first: the rules of what a body can carry stay in AddFile alone.
     CMultipartBody trial;
-    trial.AddFile(name, fileName, content, readError);
+    trial.AddFile(name, caption, fileName, content, readError);
     if (trial.GetRefusal().empty())
-        AddFile(name, fileName, content, readError);
+        AddFile(name, caption, fileName, content, readError);
     else
-        AddFile(name, nullptr, nullptr, nullptr);
+        AddFile(name, caption, nullptr, nullptr, nullptr);
 }
 
 std::string CMultipartBody::Finish() {

@@ -13,16 +13,22 @@ public:
     // The request's content type, naming the boundary of the delimiter line.
     static std::string ContentTypeHeader();
 
+    // Every field has its name, which the server reads, and a caption: the words the form shows
+    // for it ("chain 1's user file"), which a refusal names, since the user never sees the name. A
+    // value the program sets itself has no caption (null) and is named by its name.
+
     // A plain field: its value, or nothing when the value is null.
-    void AddField(const char* name, const char* value);
+    void AddField(const char* name, const char* caption, const char* value);
     // A file field: the file name and the content (each empty when null); the content ends at its
     // first zero byte, as the server reads it as text. readError, when not null, says why the named
     // file could not be read: the field is then refused.
-    void AddFile(const char* name, const char* fileName, const char* content, const char* readError = nullptr);
+    void AddFile(const char* name, const char* caption, const char* fileName, const char* content,
+                 const char* readError = nullptr);
     // A file field for a file that is not the source the user chose (a name left in a form whose other
     // source is ticked): it goes as AddFile sends it when the body can carry it, and goes empty, with
     // nothing refused, when AddFile would refuse it.
-    void AddOptionalFile(const char* name, const char* fileName, const char* content, const char* readError);
+    void AddOptionalFile(const char* name, const char* caption, const char* fileName, const char* content,
+                         const char* readError);
     // Closes the body and returns it.
     std::string Finish();
 
@@ -35,8 +41,8 @@ public:
 
 private:
     void OpenPart(const char* name);
-    // False (and the field noted) when text holds the delimiter line.
-    bool Accept(const char* name, const char* text);
+    // False (and the field noted by its caption) when text holds the delimiter line.
+    bool Accept(const char* caption, const char* text);
     // Notes the first reason to refuse the body.
     void Refuse(const std::string& text);
 

@@ -207,6 +207,13 @@ bool CCreateSurface::BuildMolecule(int i) {
     if (count > 0) {
         set.SetFlags(i, 1, 0);
         m_bBuilt = true;
+    } else if (molecule->CountAminos() == 0) {
+        // The field is made of amino-acid residues alone: without a word the empty surface would
+        // look like a fault of the view.
+        const char* id = molecule->GetID();
+        const std::string name = id && *id ? id : "the molecule";
+        Message("The surface of " + name + " holds no points: a surface is made of amino-acid residues alone, and " +
+                name + " has none.");
     }
     // Values of an earlier surface never colour this one: without new potentials there are none.
     SetPotentials(molecule, havePotentials ? &potentials : nullptr);

@@ -26,13 +26,19 @@ void CAlignmentAbstractReader::Read() {
     m_strError.clear();
     m_iLine = 0;
     m_bHighBytes = false;
-    if (InternalRead() && m_strError.empty()) {
+    const bool read = InternalRead() && m_strError.empty();
+    // Input without a single line has none a message could name, and holds no alignment whatever
+    // the format would make of it: every format says so in the same words.
+    const bool empty = m_pSource && m_pStore && m_iLine == 0 && !IsStopped();
+    if (read && !empty) {
         CreateAlignmentElements();
         return;
     }
     if (m_pStore) m_pStore->Clear();
     if (IsStopped())
         m_strError.clear();
+    else if (empty)
+        m_strError = "the file is empty";
     else if (m_strError.empty())
         Fail("not in " + GetNameString() + " format");
 }

@@ -26,8 +26,8 @@ public:
     // Clears the stop flag and parses the whole source. On success the store is updated; on failure
     // or stop it is emptied (rows it held before included) and, on failure, GetErrorText says why.
     virtual void Read();
-    // Why the last Read failed, with the line where it did ("line 12: control character 0x00");
-    // empty after a success or a stop.
+    // Why the last Read failed, with the line where it did ("line 12: control character 0x00"), or
+    // "the file is empty" when the source gave no line at all; empty after a success or a stop.
     const std::string& GetErrorText() const { return m_strError; }
 
     // Longest line read; a longer one is refused (only a part of it is ever held).

@@ -232,6 +232,10 @@ TEST(LineReaders, FileReaderReadsARealEntryLineForLine) {
 // reply and a text in memory all follow the one rule.
 TEST(LineReaders, EndOfFileMarkEndsTheTextAloneOrBeforeOneLineEnd) {
     const std::string rows = ">a\nAC\n>b\nGT";
+    // A line longer than the file source's buffer (1 MiB) reaches the reader in parts: a mark that is
+    // the last byte of a part is final only when no more than a line end follows it.
+    const std::string longRows = ">a\nAC\n>b\n" + std::string((1 << 20) - 1, 'G');
+    const std::string twoParts = ">a\nAC\n>b\n" + std::string((2 << 20) - 1, 'G');
     const struct {
         std::string text;
         const char* error;  // empty: the rows a=AC and b=GT
@@ -255,10 +259,21 @@ TEST(LineReaders, EndOfFileMarkEndsTheTextAloneOrBeforeOneLineEnd) {
         // The mark in the middle of the text or of a line.
         {rows + "\x1A\n>c\nKL\n", "line 4: control character 0x1A"},
         {">a\nA\x1A" "C\n>b\nGT\n", "line 2: control character 0x1A"},
+        // The mark ends a part of a line longer than the buffer.
+        {longRows + "\x1A", ""},
+        {longRows + "\x1A\r\n", ""},
+        {longRows + "\x1A ", "line 4: control character 0x1A"},
+        {longRows + "\x1A \n", "line 4: control character 0x1A"},
+        {twoParts + "\x1A ", "line 4: control character 0x1A"},
+        {longRows + "GG\x1A ", "line 4: control character 0x1A"},
     };
     QTemporaryDir dir;
     const std::string path = dir.filePath("marked.fa").toStdString();
     for (const auto& c : cases) {
+        // A long text is shown by its size and its end, where the mark stands.
+        const std::string shown = c.text.size() <= 64 ? ::testing::PrintToString(c.text)
+                                                      : std::to_string(c.text.size()) + " bytes ending " +
+                                                            ::testing::PrintToString(c.text.substr(c.text.size() - 8));
         WriteFile(path, c.text);
         CFileDataReader file;
         ASSERT_TRUE(file.Open(path.c_str()));
@@ -279,9 +294,9 @@ TEST(LineReaders, EndOfFileMarkEndsTheTextAloneOrBeforeOneLineEnd) {
             reader->SetSource(from.source);
             reader->SetData(&store);
             reader->Read();
-            EXPECT_EQ(reader->GetErrorText(), c.error) << from.what << ": " << ::testing::PrintToString(c.text);
+            EXPECT_EQ(reader->GetErrorText(), c.error) << from.what << ": " << shown;
             const int expectedRows = *c.error ? 0 : 2;
-            EXPECT_EQ(store.GetRowsNum(), expectedRows) << from.what << ": " << ::testing::PrintToString(c.text);
+            EXPECT_EQ(store.GetRowsNum(), expectedRows) << from.what << ": " << shown;
         }
     }
 }

@@ -442,6 +442,29 @@ TEST_F(SurfaceTask, AnEntryWithoutTerAndEndGetsThePotentialsOfTheEntry) {
     m_set.Free();
 }
 
+// A DNA has no amino-acid residue, of which alone the surface is made: its surface is empty, and the
+// run says why instead of showing nothing without a word. Built again with the same parameters it
+// stays empty and is not announced twice.
+TEST_F(SurfaceTask, AMoleculeWithoutAminoAcidsIsToldItsSurfaceHoldsNoPoints) {
+    CLoadedMolecules dna("133d.pdb");
+    ASSERT_EQ(dna.vector.Size(), 1);
+    m_set.SetMolecules(&dna.vector);
+    ShowSurface(dna.At(0));
+    UseProgram(WRITE_POTENTIALS);
+    Run(true);
+    EXPECT_FALSE(m_task.IsBuilt());
+    EXPECT_EQ(Snapshot(0).count, 0);
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_EQ(RecordedMessages()[0].text.toStdString(),
+              "The surface of 133D holds no points: a surface is made of amino-acid residues alone, and 133D "
+              "has none.");
+    RecordedMessages().clear();
+    Run(false);
+    EXPECT_TRUE(RecordedMessages().empty());
+    EXPECT_TRUE(WorkIsEmpty());
+    m_set.Free();
+}
+
 TEST_F(SurfaceTask, AMoleculeWithoutTextOrFileCannotBeSaved) {
     ShowSurface(m_molecules.At(0));
     CMolecule* ubq = m_molecules.At(0);

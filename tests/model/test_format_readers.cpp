@@ -234,6 +234,21 @@ TEST(ReaderProtocol, ErrorsNameTheLine) {
     }
 }
 
+// An empty file holds no line a message could name: in every format the read fails saying so.
+TEST(ReaderProtocol, AnEmptyFileIsSaidToBeEmpty) {
+    char path[] = "/tmp/zentrio_empty_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    for (const std::string& format : CAlignmentAbstractReader::GetFormatNames()) {
+        CAlignmentStore store;
+        std::string error;
+        EXPECT_FALSE(CAlignmentFile::Read(format.c_str(), path, store, &error)) << format;
+        EXPECT_EQ(error, std::string(path) + ": the file is empty") << format;
+    }
+    unlink(path);
+}
+
 TEST(ReaderProtocol, WithoutSourceFailsWithoutStoreDoesNothing) {
     auto reader = CAlignmentAbstractReader::CreateAlignmentReader("fasta");
     CAlignmentStore store;

@@ -99,19 +99,19 @@ TEST(RequestBodies, ATextHoldingTheDelimiterLineIsLeftOutAndItsFieldNamed) {
         };
     };
     const struct {
-        const char* field;  // empty: nothing refused
+        const char* field;  // the field as the form shows it; empty: nothing refused
         Build build;
         int parts;
     } cases[] = {
         {"", ce([&](CCERequest& r) { r.SetPDBId("1ubq", 0); }), 8},
-        {"PDB_ID1", ce([&](CCERequest& r) { r.SetPDBId(text, 0); }), 8},
-        {"PDBCHAIN2", ce([&](CCERequest& r) { r.SetChain(text, 1); }), 8},
-        {"UPLOAD_PDBFILE2", ce([&](CCERequest& r) { r.SetPDBFile(file.c_str(), 1); }), 8},
-        {"UPLOAD_PDBFILE1", ce([&](CCERequest& r) { r.SetPDBFile(("/nonexistent/" + injected).c_str(), 0); }), 8},
+        {"chain 1's PDB identifier", ce([&](CCERequest& r) { r.SetPDBId(text, 0); }), 8},
+        {"chain 2's chain ID", ce([&](CCERequest& r) { r.SetChain(text, 1); }), 8},
+        {"chain 2's user file", ce([&](CCERequest& r) { r.SetPDBFile(file.c_str(), 1); }), 8},
+        {"chain 1's user file", ce([&](CCERequest& r) { r.SetPDBFile(("/nonexistent/" + injected).c_str(), 0); }), 8},
         {"", marlind([&](CMarlindRequest& r) { r.SetAlignmentText(">a\nMK\n"); }), 10},
-        {"FILEALIGN", marlind([&](CMarlindRequest& r) { r.SetAlignmentText(text); }), 10},
-        {"UPLOAD_FILEALIGN", marlind([&](CMarlindRequest& r) { r.SetAlignmentFile(file.c_str()); }), 10},
-        {"SATemperature", marlind([&](CMarlindRequest& r) { r.SetSATemperature(text); }), 10},
+        {"alignment from screen", marlind([&](CMarlindRequest& r) { r.SetAlignmentText(text); }), 10},
+        {"alignment file", marlind([&](CMarlindRequest& r) { r.SetAlignmentFile(file.c_str()); }), 10},
+        {"Sa temperature", marlind([&](CMarlindRequest& r) { r.SetSATemperature(text); }), 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);

@@ -156,7 +156,7 @@ TEST(ServerRequests, EachFailureOfTheServerGivesItsMessageAndNoResults) {
 }
 
 // A size line that claims far more than the reply holds drives the progress only: the reply's two
-// atoms load with 80 MB of address space to spare, where reserving for the claim takes 3.7 GB for
+// atoms load with 24 MB of address space to spare, where reserving for the claim takes 3.7 GB for
 // the molecule's blocks and 99 MB for its list of kept lines.
 TEST(ServerRequests, ASizeLineClaimingAGigabyteReservesNothingForIt) {
 #ifdef __SANITIZE_ADDRESS__
@@ -180,7 +180,7 @@ TEST(ServerRequests, ASizeLineClaimingAGigabyteReservesNothingForIt) {
         std::FILE* statm = std::fopen("/proc/self/statm", "r");
         if (!statm || std::fscanf(statm, "%ld", &pages) != 1) _exit(3);
         std::fclose(statm);
-        const rlim_t spare = rlim_t{80} << 20;
+        const rlim_t spare = rlim_t{24} << 20;
         const rlimit limit{static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + spare,
                            RLIM_INFINITY};
         if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(3);
@@ -369,9 +369,9 @@ TEST(ServerRequests, AFieldHoldingTheDelimiterLineFailsBothRequestsBeforeAnythin
                "of the request";
     };
     CRequestRun ce;
-    EXPECT_EQ(ce.RunCE(injected.c_str(), port), message("PDB_ID1"));
+    EXPECT_EQ(ce.RunCE(injected.c_str(), port), message("chain 1's PDB identifier"));
     CRequestRun marlind;
-    EXPECT_EQ(marlind.RunMarlind("1ubq", injected.c_str(), port), message("FILEALIGN"));
+    EXPECT_EQ(marlind.RunMarlind("1ubq", injected.c_str(), port), message("alignment from screen"));
     EXPECT_EQ(marlind.network.GetMolecules()->Size(), 0);
 }
 
@@ -411,7 +411,7 @@ TEST(ServerRequests, AnUploadNameTheHeaderCannotCarryOrAnUnreadableUploadFailsBe
             return CRequestRun::Outcome(task);
         };
     };
-    // The messages name the file (CR and LF shown as \r and \n) and its field.
+    // The messages name the file (CR and LF shown as \r and \n) and its field as the form shows it.
     auto badName = [&](const std::string& shown, const char* field) {
         return "The request was not sent: the name of the file " + dir + shown + " (" + field +
                ") holds a double quote, a carriage return or a line feed, which the request cannot carry";
@@ -424,13 +424,13 @@ TEST(ServerRequests, AnUploadNameTheHeaderCannotCarryOrAnUnreadableUploadFailsBe
         std::function<std::string(CRequestRun&)> run;
         std::string message;
     } cases[] = {
-        {ce(0, dir + "a\"b.pdb"), badName("a\"b.pdb", "UPLOAD_PDBFILE1")},
-        {ce(1, dir + "a\rb.pdb"), badName("a\\rb.pdb", "UPLOAD_PDBFILE2")},
-        {marlind(dir + "a\nb.pdb", ""), badName("a\\nb.pdb", "UPLOAD_PDBFILE")},
-        {ce(0, dir + "missing.pdb"), unreadable("missing.pdb", "UPLOAD_PDBFILE1", absent)},
+        {ce(0, dir + "a\"b.pdb"), badName("a\"b.pdb", "chain 1's user file")},
+        {ce(1, dir + "a\rb.pdb"), badName("a\\rb.pdb", "chain 2's user file")},
+        {marlind(dir + "a\nb.pdb", ""), badName("a\\nb.pdb", "file in PDB format")},
+        {ce(0, dir + "missing.pdb"), unreadable("missing.pdb", "chain 1's user file", absent)},
         {marlind(dir + "plain.pdb", dir + "folder.aln"),
-         unreadable("folder.aln", "UPLOAD_FILEALIGN", "it is no regular file")},
-        {marlind(dir + "missing.pdb", dir + "plain.pdb"), unreadable("missing.pdb", "UPLOAD_PDBFILE", absent)},
+         unreadable("folder.aln", "alignment file", "it is no regular file")},
+        {marlind(dir + "missing.pdb", dir + "plain.pdb"), unreadable("missing.pdb", "file in PDB format", absent)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
