@@ -425,7 +425,10 @@ bool CProteinApp::ReadEditedAlignment(CAlignmentStore& store) {
     if (error.empty())
         error = PairProblem(store);
     if (!error.empty()) {
-        const QString what = dialog->IsAlignmentFromText() ? QString("The alignment text") : Local(FileNameOf(file));
+        const bool typed = dialog->IsAlignmentFromText();
+        const QString what = typed ? QString("The alignment text") : Local(FileNameOf(file));
+        if (typed && error == CAlignmentAbstractReader::EMPTY_INPUT)
+            error = "the text area is empty";
         ShowMessage(m_pMainFrame.get(), QMessageBox::NoIcon, ERROR_CAPTION,
                     QString("Can't read format\n%1 could not be read as %2 (%3).")
                         .arg(what, QString::fromStdString(format), Local(error)));

@@ -38,7 +38,7 @@ void CAlignmentAbstractReader::Read() {
     if (IsStopped())
         m_strError.clear();
     else if (empty)
-        m_strError = "the file is empty";
+        m_strError = EMPTY_INPUT;
     else if (m_strError.empty())
         Fail("not in " + GetNameString() + " format");
 }

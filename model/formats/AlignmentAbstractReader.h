@@ -27,8 +27,9 @@ public:
     // or stop it is emptied (rows it held before included) and, on failure, GetErrorText says why.
     virtual void Read();
     // Why the last Read failed, with the line where it did ("line 12: control character 0x00"), or
-    // "the file is empty" when the source gave no line at all; empty after a success or a stop.
+    // EMPTY_INPUT when the source gave no line at all; empty after a success or a stop.
     const std::string& GetErrorText() const { return m_strError; }
+    static constexpr const char* EMPTY_INPUT = "the file is empty";
 
     // Longest line read; a longer one is refused (only a part of it is ever held).
     static constexpr size_t MAX_LINE_LENGTH = size_t(1) << 28;

@@ -4,7 +4,9 @@
 // passed lets the structure replace the scene.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "app/forms/EditAlignmentDialog.h"
 #include "shell/Commands.h"
@@ -31,6 +33,10 @@ protected:
                 form->GetPDBFileEdit()->setText(QString::fromStdString(m_entry));
                 form->GetChainEdit()->setText(m_chain);
                 form->GetAlignmentFileEdit()->setText(QString::fromStdString(m_alignment));
+                if (m_typed) {
+                    form->GetFromTextRadio()->click();
+                    form->GetAlignmentText()->setPlainText(QString::fromStdString(*m_typed));
+                }
                 form->GetFormatList()->setCurrentText(m_format);
                 form->GetProcessButton()->click();
             }
@@ -50,6 +56,7 @@ protected:
 
     std::string m_entry, m_alignment;
     QString m_chain, m_format;
+    const std::string* m_typed = nullptr;  // the text typed in the text area, when it is used
 };
 
 } // namespace
@@ -61,11 +68,14 @@ TEST_F(ProgramEditAlignment, AFailureSaysWhyAndLeavesTheSceneAndTitleAsTheyWere)
     ASSERT_TRUE(title.contains("1ubq.pdb")) << title.toStdString();
 
     const std::string missing = m_dir.filePath("missing.aln").toStdString(), folder = m_dir.path().toStdString();
+    const std::string empty = m_dir.filePath("empty.aln").toStdString(), nothing;
+    WriteFile(empty, "");
     const struct {
         const char* chain;
         const char* format;
         std::string message;         // the whole message when it ends in a full stop or a bracket, else its start
         std::string alignment = "";  // the alignment file, 1a0q_LH.aln when empty
+        const std::string* typed = nullptr;  // the text area's text, when it is the source
     } cases[] = {
         // Both rows are real chains, but the check compares row 1 (chain H) with the chain chosen.
         {"L", "CLUSTAL",
@@ -83,9 +93,14 @@ TEST_F(ProgramEditAlignment, AFailureSaysWhyAndLeavesTheSceneAndTitleAsTheyWere)
         // An alignment file that does not open says why.
         {"H", "CLUSTAL", "Cannot open file: " + missing + " (No such file or directory)", missing},
         {"H", "CLUSTAL", "Cannot open file: " + folder + " (Is a directory)", folder},
+        // Nothing to read: an empty file, an empty text area.
+        {"H", "CLUSTAL", "Can't read format\nempty.aln could not be read as CLUSTAL (the file is empty).", empty},
+        {"H", "FASTA", "Can't read format\nThe alignment text could not be read as FASTA (the text area is empty).", "",
+         &nothing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.chain) + " " + c.format + " " + c.alignment);
+        m_typed = c.typed;
         const std::vector<CMessage> messages = Edit(c.chain, c.format, c.alignment);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].caption, "Error:");
