@@ -33,9 +33,9 @@ public:
     // The table row's height as the splitter has it (read back after each drag).
     void SetBottomRowHeight(int height) { m_nBottomRowHeight = height; }
     // The table row's height the splitter gave (given) at a resize that asked it for a height
-    // (asked: the total less RowZeroHeight). A window too low to give what was asked squeezes the row: the height it had
-    // before is kept, and the next resize asks for it again, so that a window made higher gives
-    // the table back its rows.
+    // (asked: the total less RowZeroHeight). A window too low to give what was asked squeezes the
+    // row: the height it had before is kept, and the next resize asks for it again, so that a window
+    // made higher gives the table back its rows.
     void SetResizedBottomRowHeight(int asked, int given) {
         if (given >= asked)
             m_nBottomRowHeight = given;

@@ -1,9 +1,9 @@
 // A file system of its own for a test's child process (see forked_child.h), mounted in a mount
 // namespace of the child's own so that nothing outside it ever sees the mount: a tiny tmpfs, which
 // can be filled to its last block, or a ramfs, which has no fallocate (as ext3, NFS before 4.2 and
-// many FUSE file systems) and tells no sizes. As root the child makes the namespace itself; any other user makes it inside a user
-// namespace in which he keeps his own user and group, and then gives up the capabilities it brought
-// so that permissions hold for him as outside.
+// many FUSE file systems) and tells no sizes. As root the child makes the namespace itself; any
+// other user makes it inside a user namespace in which he keeps his own user and group, and then
+// gives up the capabilities it brought so that permissions hold for him as outside.
 #pragma once
 
 #include <fcntl.h>

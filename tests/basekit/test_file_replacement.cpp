@@ -245,7 +245,8 @@ std::string Runs(const std::string& text) {
     std::string runs;
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t end = std::min(text.find_first_not_of(text[i], i), text.size());
-        runs += (runs.empty() ? "" : ", ") + std::to_string(end - i) + ' ' + (text[i] ? std::string(1, text[i]) : "\\0");
+        const std::string byte = text[i] ? std::string(1, text[i]) : "\\0";
+        runs += (runs.empty() ? "" : ", ") + std::to_string(end - i) + ' ' + byte;
         i = end;
     }
     return runs;
