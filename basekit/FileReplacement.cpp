@@ -6,13 +6,18 @@
 #include <limits.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <random>
+#include <mutex>
 #include <vector>
+
+#include "basekit/DiskRoom.h"
+#include "basekit/OldContents.h"
+#include "basekit/UniqueFile.h"
 
 namespace {
 
@@ -49,47 +54,48 @@ bool ResolveLinks(std::string& path) {
     return false;
 }
 
-// A new file beside the target, named after it with six random letters; created with mode 0666 so
-// that the umask applies as to any new file. -1 with errno set when none can be made.
-int CreateTemporary(CFileSystemCalls& calls, const std::string& target, std::string* name) {
-    static const char LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    const size_t slash = target.find_last_of('/');
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    // Room for the suffix within the longest name a folder entry may have.
-    constexpr size_t LONGEST_BASE = NAME_MAX - 7;
-    std::string base = target;
-    if (target.size() - nameStart > LONGEST_BASE)
-        base = target.substr(0, nameStart + LONGEST_BASE);
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string candidate = base + '.';
-        for (int i = 0; i < 6; ++i)
-            candidate += LETTERS[random() % (sizeof LETTERS - 1)];
-        const int fd = calls.Open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            *name = candidate;
-            return fd;
-        }
-        if (errno != EEXIST)
-            return -1;
-    }
-    return -1;
-}
-
 // The folder refuses what a rename needs (a new entry, or replacing another user's entry in a sticky
 // folder), or the target is a mount point: the file itself may still be writable in place.
 bool RefusedByFolder(int code) { return code == EACCES || code == EPERM || code == EROFS || code == EBUSY; }
 
-// The reason of a failure after the old contents were overwritten in part.
-std::string InPlaceReason(int code) {
-    return std::string(std::strerror(code)) + "; the file was written in place and may be incomplete";
+
+// A fallocate that the file system does not have (ext3, NFS before 4.2, many FUSE file systems) or
+// that a seccomp filter refuses: nothing is reserved, and the free space decides.
+bool NoReservation(int code) { return code == EOPNOTSUPP || code == ENOSYS || code == EPERM; }
+
+const char* const NO_COPY = "; no copy of the old contents could be kept, so the file was left as it was";
+
+std::mutex& SpareFolderLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::string& SpareFolderSetting() {
+    static std::string folder;
+    return folder;
+}
+
+// Where a copy of old contents goes when the file's own folder takes no new file.
+std::string SpareFolder() {
+    std::lock_guard<std::mutex> hold(SpareFolderLock());
+    if (!SpareFolderSetting().empty())
+        return SpareFolderSetting();
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp == '/' ? tmp : "/tmp";
 }
 
 }  // namespace
 
+void CFileReplacement::SetSpareFolder(const std::string& folder) {
+    std::lock_guard<std::mutex> hold(SpareFolderLock());
+    SpareFolderSetting() = folder;
+    while (SpareFolderSetting().size() > 1 && SpareFolderSetting().back() == '/')
+        SpareFolderSetting().pop_back();
+}
+
 bool CFileReplacement::Fail(int code) { return Fail(std::strerror(code)); }
 
-bool CFileReplacement::Fail(const char* reason) {
+bool CFileReplacement::Fail(const std::string& reason) {
     m_strError = reason;
     Abandon();
     return false;
@@ -110,11 +116,16 @@ bool CFileReplacement::Begin(const std::string& path) {
         return Fail("is a directory");
     if (exists && !S_ISREG(old.st_mode))
         return Fail("not a regular file");
-    // A rename would give the new text to this name only and leave the file's other names the old one.
-    // A file the user may not write is replaced as any other, its other names keeping the old text.
-    if (exists && old.st_nlink > 1 && OpenInPlace())
-        return true;
-    m_fd = CreateTemporary(m_calls, m_strTarget, &m_strTemporary);
+    // A rename would give the new text to this name only and leave the file's other names the old
+    // one. A file the user may not write is replaced as any other, its other names keeping the old
+    // text; any other refusal (another program's lease, a read-only file system) refuses the save.
+    if (exists && old.st_nlink > 1) {
+        if (OpenInPlace())
+            return true;
+        if (errno != EACCES && errno != EPERM)
+            return Fail(errno);
+    }
+    m_fd = CreateUniqueFile(m_calls, m_strTarget + '.', O_WRONLY, 0666, &m_strTemporary);
     if (m_fd < 0) {
         const int code = errno;
         if (exists && RefusedByFolder(code) && OpenInPlace())
@@ -143,8 +154,8 @@ bool CFileReplacement::OpenInPlace() {
 }
 
 // As root the temporary file is root's: give it the old owner and group. A user who may not give
-// the file away may still give it a group he is in. Owner first, as a change of owner clears the
-// set-user-ID bit that the mode then restores.
+// the file away may still give it a group the user is in. Owner first, as a change of owner clears
+// the set-user-ID bit that the mode then restores.
 void CFileReplacement::KeepOwnerAndMode(const struct stat& old) {
     if (::fchown(m_fd, old.st_uid, old.st_gid) != 0 && ::fchown(m_fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
         // Best effort: the file becomes the user's, as any new file would.
@@ -159,26 +170,11 @@ bool CFileReplacement::Write(const char* data, std::size_t size) {
         m_strInPlace.append(data, size);
         return true;
     }
-    m_nWriteError = WriteAll(data, size);
+    m_nWriteError = WriteFully(m_calls, m_fd, data, size);
     if (m_nWriteError == 0)
         return true;
     m_strError = std::strerror(m_nWriteError);
     return false;
-}
-
-int CFileReplacement::WriteAll(const char* data, std::size_t size, std::size_t* written) {
-    while (size > 0) {
-        const ssize_t n = m_calls.Write(m_fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : ENOSPC;
-        data += n;
-        size -= static_cast<size_t>(n);
-        if (written)
-            *written += static_cast<size_t>(n);
-    }
-    return 0;
 }
 
 bool CFileReplacement::Commit() {
@@ -195,8 +191,8 @@ bool CFileReplacement::Commit() {
     }
     // A full disk shows at the write or, on file systems that allocate late, at the sync or close.
     int code = m_nWriteError;
-    if (code == 0 && m_calls.Sync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
-        code = errno;
+    if (code == 0)
+        code = SyncFully(m_calls, m_fd);
     if (m_calls.Close(m_fd) != 0 && errno != EINTR && code == 0)
         code = errno;
     m_fd = -1;
@@ -215,7 +211,7 @@ bool CFileReplacement::Commit() {
     if (code != 0)
         return Fail(code);
     m_strTemporary.clear();
-    SyncFolder();
+    SyncFolderOf(m_calls, m_strTarget);
     return true;
 }
 
@@ -236,87 +232,110 @@ bool CFileReplacement::ReadTemporary(std::string* bytes) {
     return n == 0;
 }
 
-// Room first: a full disk or the file-size limit refuses here, before one old byte is overwritten.
-// Any failure before the first new byte lands leaves the file its old length and bytes; only a
-// failure after that (an I/O error, or a copy-on-write file system that needs new blocks even for
-// the bytes it overwrites) can leave the file incomplete.
+// Room comes first: reserved, or found free, so that a full disk or the file-size limit usually
+// refuses before anything is written. Then the old contents are copied aside (synced, in the file's
+// folder or else the spare folder), and the save is refused, the file untouched, when no copy can be
+// made; the reservation comes before the copy so that a copy beside the file cannot take the blocks
+// the write needs. Any failure after that, before or after the first new byte landed (a disk that
+// filled anyway, an I/O error, a cut or sync that failed), puts the old contents back from the copy
+// and gives back the blocks the save took; only where even that fails the copy stays, and the reason
+// names it. The copy goes once the new contents are synced.
 bool CFileReplacement::WriteInPlace(const std::string& bytes) {
+    const off_t size = static_cast<off_t>(bytes.size());
     struct stat old;
-    int code = ::fstat(m_fd, &old) == 0 ? Reserve(static_cast<off_t>(bytes.size()), old) : errno;
+    if (::fstat(m_fd, &old) != 0)
+        return FailInPlace(errno);
+    if (!WithinSizeLimit(size))
+        return FailInPlace(EFBIG);
+    COldContents copy(m_calls);
+    int code = copy.Open(m_strTarget, old);
+    if (code != 0)
+        return FailInPlace(std::string(std::strerror(code)) + NO_COPY);
+    unsigned long long blocksTheWriteTakes = 0;
+    m_bBlocksAnew = false;
+    if ((code = Reserve(size, old.st_size, copy.DataRanges(), &blocksTheWriteTakes)) == 0) {
+        std::vector<std::string> folders{FolderOf(m_strTarget)};
+        if (folders.front() != SpareFolder())
+            folders.push_back(SpareFolder());
+        if (const int copied = copy.Make(folders, old.st_dev, blocksTheWriteTakes)) {
+            copy.GiveBack(m_fd);
+            return FailInPlace(std::string(std::strerror(copied)) + NO_COPY);
+        }
+    }
     std::size_t written = 0;
+    bool cut = false;
     if (code == 0)
-        code = WriteAll(bytes.data(), bytes.size(), &written);
+        code = WriteFully(m_calls, m_fd, bytes.data(), bytes.size(), &written);
     // The old contents may be longer than the new.
-    if (code == 0 && m_calls.Truncate(m_fd, static_cast<off_t>(bytes.size())) != 0)
-        code = errno;
-    if (code == 0 && m_calls.Sync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
-        code = errno;
-    if (code != 0 && written == 0)
-        KeepLength(old);
-    if (m_calls.Close(m_fd) != 0 && errno != EINTR && code == 0)
-        code = errno;
+    if (code == 0) {
+        cut = true;
+        if (m_calls.Truncate(m_fd, size) != 0)
+            code = errno;
+    }
+    if (code == 0)
+        code = SyncFully(m_calls, m_fd);
+    int putBack = 0;
+    if (code != 0 && (written > 0 || cut))
+        putBack = copy.PutBack(m_fd, cut ? std::max(old.st_size, size) : static_cast<off_t>(written), m_bBlocksAnew);
+    else if (code != 0)
+        copy.GiveBack(m_fd);
+    // A file system that writes at the close (NFS) may report there that the new bytes did not land,
+    // when nothing can be put back any more: the copy stays.
+    const bool closed = m_calls.Close(m_fd) == 0 || errno == EINTR;
+    const int closeCode = errno;
     m_fd = -1;
-    m_bInPlace = false;
-    if (code != 0) {
-        m_strError = written > 0 ? InPlaceReason(code) : std::strerror(code);
-        Abandon();
-        return false;
-    }
-    return true;
-}
-
-int CFileReplacement::Reserve(off_t size, const struct stat& old) {
-    // The limit stops a write at its offset whatever the file's length, so a file that need not
-    // grow is no exception.
-    rlimit limit;
-    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        static_cast<rlim_t>(size) > limit.rlim_cur)
-        return EFBIG;
-    // Nothing to reserve for an empty text (the call refuses a length of 0).
-    if (size == 0 || m_calls.Allocate(m_fd, size) == 0)
-        return 0;
-    const int code = errno;
-    // ext3, NFS before 4.2 and many FUSE file systems have no fallocate; a seccomp filter may refuse
-    // the call. Not emulated (that would grow the file): the free space tells whether the new length
-    // fits, and the write goes ahead as it did before the reservation when it does.
-    if (code == EOPNOTSUPP || code == ENOSYS || code == EPERM)
-        return FitsInFreeSpace(size, old) ? 0 : ENOSPC;
-    return code;
-}
-
-bool CFileReplacement::FitsInFreeSpace(off_t size, const struct stat& old) {
-    struct statvfs disk;
-    if (m_calls.StatFileSystem(m_fd, &disk) != 0)
-        return true;  // unknown: let the write tell
-    // A file system that tells no sizes (ramfs, some FUSE file systems) reports no free block either.
-    const unsigned long long block = disk.f_frsize ? disk.f_frsize : disk.f_bsize;
-    if (block == 0 || disk.f_blocks == 0)
+    if (code == 0 && closed)
         return true;
-    const unsigned long long needed = (static_cast<unsigned long long>(size) + block - 1) / block;
-    const unsigned long long held = static_cast<unsigned long long>(old.st_blocks) * 512 / block;
-    // Root may also fill the blocks the file system keeps back for him.
-    const unsigned long long free = ::geteuid() == 0 ? disk.f_bfree : disk.f_bavail;
-    return needed <= held || needed - held <= free;
-}
-
-// A call that failed part-way (a file system that grows the file while it reserves) may have left
-// zeros behind the old text: back to the old length.
-void CFileReplacement::KeepLength(const struct stat& old) {
-    struct stat now;
-    if (::fstat(m_fd, &now) == 0 && now.st_size != old.st_size)
-        m_calls.Truncate(m_fd, old.st_size);
-}
-
-// The rename is a change of the folder: syncing the folder makes it last (failures here change
-// nothing about the file, which is complete either way).
-void CFileReplacement::SyncFolder() {
-    const size_t slash = m_strTarget.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : m_strTarget.substr(0, slash);
-    const int fd = m_calls.Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd >= 0) {
-        m_calls.Sync(fd);
-        m_calls.Close(fd);
+    if (code == 0 && !copy.Path().empty()) {
+        copy.Keep();
+        return FailInPlace(std::string(std::strerror(closeCode)) + "; the old contents are kept in " + copy.Path());
     }
+    if (code == 0 || putBack == 0)
+        return FailInPlace(code ? code : closeCode);
+    copy.Keep();
+    return FailInPlace(std::string(std::strerror(code)) + "; putting the old contents back failed too (" +
+                       std::strerror(putBack) + "): they are kept in " + copy.Path());
+}
+
+bool CFileReplacement::FailInPlace(int code) { return FailInPlace(std::strerror(code)); }
+
+bool CFileReplacement::FailInPlace(const std::string& reason) {
+    m_bInPlace = false;
+    return Fail(reason);
+}
+
+// The limit stops a write at its offset whatever the file's length, so a file that need not grow is
+// no exception.
+bool CFileReplacement::WithinSizeLimit(off_t size) const {
+    rlimit limit;
+    return ::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+           static_cast<rlim_t>(size) <= limit.rlim_cur;
+}
+
+// The blocks for the new length are reserved without changing the file's length. Where the file
+// system cannot reserve, its free space must hold the blocks the write needs beyond those the file
+// holds where the new bytes go. A copy-on-write file system reserves only where the file held
+// nothing, so the bytes it overwrites need free blocks as well.
+int CFileReplacement::Reserve(off_t size, off_t oldSize, const std::vector<std::pair<off_t, off_t>>& held,
+                              unsigned long long* blocksTheWriteTakes) {
+    *blocksTheWriteTakes = 0;
+    // Nothing to reserve for an empty text (the call refuses a length of 0).
+    if (size == 0)
+        return 0;
+    const bool reserved = m_calls.Allocate(m_fd, size) == 0;
+    const int code = errno;
+    if (!reserved && !NoReservation(code))
+        return code;
+    struct statfs disk;
+    if (m_calls.StatFileSystem(m_fd, &disk) != 0)
+        return 0;  // unknown: let the write tell (a failure puts the old contents back)
+    const unsigned long long block = BlockSizeOf(disk);
+    m_bBlocksAnew = WritesBlocksAnew(disk);
+    if (!m_bBlocksAnew)
+        *blocksTheWriteTakes = reserved ? 0 : BlocksToWrite(size, held, block);
+    else
+        *blocksTheWriteTakes = BlocksToWrite(reserved ? std::min(size, oldSize) : size, {}, block);
+    return HasFreeBlocks(disk, *blocksTheWriteTakes) ? 0 : ENOSPC;
 }
 
 void CFileReplacement::Abandon() {

@@ -9,17 +9,23 @@
 // place instead, as text editors do: a file with more than one name (a rename would give only this
 // name the new text), and a file in a folder that refuses a new file or the rename (a read-only
 // folder, a sticky folder owned by someone else). The new bytes are then gathered and written over the file
-// only at Commit, so an abandoned save changes nothing. Commit first reserves the disk blocks for the
-// new length without changing the file's length (where the file system cannot reserve, it compares
-// the free space instead), so a full disk or the file-size limit refuses before an old byte is
-// overwritten and the file stays whole, its length and bytes as they were; a failure after the first
-// new byte landed may leave the file incomplete, and its reason says so.
+// only at Commit, so an abandoned save changes nothing. Commit first keeps a synced copy of the old
+// contents (in the file's folder, or else in the spare folder; where none can be made, a file the
+// user may not read among them, the save is refused and the file untouched), then reserves the disk
+// blocks for the new length without changing the file's length (where the file system cannot
+// reserve, or writes every block anew, it counts the free space instead), so that a full disk or the
+// file-size limit refuses before an old byte is overwritten. A failure after that puts the old
+// contents back, their length included, and gives back the blocks the save took; where even that
+// fails, the reason names the copy that holds them. A file with several names whose in-place open is
+// refused for a reason other than permission (another program's lease) is not saved at all.
 #pragma once
 
 #include <sys/stat.h>
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "basekit/FileSystemCalls.h"
 
@@ -44,7 +50,8 @@ public:
     bool Write(const char* data, std::size_t size);
     // Syncs and closes the temporary file and renames it over the target (or writes the file in
     // place, see above). False with the reason when any step (or an earlier write) failed; the old
-    // file is then untouched, unless the reason says it was written in place.
+    // file then holds its old contents, or, where putting them back failed, the reason names the
+    // copy that holds them.
     bool Commit();
     // Drops the temporary file, if any; the old file stays as it was.
     void Abandon();
@@ -56,30 +63,32 @@ public:
     // Whether the file is being written in place rather than replaced.
     bool IsInPlace() const { return m_bInPlace; }
 
+    // The folder for the copy of a file's old contents written in place where the file's own folder
+    // takes no new file: the program's private work folder, set before the first save. Until it is
+    // set, $TMPDIR or /tmp.
+    static void SetSpareFolder(const std::string& folder);
+
 private:
     bool Fail(int code);
-    bool Fail(const char* reason);
-    // Writes all bytes to the open file, going on after short writes and interruptions: 0, or the
-    // errno. written, when given, grows by the bytes that reached the file.
-    int WriteAll(const char* data, std::size_t size, std::size_t* written = nullptr);
+    bool Fail(const std::string& reason);
+    // A failure of the write in place, which ends it.
+    bool FailInPlace(int code);
+    bool FailInPlace(const std::string& reason);
     // Opens the target for writing in place; false with errno set when it may not be written.
     bool OpenInPlace();
-    // Reserves room for the bytes, writes them over the open target, cuts it to their length, syncs
-    // and closes it.
+    // Keeps a copy of the old contents, reserves room for the bytes, writes them over the open
+    // target, cuts it to their length, syncs and closes it; puts the old contents back on a failure.
     bool WriteInPlace(const std::string& bytes);
-    // Gives the open target (its state old) disk blocks for size bytes, within the file-size limit,
-    // without changing its length: 0, or the errno (ENOSPC where the file system cannot reserve and
-    // its free space is too small).
-    int Reserve(off_t size, const struct stat& old);
-    // Where nothing can be reserved: whether the blocks size bytes need beyond those the file holds
-    // are free. True when the free space is unknown.
-    bool FitsInFreeSpace(off_t size, const struct stat& old);
-    // Cuts the open target back to its old length if a failed call grew it.
-    void KeepLength(const struct stat& old);
+    // Whether size bytes are within the file-size limit.
+    bool WithinSizeLimit(off_t size) const;
+    // Gives the open target (oldSize bytes long, its bytes in the ranges held) disk blocks for size
+    // bytes without changing its length, or finds them free: 0, or the errno (ENOSPC). The blocks
+    // the write still takes from the free space go to *blocksTheWriteTakes.
+    int Reserve(off_t size, off_t oldSize, const std::vector<std::pair<off_t, off_t>>& held,
+                unsigned long long* blocksTheWriteTakes);
     // The temporary file's contents, once it could not be renamed into place.
     bool ReadTemporary(std::string* bytes);
     void KeepOwnerAndMode(const struct stat& old);
-    void SyncFolder();
 
     CFileSystemCalls& m_calls;
     std::string m_strTarget;
@@ -90,4 +99,6 @@ private:
     int m_fd = -1;
     int m_nWriteError = 0;
     bool m_bInPlace = false;
+    // In place: the file system writes every block anew (copy on write).
+    bool m_bBlocksAnew = false;
 };

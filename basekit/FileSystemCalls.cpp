@@ -10,6 +10,7 @@
 int CFileSystemCalls::Open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 ssize_t CFileSystemCalls::Read(int fd, void* data, std::size_t size) { return ::read(fd, data, size); }
 ssize_t CFileSystemCalls::Write(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
+off_t CFileSystemCalls::Seek(int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); }
 int CFileSystemCalls::Truncate(int fd, off_t size) { return ::ftruncate(fd, size); }
 // The file keeps its length, so a write that fails later leaves no zeros behind the old text. Not
 // posix_fallocate: where the file system has no fallocate, the C library stands in by reading and
@@ -20,11 +21,37 @@ int CFileSystemCalls::Allocate(int fd, off_t size) {
     }
     return result;
 }
-int CFileSystemCalls::StatFileSystem(int fd, struct statvfs* info) { return ::fstatvfs(fd, info); }
+int CFileSystemCalls::Deallocate(int fd, off_t offset, off_t size) {
+    int result;
+    while ((result = ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, offset, size)) != 0 &&
+           errno == EINTR) {
+    }
+    return result;
+}
+int CFileSystemCalls::StatFileSystem(int fd, struct statfs* info) { return ::fstatfs(fd, info); }
 int CFileSystemCalls::Sync(int fd) { return ::fsync(fd); }
 int CFileSystemCalls::Close(int fd) { return ::close(fd); }
 int CFileSystemCalls::Rename(const char* from, const char* to) { return std::rename(from, to); }
 int CFileSystemCalls::Unlink(const char* path) { return ::unlink(path); }
+
+int WriteFully(CFileSystemCalls& calls, int fd, const char* data, std::size_t size, std::size_t* written) {
+    while (size > 0) {
+        const ssize_t n = calls.Write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        if (written)
+            *written += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int SyncFully(CFileSystemCalls& calls, int fd) {
+    return calls.Sync(fd) == 0 || errno == EINVAL || errno == EROFS ? 0 : errno;
+}
 
 CFileSystemCalls& CFileSystemCalls::System() {
     // Never destroyed, so that a save on another thread at exit still finds it.

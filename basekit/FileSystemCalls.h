@@ -3,7 +3,7 @@
 // (the file synced before it is renamed into place) or to make one of them fail.
 #pragma once
 
-#include <sys/statvfs.h>
+#include <sys/statfs.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -14,12 +14,19 @@ public:
     virtual int Open(const char* path, int flags, mode_t mode);
     virtual ssize_t Read(int fd, void* data, std::size_t size);
     virtual ssize_t Write(int fd, const void* data, std::size_t size);
+    // lseek: SEEK_SET places the next read or write; SEEK_DATA and SEEK_HOLE find where a sparse
+    // file holds bytes.
+    virtual off_t Seek(int fd, off_t offset, int whence);
     virtual int Truncate(int fd, off_t size);
     // Gives the file disk blocks for its first size bytes without changing its length or a byte it
     // holds: 0, or -1 with errno set (ENOSPC; EOPNOTSUPP where the file system has no such call).
     virtual int Allocate(int fd, off_t size);
-    // The free space of the file system that holds the file: 0, or -1 with errno set.
-    virtual int StatFileSystem(int fd, struct statvfs* info);
+    // Gives back the disk blocks of a range that reads as zeros, without changing the file's length,
+    // so that the range becomes a hole again: 0, or -1 with errno set (EOPNOTSUPP where it cannot).
+    virtual int Deallocate(int fd, off_t offset, off_t size);
+    // The kind, block size and free space of the file system that holds the file: 0, or -1 with
+    // errno set.
+    virtual int StatFileSystem(int fd, struct statfs* info);
     virtual int Sync(int fd);
     virtual int Close(int fd);
     virtual int Rename(const char* from, const char* to);
@@ -28,3 +35,10 @@ public:
     // The system's calls, unchanged.
     static CFileSystemCalls& System();
 };
+
+// Writes all bytes to fd through calls, going on after short writes and interruptions: 0, or the
+// errno (ENOSPC for a write that takes nothing). written, when given, grows by the bytes that landed.
+int WriteFully(CFileSystemCalls& calls, int fd, const char* data, std::size_t size, std::size_t* written = nullptr);
+// Syncs fd through calls: 0, or the errno. A sync the file system does not offer (EINVAL) or that a
+// read-only mount makes moot (EROFS) is no failure.
+int SyncFully(CFileSystemCalls& calls, int fd);

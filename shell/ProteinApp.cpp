@@ -7,6 +7,7 @@
 #include "app/document/ProteinDoc.h"
 #include "app/document/Settings.h"
 #include "app/tasks/WaitDialog.h"
+#include "basekit/FileReplacement.h"
 #include "shell/MainFrame.h"
 #include "shell/StartupPaths.h"
 #include "dialogs/DisplayOptionsDialog.h"
@@ -95,8 +96,11 @@ void CProteinApp::SetupDirectories() {
     if (!exeDir.empty())
         m_pszExeDir = exeDir;
     const std::string tmp = UserFolder("XDG_CACHE_HOME", ".cache") + "/tmp";
-    if (MakePrivateFolder(tmp))
+    if (MakePrivateFolder(tmp)) {
         m_pszTmpDir = tmp + "/";
+        // A file saved in place keeps its old contents aside here where its own folder takes no copy.
+        CFileReplacement::SetSpareFolder(tmp);
+    }
 }
 
 bool CProteinApp::InitInstance(const QStringList& arguments) {

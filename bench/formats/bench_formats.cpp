@@ -27,6 +27,7 @@
 #include "model/align/AlignmentStore.h"
 #include "model/formats/AlignmentAbstractWriter.h"
 #include "model/formats/AlignmentFile.h"
+#include "ProteinLikeAlignment.h"
 
 namespace {
 
@@ -75,29 +76,8 @@ void Evict(const std::string& path) {
     close(fd);
 }
 
-// A protein-like alignment: mostly one residue per column, with substitutions and gaps.
 CAlignmentStore& BigStore() {
-    static std::unique_ptr<CAlignmentStore> store = [] {
-        const char residues[] = "ARNDCQEGHILKMFPSTWYV";
-        std::mt19937 random(7);
-        std::vector<char> columnResidue(kCols);
-        for (char& c : columnResidue) c = residues[random() % 20];
-        auto s = std::make_unique<CAlignmentStore>();
-        for (int r = 0; r < Rows(); ++r) {
-            s->BeginNewSymbolLine();
-            s->SetCurrentSequenceID(("seq" + std::to_string(r + 1)).c_str());
-            for (int c = 0; c < kCols; ++c) {
-                const unsigned roll = random() % 100;
-                if (roll < 10)
-                    s->AddCharacter('-', CAlignmentStore::KIND_GAP);
-                else if (roll < 30)
-                    s->AddCharacter(residues[random() % 20], CAlignmentStore::KIND_ALIGNED);
-                else
-                    s->AddCharacter(columnResidue[static_cast<size_t>(c)], CAlignmentStore::KIND_ALIGNED);
-            }
-        }
-        return s;
-    }();
+    static std::unique_ptr<CAlignmentStore> store = MakeProteinLikeAlignment(Rows(), kCols, 7);
     return *store;
 }
 

@@ -21,6 +21,18 @@ inline void WriteFile(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
 }
 
+// A long text told as its runs ("8192 o, 15808 \0"), so that a failure shows what was overwritten
+// or what zeros lie behind a text without printing it.
+inline std::string Runs(const std::string& text) {
+    std::string runs;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t end = std::min(text.find_first_not_of(text[i], i), text.size());
+        runs += (runs.empty() ? "" : ", ") + std::to_string(end - i) + ' ' + (text[i] ? std::string(1, text[i]) : "\\0");
+        i = end;
+    }
+    return runs;
+}
+
 // The names in a folder as the system keeps them (bytes, also where they are not UTF-8, which Qt's
 // folder listings leave out), sorted, without "." and "..".
 inline std::vector<std::string> FolderEntries(const std::string& folder) {

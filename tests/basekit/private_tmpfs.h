@@ -2,8 +2,8 @@
 // namespace of the child's own so that nothing outside it ever sees the mount: a tiny tmpfs, which
 // can be filled to its last block, or a ramfs, which has no fallocate (as ext3, NFS before 4.2 and
 // many FUSE file systems) and tells no sizes. As root the child makes the namespace itself; any
-// other user makes it inside a user namespace in which he keeps his own user and group, and then
-// gives up the capabilities it brought so that permissions hold for him as outside.
+// other user makes it inside a user namespace in which the user keeps their own user and group, and
+// then gives up the capabilities it brought so that permissions hold as outside.
 #pragma once
 
 #include <fcntl.h>

@@ -2,15 +2,15 @@
 // renames, and the flags it opens with (seen through a recording seam), and the files a rename would
 // change into something else: another user's file (the owner stays), a file with several names
 // (written in place, every name sees the new text), and a file the user may write in a folder that
-// refuses a new file or the rename (written in place; a full disk or the file-size limit leaves it
-// whole).
+// refuses a new file or the rename (written in place; a full disk, the file-size limit or any later
+// failure leaves the old text whole, from the copy kept aside while it is overwritten).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,30 +24,25 @@
 #include "basekit/FileReplacement.h"
 #include "tests/app/file_helpers.h"
 #include "tests/basekit/forked_child.h"
+#include "tests/basekit/scratch_folder.h"
 #include "tests/basekit/private_tmpfs.h"
 
 namespace {
 
 constexpr uid_t NOBODY = 65534;
 
-// A private folder that any user may enter (the tests that act as another user reach into it).
-class CFolder {
-public:
-    CFolder() {
-        char name[] = "/tmp/zentrio-replace.XXXXXX";
-        m_path = ::mkdtemp(name) ? name : "";
-        ::chmod(m_path.c_str(), 0755);
-    }
-    ~CFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
+// A private folder that is the spare folder for copies of old contents while it lives.
+struct CSpareFolder : CFolder {
+    CSpareFolder() { CFileReplacement::SetSpareFolder(Path()); }
+    ~CSpareFolder() { CFileReplacement::SetSpareFolder(""); }
 };
+
+// A file holding text in dir, with a second name, so that it is written in place: its path.
+std::string LinkedFile(const CFolder& dir, const std::string& text) {
+    const std::string path = dir / "file";
+    WriteFile(path, text);
+    return ::link(path.c_str(), (dir / "second").c_str()) == 0 ? path : std::string();
+}
 
 // The whole save: Begin, Write, Commit; empty when it worked, else the reason.
 std::string Save(const std::string& path, const std::string& bytes, CFileSystemCalls& calls = CFileSystemCalls::System()) {
@@ -89,9 +84,14 @@ public:
         Record("allocate " + m_names[fd] + " " + std::to_string(size));
         return CFileSystemCalls::Allocate(fd, size);
     }
+    int Deallocate(int fd, off_t offset, off_t size) override {
+        Record("deallocate " + m_names[fd] + " " + std::to_string(offset) + " " + std::to_string(size));
+        return CFileSystemCalls::Deallocate(fd, offset, size);
+    }
     int Sync(int fd) override {
         Record("sync " + m_names[fd]);
-        if (m_failingSync) {
+        if (m_failingSyncs > 0 && (m_names[fd] == "target" || m_names[fd] == "temporary")) {
+            --m_failingSyncs;
             errno = EIO;
             return -1;
         }
@@ -112,12 +112,14 @@ public:
 
     std::vector<std::string> m_calls;
     std::map<std::string, int> m_openFlags;  // by the file's name as recorded
-    bool m_failingSync = false;
+    int m_failingSyncs = 0;  // how many syncs of the target or the temporary file fail
 
 private:
     std::string Name(const std::string& path) const {
         if (path == m_target)
             return "target";
+        if (path.rfind(m_target + ".old-", 0) == 0)
+            return "copy";
         if (m_target.compare(0, path.size() + 1, path + "/") == 0)
             return "folder";
         return path.compare(0, m_target.size() + 1, m_target + ".") == 0 ? "temporary" : "other " + path;
@@ -145,26 +147,32 @@ TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
     EXPECT_EQ(calls.m_openFlags["temporary"] & (O_CREAT | O_EXCL), O_CREAT | O_EXCL);
     EXPECT_EQ(ReadFile(target), "new text");
 
-    // Written in place (the file has a second name): the same, room for the new length reserved
-    // first and the file cut to it at the end.
+    // Written in place (the file has a second name): room for the new length reserved, a synced copy
+    // of the old text made beside it, the text written and the file cut to it; the copy goes once
+    // the file is synced.
     ASSERT_EQ(::link(target.c_str(), (dir / "second").c_str()), 0);
     CRecordingCalls inPlace(target);
     ASSERT_EQ(Save(target, "text", inPlace), "");
-    EXPECT_EQ(inPlace.m_calls, (std::vector<std::string>{"open target", "allocate target 4", "write target 4",
-                                                         "truncate target 4", "sync target", "close target"}));
-    // A sync that fails after the bytes went over the old ones: the save failed and says how.
+    EXPECT_EQ(inPlace.m_calls,
+              (std::vector<std::string>{"open target", "open target", "allocate target 4", "open folder", "close folder",
+                                        "open copy", "write copy 8", "truncate copy 8", "sync copy", "open folder",
+                                        "sync folder", "close folder", "close target", "write target 4",
+                                        "truncate target 4", "sync target", "close target", "close copy",
+                                        "unlink copy"}));
+    EXPECT_EQ(inPlace.m_openFlags["copy"] & (O_CREAT | O_EXCL), O_CREAT | O_EXCL);
+    // A sync that fails after the bytes went over the old ones: the old text is put back.
     CRecordingCalls failingInPlace(target);
-    failingInPlace.m_failingSync = true;
-    EXPECT_EQ(Save(target, "unsure", failingInPlace),
-              "Input/output error; the file was written in place and may be incomplete");
+    failingInPlace.m_failingSyncs = 1;
+    EXPECT_EQ(Save(target, "unsure", failingInPlace), "Input/output error");
+    EXPECT_EQ(ReadFile(target), "text");
 
     ASSERT_EQ(::unlink((dir / "second").c_str()), 0);
     CRecordingCalls failing(target);
-    failing.m_failingSync = true;
+    failing.m_failingSyncs = 1;
     EXPECT_EQ(Save(target, "lost text", failing), "Input/output error");
     EXPECT_EQ(failing.m_calls, (std::vector<std::string>{"open temporary", "write temporary 9", "sync temporary",
                                                          "close temporary", "unlink temporary"}));
-    EXPECT_EQ(ReadFile(target), "unsure");
+    EXPECT_EQ(ReadFile(target), "text");
     EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"target"});
 }
 
@@ -196,11 +204,24 @@ TEST(FileReplacement, WritesAFileWithSeveralNamesInPlace) {
 
 namespace {
 
-// The system's calls with the failures of other file systems: no fallocate (ext3, NFS before 4.2,
-// many FUSE file systems), a given free space, a reservation that grows the file before it fails
-// (as the C library's stand-in for a missing fallocate does), and a write that fails.
+// The system's calls with the failures and the free space of other file systems: no fallocate
+// (ext3, NFS before 4.2, many FUSE file systems; EPERM from a seccomp filter), a reservation that
+// grows the file before it fails (as the C library's stand-in for a missing fallocate does), a given
+// free space and block size, a copy-on-write file system, and the file's own write, cut or sync
+// failing, once or also while the old text is put back.
 class CFileSystemWithout : public CFileSystemCalls {
 public:
+    explicit CFileSystemWithout(const std::string& target) : m_target(target) {}
+    int Open(const char* path, int flags, mode_t mode) override {
+        if (path == m_target && (flags & O_ACCMODE) == O_WRONLY && openError) {
+            errno = openError;
+            return -1;
+        }
+        const int fd = CFileSystemCalls::Open(path, flags, mode);
+        if (fd >= 0 && path == m_target && (flags & O_ACCMODE) == O_WRONLY)
+            m_file = fd;
+        return fd;
+    }
     int Allocate(int fd, off_t size) override {
         if (growsAndFails) {
             struct stat info {};
@@ -210,54 +231,95 @@ public:
             errno = ENOSPC;
             return -1;
         }
-        if (noFallocate) {
-            errno = EOPNOTSUPP;
+        if (allocateError) {
+            errno = allocateError;
             return -1;
         }
         return CFileSystemCalls::Allocate(fd, size);
     }
-    int StatFileSystem(int fd, struct statvfs* info) override {
+    int StatFileSystem(int fd, struct statfs* info) override {
         const int result = CFileSystemCalls::StatFileSystem(fd, info);
-        if (freeBlocks >= 0) {
-            info->f_frsize = 4096;
-            info->f_blocks = 1000;
-            info->f_bavail = info->f_bfree = static_cast<fsblkcnt_t>(freeBlocks);
+        if (fd != m_file)
+            return result;  // the folders that may take the copy tell the truth
+        if (available >= 0) {
+            info->f_frsize = blockSize;
+            info->f_bsize = bsize ? bsize : blockSize;
+            info->f_blocks = blocks;
+            info->f_bavail = static_cast<fsblkcnt_t>(available);
+            info->f_bfree = static_cast<fsblkcnt_t>(free >= 0 ? free : available);
         }
+        if (type)
+            info->f_type = type;
         return result;
     }
     ssize_t Write(int fd, const void* data, std::size_t size) override {
-        if (failingWrites) {
+        if (fd == m_file && failsAfter >= 0 && !(m_failed && putBackWorks)) {
+            if (m_failed || m_landed >= failsAfter) {
+                m_failed = true;
+                errno = EIO;
+                return -1;
+            }
+            size = std::min(size, static_cast<std::size_t>(failsAfter - m_landed));
+        }
+        const ssize_t n = CFileSystemCalls::Write(fd, data, size);
+        if (fd == m_file && n > 0)
+            m_landed += n;
+        return n;
+    }
+    int Truncate(int fd, off_t size) override {
+        if (fd == m_file && failingCut) {
+            failingCut = false;
             errno = EIO;
             return -1;
         }
-        return CFileSystemCalls::Write(fd, data, size);
+        return CFileSystemCalls::Truncate(fd, size);
+    }
+    int Close(int fd) override {
+        const int result = CFileSystemCalls::Close(fd);
+        if (fd == m_file && failingClose) {
+            errno = EIO;
+            return -1;
+        }
+        return result;
+    }
+    int Sync(int fd) override {
+        if (fd == m_file && failingSync) {
+            failingSync = false;
+            errno = EIO;
+            return -1;
+        }
+        return CFileSystemCalls::Sync(fd);
     }
 
-    bool noFallocate = false;
+    int openError = 0;      // the errno of opening the file to write it in place
+    int allocateError = 0;  // the errno of fallocate (EOPNOTSUPP, ENOSYS, EPERM)
     bool growsAndFails = false;
-    long freeBlocks = -1;  // the free 4 KiB blocks the file system reports; -1: what it has
-    bool failingWrites = false;
+    long available = -1;   // the blocks any user may take (f_bavail); -1: what the file system has
+    long free = -1;        // the blocks free in all (f_bfree); -1: as many as available
+    unsigned long blockSize = 4096, bsize = 0, blocks = 1000;  // f_frsize, f_bsize (0: f_frsize), f_blocks
+    long type = 0;                // f_type; 0: the file system's own
+    long failsAfter = -1;         // the file's writes fail (EIO) once this many bytes landed; -1: never
+    bool putBackWorks = true;     // false: the writes that put the old text back fail too
+    bool failingCut = false, failingSync = false;  // the file's first cut or sync fails
+    bool failingClose = false;                     // the file's close fails (as NFS may report a write)
+
+private:
+    std::string m_target;
+    int m_file = -1;
+    long m_landed = 0;
+    bool m_failed = false;
 };
 
-// A long text told as its runs ("8192 o, 15808 \0"), so that a failure shows zeros behind the old text
-// without printing it.
-std::string Runs(const std::string& text) {
-    std::string runs;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t end = std::min(text.find_first_not_of(text[i], i), text.size());
-        const std::string byte = text[i] ? std::string(1, text[i]) : "\\0";
-        runs += (runs.empty() ? "" : ", ") + std::to_string(end - i) + ' ' + byte;
-        i = end;
-    }
-    return runs;
-}
+constexpr long BTRFS = 0x9123683E;
 
 } // namespace
 
-// A file written in place (it has a second name) on a file system that cannot reserve room is saved
-// when its free space holds the new length, and refused, whole, when it does not; any failure before
-// the first new byte lands leaves the old length and bytes, with no zeros behind them.
-TEST(FileReplacement, InPlaceWithoutAReservationOrAfterAFailedOneKeepsTheOldFileWhole) {
+// A file written in place (it has a second name) is saved when there is room for the new text, and
+// otherwise refused, its old text whole, length included, with no zeros behind it and no copy left:
+// the free space any user may take, in the file system's allocation unit, where fallocate is missing
+// (also through a filter: EPERM, ENOSYS) or where the file system writes every block anew; and every
+// failure after the first byte changed (a write part-way, the cut, the sync, an empty text's sync).
+TEST(FileReplacement, InPlaceTheOldTextStaysWholeWhateverFails) {
     const std::string old8k(8192, 'o');
     struct Case {
         const char* what;
@@ -266,42 +328,180 @@ TEST(FileReplacement, InPlaceWithoutAReservationOrAfterAFailedOneKeepsTheOldFile
         void (*set)(CFileSystemWithout&);
         const char* error;  // empty when it is saved
     };
+    using C = CFileSystemWithout;
     const std::vector<Case> cases = {
-        {"no fallocate, 8192 to 24000 bytes", old8k, 24000, [](CFileSystemWithout& c) { c.noFallocate = true; }, ""},
-        {"no fallocate, 5000 to 100 bytes", std::string(5000, 'o'), 100,
-         [](CFileSystemWithout& c) { c.noFallocate = true; }, ""},
-        // 24000 bytes need six 4 KiB blocks; the old file holds two.
-        {"no fallocate, four blocks free", old8k, 24000,
-         [](CFileSystemWithout& c) { c.noFallocate = true, c.freeBlocks = 4; }, ""},
-        {"no fallocate, three blocks free", old8k, 24000,
-         [](CFileSystemWithout& c) { c.noFallocate = true, c.freeBlocks = 3; }, "No space left on device"},
+        {"no fallocate, 8192 to 24000 bytes", old8k, 24000, [](C& c) { c.allocateError = EOPNOTSUPP; }, ""},
+        {"no fallocate, 5000 to 100 bytes", std::string(5000, 'o'), 100, [](C& c) { c.allocateError = EOPNOTSUPP; },
+         ""},
+        // 24000 bytes need six 4 KiB blocks and a map block; the old file holds two.
+        {"no fallocate, five blocks free", old8k, 24000, [](C& c) { c.allocateError = EOPNOTSUPP, c.available = 5; },
+         ""},
+        {"no fallocate, four blocks free", old8k, 24000, [](C& c) { c.allocateError = EOPNOTSUPP, c.available = 4; },
+         "No space left on device"},
         {"no fallocate, no block free, shorter text", old8k, 100,
-         [](CFileSystemWithout& c) { c.noFallocate = true, c.freeBlocks = 0; }, ""},
-        {"a reservation that grows the file, then fails", old8k, 24000,
-         [](CFileSystemWithout& c) { c.growsAndFails = true; }, "No space left on device"},
-        {"the first write fails after the reservation", old8k, 24000,
-         [](CFileSystemWithout& c) { c.failingWrites = true; }, "Input/output error"},
+         [](C& c) { c.allocateError = EOPNOTSUPP, c.available = 0; }, ""},
+        {"no fallocate, the free blocks kept back for root", old8k, 24000,
+         [](C& c) { c.allocateError = EOPNOTSUPP, c.available = 0, c.free = 900; }, "No space left on device"},
+        // In 1 KiB units 24000 bytes need 24 blocks and a map block; the file holds 8.
+        {"no fallocate, free counted in 1 KiB units, 17 free", old8k, 24000,
+         [](C& c) { c.allocateError = EOPNOTSUPP, c.blockSize = 1024, c.bsize = 65536, c.available = 17; }, ""},
+        {"no fallocate, free counted in 1 KiB units, 16 free", old8k, 24000,
+         [](C& c) { c.allocateError = EOPNOTSUPP, c.blockSize = 1024, c.bsize = 65536, c.available = 16; },
+         "No space left on device"},
+        {"no fallocate, a file system that tells no sizes", old8k, 24000,
+         [](C& c) { c.allocateError = EOPNOTSUPP, c.blocks = 0, c.available = 0; }, ""},
+        {"fallocate refused by a filter (EPERM), room", old8k, 24000,
+         [](C& c) { c.allocateError = EPERM, c.available = 5; }, ""},
+        {"fallocate refused by a filter (EPERM), no room", old8k, 24000,
+         [](C& c) { c.allocateError = EPERM, c.available = 4; }, "No space left on device"},
+        {"no fallocate call (ENOSYS), room", old8k, 24000, [](C& c) { c.allocateError = ENOSYS, c.available = 5; }, ""},
+        {"no fallocate call (ENOSYS), no room", old8k, 24000, [](C& c) { c.allocateError = ENOSYS, c.available = 4; },
+         "No space left on device"},
+        // Copy on write: the reservation covers only the growth; the two overwritten blocks need new ones.
+        {"copy on write, two blocks free", old8k, 24000, [](C& c) { c.type = BTRFS, c.available = 2; }, ""},
+        {"copy on write, one block free", old8k, 24000, [](C& c) { c.type = BTRFS, c.available = 1; },
+         "No space left on device"},
+        {"copy on write without fallocate, seven blocks free", old8k, 24000,
+         [](C& c) { c.type = BTRFS, c.allocateError = EOPNOTSUPP, c.available = 7; }, ""},
+        {"copy on write without fallocate, six blocks free", old8k, 24000,
+         [](C& c) { c.type = BTRFS, c.allocateError = EOPNOTSUPP, c.available = 6; }, "No space left on device"},
+        {"a reservation that grows the file, then fails", old8k, 24000, [](C& c) { c.growsAndFails = true; },
+         "No space left on device"},
+        {"the first write fails after the reservation", old8k, 24000, [](C& c) { c.failsAfter = 0; },
+         "Input/output error"},
         {"the first write fails without fallocate", old8k, 24000,
-         [](CFileSystemWithout& c) { c.noFallocate = true, c.failingWrites = true; }, "Input/output error"},
-        {"an empty text", old8k, 0, [](CFileSystemWithout&) {}, ""},
-        {"an empty text without fallocate", old8k, 0, [](CFileSystemWithout& c) { c.noFallocate = true; }, ""},
+         [](C& c) { c.allocateError = EOPNOTSUPP, c.failsAfter = 0; }, "Input/output error"},
+        {"a write fails after 5000 bytes landed", old8k, 24000, [](C& c) { c.failsAfter = 5000; },
+         "Input/output error"},
+        {"a write fails after 12000 bytes landed, past the old end", old8k, 24000, [](C& c) { c.failsAfter = 12000; },
+         "Input/output error"},
+        {"the cut fails after a shorter text landed", old8k, 100, [](C& c) { c.failingCut = true; },
+         "Input/output error"},
+        {"the sync fails after the whole text landed", old8k, 24000, [](C& c) { c.failingSync = true; },
+         "Input/output error"},
+        {"the sync fails after a shorter text landed", old8k, 100, [](C& c) { c.failingSync = true; },
+         "Input/output error"},
+        {"an empty text whose sync fails", old8k, 0, [](C& c) { c.failingSync = true; }, "Input/output error"},
+        {"an empty text", old8k, 0, [](C&) {}, ""},
+        {"an empty text without fallocate", old8k, 0, [](C& c) { c.allocateError = EOPNOTSUPP; }, ""},
+        // Another program holds a lease on the file (an NFS server's delegation, Samba's oplock): a
+        // rename would leave the second name the old text.
+        {"the file is leased to another program", old8k, 100, [](C& c) { c.openError = EAGAIN; },
+         "Resource temporarily unavailable"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CFolder dir;
-        const std::string path = dir / "file";
-        WriteFile(path, c.old);
-        ASSERT_EQ(::link(path.c_str(), (dir / "second").c_str()), 0);
-        CFileSystemWithout calls;
+        CSpareFolder spare;
+        const std::string path = LinkedFile(dir, c.old);
+        ASSERT_NE(path, "");
+        CFileSystemWithout calls(path);
         c.set(calls);
         const std::string text(c.newLength, 'n');
         EXPECT_EQ(Save(path, text, calls), c.error);
         EXPECT_EQ(Runs(ReadFile(path)), Runs(*c.error ? c.old : text));
         EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"file", "second"}));
+        EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
     }
 }
 
-// As root, saving another user's file leaves it his, with its group and mode.
+// Where even putting the old text back fails, or the close reports a failure once nothing can be put
+// back any more, the copy that holds the old text stays, synced, and the reason names it.
+TEST(FileReplacement, InPlaceTheCopyStaysWherePuttingTheOldTextBackFails) {
+    struct Case {
+        const char* what;
+        void (*set)(CFileSystemWithout&);
+        const char* lead;  // the reason up to the copy's path
+    };
+    const std::vector<Case> cases = {
+        {"the write fails part-way, and so does putting back",
+         [](CFileSystemWithout& c) { c.failsAfter = 4096, c.putBackWorks = false; },
+         "Input/output error; putting the old contents back failed too (Input/output error): they are kept in "},
+        {"the close fails", [](CFileSystemWithout& c) { c.failingClose = true; },
+         "Input/output error; the old contents are kept in "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFolder dir;
+        CSpareFolder spare;
+        const std::string path = LinkedFile(dir, std::string(8192, 'o'));
+        ASSERT_NE(path, "");
+        CFileSystemWithout calls(path);
+        c.set(calls);
+        const std::string error = Save(path, std::string(24000, 'n'), calls);
+        const std::string lead = c.lead + dir / "file.old-";
+        ASSERT_EQ(error.substr(0, lead.size()), lead);
+        const std::string copy = error.substr(std::string(c.lead).size());
+        EXPECT_EQ(Runs(ReadFile(copy)), "8192 o");
+        EXPECT_EQ(Stat(copy).st_mode & 0777, 0600u);
+        EXPECT_EQ(FolderEntries(dir.Path()),
+                  (std::vector<std::string>{"file", copy.substr(copy.find_last_of('/') + 1), "second"}));
+    }
+}
+
+// The copy goes beside the file where its folder takes a new file with room for it, else to the
+// spare folder (the program's private work folder).
+TEST(FileReplacement, InPlaceTheCopyGoesBesideTheFileOrToTheSpareFolder) {
+    CFolder dir;
+    CSpareFolder spare;
+    const std::string path = LinkedFile(dir, std::string(8192, 'o'));
+    ASSERT_NE(path, "");
+    CRecordingCalls beside(path);
+    ASSERT_EQ(Save(path, "new", beside), "");
+    EXPECT_NE(std::find(beside.m_calls.begin(), beside.m_calls.end(), "open copy"), beside.m_calls.end());
+    // No room beside the file: its file system tells of no block free.
+    struct CNoRoomBeside : CFileSystemCalls {
+        std::string folder;
+        int folderFd = -1;
+        std::vector<std::string> made;
+        int Open(const char* name, int flags, mode_t mode) override {
+            const int fd = CFileSystemCalls::Open(name, flags, mode);
+            if (name == folder)
+                folderFd = fd;
+            if (flags & O_CREAT)
+                made.push_back(name);
+            return fd;
+        }
+        int StatFileSystem(int fd, struct statfs* info) override {
+            const int result = CFileSystemCalls::StatFileSystem(fd, info);
+            if (fd == folderFd)
+                info->f_bavail = 0;
+            return result;
+        }
+        int Close(int fd) override {
+            if (fd == folderFd)
+                folderFd = -1;
+            return CFileSystemCalls::Close(fd);
+        }
+    } noRoom;
+    noRoom.folder = dir.Path();
+    ASSERT_EQ(Save(path, "newer", noRoom), "");
+    ASSERT_EQ(noRoom.made.size(), 1u);
+    EXPECT_EQ(noRoom.made[0].rfind(spare / "file.old-", 0), 0u) << noRoom.made[0];
+    EXPECT_EQ(ReadFile(path), "newer");
+}
+
+// The system's fallocate reserves blocks without changing the file's length (so a failed write leaves
+// no zeros behind the old text), and punching a hole gives them back.
+TEST(FileSystemCalls, AllocateKeepsTheLengthAndDeallocateMakesAHole) {
+    CFolder dir;
+    const std::string path = dir / "file";
+    WriteFile(path, std::string(8192, 'o'));
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    CFileSystemCalls& calls = CFileSystemCalls::System();
+    if (calls.Allocate(fd, 1 << 20) != 0) {
+        ::close(fd);
+        GTEST_SKIP() << "the test folder's file system has no fallocate: " << std::strerror(errno);
+    }
+    EXPECT_EQ(Stat(path).st_size, 8192);
+    EXPECT_GE(Stat(path).st_blocks, 2048);
+    ASSERT_EQ(calls.Deallocate(fd, 0, 4096), 0) << std::strerror(errno);
+    ::close(fd);
+    EXPECT_EQ(Runs(ReadFile(path)), "4096 \\0, 4096 o");
+}
+
+// As root, saving another user's file leaves it that user's, with its group and mode.
 TEST(FileReplacement, KeepsTheOwnerAndGroupOfAnotherUsersFile) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root may save a file as another user's";
@@ -327,7 +527,7 @@ const char* const OLD_TEXT = "old text of the file";
 enum class Disk { Own, Full, WithoutFallocate };
 
 // A file written in place by a user other than root (root may write anywhere): "nobody" in a child
-// process when the tests run as root, else the user himself in a child process.
+// process when the tests run as root, else the user running them, in a child process.
 struct CInPlaceCase {
     const char* what;
     mode_t folderMode;
@@ -343,8 +543,8 @@ struct CInPlaceCase {
 
 // In a child process: makes the folder (on a private file system for a full disk or one without
 // fallocate) with the old file, becomes the saving user, saves, and tells what came of it: the
-// reason, the file's contents, its owner and the folder's entries, separated by NUL bytes; or
-// "skip: " and why the case cannot be made here.
+// reason, the file's contents, its owner, the folder's entries and the spare folder's, separated by
+// NUL bytes; or "skip: " and why the case cannot be made here.
 void SaveInPlaceInChild(const CInPlaceCase& c, const std::string& dir, int pipe) {
     const std::string disk = dir + "/disk";
     std::string folder = dir + "/folder";
@@ -356,16 +556,18 @@ void SaveInPlaceInChild(const CInPlaceCase& c, const std::string& dir, int pipe)
             return Tell(pipe, "skip: " + problem);
         folder = disk + "/folder";
     }
-    const std::string path = folder + "/file";
+    const std::string path = folder + "/file", spare = dir + "/spare";
     const bool root = ::geteuid() == 0;
-    if (::mkdir(folder.c_str(), 0700) != 0)
-        return Tell(pipe, "cannot make the folder");
+    if (::mkdir(folder.c_str(), 0700) != 0 || ::mkdir(spare.c_str(), 0700) != 0)
+        return Tell(pipe, "cannot make the folders");
     std::string old;
     for (std::size_t i = 0; i < c.oldRepeats; ++i)
         old += OLD_TEXT;
     WriteFile(path, old);
-    if (root && !c.rootsFile && ::chown(path.c_str(), NOBODY, NOBODY) != 0)
+    if (root && ((!c.rootsFile && ::chown(path.c_str(), NOBODY, NOBODY) != 0) ||
+                 ::chown(spare.c_str(), NOBODY, NOBODY) != 0))
         return Tell(pipe, "cannot give the file to nobody");
+    CFileReplacement::SetSpareFolder(spare);
     if (c.disk == Disk::Full && !privatetmpfs::Fill(disk))
         return Tell(pipe, "cannot fill the disk");
     if (::chmod(path.c_str(), c.fileMode) != 0 || ::chmod(folder.c_str(), c.folderMode) != 0)
@@ -386,8 +588,14 @@ void SaveInPlaceInChild(const CInPlaceCase& c, const std::string& dir, int pipe)
     for (std::size_t i = 0; i < c.repeats; ++i)
         text += "new contents";
     std::string report = Save(path, text) + '\0';
+    // A file the user may write but not read is the user's to read after.
+    if (!c.rootsFile && !(c.fileMode & S_IRUSR))
+        ::chmod(path.c_str(), c.fileMode | S_IRUSR);
     report += ReadFile(path) + '\0' + std::to_string(Stat(path).st_uid) + '\0';
     for (const std::string& name : FolderEntries(folder))
+        report += name + ' ';
+    report += '\0';
+    for (const std::string& name : FolderEntries(spare))
         report += name + ' ';
     Tell(pipe, report);
 }
@@ -412,7 +620,7 @@ void ExpectInPlace(const std::vector<CInPlaceCase>& cases) {
             else
                 fields.back() += ch;
         }
-        ASSERT_EQ(fields.size(), 4u) << result.text;
+        ASSERT_EQ(fields.size(), 5u) << result.text;
         EXPECT_EQ(fields[0], c.error);
         std::string after;
         for (std::size_t i = 0; !c.after && i < c.repeats; ++i)
@@ -424,6 +632,7 @@ void ExpectInPlace(const std::vector<CInPlaceCase>& cases) {
         const uid_t saver = ::geteuid() == 0 ? NOBODY : ::geteuid();
         EXPECT_EQ(fields[2], std::to_string(c.rootsFile ? 0 : saver));
         EXPECT_EQ(fields[3], "file ");
+        EXPECT_EQ(fields[4], "") << "copies left in the spare folder";
     }
     if (!skipped.empty())
         GTEST_SKIP() << "not made here: " << skipped;
@@ -431,13 +640,19 @@ void ExpectInPlace(const std::vector<CInPlaceCase>& cases) {
 
 } // namespace
 
-// A file the user may write, in a folder that lets him make no new file there, is written in place;
-// where the disk is full or the new text is past his file-size limit, nothing of it is written.
+// A file the user may write, in a folder that lets the user make no new file there, is written in
+// place; where the disk is full or the new text is past the user's file-size limit, nothing of it is
+// written. A file the user may write but not read cannot have its old text copied aside first: it is
+// not written, unless it is empty.
 TEST(FileReplacement, WritesInPlaceWhereTheFolderRefusesANewFile) {
     ExpectInPlace({
-        {"read-only folder, his file", 0555, false, 0644, 0, Disk::Own, 1, "", "new contents"},
-        {"read-only folder, his file that he may not write", 0555, false, 0444, 0, Disk::Own, 1, "Permission denied",
-         OLD_TEXT},
+        {"read-only folder, the user's file", 0555, false, 0644, 0, Disk::Own, 1, "", "new contents"},
+        {"read-only folder, the user's file that the user may not write", 0555, false, 0444, 0, Disk::Own, 1,
+         "Permission denied", OLD_TEXT},
+        {"read-only folder, the user's file that the user may write but not read", 0555, false, 0200, 0, Disk::Own, 1,
+         "Permission denied; no copy of the old contents could be kept, so the file was left as it was", OLD_TEXT},
+        {"read-only folder, an empty file that the user may write but not read", 0555, false, 0200, 0, Disk::Own, 1,
+         "", "new contents", 0},
         {"read-only folder, past the file-size limit", 0555, false, 0644, 4, Disk::Own, 1, "File too large", OLD_TEXT},
         {"read-only folder, exactly at the file-size limit", 0555, false, 0644, 24, Disk::Own, 2, "",
          "new contentsnew contents"},
@@ -452,14 +667,14 @@ TEST(FileReplacement, WritesInPlaceWhereTheFolderRefusesANewFile) {
     });
 }
 
-// As "nobody" (a child process of root): root's file in root's folder, which he may make no new
-// file in or put nothing in the file's place, is written in place when he may write it.
-TEST(FileReplacement, WritesInPlaceAnotherUsersFileInHisFolder) {
+// As the user "nobody" (a child process of root): root's file in root's folder, where that user may
+// make no new file or put nothing in the file's place, is written in place when that user may write it.
+TEST(FileReplacement, WritesInPlaceAnotherUsersFileInTheirFolder) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to act as another user in a child process";
     ExpectInPlace({
         {"sticky folder of root's, root's file open to all", 01777, true, 0666, 0, Disk::Own, 1, "", "new contents"},
-        {"read-only folder, root's file he may not write", 0755, true, 0644, 0, Disk::Own, 1, "Permission denied",
+        {"read-only folder, root's file that the user may not write", 0755, true, 0644, 0, Disk::Own, 1, "Permission denied",
          OLD_TEXT},
     });
 }

@@ -1,0 +1,103 @@
+// Saving a 10 MB clustal alignment over an existing file: in place (the file has a second name, so
+// its old contents are first copied aside and synced, then overwritten) and through a synced
+// temporary file renamed over it, each save synced to the disk. Beside them, the peer in the same
+// run: vim with 'backupcopy' set writes the same file in place the same way (a copy of the old file
+// first, removed after the write); its figure is vim's run with the write less its run without one.
+// Counters: MB (the file's size), peer_s (vim's write), ratio (ours / peer).
+#include <benchmark/benchmark.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "PeerRun.h"
+#include "ProteinLikeAlignment.h"
+#include "model/align/AlignmentStore.h"
+#include "model/formats/AlignmentFile.h"
+
+namespace {
+
+constexpr int kRows = 4000;
+constexpr int kCols = 2000;
+
+std::string Dir() {
+    struct CDir {
+        std::string path = MakeScratchDir();
+        ~CDir() {
+            std::error_code ignored;
+            if (!path.empty())
+                std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static CDir dir;
+    return dir.path;
+}
+
+CAlignmentStore& Store() {
+    static std::unique_ptr<CAlignmentStore> store = MakeProteinLikeAlignment(kRows, kCols, 11);
+    return *store;
+}
+
+double FileMB(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? static_cast<double>(info.st_size) / 1e6 : 0.0;
+}
+
+// The file to save over, written once; with a second name when inPlace.
+std::string Target(bool inPlace) {
+    const std::string path = Dir() + (inPlace ? "/linked.aln" : "/single.aln");
+    if (::access(path.c_str(), F_OK) != 0) {
+        std::string error;
+        CAlignmentFile::Write("clustal", path.c_str(), Store(), &error);
+        if (inPlace)
+            ::link(path.c_str(), (path + ".second").c_str());
+    }
+    return path;
+}
+
+// vim's write of the file in place with a copy of the old one first: its run with ":w" less its run
+// without.
+double VimWriteSeconds(const std::string& path) {
+    const std::vector<std::string> common = {"vim", "-u", "NONE", "-i", "NONE", "-n", "-N", "-es",
+                                             "-c", "set backupcopy=yes writebackup nobackup"};
+    double best = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        std::vector<std::string> write = common, read = common;
+        write.insert(write.end(), {"-c", "w", "-c", "q", path});
+        read.insert(read.end(), {"-c", "q", path});
+        const CPeerRun withWrite = RunPeer(write, Dir());
+        const CPeerRun without = RunPeer(read, Dir());
+        if (!withWrite.ok || !without.ok)
+            return 0.0;
+        best = std::min(best, withWrite.seconds - without.seconds);
+    }
+    return best;
+}
+
+void BM_Save(benchmark::State& state, bool inPlace) {
+    const std::string path = Target(inPlace);
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        std::string error;
+        if (!CAlignmentFile::Write("clustal", path.c_str(), Store(), &error))
+            state.SkipWithError(error.c_str());
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double ours = total / static_cast<double>(state.iterations());
+    state.counters["MB"] = FileMB(path);
+    if (inPlace) {
+        const double peer = VimWriteSeconds(path);
+        state.counters["peer_s"] = peer;
+        state.counters["ratio"] = peer > 0 ? ours / peer : 0.0;
+    }
+}
+
+BENCHMARK_CAPTURE(BM_Save, InPlace, true)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Save, ThroughARename, false)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,229 @@
+// A real file system of its own for a test's child process (see forked_child.h): an image file made
+// by the file system's own mkfs, attached to a loop device and mounted in a mount namespace of the
+// child's own, so that nothing outside the child ever sees the mount, and the loop device goes when
+// the child ends. Filled to its last block with one-block files, of which some are then removed, so
+// that exactly the free blocks a case asks for are left. Needs root (loop devices and these mounts);
+// each step says why it cannot be done here.
+#pragma once
+
+#include <fcntl.h>
+#include <linux/loop.h>
+#include <sched.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace loopdisk {
+
+// A program of the file system tools (e2fsprogs, btrfs-progs), wherever the system keeps it; empty
+// when it is not installed.
+inline std::string FindTool(const std::string& name) {
+    for (const char* folder : {"/usr/sbin/", "/sbin/", "/usr/bin/", "/bin/"}) {
+        const std::string path = folder + name;
+        if (::access(path.c_str(), X_OK) == 0)
+            return path;
+    }
+    return std::string();
+}
+
+// Runs a program with its output thrown away: empty, or why it failed.
+inline std::string Run(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const std::string& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child;
+    const int started = ::posix_spawn(&child, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0)
+        return argv[0] + ": " + std::strerror(started);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return argv[0] + " failed (status " + std::to_string(status) + ")";
+    return std::string();
+}
+
+// Makes an image of size bytes (a sparse file) with a file system of type ("ext2", "ext3", "ext4",
+// "btrfs") and blocks of blockSize bytes (ext only). Empty, or why not.
+inline std::string MakeImage(const std::string& image, const std::string& type, unsigned blockSize,
+                             unsigned long long size) {
+    const int fd = ::open(image.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(size)) != 0) {
+        const std::string why = std::strerror(errno);
+        if (fd >= 0)
+            ::close(fd);
+        return "no image file: " + why;
+    }
+    ::close(fd);
+    const std::string mkfs = FindTool("mkfs." + type);
+    if (mkfs.empty())
+        return "mkfs." + type + " is not installed";
+    if (type == "btrfs")
+        return Run({mkfs, "-q", "-f", "-m", "single", "-d", "single", image});
+    return Run({mkfs, "-q", "-F", "-b", std::to_string(blockSize), image});
+}
+
+// Gives this process a mount namespace of its own whose mounts never travel back. Empty, or why not.
+inline std::string PrivateMounts() {
+    if (::unshare(CLONE_NEWNS) != 0)
+        return std::string("no mount namespace: ") + std::strerror(errno);
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return std::string("mounts stay shared: ") + std::strerror(errno);
+    return std::string();
+}
+
+// Attaches image to a free loop device (one that clears itself once unmounted) and mounts it on
+// folder as type. Another process may take the free device first: then the next one is tried.
+inline std::string Mount(const std::string& image, const std::string& folder, const std::string& type,
+                         const char* options = nullptr) {
+    const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
+    if (control < 0)
+        return std::string("no loop devices: /dev/loop-control: ") + std::strerror(errno);
+    const int file = ::open(image.c_str(), O_RDWR | O_CLOEXEC);
+    std::string why = file < 0 ? std::string("image: ") + std::strerror(errno) : std::string();
+    for (int attempt = 0; why.empty() && attempt < 64; ++attempt) {
+        const int number = ::ioctl(control, LOOP_CTL_GET_FREE);
+        if (number < 0) {
+            why = std::string("no free loop device: ") + std::strerror(errno);
+            break;
+        }
+        const std::string device = "/dev/loop" + std::to_string(number);
+        const int loop = ::open(device.c_str(), O_RDWR | O_CLOEXEC);
+        if (loop < 0)
+            continue;  // made but not yet in /dev, or taken: ask again
+        loop_config config{};
+        config.fd = static_cast<__u32>(file);
+        config.info.lo_flags = LO_FLAGS_AUTOCLEAR;
+        const bool attached = ::ioctl(loop, LOOP_CONFIGURE, &config) == 0;
+        const int code = errno;
+        if (attached && ::mount(device.c_str(), folder.c_str(), type.c_str(), 0, options) != 0)
+            why = "cannot mount " + type + ": " + std::strerror(errno);
+        ::close(loop);
+        if (attached || code != EBUSY) {
+            if (!attached)
+                why = std::string("cannot attach a loop device: ") + std::strerror(code);
+            break;
+        }
+    }
+    if (file >= 0)
+        ::close(file);
+    ::close(control);
+    return why;
+}
+
+inline struct statfs Disk(const std::string& folder) {
+    struct statfs info {};
+    ::statfs(folder.c_str(), &info);
+    return info;
+}
+
+// Commits what the file system holds in memory, so that its free counts are exact.
+inline void SyncDisk(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::syncfs(fd);
+        ::close(fd);
+    }
+}
+
+// Creates files of one block in folder (named from first on) until count are made or the disk is
+// full: the number made.
+inline unsigned long long MakeBlockFiles(const std::string& folder, unsigned long long first,
+                                         unsigned long long count, const std::vector<char>& block) {
+    unsigned long long made = 0;
+    for (; made < count; ++made) {
+        const std::string name = folder + "/" + std::to_string(first + made);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const bool written = fd >= 0 && ::write(fd, block.data(), block.size()) == static_cast<ssize_t>(block.size());
+        if (fd >= 0)
+            ::close(fd);
+        if (!written) {
+            ::unlink(name.c_str());
+            break;
+        }
+    }
+    return made;
+}
+
+// Fills the file system that holds folder to its last block (as root: its reserved blocks too) in
+// folder/filler: first files of one block, enough to free the blocks kept back for root later, then
+// one big file, then files of one block for the blocks the big one could not take (it needs map
+// blocks too). Then frees blocks (removing files of one block, or cutting the big one where many are
+// asked for) and takes them again one at a time, until exactly the free blocks any user may take
+// (f_bavail) are free, and the free blocks in all (f_bfree) are at least total. What f_bavail is
+// then; -1 when the file system cannot be filled so. A file system whose free counts do not follow
+// its blocks one to one (btrfs keeps room for its trees, and tells of free blocks that no write can
+// take) is only filled, and then as many files of one block removed as free asks (exact false).
+inline long long FillLeaving(const std::string& folder, unsigned long long free, unsigned long long total = 0,
+                             bool exact = true) {
+    const std::string fillers = folder + "/filler", bigName = fillers + "/big";
+    if (::mkdir(fillers.c_str(), 0700) != 0)
+        return -1;
+    const struct statfs start = Disk(folder);
+    const unsigned long long blockSize = start.f_bsize;
+    const std::vector<char> block(blockSize, 'f');
+    unsigned long long count = MakeBlockFiles(fillers, 0, start.f_bfree - start.f_bavail + 64, block);
+    const int big = ::open(bigName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (big < 0)
+        return -1;
+    const std::vector<char> chunk(1 << 20, 'f');
+    while (::write(big, chunk.data(), chunk.size()) == static_cast<ssize_t>(chunk.size())) {
+    }
+    SyncDisk(folder);
+    for (unsigned long long made; (made = MakeBlockFiles(fillers, count, 1u << 20, block)) > 0; SyncDisk(folder))
+        count += made;
+    if (!exact) {
+        ::close(big);
+        for (unsigned long long removed = 0; removed < free && count > 0; ++removed)
+            ::unlink((fillers + "/" + std::to_string(--count)).c_str());
+        SyncDisk(folder);
+        return static_cast<long long>(Disk(folder).f_bavail);
+    }
+    for (int round = 0; round < 1000; ++round) {
+        SyncDisk(folder);
+        const struct statfs now = Disk(folder);
+        const unsigned long long available = now.f_bavail, all = now.f_bfree;
+        if (available < free || all < total) {
+            unsigned long long deficit = std::max(free > available ? free - available : 0, total > all ? total - all : 0);
+            struct stat info {};
+            ::fstat(big, &info);
+            const off_t cut = static_cast<off_t>(deficit * blockSize);
+            if ((deficit > 64 || count == 0) && info.st_size >= cut) {
+                if (::ftruncate(big, info.st_size - cut) != 0)
+                    break;
+                continue;
+            }
+            for (; deficit > 0 && count > 0; --deficit)
+                ::unlink((fillers + "/" + std::to_string(--count)).c_str());
+        } else if (available > free) {
+            if (MakeBlockFiles(fillers, count, 1, block) != 1)
+                break;
+            ++count;
+        } else {
+            ::close(big);
+            return static_cast<long long>(available);
+        }
+    }
+    ::close(big);
+    return -1;
+}
+
+} // namespace loopdisk
