@@ -44,7 +44,7 @@ unsigned long long BlockSizeOf(const struct statfs& disk) {
 }
 
 unsigned long long BlocksToWrite(off_t size, const std::vector<std::pair<off_t, off_t>>& held,
-                                 unsigned long long blockSize) {
+                                 unsigned long long blockSize, unsigned long long allocatedBytes) {
     if (size <= 0 || blockSize == 0)
         return 0;
     const unsigned long long length = static_cast<unsigned long long>(size);
@@ -56,7 +56,15 @@ unsigned long long BlocksToWrite(off_t size, const std::vector<std::pair<off_t, 
                             std::min(static_cast<unsigned long long>(end), length), blockSize);
     if (kept >= needed)
         return 0;
-    return needed - kept + MapBlocks(needed, blockSize);
+    // A file in one range from its start holds its data blocks and, beyond them, its map blocks.
+    unsigned long long mapHeld = 0;
+    if (held.size() == 1 && held.front().first == 0) {
+        const unsigned long long data = RangeBlocks(0, static_cast<unsigned long long>(held.front().second), blockSize);
+        const unsigned long long all = allocatedBytes / blockSize;
+        mapHeld = all > data ? all - data : 0;
+    }
+    const unsigned long long map = MapBlocks(needed, blockSize);
+    return needed - kept + (map > mapHeld ? map - mapHeld : 0);
 }
 
 unsigned long long BlocksToCopy(const std::vector<std::pair<off_t, off_t>>& data, unsigned long long blockSize) {

@@ -21,9 +21,11 @@ unsigned long long BlockSizeOf(const struct statfs& disk);
 // blocks that the file does not hold yet where the bytes go (held: the ranges [start, end) that hold
 // bytes; none are held on a file system that writes blocks anew), and the map blocks that find them
 // (indirect blocks on ext2 and ext3, extent-tree blocks on ext4), counted as for a file in the most
-// pieces. An old file's blocks past the new length or a sparse file's blocks elsewhere do not count.
+// pieces, less those a file without holes holds already (allocatedBytes: all it holds, st_blocks
+// times 512, map blocks included). An old file's blocks past the new length or a sparse file's
+// blocks elsewhere do not count.
 unsigned long long BlocksToWrite(off_t size, const std::vector<std::pair<off_t, off_t>>& held,
-                                 unsigned long long blockSize);
+                                 unsigned long long blockSize, unsigned long long allocatedBytes = 0);
 
 // The free blocks of blockSize bytes that a new file holding bytes in the ranges data needs, with
 // its map blocks.

@@ -253,7 +253,7 @@ bool CFileReplacement::WriteInPlace(const std::string& bytes) {
         return FailInPlace(std::string(std::strerror(code)) + NO_COPY);
     unsigned long long blocksTheWriteTakes = 0;
     m_bBlocksAnew = false;
-    if ((code = Reserve(size, old.st_size, copy.DataRanges(), &blocksTheWriteTakes)) == 0) {
+    if ((code = Reserve(size, old, copy.DataRanges(), &blocksTheWriteTakes)) == 0) {
         std::vector<std::string> folders{FolderOf(m_strTarget)};
         if (folders.front() != SpareFolder())
             folders.push_back(SpareFolder());
@@ -316,8 +316,10 @@ bool CFileReplacement::WithinSizeLimit(off_t size) const {
 // system cannot reserve, its free space must hold the blocks the write needs beyond those the file
 // holds where the new bytes go. A copy-on-write file system reserves only where the file held
 // nothing, so the bytes it overwrites need free blocks as well.
-int CFileReplacement::Reserve(off_t size, off_t oldSize, const std::vector<std::pair<off_t, off_t>>& held,
+int CFileReplacement::Reserve(off_t size, const struct stat& old, const std::vector<std::pair<off_t, off_t>>& held,
                               unsigned long long* blocksTheWriteTakes) {
+    const off_t oldSize = old.st_size;
+    const unsigned long long allocatedBytes = static_cast<unsigned long long>(old.st_blocks) * 512;
     *blocksTheWriteTakes = 0;
     // Nothing to reserve for an empty text (the call refuses a length of 0).
     if (size == 0)
@@ -332,7 +334,7 @@ int CFileReplacement::Reserve(off_t size, off_t oldSize, const std::vector<std::
     const unsigned long long block = BlockSizeOf(disk);
     m_bBlocksAnew = WritesBlocksAnew(disk);
     if (!m_bBlocksAnew)
-        *blocksTheWriteTakes = reserved ? 0 : BlocksToWrite(size, held, block);
+        *blocksTheWriteTakes = reserved ? 0 : BlocksToWrite(size, held, block, allocatedBytes);
     else
         *blocksTheWriteTakes = BlocksToWrite(reserved ? std::min(size, oldSize) : size, {}, block);
     return HasFreeBlocks(disk, *blocksTheWriteTakes) ? 0 : ENOSPC;

@@ -81,10 +81,10 @@ private:
     bool WriteInPlace(const std::string& bytes);
     // Whether size bytes are within the file-size limit.
     bool WithinSizeLimit(off_t size) const;
-    // Gives the open target (oldSize bytes long, its bytes in the ranges held) disk blocks for size
-    // bytes without changing its length, or finds them free: 0, or the errno (ENOSPC). The blocks
-    // the write still takes from the free space go to *blocksTheWriteTakes.
-    int Reserve(off_t size, off_t oldSize, const std::vector<std::pair<off_t, off_t>>& held,
+    // Gives the open target (its state old, its bytes in the ranges held) disk blocks for size bytes
+    // without changing its length, or finds them free: 0, or the errno (ENOSPC). The blocks the
+    // write still takes from the free space go to *blocksTheWriteTakes.
+    int Reserve(off_t size, const struct stat& old, const std::vector<std::pair<off_t, off_t>>& held,
                 unsigned long long* blocksTheWriteTakes);
     // The temporary file's contents, once it could not be renamed into place.
     bool ReadTemporary(std::string* bytes);

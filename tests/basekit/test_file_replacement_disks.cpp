@@ -296,6 +296,8 @@ TEST(FileReplacementOnDisks, ExtWithoutFallocateCountsTheMapBlocks) {
         {"ext3, one block free", "ext3", 1024, Saver::Root, 12288, 13312, 1, FULL},
         {"ext3, two blocks free", "ext3", 1024, Saver::Root, 12288, 13312, 2, ""},
         {"ext3, a shorter text on a full disk", "ext3", 1024, Saver::Root, 12288, 5000, 0, ""},
+        // Sixteen data blocks and the map block that finds them; the seventeenth needs no other.
+        {"ext3, 16,384 to 17,408 bytes, one block free", "ext3", 1024, Saver::Root, 16384, 17408, 1, ""},
     };
     for (CDiskCase& c : cases)
         c.reserve = "0";  // no blocks kept back, which root could take
