@@ -2,7 +2,6 @@
 // the commands behind the sequence windows' buttons.
 #include "seqpanel/BaseListCtrl.h"
 
-#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -16,6 +15,7 @@
 #include "model/Molecule.h"
 #include "model/align/Alignment.h"
 #include "seqpanel/AlignmentListElement.h"
+#include "seqpanel/EscapeKey.h"
 #include "seqpanel/MoleculeListElement.h"
 
 namespace {
@@ -37,6 +37,10 @@ CBaseListCtrl::CBaseListCtrl(QWidget* parent)
     connect(m_pHBar, &QScrollBar::valueChanged, this, [this](int value) { OnHScroll(value); });
     connect(m_pVBar, &QScrollBar::valueChanged, this, [this](int value) { OnVScroll(value); });
     m_pSettings->SetFont(font());
+    CEscapeKey::Install(this, [this] {
+        if (CListCtrlOwner* owner = GetNotifyOwner())
+            SendCommand(owner->GetOwnerWidget(), IDCANCEL);
+    });
 }
 
 CBaseListCtrl::~CBaseListCtrl() { m_rows.clear(); }
@@ -598,26 +602,4 @@ void CBaseListCtrl::ShowHoverText(const QPoint& point) {
         if (row->m_bSavedVisible && row->GetTextAt(point.x(), point.y(), text))
             break;
     owner->SetStatusText(text.c_str());
-}
-
-void CBaseListCtrl::keyPressEvent(QKeyEvent* event) {
-    // Esc acts on its release (below); the press must not reach the window as well.
-    if (m_escape.Press(event)) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void CBaseListCtrl::keyReleaseEvent(QKeyEvent* event) {
-    QWidget::keyReleaseEvent(event);
-    if (m_escape.Release(event)) {
-        if (CListCtrlOwner* owner = GetNotifyOwner())
-            SendCommand(owner->GetOwnerWidget(), IDCANCEL);
-    }
-}
-
-void CBaseListCtrl::focusOutEvent(QFocusEvent* event) {
-    m_escape.FocusOut();
-    QWidget::focusOutEvent(event);
 }

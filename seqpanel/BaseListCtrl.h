@@ -12,7 +12,6 @@
 
 #include "model/Vector.h"
 #include "seqpanel/BaseListElement.h"
-#include "seqpanel/EscapeKey.h"
 #include "seqpanel/GridGeometry.h"
 #include "seqpanel/ListElementProperties.h"
 
@@ -115,9 +114,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
     // The rubber band of an area selection, shared by the derived grids' mouse handlers.
     void BeginBand(const QPoint& point);
@@ -153,5 +149,4 @@ private:
     QImage m_buffer;
     bool m_bBufferDirty = true;
     bool m_bInLayout = false;
-    CEscapeKey m_escape;
 };

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 
 #include "seqpanel/BaseSeqDialog.h"
+#include "seqpanel/EscapeKey.h"
 
 CEditEx::CEditEx(QWidget* parent) : QLineEdit(parent) {
     setMaxLength(MAX_TEXT);
@@ -15,14 +16,15 @@ CEditEx::CEditEx(QWidget* parent) : QLineEdit(parent) {
             setCursorPosition(cursor);
         }
     });
+    CEscapeKey::Install(this, [this] {
+        if (auto* owner = dynamic_cast<CBaseSeqDialog*>(parentWidget()))
+            owner->OnCancel();
+    });
 }
 
 void CEditEx::keyPressEvent(QKeyEvent* event) {
-    // Enter and Esc belong to the field: the window's default handling would end the window.
-    if (m_escape.Press(event)) {
-        event->accept();
-        return;
-    }
+    // Enter belongs to the field (as Esc does, through its CEscapeKey): the window's default handling
+    // would end the window.
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -35,12 +37,6 @@ void CEditEx::keyPressEvent(QKeyEvent* event) {
 
 void CEditEx::keyReleaseEvent(QKeyEvent* event) {
     auto* owner = dynamic_cast<CBaseSeqDialog*>(parentWidget());
-    if (m_escape.Release(event)) {
-        if (owner)
-            owner->OnCancel();
-        event->accept();
-        return;
-    }
     if (event->isAutoRepeat() || !owner) {
         QLineEdit::keyReleaseEvent(event);
         return;
@@ -54,9 +50,4 @@ void CEditEx::keyReleaseEvent(QKeyEvent* event) {
     default:
         QLineEdit::keyReleaseEvent(event);
     }
-}
-
-void CEditEx::focusOutEvent(QFocusEvent* event) {
-    m_escape.FocusOut();
-    QLineEdit::focusOutEvent(event);
 }

@@ -4,8 +4,6 @@
 
 #include <QLineEdit>
 
-#include "seqpanel/EscapeKey.h"
-
 class CEditEx : public QLineEdit {
     Q_OBJECT
 public:
@@ -17,8 +15,4 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    CEscapeKey m_escape;
 };

@@ -3,31 +3,31 @@
 // window) is released on whatever control has the focus next; that release must not cancel the
 // window as well. Nor does a press survive the control's loss of the focus: a release after the focus
 // went away (and perhaps came back) ends no Esc made on this control alone.
+//
+// The rule lives here alone: each control that Esc cancels installs one CEscapeKey, an event filter
+// that sees the control's keys and focus before the control does and calls the control's cancel.
 #pragma once
 
-#include <QKeyEvent>
+#include <QObject>
 
-class CEscapeKey {
+#include <functional>
+
+class QWidget;
+
+class CEscapeKey : public QObject {
+    Q_OBJECT
 public:
-    // At a key press: true when it is Esc, which the control takes (it acts at the release).
-    bool Press(const QKeyEvent* event) {
-        if (event->key() != Qt::Key_Escape)
-            return false;
-        if (!event->isAutoRepeat())
-            m_bPressed = true;
-        return true;
-    }
-    // At a key release: true when it ends an Esc pressed on this control.
-    bool Release(const QKeyEvent* event) {
-        if (event->key() != Qt::Key_Escape || event->isAutoRepeat())
-            return false;
-        const bool pressedHere = m_bPressed;
-        m_bPressed = false;
-        return pressedHere;
-    }
-    // When the control loses the focus.
-    void FocusOut() { m_bPressed = false; }
+    // From now on Esc pressed and released on the control does cancel; the filter lives as long as
+    // the control (it is the control's child).
+    static void Install(QWidget* control, std::function<void()> cancel);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    CEscapeKey(QWidget* control, std::function<void()> cancel);
+
+    QWidget* m_pControl;
+    std::function<void()> m_cancel;
     bool m_bPressed = false;
 };

@@ -1,11 +1,13 @@
-// Enable, check and keys of the sequence library's toolbar button.
+// Enable, check and Esc of the sequence library's toolbar button.
 #include "seqpanel/SeqFlatButton.h"
 
-#include <QKeyEvent>
+#include "seqpanel/EscapeKey.h"
 
 namespace seqpanel {
 
-CFlatButton::CFlatButton(QWidget* parent) : ::CFlatButton(parent) {}
+CFlatButton::CFlatButton(QWidget* parent) : ::CFlatButton(parent) {
+    CEscapeKey::Install(this, [this] { SendCommand(parentWidget(), IDCANCEL); });
+}
 
 void CFlatButton::SetEnabled(bool enabled) {
     EnableHover(enabled);
@@ -17,25 +19,6 @@ void CFlatButton::SetCheck(int check) {
         SetState(STATE_PUSHED);
     else
         SetState(IsHovering() ? STATE_RAISED : STATE_FLAT);
-}
-
-void CFlatButton::keyPressEvent(QKeyEvent* event) {
-    if (m_escape.Press(event)) {
-        event->accept();
-        return;
-    }
-    ::CFlatButton::keyPressEvent(event);
-}
-
-void CFlatButton::keyReleaseEvent(QKeyEvent* event) {
-    ::CFlatButton::keyReleaseEvent(event);
-    if (m_escape.Release(event))
-        SendCommand(parentWidget(), IDCANCEL);
-}
-
-void CFlatButton::focusOutEvent(QFocusEvent* event) {
-    m_escape.FocusOut();
-    ::CFlatButton::focusOutEvent(event);
 }
 
 } // namespace seqpanel

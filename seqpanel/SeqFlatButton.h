@@ -4,7 +4,6 @@
 #pragma once
 
 #include "dialogs/FlatButton.h"
-#include "seqpanel/EscapeKey.h"
 
 namespace seqpanel {
 
@@ -18,14 +17,6 @@ public:
     // 1 shows the button pushed (the active mode), 0 flat.
     void SetCheck(int check);
     int GetCheck() const { return GetState() == STATE_PUSHED ? 1 : 0; }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    CEscapeKey m_escape;
 };
 
 } // namespace seqpanel

@@ -1,12 +1,13 @@
-// Keys and command forwarding of the sequence library's push button.
+// Esc and command forwarding of the sequence library's push button.
 #include "seqpanel/SeqNotifyButton.h"
 
-#include <QKeyEvent>
+#include "seqpanel/EscapeKey.h"
 
 namespace seqpanel {
 
 CNotifyButton::CNotifyButton(const QString& text, QWidget* parent) : QPushButton(text, parent), CNotifySender(this) {
     setAutoDefault(false);
+    CEscapeKey::Install(this, [this] { SendCommand(GetOwner(), IDCANCEL); });
 }
 
 bool CNotifyButton::event(QEvent* event) {
@@ -15,25 +16,6 @@ bool CNotifyButton::event(QEvent* event) {
         return true;
     }
     return QPushButton::event(event);
-}
-
-void CNotifyButton::keyPressEvent(QKeyEvent* event) {
-    if (m_escape.Press(event)) {
-        event->accept();  // acted on at the release
-        return;
-    }
-    QPushButton::keyPressEvent(event);
-}
-
-void CNotifyButton::keyReleaseEvent(QKeyEvent* event) {
-    QPushButton::keyReleaseEvent(event);
-    if (m_escape.Release(event))
-        SendCommand(GetOwner(), IDCANCEL);
-}
-
-void CNotifyButton::focusOutEvent(QFocusEvent* event) {
-    m_escape.FocusOut();
-    QPushButton::focusOutEvent(event);
 }
 
 } // namespace seqpanel

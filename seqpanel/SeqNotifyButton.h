@@ -6,7 +6,6 @@
 #include <QPushButton>
 
 #include "app/controls/ControlNotify.h"
-#include "seqpanel/EscapeKey.h"
 
 namespace seqpanel {
 
@@ -17,12 +16,6 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    CEscapeKey m_escape;
 };
 
 } // namespace seqpanel

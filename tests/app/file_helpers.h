@@ -1,13 +1,17 @@
-// Whole-file reading and writing for the runtime tests, and the names a folder holds.
+// Whole-file reading and writing for the runtime tests, the names a folder holds, and a folder's
+// removal at the end of a scope.
 #pragma once
 
 #include <dirent.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 inline std::string ReadFile(const std::string& path) {
@@ -46,3 +50,20 @@ inline std::vector<std::string> FolderEntries(const std::string& folder) {
     std::sort(names.begin(), names.end());
     return names;
 }
+
+// Removes a folder with all it holds when the scope ends, also when a failed assertion ended the test
+// early. It goes by the names' bytes: QTemporaryDir's own removal cannot name what is not UTF-8 and
+// leaves such entries, and so the folder, behind.
+class CFolderRemovedAtScopeEnd {
+public:
+    explicit CFolderRemovedAtScopeEnd(std::string folder) : m_folder(std::move(folder)) {}
+    ~CFolderRemovedAtScopeEnd() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    CFolderRemovedAtScopeEnd(const CFolderRemovedAtScopeEnd&) = delete;
+    CFolderRemovedAtScopeEnd& operator=(const CFolderRemovedAtScopeEnd&) = delete;
+
+private:
+    std::string m_folder;
+};

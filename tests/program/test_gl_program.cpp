@@ -174,9 +174,9 @@ TEST(ProgramWindow, DrawingMakesNoFolderBesideACacheFolderWhoseNameIsNotUtf8) {
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
     QTemporaryDir dir;
     const std::string base = dir.path().toStdString();
+    const CFolderRemovedAtScopeEnd removal(base);  // also when an assertion below fails
     CScopedEnv cache(CACHE_FOLDER, base + "/c\xE4" "che");
     const std::string self = std::filesystem::read_symlink("/proc/self/exe");
     ASSERT_EQ(RunTestInChild(self, "ProgramWindow.DISABLED_DrawsWithItsCacheInTheFolderNamed"), 0);
     EXPECT_EQ(FolderEntries(base), std::vector<std::string>{"c\xE4" "che"});
-    std::filesystem::remove_all(base);  // Qt's own removal cannot name what is not UTF-8
 }
