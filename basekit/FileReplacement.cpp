@@ -150,6 +150,10 @@ bool CFileReplacement::OpenInPlace() {
         return false;
     }
     m_bInPlace = true;
+    // The new text is most often about as long as the old: room for it at once spares the copies
+    // and the fresh pages of a buffer that doubles as it grows.
+    constexpr off_t MOST_RESERVED = off_t(1) << 30;
+    m_strInPlace.reserve(static_cast<std::size_t>(std::min(info.st_size + info.st_size / 8 + 4096, MOST_RESERVED)));
     return true;
 }
 

@@ -59,23 +59,24 @@ std::string Target(bool inPlace) {
     return path;
 }
 
-// vim's write of the file in place with a copy of the old one first: its run with ":w" less its run
-// without.
+// vim's write of the file in place with a copy of the old one first: the fastest of its runs with
+// ":w" less the fastest of its runs without (reading the file and starting take most of a run).
 double VimWriteSeconds(const std::string& path) {
     const std::vector<std::string> common = {"vim", "-u", "NONE", "-i", "NONE", "-n", "-N", "-es",
                                              "-c", "set backupcopy=yes writebackup nobackup"};
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        std::vector<std::string> write = common, read = common;
-        write.insert(write.end(), {"-c", "w", "-c", "q", path});
-        read.insert(read.end(), {"-c", "q", path});
-        const CPeerRun withWrite = RunPeer(write, Dir());
-        const CPeerRun without = RunPeer(read, Dir());
-        if (!withWrite.ok || !without.ok)
+    std::vector<std::string> write = common, read = common;
+    write.insert(write.end(), {"-c", "w", "-c", "q", path});
+    read.insert(read.end(), {"-c", "q", path});
+    double withWrite = 1e9, without = 1e9;
+    for (int i = 0; i < 7; ++i) {
+        const CPeerRun written = RunPeer(write, Dir());
+        const CPeerRun quit = RunPeer(read, Dir());
+        if (!written.ok || !quit.ok)
             return 0.0;
-        best = std::min(best, withWrite.seconds - without.seconds);
+        withWrite = std::min(withWrite, written.seconds);
+        without = std::min(without, quit.seconds);
     }
-    return best;
+    return withWrite - without;
 }
 
 void BM_Save(benchmark::State& state, bool inPlace) {
@@ -97,7 +98,7 @@ void BM_Save(benchmark::State& state, bool inPlace) {
     }
 }
 
-BENCHMARK_CAPTURE(BM_Save, InPlace, true)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Save, ThroughARename, false)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Save, InPlace, true)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Save, ThroughARename, false)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 }  // namespace
