@@ -3,6 +3,7 @@
 #include "view/ProteinView.h"
 
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QRubberBand>
 
 #include <algorithm>
@@ -165,6 +166,29 @@ void CProteinView::initializeGL() { m_Renderer.InitializeGL(); }
 void CProteinView::resizeGL(int w, int h) {
     const qreal ratio = devicePixelRatio();
     m_Renderer.Resize(static_cast<int>(w * ratio), static_cast<int>(h * ratio));
+}
+
+void CProteinView::resizeEvent(QResizeEvent* event) {
+    // QOpenGLWidget (Qt 6.4) makes a new framebuffer on every resize to a non-empty size, but points
+    // the texture that the window composes on the screen at the new one only when the size differs
+    // from the size that texture has. A view that loses its area (a very low window) and gets back
+    // the size it had would draw into the new framebuffer while the window went on composing the
+    // texture of the deleted one: black until the next change of size. So an empty size is not
+    // passed on (nothing can be drawn into it anyway), and a return to the size of the framebuffer
+    // the widget still has keeps that framebuffer and its texture, and only asks for a frame.
+    if (event->size().isEmpty()) {
+        m_bEmptySinceFramebuffer = true;
+        return;
+    }
+    const QSize deviceSize = event->size() * devicePixelRatio();
+    const bool back = m_bEmptySinceFramebuffer && deviceSize == m_FramebufferSize;
+    m_bEmptySinceFramebuffer = false;
+    if (back) {
+        update();
+        return;
+    }
+    m_FramebufferSize = deviceSize;
+    QOpenGLWidget::resizeEvent(event);
 }
 
 void CProteinView::paintGL() {

@@ -71,6 +71,7 @@ protected:
     void initializeGL() override;
     void resizeGL(int w, int h) override;
     void paintGL() override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -101,4 +102,8 @@ private:
     bool m_bRubberBand = false;
     bool m_bRectSelectionDone = true;
     bool m_bSelectionReported = true;
+    // The device size of the framebuffer QOpenGLWidget last made, and whether the widget has had no
+    // area since (see resizeEvent).
+    QSize m_FramebufferSize;
+    bool m_bEmptySinceFramebuffer = false;
 };
