@@ -1,5 +1,6 @@
 // What the writers produce is read by the tools of the field: clustalo, hmmbuild (HMMER) and
-// Biopython, each run on our file and required to find every row.
+// Biopython, each run on our file and required to find every row. scripts/setup installs the three
+// (scripts/packages/formats.list), so a missing one fails the test, saying which.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -13,11 +14,11 @@
 
 namespace {
 
-bool Have(const char* program) {
-    return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 int Shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+
+bool Have(const char* program) { return Shell(std::string("command -v ") + program) == 0; }
+
+constexpr const char* INSTALL = " is missing: scripts/setup installs it (scripts/packages/formats.list)";
 
 class Interop : public ::testing::Test {
 protected:
@@ -58,12 +59,12 @@ protected:
 };
 
 TEST_F(Interop, BiopythonReadsOurFiles) {
-    if (Shell("/usr/bin/python3 -c 'import Bio'") != 0) GTEST_SKIP() << "python3-biopython is not installed";
+    ASSERT_EQ(Shell("/usr/bin/python3 -c 'import Bio'"), 0) << "python3-biopython" << INSTALL;
     for (const char* format : {"clustal", "msf", "fasta", "pir"}) ExpectBiopythonReads(Write(format), format);
 }
 
 TEST_F(Interop, ClustaloReadsOurFiles) {
-    if (!Have("clustalo")) GTEST_SKIP() << "clustalo is not installed";
+    ASSERT_TRUE(Have("clustalo")) << "clustalo" << INSTALL;
     struct {
         const char* ours;
         const char* theirs;
@@ -79,7 +80,7 @@ TEST_F(Interop, ClustaloReadsOurFiles) {
 }
 
 TEST_F(Interop, HmmbuildReadsOurFiles) {
-    if (!Have("hmmbuild")) GTEST_SKIP() << "hmmer is not installed";
+    ASSERT_TRUE(Have("hmmbuild")) << "hmmbuild (hmmer)" << INSTALL;
     struct {
         const char* ours;
         const char* theirs;

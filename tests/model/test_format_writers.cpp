@@ -18,6 +18,7 @@
 
 #include "model/formats/AlignmentFile.h"
 #include "test_format_util.h"
+#include "tests/basekit/file_permissions_hold.h"
 
 namespace {
 
@@ -406,12 +407,19 @@ TEST_F(WriterFiles, UnwritablePlaceIsAFailureAndKeepsOldFile) {
     EXPECT_FALSE(CAlignmentFile::Write("fasta", (m_dir + "/missing/out.fa").c_str(), store, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(CAlignmentFile::Write("fasta", "/proc/zentrio_cannot_exist", store, &error));
-    if (geteuid() != 0) {
-        // Without write permission on the directory (root is never refused, so only as a user).
+    {
+        // A read-only file in a directory that takes no new file: the permissions refuse the write (as
+        // root too, the test thread keeping to them), which fails, the old file as it was.
         const std::string path = m_dir + "/out.aln";
         { std::ofstream(path) << "old\n"; }
+        chmod(path.c_str(), 0444);
         chmod(m_dir.c_str(), 0500);
-        EXPECT_FALSE(CAlignmentFile::Write("fasta", path.c_str(), store, &error));
+        {
+            CFilePermissionsHold hold;
+            EXPECT_TRUE(hold.IsHeld() || geteuid() != 0);
+            EXPECT_FALSE(CAlignmentFile::Write("fasta", path.c_str(), store, &error));
+            EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+        }
         chmod(m_dir.c_str(), 0700);
         std::ifstream in(path);
         std::string line;

@@ -44,6 +44,7 @@
 #include "seqpanel/SeqEditorDialog.h"
 #include "seqpanel/SeqFlatButton.h"
 #include "seqpanel/SeqNotifyButton.h"
+#include "tests/basekit/file_permissions_hold.h"
 
 namespace {
 using D = CSeqEditorDialog;
@@ -378,7 +379,9 @@ TEST(SeqEditor, SaveWritesTheAlignmentShownInEveryWrittenFormat) {
     }
     EXPECT_EQ(f.host.m_filters.count(";;"), 8);
     // Biopython reads the same rows from the formats it knows.
-    if (std::system("/usr/bin/python3 -c 'import Bio' >/dev/null 2>&1") == 0) {
+    ASSERT_EQ(std::system("/usr/bin/python3 -c 'import Bio' >/dev/null 2>&1"), 0)
+        << "python3-biopython is missing: scripts/setup installs it (scripts/packages/formats.list)";
+    {
         const std::string out = dir.filePath("bio.txt").toStdString();
         std::string command = "/usr/bin/python3 -c \"import sys; from Bio import AlignIO; "
                               "open(sys.argv[1], 'w').write(''.join('|'.join(str(r.seq).replace('.', '-') for r in "
@@ -430,7 +433,8 @@ TEST(SeqEditor, SaveWritesTheAlignmentShownInEveryWrittenFormat) {
     }
     EXPECT_EQ(RowText(*ReadStore(f.host.m_savePath.toLocal8Bit().constData(), "fasta"), 1), RowText(f.Working(), 1));
     // A save that fails says so: a device that takes no data.
-    if (QFileInfo::exists("/dev/full")) {
+    ASSERT_TRUE(QFileInfo::exists("/dev/full")) << "this system has no /dev/full";
+    {
         f.host.m_savePath = "/dev/full";
         f.host.m_saveFilter = "fasta (*.fasta)";
         CAnswerMessages yes(QMessageBox::Yes);
@@ -439,17 +443,27 @@ TEST(SeqEditor, SaveWritesTheAlignmentShownInEveryWrittenFormat) {
         EXPECT_EQ(yes.m_messages[1].caption, "Error:");
         EXPECT_TRUE(yes.m_messages[1].text.startsWith("Can't save alignment")) << yes.m_messages[1].text.toStdString();
     }
-    // A save that fails leaves the old file whole (the permission test needs a user other than root).
+    // A save the permissions refuse (a read-only file in a folder that takes no new file; as root too,
+    // the test thread keeping to them) says so and leaves the old file as it was.
+    f.host.m_savePath = dir.filePath("old.fasta");
+    { std::ofstream(f.host.m_savePath.toStdString()) << ">keep\nMKV\n"; }
+    QFile::setPermissions(f.host.m_savePath, QFileDevice::ReadOwner);
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (::geteuid() != 0) {
-        f.host.m_savePath = dir.filePath("old.fasta");
+    std::vector<CMessage> refused;
+    {
+        CFilePermissionsHold hold;
+        EXPECT_TRUE(hold.IsHeld() || ::geteuid() != 0);
         CAnswerMessages yes(QMessageBox::Yes);
         f.editor->OnSave();
-        ASSERT_EQ(yes.m_messages.size(), 2u);
-        EXPECT_EQ(yes.m_messages[1].caption, "Error:");
-        EXPECT_EQ(ReadStore(f.host.m_savePath.toLocal8Bit().constData(), "fasta")->GetRowsNum(), 2);
+        refused = yes.m_messages;
     }
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_EQ(refused.size(), 2u);  // replace it?, then the failure
+    EXPECT_EQ(refused[1].caption, "Error:");
+    EXPECT_TRUE(refused[1].text.contains("Permission denied")) << refused[1].text.toStdString();
+    const auto kept = ReadStore(f.host.m_savePath.toLocal8Bit().constData(), "fasta");
+    ASSERT_EQ(kept->GetRowsNum(), 1);
+    EXPECT_EQ(RowText(*kept, 0), "MKV");
 }
 
 // Save through a link writes the file the link names (whose name may be no UTF-8: a byte 0xE4) and

@@ -12,7 +12,7 @@
 
 TEST(ProteinViewWidget, DrawsTheDocumentsMoleculesAndTurnsOnADrag) {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        GTEST_SKIP() << "no display";
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
     int argc = 1;
     char name[] = "test_gl_view";
     char* argv[] = {name, nullptr};
