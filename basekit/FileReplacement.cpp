@@ -296,9 +296,12 @@ bool CFileReplacement::WriteInPlace(const std::string& bytes) {
     }
     if (code == 0 || putBack == 0)
         return FailInPlace(code ? code : closeCode);
+    const std::string reason = std::string(std::strerror(code)) + "; putting the old contents back failed too (" +
+                               std::strerror(putBack) + ")";
+    if (copy.Path().empty())
+        return FailInPlace(reason + ": the file was empty");
     copy.Keep();
-    return FailInPlace(std::string(std::strerror(code)) + "; putting the old contents back failed too (" +
-                       std::strerror(putBack) + "): they are kept in " + copy.Path());
+    return FailInPlace(reason + ": they are kept in " + copy.Path());
 }
 
 bool CFileReplacement::FailInPlace(int code) { return FailInPlace(std::strerror(code)); }

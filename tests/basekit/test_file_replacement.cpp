@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -406,7 +407,8 @@ TEST(FileReplacement, InPlaceTheOldTextStaysWholeWhateverFails) {
 }
 
 // Where even putting the old text back fails, or the close reports a failure once nothing can be put
-// back any more, the copy that holds the old text stays, synced, and the reason names it.
+// back any more, the copy that holds the old text stays, synced, and the reason names it (or says
+// that the file was empty, where there was nothing to copy).
 TEST(FileReplacement, InPlaceTheCopyStaysWherePuttingTheOldTextBackFails) {
     struct Case {
         const char* what;
@@ -437,6 +439,16 @@ TEST(FileReplacement, InPlaceTheCopyStaysWherePuttingTheOldTextBackFails) {
         EXPECT_EQ(FolderEntries(dir.Path()),
                   (std::vector<std::string>{"file", copy.substr(copy.find_last_of('/') + 1), "second"}));
     }
+    // An empty file has no copy: the reason says what the file held.
+    CFolder dir;
+    CSpareFolder spare;
+    const std::string path = LinkedFile(dir, "");
+    CFileSystemWithout calls(path);
+    calls.failsAfter = 10;
+    calls.failingCut = true;
+    EXPECT_EQ(Save(path, std::string(100, 'n'), calls),
+              "Input/output error; putting the old contents back failed too (Input/output error): the file was empty");
+    EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"file", "second"}));
 }
 
 // The copy goes beside the file where its folder takes a new file with room for it, else to the
@@ -479,6 +491,48 @@ TEST(FileReplacement, InPlaceTheCopyGoesBesideTheFileOrToTheSpareFolder) {
     ASSERT_EQ(noRoom.made.size(), 1u);
     EXPECT_EQ(noRoom.made[0].rfind(spare / "file.old-", 0), 0u) << noRoom.made[0];
     EXPECT_EQ(ReadFile(path), "newer");
+}
+
+// Another program holds a lease on a file with two names (as an NFS server's delegation or Samba's
+// oplock does), so that it may not be opened to be written now: a rename would give the new text to
+// one name only, so the save is refused with the reason, and both names keep the old text.
+TEST(FileReplacement, AFileWithSeveralNamesLeasedToAnotherProgramIsNotSaved) {
+    CFolder dir;
+    const std::string path = LinkedFile(dir, "old text");
+    ASSERT_NE(path, "");
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGIO, SIG_IGN);  // the signal that tells the holder its lease is wanted
+        ::close(ready[0]);
+        ::close(done[1]);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const char leased = fd >= 0 && ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0 ? 'y' : 'n';
+        if (::write(ready[1], &leased, 1) == 1) {
+            char end;
+            while (::read(done[0], &end, 1) < 0 && errno == EINTR) {
+            }
+        }
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(done[0]);
+    char leased = 'n';
+    while (::read(ready[0], &leased, 1) < 0 && errno == EINTR) {
+    }
+    const std::string error = leased == 'y' ? Save(path, "new text") : std::string();
+    ::close(done[1]);
+    ::close(ready[0]);
+    ::waitpid(child, nullptr, 0);
+    if (leased != 'y')
+        GTEST_SKIP() << "no file leases here (/proc/sys/fs/leases-enable)";
+    EXPECT_EQ(error, "Resource temporarily unavailable");
+    EXPECT_EQ(ReadFile(path), "old text");
+    EXPECT_EQ(ReadFile(dir / "second"), "old text");
+    EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"file", "second"}));
 }
 
 // The system's fallocate reserves blocks without changing the file's length (so a failed write leaves
