@@ -408,17 +408,26 @@ bool CProteinApp::ReadEditedAlignment(CAlignmentStore& store) {
         return false;
     }
     std::string error;
+    CAlignmentAbstractReader::EError kind = CAlignmentAbstractReader::EError::NONE;
     reader->SetSource(source.get());
     reader->SetData(&store);
     try {
         reader->Read();
         error = reader->GetErrorText();
+        kind = reader->GetErrorKind();
     } catch (...) {
         error = "the reader gave up";
     }
     reader->SetSource(nullptr);
     reader->SetData(nullptr);
+    const std::string readError = source->GetReadError();
     source->Close();
+    // A read that failed part way is the file's fault, not the format's: the system's reason.
+    if (kind == CAlignmentAbstractReader::EError::READ_FAILED) {
+        ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, ERROR_CAPTION,
+                    Local(CannotReadFileMessage(file, readError)));
+        return false;
+    }
     // A file in another format mostly fails in the reader. Formats that take any text (SIMPLE
     // takes each line as a row) pass it, but then fewer than the two rows the check needs, or a
     // row with blanks or digits in it, show that the file is not in that format.
@@ -427,7 +436,7 @@ bool CProteinApp::ReadEditedAlignment(CAlignmentStore& store) {
     if (!error.empty()) {
         const bool typed = dialog->IsAlignmentFromText();
         const QString what = typed ? QString("The alignment text") : Local(FileNameOf(file));
-        if (typed && error == CAlignmentAbstractReader::EMPTY_INPUT)
+        if (typed && kind == CAlignmentAbstractReader::EError::EMPTY_INPUT)
             error = "the text area is empty";
         ShowMessage(m_pMainFrame.get(), QMessageBox::NoIcon, ERROR_CAPTION,
                     QString("Can't read format\n%1 could not be read as %2 (%3).")

@@ -335,8 +335,12 @@ bool CCreateSurface::RunPotentials(CMolecule* molecule, const std::vector<float>
     reader.SetSource(&file);
     reader.SetArrays(result.charge.data(), result.hydrophobicity.data(), n);
     if (!reader.Read()) {
-        Message(std::string(ERROR_POTENTIALS) + ":\nthe potential file holds " + std::to_string(reader.GetReadCount()) +
-                " of " + std::to_string(n) + " values");
+        // A read that failed says the system's reason, not a count of what it got to.
+        const std::string readError = file.GetReadError();
+        Message(std::string(ERROR_POTENTIALS) + ":\n" +
+                (readError.empty() ? "the potential file holds " + std::to_string(reader.GetReadCount()) + " of " +
+                                         std::to_string(n) + " values"
+                                   : CannotReadFileMessage(potentials, readError)));
         return false;
     }
     reader.GetChargeRange(&result.chargeMin, &result.chargeMax);

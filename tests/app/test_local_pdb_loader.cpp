@@ -76,6 +76,8 @@ TEST(LoadLocalPDBData, FilesThatCannotBeReadFailWithTheirName) {
     const Case cases[] = {
         {missing.c_str(), "Cannot open file: " + missing + " (No such file or directory)"},
         {folder.c_str(), "Cannot open file: " + folder + " (Is a directory)"},
+        // Opens, but its reading fails (the test's own memory at address 0: EIO).
+        {"/proc/self/mem", "Cannot read file: /proc/self/mem (Input/output error)"},
         {nullptr, "Invalid file name"},
         {"", "Invalid file name"},
     };

@@ -315,6 +315,8 @@ TEST_F(SurfaceTask, FailuresOfTheProgramAreReportedAndLeaveNoStaleValues) {
         {"error line", "echo ' Status: 3 read'; echo ' Error: No SDOT in (-sc file) '; exit 0",
          " Error: No SDOT in (-sc file) "},
         {"short file", WRITE_POTENTIALS + "; sed -i '5,$d' \"$8\"", "the potential file holds 4 of"},
+        // A file whose reading fails (a link to the reading program's memory at address 0: EIO).
+        {"unreadable file", "ln -s /proc/self/mem \"$8\"", "potentials.pdb (Input/output error)"},
         {"no file", "exit 0", "no potential file was written"},
         {"exit status", WRITE_POTENTIALS + "; exit 3", "exit status 3"},
     };
