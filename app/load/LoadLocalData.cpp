@@ -65,6 +65,11 @@ void CLoadLocalData::Stop() {
     if (m_pPDBLoader) m_pPDBLoader->Stop();
 }
 
+void CLoadLocalData::ResetStop() {
+    CProcessControl::ResetStop();
+    if (m_pPDBLoader) m_pPDBLoader->ResetStop();
+}
+
 void CLoadLocalData::Clear() {
     if (m_pPDBLoader) m_pPDBLoader->ClearMolecules();
     m_molecules.SetSize(0);
@@ -116,7 +121,6 @@ void CLoadLocalData::DeleteResults() {
 }
 
 int CLoadLocalData::Process() {
-    ResetStop();
     SetProcessStatus(STATUS_OK);
     SetErrorMsg(nullptr);
     if (m_alignmentFiles.empty()) {

@@ -46,6 +46,11 @@ void CLoadLocalPDBData::Stop() {
     if (m_pPDBLoader) m_pPDBLoader->Stop();
 }
 
+void CLoadLocalPDBData::ResetStop() {
+    CProcessControl::ResetStop();
+    if (m_pPDBLoader) m_pPDBLoader->ResetStop();
+}
+
 // A cancelled load is a failure of its own: ended as a success with nothing read, it would let a
 // File > Open replace the scene with nothing.
 void CLoadLocalPDBData::FailCancelled() {
@@ -54,7 +59,6 @@ void CLoadLocalPDBData::FailCancelled() {
 }
 
 int CLoadLocalPDBData::Process() {
-    ResetStop();
     SetProcessStatus(STATUS_OK);
     SetErrorMsg(nullptr);
     if (!m_bHasFileName || m_strFileName.empty()) {

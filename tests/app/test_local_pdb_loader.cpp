@@ -106,6 +106,26 @@ TEST(LoadLocalPDBData, CancelledLoadDeletesWhatItRead) {
     EXPECT_STREQ(load.task.GetErrorMessage(), "Loading cancelled");
 }
 
+// The stop belongs to the run from the moment the task is handed to the wait dialog: a Cancel that
+// comes before the worker has started ends the load as one that comes while it reads, and a stop left
+// from an earlier run is gone.
+TEST(LoadLocalPDBData, ACancelBeforeTheWorkerStartsIsKeptAndAnEarlierRunsIsNot) {
+    CLocalPDBLoad load(testdata::Pdb("1ubq.pdb"), false);
+    CWaitDialog dialog(nullptr);
+    for (bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "cancelled after the hand-over" : "stopped before it");
+        if (!cancelled)
+            load.task.Stop();
+        dialog.SetProcess(&load.task);
+        if (cancelled)
+            load.task.Stop();
+        dialog.DoModal();
+        EXPECT_STREQ(load.task.GetErrorMessage(), cancelled ? "Loading cancelled" : "");
+        EXPECT_EQ(load.pdbLoader.GetMolecules()->Size(), cancelled ? 0 : 1);
+        CLoadPDBData::DeleteMolecules(*load.pdbLoader.GetMolecules());
+    }
+}
+
 TEST(LoadLocalPDBData, FilesWithoutStructureFailWithTheirNameAndWhatTheyAre) {
     QTemporaryDir dir;
     const std::string empty = dir.filePath("empty.pdb").toStdString();

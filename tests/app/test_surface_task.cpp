@@ -101,9 +101,11 @@ protected:
         m_command->SetWorkDirectory(m_work.c_str());
         m_task.SetCommand(m_command.get());
     }
+    // A run as the wait dialog makes it: the task's stop cleared as it is handed over, then Process.
     void Run(bool rebuild, CProcessListener* listener = nullptr) {
         m_task.SetRebuild(rebuild);
         m_task.SetProcessListener(listener);
+        m_task.ResetStop();
         m_task.Process();
     }
     CSnapshot Snapshot(int i) {
@@ -232,6 +234,19 @@ TEST_F(SurfaceTask, CancelAtEveryStageLeavesThePreviousSurfaces) {
         EXPECT_TRUE(RecordedMessages().empty()) << stage.name;
         EXPECT_TRUE(WorkIsEmpty()) << stage.name;
         remove(m_dir.filePath("hang").toStdString().c_str());
+    }
+
+    // A Cancel that comes after the task was handed to the wait dialog, before its worker started.
+    {
+        CWaitDialog wait(nullptr);
+        m_task.SetRebuild(true);
+        wait.SetProcess(&m_task);
+        m_task.Stop();
+        wait.DoModal();
+        EXPECT_FALSE(m_task.IsBuilt());
+        EXPECT_TRUE(Snapshot(0) == before[0]);
+        EXPECT_TRUE(Snapshot(1) == before[1]);
+        EXPECT_TRUE(WorkIsEmpty());
     }
 
     // Cancel during the second molecule's potentials: the first one's new surface stays.

@@ -134,6 +134,23 @@ TEST(WaitDialog, CancelKeysAndCloseBoxOnlyAskTheTaskToStop) {
     }
 }
 
+// Handing a task to the dialog clears its stop, that of an earlier run; a Cancel from then on, also
+// one that comes before the worker has started, is the run's.
+TEST(WaitDialog, HandingATaskOverClearsItsStop) {
+    CWaitDialog dialog(nullptr);
+    CTestTask task;
+    std::atomic<bool> stoppedAtStart{false};
+    task.m_body = [&](CTestTask& t) { stoppedAtStart = t.IsStopped(); };
+    task.Stop();  // a Cancel of an earlier run
+    dialog.SetProcess(&task);
+    dialog.DoModal();
+    EXPECT_FALSE(stoppedAtStart);
+    dialog.SetProcess(&task);
+    task.Stop();  // what a Cancel does when it comes before the worker has started
+    dialog.DoModal();
+    EXPECT_TRUE(stoppedAtStart);
+}
+
 TEST(WaitDialog, SecondRunStartsAtTheLastPercentWithTheLoadingText) {
     CWaitDialog dialog(nullptr);
     CTestTask first;

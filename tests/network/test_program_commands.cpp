@@ -30,6 +30,7 @@
 #include "app/controls/NotifyEdit.h"
 #include "app/document/Settings.h"
 #include "app/tasks/WaitDialog.h"
+#include "basekit/ProcessControl.h"
 #include "shell/MainFrame.h"
 #include "shell/ProteinApp.h"
 #include "dialogs/ChainSpecifierByCEDialog.h"
@@ -406,6 +407,44 @@ TEST_F(ProgramCommands, AFailedRequestOrAlignmentLeavesSceneTitleAndEditorAsThey
         EXPECT_EQ(Title(), c.title);
         EXPECT_FALSE(m_app.m_bAlignmentLoaded);
         EXPECT_EQ(m_app.m_AlignmentStore.GetChain(), nullptr);
+    }
+}
+
+// A Cancel that comes before the command's worker has started (here as its task is handed to the wait
+// dialog) ends the command as a Cancel while it runs does: it is said, and the scene, its title and
+// the work folder stay as they were.
+TEST_F(ProgramCommands, ACancelBeforeTheWorkerStartsEndsTheCommand) {
+    LoadFromPDB("1ubq", false);
+    ASSERT_EQ(Molecules(), 1) << LastMessage().toStdString();
+    const CNode* shown = m_app.GetMolecules()->Get(0);
+    const QString title = Title();
+    const std::string work = m_dir.path().toStdString();
+    const std::vector<std::string> workEntries = FolderEntries(work);
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        const char* message;
+    } cases[] = {
+        {"Load from PDB", [&] { LoadFromPDB("3al1", false); }, "Loading cancelled"},
+        {"CE", [&] { AlignByCE("1ubq", "A", "3al1", "B"); }, "Request cancelled"},
+        {"Marlind", [&] { Marlind("1ubq"); }, "Request cancelled"},
+        {"pelagor", [&] { AlignByPelagor(Al1(), "B"); }, "Alignment cancelled"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordedMessages().clear();
+        m_app.m_onBroadcast = [this](const char* name) {
+            if (std::string(name) == "WaitDialog")
+                m_app.GetWaitDialog()->GetProcess()->Stop();
+        };
+        c.run();
+        m_app.m_onBroadcast = nullptr;
+        ASSERT_EQ(RecordedMessages().size(), 1u);
+        EXPECT_EQ(LastMessage().toStdString(), c.message);
+        ASSERT_EQ(Molecules(), 1);
+        EXPECT_EQ(m_app.GetMolecules()->Get(0), shown);
+        EXPECT_EQ(Title().toStdString(), title.toStdString());
+        EXPECT_EQ(FolderEntries(work), workEntries);
     }
 }
 
