@@ -358,7 +358,8 @@ TEST_F(ProgramCommands, AFailedRequestOrAlignmentLeavesSceneTitleAndEditorAsThey
     m_app.m_pszPelagorPath = program;
 
     // Results that would replace edits the sequence editor has not applied ask first; Cancel calls
-    // them off: the scene, its title, the editor's alignment and the edits stay.
+    // them off: the scene, its title, the editor's alignment and the edits stay, and a download the
+    // scene did not take leaves no folder behind.
     m_app.GetMainFrame()->GetAction(ID_WINDOW_SEQUENCE_EDITOR)->trigger();
     QWidget* editor = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -370,18 +371,31 @@ TEST_F(ProgramCommands, AFailedRequestOrAlignmentLeavesSceneTitleAndEditorAsThey
     CGridCells(editor->findChild<QWidget*>("sequenceGrid"), "1a0q_L", "1a0q_H").Drag(1, 10, 13, Qt::ControlModifier);
     auto* apply = editor->findChild<QPushButton*>("applyButton");
     ASSERT_TRUE(apply->isEnabled());
-    {
-        CAnswerMessages cancel(QMessageBox::Cancel);
-        AlignByPelagor(Al1(), "B");
-        ASSERT_EQ(cancel.m_messages.size(), 1u);
-        EXPECT_TRUE(cancel.m_messages[0].text.contains("not applied")) << cancel.m_messages[0].text.toStdString();
+    const struct {
+        const char* what;
+        std::function<void()> run;
+    } asking[] = {
+        {"Load from PDB", [&] { LoadFromPDB("1ubq", false); }},
+        {"CE", [&] { AlignByCE("1ubq", "A", "3al1", "B"); }},
+        {"Marlind", [&] { Marlind("1ubq"); }},
+        {"pelagor", [&] { AlignByPelagor(Al1(), "B"); }},
+    };
+    for (const auto& c : asking) {
+        SCOPED_TRACE(c.what);
+        {
+            CAnswerMessages cancel(QMessageBox::Cancel);
+            c.run();
+            ASSERT_EQ(cancel.m_messages.size(), 1u);
+            EXPECT_TRUE(cancel.m_messages[0].text.contains("not applied")) << cancel.m_messages[0].text.toStdString();
+        }
+        ASSERT_EQ(Molecules(), 1);
+        EXPECT_EQ(m_app.GetMolecules()->Get(0), fab);
+        EXPECT_EQ(m_app.GetAlignments()->Size(), 0);
+        EXPECT_EQ(Title().toStdString(), title.toStdString());
+        EXPECT_EQ(m_app.m_AlignmentStore.GetChain(), bound);
+        EXPECT_TRUE(apply->isEnabled());
+        EXPECT_EQ(FolderEntries(work), workEntries);
     }
-    ASSERT_EQ(Molecules(), 1);
-    EXPECT_EQ(m_app.GetMolecules()->Get(0), fab);
-    EXPECT_EQ(m_app.GetAlignments()->Size(), 0);
-    EXPECT_EQ(Title(), title);
-    EXPECT_EQ(m_app.m_AlignmentStore.GetChain(), bound);
-    EXPECT_TRUE(apply->isEnabled());
     apply->click();  // applied, the edits no longer stand in the way of the commands below
 
     // Each command that brings its result replaces the scene and lets go of the editor's alignment.
