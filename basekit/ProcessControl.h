@@ -28,8 +28,10 @@ public:
     virtual const char* GetErrorMessage();
 
     bool IsStopped() const { return m_bStop.load(); }
-    // Clears the stop flag before a new run.
-    void ResetStop() { m_bStop.store(false); }
+    // Clears the stop flag, and those of the parts Stop reaches, before a new run: when the task is
+    // handed over to be run (the wait dialog does it), never in Process, so that a Cancel that came
+    // before the worker started still ends the run.
+    virtual void ResetStop() { m_bStop.store(false); }
     CProcessListener* GetProcessListener() const { return m_pListener; }
 
 protected:

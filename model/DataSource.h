@@ -46,6 +46,11 @@ public:
     // Nonzero while the source can deliver lines.
     virtual int IsOpen() = 0;
 
+    // Why the lines ended before the end of the data, as the system says it ("Input/output error");
+    // empty while they did not. A reader asks after its last line: a read that failed ends the lines
+    // as the end of the data does.
+    virtual std::string GetReadError() const { return std::string(); }
+
     // Releases what the source reads from; the parsers never call it.
     virtual void Close() {}
 };

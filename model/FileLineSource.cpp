@@ -32,7 +32,8 @@ bool CFileLineSource::Open(const char* path, std::string* error) {
     m_size = static_cast<long long>(info.st_size);
     if (!m_buffer) m_buffer.reset(new char[kChunk]);
     m_begin = m_end = 0;
-    m_atEnd = m_bFailed = m_bCrKnown = false;
+    m_atEnd = m_bCrKnown = false;
+    m_nReadError = 0;
     return true;
 }
 
@@ -57,9 +58,13 @@ void CFileLineSource::Fill() {
             return;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) m_bFailed = true;
+        if (n < 0) m_nReadError = errno;
         m_atEnd = true;
     }
+}
+
+std::string CFileLineSource::GetReadError() const {
+    return m_nReadError ? std::strerror(m_nReadError) : std::string();
 }
 
 int CFileLineSource::ReadLine(std::string& line) { return ReadLine(line, std::string::npos); }

@@ -27,8 +27,8 @@ public:
     int IsOpen() override { return m_fd >= 0; }
     void Close() override;
 
-    // True when reading stopped at an input error rather than at the end of the file.
-    bool HasFailed() const { return m_bFailed; }
+    // The system's reason when reading stopped at an input error rather than at the end of the file.
+    std::string GetReadError() const override;
     // The file's size in bytes when it was opened.
     long long GetFileSize() const { return m_size; }
 
@@ -54,5 +54,5 @@ private:
     bool m_bCrKnown = false;  // m_crAt holds for the bytes in the buffer
     long long m_size = 0;
     bool m_atEnd = false;
-    bool m_bFailed = false;
+    int m_nReadError = 0;  // the errno of a read that failed, 0 while none did
 };

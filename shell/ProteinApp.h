@@ -83,11 +83,11 @@ class CProteinApp : public QObject,
     Q_OBJECT
 public:
     static constexpr int RECENT_FILE_COUNT = 15;
-    static constexpr int STATUS_SUCCESS = 2;
-    static constexpr int STATUS_FAILURE = 1;
-    // A load whose replacement of the scene the user called off to keep the sequence editor's edits:
-    // nothing changed, and there is nothing to report.
-    static constexpr int STATUS_CALLED_OFF = 3;
+    // How a load ended. One that FAILED, or that the user CANCELLED under the wait dialog, changed
+    // nothing and says why; a cancel says nothing about the file, which keeps its place in the
+    // recent-file list. CALLED_OFF: the user kept the sequence editor's edits not applied yet at the
+    // question before the new scene; nothing changed, and there is nothing to report.
+    enum class ELoadOutcome { SUCCEEDED, FAILED, CANCELLED, CALLED_OFF };
     static constexpr int OPEN_REPLACE = 1;
     static constexpr int OPEN_ADD = 2;
 
@@ -186,6 +186,8 @@ public:
     void OnFileOpen();
     void OnFileAdd();
     void OnOpenRecentFile(int id);
+    // The recent files, newest first, each name as DecodeNativePath gives it (EncodeNativePath gives
+    // back the bytes that name the file).
     QStringList GetRecentFiles() const;
 
     // ---- archive, server and alignment commands, network settings (ProteinAppNetwork.cpp) ----
@@ -326,7 +328,7 @@ public:
     int m_nPort = 80;
     CNode* m_pContextNode = nullptr;
     std::string m_pszErrorMessage;
-    int m_nStatus = STATUS_SUCCESS;
+    ELoadOutcome m_eLoadOutcome = ELoadOutcome::SUCCEEDED;
     bool m_bModelLoaded = false;
     int m_nOpenMode = 0;
     CNode* m_pInfoNode = nullptr;
@@ -397,8 +399,12 @@ private:
     void RegisterNetworkCommands();
     void CreateNetworkDialogs();
     void FinishAlignmentLoad(const char* titlePrefix);
-    // Runs a task under the wait dialog; status and error text come from the task.
+    // Runs a task under the wait dialog; the outcome and the error text come from the task.
     void RunTask(CProcessControl* task);
+    // Whether the last load failed or was cancelled: what it read does not replace the scene.
+    bool LoadFailed() const {
+        return m_eLoadOutcome == ELoadOutcome::FAILED || m_eLoadOutcome == ELoadOutcome::CANCELLED;
+    }
     void RunServerRequest(CServerRequestTask& task, const std::string& cgi);
     // After a request or an alignment run: results that came (one structure at least) replace the
     // scene; after a failure, without a structure, or when the user keeps the editor's edits, they
@@ -418,14 +424,14 @@ private:
     CChain* MatchEditedChain(CAlignmentStore& store, bool local);
     void ChangeContextNodeSelection(bool select, int level);
     void LoadTail();
-    // Runs the local PDB task under the wait dialog; status and error text from it. The molecules
+    // Runs the local PDB task under the wait dialog; the outcome and error text from it. The molecules
     // stay with the reading task until TakeLoadedMolecules moves them into the scene (their count).
     void RunLocalPDBLoad(const char* path);
     int TakeLoadedMolecules();
     // After a load by the open mode: a load that worked replaces the scene (only now, so that a
     // failed one leaves it as it was) or adds to it; the molecules a failed Add delivered still
     // join, those of a failed replace are dropped, and so are those of a replace the user called off
-    // to keep the editor's edits (STATUS_CALLED_OFF). The number of molecules added.
+    // to keep the editor's edits (CALLED_OFF). The number of molecules added.
     int PlaceLoadedMolecules();
     // The end of a local open after RunLocalPDBLoad: the molecules placed by the open mode, the
     // recent-file list, the load's messages and the title.

@@ -67,7 +67,7 @@ bool CProteinApp::ClearScene() {
         return false;
     m_AlignmentStore.Clear();
     m_bModelLoaded = false;
-    m_nStatus = STATUS_SUCCESS;
+    m_eLoadOutcome = ELoadOutcome::SUCCEEDED;
     DeleteScene();
     // The surfaces of the removed molecules go too (the view first lets go of them).
     if (m_pDocument)

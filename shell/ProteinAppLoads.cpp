@@ -14,6 +14,7 @@
 
 #include "app/controls/MessageSink.h"
 #include "app/document/ProteinDoc.h"
+#include "app/files/NativePath.h"
 #include "app/io/FileDataReader.h"
 #include "app/tasks/WaitDialog.h"
 #include "shell/MainFrame.h"
@@ -33,9 +34,9 @@ CProteinDoc* CProteinApp::OpenDocumentFile(const char* path) {
 
 void CProteinApp::PlaceOpenedFile(const std::string& file) {
     const int added = PlaceLoadedMolecules();
-    const bool opened = m_nStatus == STATUS_SUCCESS;  // neither failed nor called off
+    const bool opened = m_eLoadOutcome == ELoadOutcome::SUCCEEDED;
     if (opened)
-        AddToRecentFileList(QString::fromLocal8Bit(file.c_str()));
+        AddToRecentFileList(DecodeNativePath(QByteArray::fromStdString(file)));
     LoadTail();
     // A file that opened with damaged lines says how many were left out.
     if (opened && !m_LoadPDBData.GetSkippedLinesText().empty())
@@ -58,16 +59,7 @@ void CProteinApp::LoadLocalPDB(const char* path) {
 void CProteinApp::RunLocalPDBLoad(const char* path) {
     m_LoadLocalPDBData.SetFileName(path);
     m_LoadLocalPDBData.SetPDBLoader(&m_LoadPDBData);
-    m_pWaitDialog->SetProcess(&m_LoadLocalPDBData);
-    Broadcast("WaitDialog");
-    m_pWaitDialog->DoModal();
-    m_nStatus = m_LoadLocalPDBData.GetProcessStatus();
-    const char* error = m_LoadLocalPDBData.GetErrorMessage();
-    m_pszErrorMessage = error ? error : "";
-    if (m_nStatus != STATUS_FAILURE && !m_pWaitDialog->GetWorkerError().empty()) {
-        m_nStatus = STATUS_FAILURE;
-        m_pszErrorMessage = m_pWaitDialog->GetWorkerError();
-    }
+    RunTask(&m_LoadLocalPDBData);
 }
 
 int CProteinApp::TakeLoadedMolecules() {
@@ -84,12 +76,12 @@ int CProteinApp::TakeLoadedMolecules() {
 }
 
 int CProteinApp::PlaceLoadedMolecules() {
-    const bool loaded = m_nStatus != STATUS_FAILURE;
+    const bool loaded = !LoadFailed();
     // Clearing the scene asks about the editor's edits not applied yet; the user who keeps them
     // calls the load off, and what it read is dropped.
     if (loaded && m_nOpenMode == OPEN_REPLACE && !ClearScene()) {
         DropLoadedMolecules();
-        m_nStatus = STATUS_CALLED_OFF;
+        m_eLoadOutcome = ELoadOutcome::CALLED_OFF;
         return 0;
     }
     // A new scene rebuilds every surface; an added file keeps the surfaces there are.
@@ -110,9 +102,9 @@ void CProteinApp::DropLoadedMolecules() {
 }
 
 void CProteinApp::LoadTail() {
-    if (m_nStatus == STATUS_CALLED_OFF)
+    if (m_eLoadOutcome == ELoadOutcome::CALLED_OFF)
         return;
-    if (m_nStatus == STATUS_FAILURE) {
+    if (LoadFailed()) {
         Broadcast("LoadFailed");
         ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, GetAppTitle(),
                     QString::fromLocal8Bit(m_pszErrorMessage.c_str()));
@@ -127,6 +119,44 @@ void CProteinApp::LoadTail() {
 
 namespace {
 const char* const RECENT_KEY = "Recent File List";
+
+// The recent files are kept as DecodeNativePath gives their names, so that a name that is not UTF-8
+// opens the file it named. The settings file holds text as UTF-8, which has no form for such a name's
+// stray bytes: an entry is stored as text when its name is UTF-8 (as every entry of an earlier list
+// was), as the name's bytes when it is not.
+QStringList ReadRecentFiles() {
+    const QVariant stored = QSettings().value(RECENT_KEY);
+    QVariantList entries;
+    if (stored.typeId() == QMetaType::QVariantList)
+        entries = stored.toList();
+    else
+        for (const QString& name : stored.toStringList())
+            entries << name;
+    QStringList files;
+    for (const QVariant& entry : entries)
+        files << (entry.typeId() == QMetaType::QByteArray ? DecodeNativePath(entry.toByteArray()) : entry.toString());
+    return files;
+}
+
+void WriteRecentFiles(const QStringList& files) {
+    QVariantList entries;
+    bool allText = true;
+    for (const QString& name : files) {
+        const QByteArray bytes = EncodeNativePath(name);
+        if (QString::fromUtf8(bytes) == name) {
+            entries << name;
+        } else {
+            entries << bytes;
+            allText = false;
+        }
+    }
+    // A list of text alone is stored as the list of strings it always was.
+    QSettings settings;
+    if (allText)
+        settings.setValue(RECENT_KEY, files);
+    else
+        settings.setValue(RECENT_KEY, entries);
+}
 } // namespace
 
 static QString AskPDBFile(QWidget* parent, const QString& caption) {
@@ -160,48 +190,43 @@ void CProteinApp::OnOpenRecentFile(int id) {
     m_nOpenMode = OPEN_REPLACE;
     m_LoadPDBData.SetNMRMode(false, 1);
     QString path = files.at(index);
-    const QByteArray name = path.toLocal8Bit();
-    // The list keeps names as Qt's strings: a file moved or removed since, or one whose name held
-    // bytes that are not UTF-8, is no longer found under the stored name, and the message says so
-    // rather than giving the system's bare "No such file".
+    const QByteArray name = EncodeNativePath(path);
+    // A file moved or removed since is no longer found under the stored name, and the message says
+    // so rather than giving the system's bare "No such file".
     struct stat info;
     if (::stat(name.constData(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
-        m_nStatus = STATUS_FAILURE;
+        m_eLoadOutcome = ELoadOutcome::FAILED;
         m_pszErrorMessage =
             CannotOpenFileMessage(name.toStdString(), "its name in the recent-file list no longer matches a file");
         LoadTail();
     } else {
         OpenDocumentFile(name.constData());
     }
-    // An entry that no longer opens leaves the list; the message said why.
-    if (m_nStatus == STATUS_FAILURE)
+    // An entry that no longer opens leaves the list; the message said why. A load the user
+    // cancelled or called off says nothing about the file, which stays.
+    if (m_eLoadOutcome == ELoadOutcome::FAILED)
         RemoveFromRecentFileList(path);
 }
 
-QStringList CProteinApp::GetRecentFiles() const {
-    QSettings settings;
-    return settings.value(RECENT_KEY).toStringList();
-}
+QStringList CProteinApp::GetRecentFiles() const { return ReadRecentFiles(); }
 
 void CProteinApp::AddToRecentFileList(const QString& path) {
     if (path.isEmpty())
         return;
-    QSettings settings;
-    QStringList files = settings.value(RECENT_KEY).toStringList();
+    QStringList files = ReadRecentFiles();
     files.removeAll(path);
     files.prepend(path);
     while (files.size() > RECENT_FILE_COUNT)
         files.removeLast();
-    settings.setValue(RECENT_KEY, files);
+    WriteRecentFiles(files);
     UpdateRecentFilesMenu();
 }
 
 void CProteinApp::RemoveFromRecentFileList(const QString& path) {
-    QSettings settings;
-    QStringList files = settings.value(RECENT_KEY).toStringList();
+    QStringList files = ReadRecentFiles();
     if (files.removeAll(path) == 0)
         return;
-    settings.setValue(RECENT_KEY, files);
+    WriteRecentFiles(files);
     UpdateRecentFilesMenu();
 }
 

@@ -79,12 +79,16 @@ void CProteinApp::RunTask(CProcessControl* task) {
     m_pWaitDialog->SetProcess(task);
     Broadcast("WaitDialog");
     m_pWaitDialog->DoModal();
-    m_nStatus = task->GetProcessStatus();
     const char* error = task->GetErrorMessage();
     m_pszErrorMessage = error ? error : "";
-    if (m_nStatus != STATUS_FAILURE && !m_pWaitDialog->GetWorkerError().empty()) {
-        m_nStatus = STATUS_FAILURE;
+    if (task->GetProcessStatus() == CProcessControl::STATUS_FAILED) {
+        // The task's stop is set only by the user's Cancel of this run (SetProcess cleared it).
+        m_eLoadOutcome = task->IsStopped() ? ELoadOutcome::CANCELLED : ELoadOutcome::FAILED;
+    } else if (!m_pWaitDialog->GetWorkerError().empty()) {
+        m_eLoadOutcome = ELoadOutcome::FAILED;
         m_pszErrorMessage = m_pWaitDialog->GetWorkerError();
+    } else {
+        m_eLoadOutcome = ELoadOutcome::SUCCEEDED;
     }
 }
 
@@ -115,7 +119,7 @@ void CProteinApp::OnFileLoadFromPDB() {
     }
     m_nOpenMode = m_pLoadFromPDBDialog->GetAddToScene() ? OPEN_ADD : OPEN_REPLACE;
     m_pszErrorMessage.clear();
-    m_nStatus = STATUS_SUCCESS;
+    m_eLoadOutcome = ELoadOutcome::SUCCEEDED;
     m_LoadPDBData.SetNMRMode(false, 1);
     // The entry arrives before anything else changes, as with File > Open: a download that fails
     // leaves the scene and its title as they were.
@@ -152,7 +156,7 @@ void CProteinApp::OnFileMarlind() {
         return;
     m_pLoadDialog->FillRequest(&m_MarlindRequest);
     m_pszErrorMessage.clear();
-    m_nStatus = STATUS_SUCCESS;
+    m_eLoadOutcome = ELoadOutcome::SUCCEEDED;
     m_LoadPDBData.SetNMRMode(false, 1);
     LoadMarlindStructure(&m_MarlindRequest);
     const bool placed = PlaceRequestResults(m_LoadNetworkData.GetMolecules(), m_LoadNetworkData.GetAlignments());
@@ -174,7 +178,7 @@ void CProteinApp::OnFileAlignByCE() {
     m_pszErrorMessage.clear();
     CCERequest request;
     m_pCEChainsDialog->FillRequest(&request);
-    m_nStatus = STATUS_SUCCESS;
+    m_eLoadOutcome = ELoadOutcome::SUCCEEDED;
     m_LoadPDBData.SetNMRMode(false, 1);
     LoadCEAlignment(&request);
     const bool placed = PlaceRequestResults(m_LoadNetworkData.GetMolecules(), m_LoadNetworkData.GetAlignments());
@@ -209,15 +213,15 @@ void CProteinApp::RunServerRequest(CServerRequestTask& task, const std::string& 
 // its title and the sequence editor's alignment as they were, as a failed File > Open does. A run that
 // ended well without a structure has nothing to show either and keeps the scene too.
 bool CProteinApp::PlaceRequestResults(CVector_CNode* molecules, CVector_CAlignment* alignments) {
-    if (m_nStatus != STATUS_FAILURE && molecules->Size() == 0) {
-        m_nStatus = STATUS_FAILURE;
+    if (m_eLoadOutcome == ELoadOutcome::SUCCEEDED && molecules->Size() == 0) {
+        m_eLoadOutcome = ELoadOutcome::FAILED;
         m_pszErrorMessage = "The result holds no structure to show.";
     }
     // Clearing the scene asks about the editor's edits not applied yet: keeping them calls the
     // results off.
-    if (m_nStatus != STATUS_FAILURE && !ClearScene())
-        m_nStatus = STATUS_CALLED_OFF;
-    if (m_nStatus != STATUS_SUCCESS) {
+    if (m_eLoadOutcome == ELoadOutcome::SUCCEEDED && !ClearScene())
+        m_eLoadOutcome = ELoadOutcome::CALLED_OFF;
+    if (m_eLoadOutcome != ELoadOutcome::SUCCEEDED) {
         // The alignments point into the molecules: they go first.
         for (int i = 0; i < alignments->Size(); ++i)
             delete alignments->Get(i);
@@ -276,7 +280,7 @@ void CProteinApp::OnFileAlignByPelagor() {
     CAlignByVantor task;
     task.SetCommand(&command);
     RunTask(&task);
-    if (m_nStatus != STATUS_FAILURE) {
+    if (m_eLoadOutcome == ELoadOutcome::SUCCEEDED) {
         m_LoadPDBData.SetNMRMode(false, 1);
         m_LoadLocalAlignment.SetLoader(&m_LoadLocalData);
         m_LoadLocalData.SetPDBLoader(&m_LoadPDBData);
@@ -355,7 +359,7 @@ bool CProteinApp::EditAlignment() {
     m_LoadPDBData.SetNMRMode(false, 1);
     m_pszErrorMessage.clear();
     RunLocalPDBLoad(pdbFile.c_str());
-    if (m_nStatus == STATUS_FAILURE) {
+    if (LoadFailed()) {
         PlaceOpenedFile(pdbFile);  // says why and lets go of what was read
         return false;
     }
@@ -366,7 +370,7 @@ bool CProteinApp::EditAlignment() {
         return false;
     }
     PlaceOpenedFile(pdbFile);
-    if (m_nStatus == STATUS_CALLED_OFF)
+    if (m_eLoadOutcome == ELoadOutcome::CALLED_OFF)
         return false;
     // The checked alignment becomes the application's, keeping the colour schemes and edit settings
     // the editor gave the store.
@@ -408,17 +412,26 @@ bool CProteinApp::ReadEditedAlignment(CAlignmentStore& store) {
         return false;
     }
     std::string error;
+    CAlignmentAbstractReader::EError kind = CAlignmentAbstractReader::EError::NONE;
     reader->SetSource(source.get());
     reader->SetData(&store);
     try {
         reader->Read();
         error = reader->GetErrorText();
+        kind = reader->GetErrorKind();
     } catch (...) {
         error = "the reader gave up";
     }
     reader->SetSource(nullptr);
     reader->SetData(nullptr);
+    const std::string readError = source->GetReadError();
     source->Close();
+    // A read that failed part way is the file's fault, not the format's: the system's reason.
+    if (kind == CAlignmentAbstractReader::EError::READ_FAILED) {
+        ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, ERROR_CAPTION,
+                    Local(CannotReadFileMessage(file, readError)));
+        return false;
+    }
     // A file in another format mostly fails in the reader. Formats that take any text (SIMPLE
     // takes each line as a row) pass it, but then fewer than the two rows the check needs, or a
     // row with blanks or digits in it, show that the file is not in that format.
@@ -427,7 +440,7 @@ bool CProteinApp::ReadEditedAlignment(CAlignmentStore& store) {
     if (!error.empty()) {
         const bool typed = dialog->IsAlignmentFromText();
         const QString what = typed ? QString("The alignment text") : Local(FileNameOf(file));
-        if (typed && error == CAlignmentAbstractReader::EMPTY_INPUT)
+        if (typed && kind == CAlignmentAbstractReader::EError::EMPTY_INPUT)
             error = "the text area is empty";
         ShowMessage(m_pMainFrame.get(), QMessageBox::NoIcon, ERROR_CAPTION,
                     QString("Can't read format\n%1 could not be read as %2 (%3).")

@@ -83,6 +83,7 @@ bool CProteinApp::ComputeSurfacePotentials() {
     } else {
         // Nothing to build: only entries of hidden molecules to drop, done here at once.
         m_CreateSurface.SetProcessListener(nullptr);
+        m_CreateSurface.ResetStop();
         m_CreateSurface.Process();
     }
     m_CreateSurface.SetCommand(nullptr);

@@ -9,3 +9,7 @@ int CFileDataReader::Open(const char* path) {
 std::string CannotOpenFileMessage(const std::string& path, const std::string& reason) {
     return "Cannot open file: " + path + " (" + reason + ")";
 }
+
+std::string CannotReadFileMessage(const std::string& path, const std::string& reason) {
+    return "Cannot read file: " + path + " (" + reason + ")";
+}

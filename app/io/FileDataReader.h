@@ -20,3 +20,6 @@ private:
 // What the user is told of a file that did not open, in one form wherever it happens:
 // "Cannot open file: PATH (REASON)", the reason as GetErrorText gives it.
 std::string CannotOpenFileMessage(const std::string& path, const std::string& reason);
+// The same for a file that opened but whose reading failed part way (a failing disk, a network file
+// system): "Cannot read file: PATH (REASON)", the reason as GetReadError gives it.
+std::string CannotReadFileMessage(const std::string& path, const std::string& reason);

@@ -6,7 +6,6 @@
 int CAlignByVantor::Process() {
     SetProcessStatus(STATUS_OK);
     SetErrorMsg(nullptr);
-    ResetStop();
     if (!m_pCommand) {
         SetProcessStatus(STATUS_FAILED);
         SetErrorMsg("The structure alignment failed: no program");
@@ -24,4 +23,9 @@ int CAlignByVantor::Process() {
 void CAlignByVantor::Stop() {
     CProcessControl::Stop();
     if (m_pCommand) m_pCommand->Terminate();
+}
+
+void CAlignByVantor::ResetStop() {
+    CProcessControl::ResetStop();
+    if (m_pCommand) m_pCommand->ResetStop();
 }

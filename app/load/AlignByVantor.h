@@ -13,6 +13,7 @@ public:
     int Process() override;
     // Ends the running program at once.
     void Stop() override;
+    void ResetStop() override;
 
 private:
     CCommonCommand* m_pCommand = nullptr;

@@ -36,6 +36,11 @@ void CLoadFromPDB::Stop() {
     if (m_pLocalLoader) m_pLocalLoader->Stop();
 }
 
+void CLoadFromPDB::ResetStop() {
+    CProcessControl::ResetStop();
+    if (m_pLocalLoader) m_pLocalLoader->ResetStop();
+}
+
 bool CLoadFromPDB::Fail(const char* text, const std::string& detail) {
     SetProcessStatus(STATUS_FAILED);
     SetErrorMsg(detail.empty() ? std::string(text) : std::string(text) + "\n" + detail);
@@ -76,7 +81,6 @@ bool CLoadFromPDB::FindRemoteFile(const std::string& base, std::string* url) {
 }
 
 int CLoadFromPDB::Process() {
-    ResetStop();
     SetProcessStatus(STATUS_OK);
     SetErrorMsg(nullptr);
     m_strRunDir.clear();

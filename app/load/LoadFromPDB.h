@@ -27,6 +27,7 @@ public:
     // of the unpacked file (removed with the failed run); a stop ends any step at once.
     int Process() override;
     void Stop() override;
+    void ResetStop() override;
 
     // The directory of the last run (empty when it made none). The loaded file lies in it; the
     // caller keeps it while the molecules are in the scene and removes it afterwards.

@@ -4,7 +4,6 @@
 #include "app/load/LoadLocalData.h"
 
 int CLoadLocalAlignment::Process() {
-    ResetStop();
     SetProcessStatus(STATUS_OK);
     SetErrorMsg(nullptr);
     if (!m_pLoader) return 0;
@@ -17,6 +16,11 @@ int CLoadLocalAlignment::Process() {
 void CLoadLocalAlignment::Stop() {
     CProcessControl::Stop();
     if (m_pLoader) m_pLoader->Stop();
+}
+
+void CLoadLocalAlignment::ResetStop() {
+    CProcessControl::ResetStop();
+    if (m_pLoader) m_pLoader->ResetStop();
 }
 
 void CLoadLocalAlignment::Clear() {

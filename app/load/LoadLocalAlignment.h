@@ -10,6 +10,7 @@ public:
     void SetLoader(CLoadLocalData* loader) { m_pLoader = loader; }
     int Process() override;
     void Stop() override;
+    void ResetStop() override;
     void Clear();
 
 private:

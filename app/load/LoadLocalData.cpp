@@ -65,6 +65,11 @@ void CLoadLocalData::Stop() {
     if (m_pPDBLoader) m_pPDBLoader->Stop();
 }
 
+void CLoadLocalData::ResetStop() {
+    CProcessControl::ResetStop();
+    if (m_pPDBLoader) m_pPDBLoader->ResetStop();
+}
+
 void CLoadLocalData::Clear() {
     if (m_pPDBLoader) m_pPDBLoader->ClearMolecules();
     m_molecules.SetSize(0);
@@ -116,7 +121,6 @@ void CLoadLocalData::DeleteResults() {
 }
 
 int CLoadLocalData::Process() {
-    ResetStop();
     SetProcessStatus(STATUS_OK);
     SetErrorMsg(nullptr);
     if (m_alignmentFiles.empty()) {
@@ -177,6 +181,12 @@ void CLoadLocalData::LoadStructures() {
             CLoadPDBData::DeleteMolecules(*loaded);
             return;
         }
+        // A structure whose reading failed part way is cut short: it is named with the reason.
+        if (!reader.GetReadError().empty()) {
+            CLoadPDBData::DeleteMolecules(*loaded);
+            Fail(CannotReadFileMessage(path, reader.GetReadError()));
+            return;
+        }
         // A structure the reader could not finish (memory ran out) is named, never left out silently.
         if (m_pPDBLoader->GetProcessStatus() == STATUS_FAILED) {
             CLoadPDBData::DeleteMolecules(*loaded);
@@ -213,7 +223,12 @@ void CLoadLocalData::LoadAlignments() {
         m_alignmentLoader.Parse();
         m_alignmentLoader.SetSource(nullptr);
         std::unique_ptr<CAlignment> alignment = m_alignmentLoader.GetAlignment();
-        if (IsStopped() || !alignment) return;
+        if (IsStopped()) return;
+        if (!reader.GetReadError().empty()) {
+            Fail(CannotReadFileMessage(name, reader.GetReadError()));
+            return;
+        }
+        if (!alignment) return;
         BindAlignment(alignment, m_molecules, id1, id2, m_alignments);
     }
 }

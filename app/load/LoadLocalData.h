@@ -29,6 +29,7 @@ public:
 
     int Process() override;
     void Stop() override;
+    void ResetStop() override;
 
     // The results of the last run; whoever moves them out owns them.
     CVector_CNode* GetMolecules() { return &m_molecules; }

@@ -21,7 +21,8 @@ int CountModels(const char* path) {
     std::string line;
     while (reader.ReadLine(line, 80))
         if (line.compare(0, 5, "MODEL") == 0) ++models;
-    return models;
+    // A count cut short by a read error would name a wrong number of models.
+    return reader.GetReadError().empty() ? models : 0;
 }
 
 // Why a file gave no molecule: a model number the file's models do not reach when one model was
@@ -45,6 +46,11 @@ void CLoadLocalPDBData::Stop() {
     if (m_pPDBLoader) m_pPDBLoader->Stop();
 }
 
+void CLoadLocalPDBData::ResetStop() {
+    CProcessControl::ResetStop();
+    if (m_pPDBLoader) m_pPDBLoader->ResetStop();
+}
+
 // A cancelled load is a failure of its own: ended as a success with nothing read, it would let a
 // File > Open replace the scene with nothing.
 void CLoadLocalPDBData::FailCancelled() {
@@ -53,7 +59,6 @@ void CLoadLocalPDBData::FailCancelled() {
 }
 
 int CLoadLocalPDBData::Process() {
-    ResetStop();
     SetProcessStatus(STATUS_OK);
     SetErrorMsg(nullptr);
     if (!m_bHasFileName || m_strFileName.empty()) {
@@ -92,12 +97,20 @@ int CLoadLocalPDBData::Process() {
             return 0;
         }
         m_pPDBLoader->Process();
-        reader.Close();
         m_pPDBLoader->SetSource(nullptr);
+        const std::string readError = reader.GetReadError();
+        reader.Close();
         CVector_CNode* molecules = m_pPDBLoader->GetMolecules();
         if (IsStopped()) {
             CLoadPDBData::DeleteMolecules(*molecules);
             FailCancelled();
+            return 0;
+        }
+        // A read that failed part way leaves a structure cut short, never one to show.
+        if (!readError.empty()) {
+            CLoadPDBData::DeleteMolecules(*molecules);
+            SetProcessStatus(STATUS_FAILED);
+            SetErrorMsg(CannotReadFileMessage(m_strFileName, readError));
             return 0;
         }
         for (int j = 0; j < molecules->Size(); ++j) {

@@ -20,6 +20,7 @@ public:
     // deletes them and fails with "Loading cancelled".
     int Process() override;
     void Stop() override;
+    void ResetStop() override;
 
 private:
     void FailCancelled();

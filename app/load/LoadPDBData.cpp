@@ -26,9 +26,8 @@ void CLoadPDBData::DeleteMolecules(CVector_CNode& molecules) {
 }
 
 int CLoadPDBData::Process() {
-    // The reader clears its own stop flag when it starts; so does this task, so that IsStopped tells
-    // about this run only.
-    ResetStop();
+    // The reader clears its own stop flag when it starts; this task's is cleared with the task that
+    // runs it (ResetStop).
     ClearMolecules();
     m_strSkippedLines.clear();
     if (!m_pSource) return 0;

@@ -35,6 +35,12 @@ void CLoadNetworkData::Stop() {
     if (m_pPDBLoader) m_pPDBLoader->Stop();
 }
 
+// The list's parser clears its own stop when it starts.
+void CLoadNetworkData::ResetStop() {
+    CProcessControl::ResetStop();
+    if (m_pPDBLoader) m_pPDBLoader->ResetStop();
+}
+
 void CLoadNetworkData::Clear() {
     m_parser.Clear();
     if (m_pPDBLoader) m_pPDBLoader->ClearMolecules();
@@ -98,7 +104,6 @@ bool CLoadNetworkData::OpenListedFile(const char* name, const char* failure, CHt
 }
 
 int CLoadNetworkData::Process() {
-    ResetStop();
     SetProcessStatus(STATUS_OK);
     SetErrorMsg(nullptr);
     if (m_strRemoteFile.empty()) return Fail("Remote file name not specified"), 0;

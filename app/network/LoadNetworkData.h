@@ -28,6 +28,7 @@ public:
 
     int Process() override;
     void Stop() override;
+    void ResetStop() override;
     // Forgets the list and the results (nothing deleted).
     void Clear();
 

@@ -23,6 +23,11 @@ void CServerRequestTask::Stop() {
     if (m_pNetworkLoader) m_pNetworkLoader->Stop();
 }
 
+void CServerRequestTask::ResetStop() {
+    CProcessControl::ResetStop();
+    if (m_pNetworkLoader) m_pNetworkLoader->ResetStop();
+}
+
 bool CServerRequestTask::Fail(const std::string& text) {
     SetProcessStatus(STATUS_FAILED);
     SetErrorMsg(text);
@@ -32,7 +37,6 @@ bool CServerRequestTask::Fail(const std::string& text) {
 int CServerRequestTask::Process() {
     SetProcessStatus(STATUS_OK);
     SetErrorMsg(nullptr);
-    ResetStop();
     m_strRemoteFile.clear();
     if (m_pListener) {
         m_pListener->OnStart();

@@ -25,6 +25,7 @@ public:
     // be read fails the request before anything is sent.
     int Process() override;
     void Stop() override;
+    void ResetStop() override;
 
     // The result name the last reply gave (trimmed), empty when none.
     const std::string& GetRemoteFile() const { return m_strRemoteFile; }

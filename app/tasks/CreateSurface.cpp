@@ -47,6 +47,15 @@ void CCreateSurface::Stop() {
         m_pSurfaceSet->Stop();
 }
 
+void CCreateSurface::ResetStop() {
+    m_bCancel.store(false);
+    CProcessControl::ResetStop();
+    if (m_pCommand)
+        m_pCommand->ResetStop();
+    if (m_pSurfaceSet)
+        m_pSurfaceSet->ResetStop();
+}
+
 void CCreateSurface::Message(const std::string& text) const { TaskMessageBox(text.c_str()); }
 
 bool CCreateSurface::NeedsBuild(int i) const {
@@ -71,18 +80,14 @@ bool CCreateSurface::HasWork() const {
 
 int CCreateSurface::Process() {
     m_bBuilt = false;
-    m_bCancel.store(false);
-    ResetStop();
     SetProcessStatus(STATUS_OK);
     SetErrorMsg(nullptr);
-    if (m_pCommand) {
+    if (m_pCommand)
         m_pCommand->SetProcessListener(m_pListener);
-        m_pCommand->ResetStop();
-    }
     try {
         if (m_pSurfaceSet) {
-            m_pSurfaceSet->ResetStop();
-            // Handing the field its listener also clears a stop left from an earlier run.
+            // Handing the field its listener also clears a stop left from an earlier run; a Cancel
+            // of this run that came before it is kept by the task's own flag.
             m_pSurfaceSet->GetFunctional().SetProcessListener(m_pListener);
             if (m_bRebuild)
                 BuildAll();
@@ -335,8 +340,12 @@ bool CCreateSurface::RunPotentials(CMolecule* molecule, const std::vector<float>
     reader.SetSource(&file);
     reader.SetArrays(result.charge.data(), result.hydrophobicity.data(), n);
     if (!reader.Read()) {
-        Message(std::string(ERROR_POTENTIALS) + ":\nthe potential file holds " + std::to_string(reader.GetReadCount()) +
-                " of " + std::to_string(n) + " values");
+        // A read that failed says the system's reason, not a count of what it got to.
+        const std::string readError = file.GetReadError();
+        Message(std::string(ERROR_POTENTIALS) + ":\n" +
+                (readError.empty() ? "the potential file holds " + std::to_string(reader.GetReadCount()) + " of " +
+                                         std::to_string(n) + " values"
+                                   : CannotReadFileMessage(potentials, readError)));
         return false;
     }
     reader.GetChargeRange(&result.chargeMin, &result.chargeMax);

@@ -48,6 +48,7 @@ public:
     int Process() override;
     void SetProcessListener(CProcessListener* listener) override;
     void Stop() override;
+    void ResetStop() override;
 
     // Writes the molecule's kept PDB text to path, each coordinate moved by the frame (when given),
     // with a TER closing every chain and END closing the file where the text lacks them; 1 on

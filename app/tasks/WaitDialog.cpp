@@ -31,7 +31,11 @@ CWaitDialog::~CWaitDialog() {
 void CWaitDialog::SetProcess(CProcessControl* task) {
     if (m_bRunning) return;
     m_pTask = task;
-    if (m_pTask) m_pTask->SetProcessListener(this);
+    if (!m_pTask) return;
+    m_pTask->SetProcessListener(this);
+    // The stop of an earlier run goes now: a Cancel from here on, also one the worker has not yet
+    // started for, ends this run.
+    m_pTask->ResetStop();
 }
 
 int CWaitDialog::DoModal() {

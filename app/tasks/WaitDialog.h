@@ -30,8 +30,10 @@ public:
     explicit CWaitDialog(QWidget* parent);
     ~CWaitDialog() override;
 
-    // The task of the next run; the dialog becomes its listener. Ignored while a run is in progress.
+    // The task of the next run; the dialog becomes its listener and clears the task's stop (that of
+    // an earlier run). Ignored while a run is in progress.
     void SetProcess(CProcessControl* task);
+    CProcessControl* GetProcess() const { return m_pTask; }
     // Starts the worker on the task and runs the dialog application-modally until the worker has
     // finished; the worker thread is joined before this returns. Returns IDCANCEL after a run, or
     // RUN_REFUSED when a task of any wait dialog is still running (no run is nested in another).

@@ -24,23 +24,33 @@ void CAlignmentAbstractReader::SetData(CAlignmentStore* store) { m_pStore = stor
 void CAlignmentAbstractReader::Read() {
     m_bStop.store(false);
     m_strError.clear();
+    m_eError = EError::NONE;
     m_iLine = 0;
     m_bHighBytes = false;
     const bool read = InternalRead() && m_strError.empty();
+    // A source whose reading failed ended its lines early: what the format made of them is not the
+    // file's alignment, and a failure at the first line is no empty file.
+    const std::string readError = m_pSource && m_pStore ? m_pSource->GetReadError() : std::string();
     // Input without a single line has none a message could name, and holds no alignment whatever
     // the format would make of it: every format says so in the same words.
     const bool empty = m_pSource && m_pStore && m_iLine == 0 && !IsStopped();
-    if (read && !empty) {
+    if (read && !empty && readError.empty()) {
         CreateAlignmentElements();
         return;
     }
     if (m_pStore) m_pStore->Clear();
-    if (IsStopped())
+    if (IsStopped()) {
         m_strError.clear();
-    else if (empty)
-        m_strError = EMPTY_INPUT;
-    else if (m_strError.empty())
-        Fail("not in " + GetNameString() + " format");
+    } else if (!readError.empty()) {
+        m_eError = EError::READ_FAILED;
+        m_strError = "read error: " + readError;
+    } else if (empty) {
+        m_eError = EError::EMPTY_INPUT;
+        m_strError = "the file is empty";
+    } else {
+        m_eError = EError::NOT_IN_FORMAT;
+        if (m_strError.empty()) Fail("not in " + GetNameString() + " format");
+    }
 }
 
 int CAlignmentAbstractReader::Fail(const std::string& reason) {

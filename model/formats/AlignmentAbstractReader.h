@@ -26,10 +26,15 @@ public:
     // Clears the stop flag and parses the whole source. On success the store is updated; on failure
     // or stop it is emptied (rows it held before included) and, on failure, GetErrorText says why.
     virtual void Read();
-    // Why the last Read failed, with the line where it did ("line 12: control character 0x00"), or
-    // EMPTY_INPUT when the source gave no line at all; empty after a success or a stop.
+    // What made the last Read fail: nothing (a success or a stop), a source that gave no line at all,
+    // a source whose reading failed (the lines read before it are no whole alignment), or text that
+    // is not in the format.
+    enum class EError { NONE, EMPTY_INPUT, READ_FAILED, NOT_IN_FORMAT };
+    EError GetErrorKind() const { return m_eError; }
+    // Why the last Read failed: with the line where it did ("line 12: control character 0x00"),
+    // "the file is empty" for EMPTY_INPUT, "read error: " and the system's reason for READ_FAILED;
+    // empty after a success or a stop.
     const std::string& GetErrorText() const { return m_strError; }
-    static constexpr const char* EMPTY_INPUT = "the file is empty";
 
     // Longest line read; a longer one is refused (only a part of it is ever held).
     static constexpr size_t MAX_LINE_LENGTH = size_t(1) << 28;
@@ -109,6 +114,7 @@ protected:
     long long m_iLine = 0;  // lines read so far: the number of the current line
     bool m_bHighBytes = false;  // a byte of 0x80 or above was read in this Read
     std::string m_strError;
+    EError m_eError = EError::NONE;
     CDataSource* m_pSource = nullptr;
     CAlignmentStore* m_pStore = nullptr;
 

@@ -61,11 +61,6 @@ bool CAlignmentFile::Read(const char* format, const char* path, CAlignmentStore&
     reader->SetSource(&source);
     reader->SetData(&store);
     reader->Read();
-    if (source.HasFailed()) {
-        store.Clear();
-        SetError(error, std::string(path) + ": read error");
-        return false;
-    }
     if (!reader->GetErrorText().empty()) {
         SetError(error, std::string(path) + ": " + reader->GetErrorText());
         return false;

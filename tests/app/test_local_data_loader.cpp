@@ -167,6 +167,38 @@ TEST(LoadLocalData, RefusesIncompleteRequestsAndNamesAMissingResultFile) {
     }
 }
 
+// A structure or alignment file whose reading fails (the test's own memory at address 0, which the
+// system refuses with EIO) fails the load with the file's name and the system's reason, instead of
+// a load of what could be read.
+TEST(LoadLocalData, AFileWhoseReadingFailsFailsTheLoadWithTheReason) {
+    QTemporaryDir dir;
+    const std::string alignment = dir.filePath("result.align").toStdString();
+    WriteFile(alignment, AlignmentText("A", "A"));
+    const std::string structure = testdata::Pdb("1ubq.pdb");
+    const std::string unreadable = "/proc/self/mem";
+    const struct {
+        const char* what;
+        std::string second, alignment;
+    } cases[] = {
+        {"second structure", unreadable, alignment},
+        {"alignment", structure, unreadable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CLoadPDBData pdbLoader;
+        CLoadLocalData loader;
+        loader.SetPDBLoader(&pdbLoader);
+        loader.AddStructure(structure.c_str(), "A");
+        loader.AddStructure(c.second.c_str(), "A");
+        loader.AddAlignmentFile(c.alignment.c_str());
+        loader.Process();
+        EXPECT_EQ(loader.GetProcessStatus(), int(CProcessControl::STATUS_FAILED));
+        EXPECT_EQ(std::string(loader.GetErrorMessage()), "Cannot read file: " + unreadable + " (Input/output error)");
+        EXPECT_EQ(loader.GetMolecules()->Size(), 0);
+        EXPECT_EQ(loader.GetAlignments()->Size(), 0);
+    }
+}
+
 // A reader that fails part-way (memory ran out) on the second structure: the load names that file
 // instead of ending well with one structure left out.
 TEST(LoadLocalData, AStructureTheReaderCouldNotFinishFailsTheLoadByName) {

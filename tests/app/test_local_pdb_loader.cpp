@@ -76,6 +76,8 @@ TEST(LoadLocalPDBData, FilesThatCannotBeReadFailWithTheirName) {
     const Case cases[] = {
         {missing.c_str(), "Cannot open file: " + missing + " (No such file or directory)"},
         {folder.c_str(), "Cannot open file: " + folder + " (Is a directory)"},
+        // Opens, but its reading fails (the test's own memory at address 0: EIO).
+        {"/proc/self/mem", "Cannot read file: /proc/self/mem (Input/output error)"},
         {nullptr, "Invalid file name"},
         {"", "Invalid file name"},
     };
@@ -102,6 +104,26 @@ TEST(LoadLocalPDBData, CancelledLoadDeletesWhatItRead) {
     // A failure, so that File > Open keeps the scene it would have replaced.
     EXPECT_EQ(load.task.GetProcessStatus(), int(CProcessControl::STATUS_FAILED));
     EXPECT_STREQ(load.task.GetErrorMessage(), "Loading cancelled");
+}
+
+// The stop belongs to the run from the moment the task is handed to the wait dialog: a Cancel that
+// comes before the worker has started ends the load as one that comes while it reads, and a stop left
+// from an earlier run is gone.
+TEST(LoadLocalPDBData, ACancelBeforeTheWorkerStartsIsKeptAndAnEarlierRunsIsNot) {
+    CLocalPDBLoad load(testdata::Pdb("1ubq.pdb"), false);
+    CWaitDialog dialog(nullptr);
+    for (bool cancelled : {false, true}) {
+        SCOPED_TRACE(cancelled ? "cancelled after the hand-over" : "stopped before it");
+        if (!cancelled)
+            load.task.Stop();
+        dialog.SetProcess(&load.task);
+        if (cancelled)
+            load.task.Stop();
+        dialog.DoModal();
+        EXPECT_STREQ(load.task.GetErrorMessage(), cancelled ? "Loading cancelled" : "");
+        EXPECT_EQ(load.pdbLoader.GetMolecules()->Size(), cancelled ? 0 : 1);
+        CLoadPDBData::DeleteMolecules(*load.pdbLoader.GetMolecules());
+    }
 }
 
 TEST(LoadLocalPDBData, FilesWithoutStructureFailWithTheirNameAndWhatTheyAre) {

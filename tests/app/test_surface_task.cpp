@@ -101,9 +101,11 @@ protected:
         m_command->SetWorkDirectory(m_work.c_str());
         m_task.SetCommand(m_command.get());
     }
+    // A run as the wait dialog makes it: the task's stop cleared as it is handed over, then Process.
     void Run(bool rebuild, CProcessListener* listener = nullptr) {
         m_task.SetRebuild(rebuild);
         m_task.SetProcessListener(listener);
+        m_task.ResetStop();
         m_task.Process();
     }
     CSnapshot Snapshot(int i) {
@@ -234,6 +236,19 @@ TEST_F(SurfaceTask, CancelAtEveryStageLeavesThePreviousSurfaces) {
         remove(m_dir.filePath("hang").toStdString().c_str());
     }
 
+    // A Cancel that comes after the task was handed to the wait dialog, before its worker started.
+    {
+        CWaitDialog wait(nullptr);
+        m_task.SetRebuild(true);
+        wait.SetProcess(&m_task);
+        m_task.Stop();
+        wait.DoModal();
+        EXPECT_FALSE(m_task.IsBuilt());
+        EXPECT_TRUE(Snapshot(0) == before[0]);
+        EXPECT_TRUE(Snapshot(1) == before[1]);
+        EXPECT_TRUE(WorkIsEmpty());
+    }
+
     // Cancel during the second molecule's potentials: the first one's new surface stays.
     int potentials = 0;
     CRecordingListener second(&m_task, [&potentials](const std::string& t) {
@@ -315,6 +330,8 @@ TEST_F(SurfaceTask, FailuresOfTheProgramAreReportedAndLeaveNoStaleValues) {
         {"error line", "echo ' Status: 3 read'; echo ' Error: No SDOT in (-sc file) '; exit 0",
          " Error: No SDOT in (-sc file) "},
         {"short file", WRITE_POTENTIALS + "; sed -i '5,$d' \"$8\"", "the potential file holds 4 of"},
+        // A file whose reading fails (a link to the reading program's memory at address 0: EIO).
+        {"unreadable file", "ln -s /proc/self/mem \"$8\"", "potentials.pdb (Input/output error)"},
         {"no file", "exit 0", "no potential file was written"},
         {"exit status", WRITE_POTENTIALS + "; exit 3", "exit status 3"},
     };

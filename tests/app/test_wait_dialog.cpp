@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/tasks/ProgressCtrlEx.h"
 #include "app/tasks/TaskMessageBox.h"
@@ -53,9 +54,9 @@ public:
 // Runs fn on the user-interface thread once the modal loop runs.
 void InModalLoop(std::function<void()> fn) { QTimer::singleShot(0, qApp, std::move(fn)); }
 
-// Waits on the calling thread until done() holds, for at most a minute; whether it came to hold.
-bool WaitUntil(const std::function<bool()>& done) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+// Waits on the calling thread until done() holds, for at most the time given; whether it came to hold.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds most = std::chrono::seconds(60)) {
+    const auto limit = std::chrono::steady_clock::now() + most;
     while (!done()) {
         if (std::chrono::steady_clock::now() > limit) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -134,6 +135,23 @@ TEST(WaitDialog, CancelKeysAndCloseBoxOnlyAskTheTaskToStop) {
     }
 }
 
+// Handing a task to the dialog clears its stop, that of an earlier run; a Cancel from then on, also
+// one that comes before the worker has started, is the run's.
+TEST(WaitDialog, HandingATaskOverClearsItsStop) {
+    CWaitDialog dialog(nullptr);
+    CTestTask task;
+    std::atomic<bool> stoppedAtStart{false};
+    task.m_body = [&](CTestTask& t) { stoppedAtStart = t.IsStopped(); };
+    task.Stop();  // a Cancel of an earlier run
+    dialog.SetProcess(&task);
+    dialog.DoModal();
+    EXPECT_FALSE(stoppedAtStart);
+    dialog.SetProcess(&task);
+    task.Stop();  // what a Cancel does when it comes before the worker has started
+    dialog.DoModal();
+    EXPECT_TRUE(stoppedAtStart);
+}
+
 TEST(WaitDialog, SecondRunStartsAtTheLastPercentWithTheLoadingText) {
     CWaitDialog dialog(nullptr);
     CTestTask first;
@@ -184,40 +202,58 @@ TEST(WaitDialog, NoSecondTaskStartsWhileOneRuns) {
     EXPECT_EQ(task.GetProcessListener(), static_cast<CProcessListener*>(&dialog));
 }
 
+// The task floods the dialog in rounds, each far more reports than any interface could show, made as
+// fast as the task can; after each round it waits for the interface thread to serve its timer once.
+// The dialog merges what it has not shown yet, so the interface thread never has more than one
+// delivery to make. A dialog whose calls pile up keeps that thread busy with a round's backlog: the
+// flood then ends at the round's deadline, and the test fails within seconds.
 TEST(WaitDialog, ProgressFloodDoesNotStallTheInterface) {
+    constexpr int ROUNDS = 20;
+    constexpr long ROUND_REPORTS = 50000;
     CWaitDialog dialog(nullptr);
     CTestTask task;
     std::atomic<int> ticks{0};
-    std::atomic<long> reports{0};
-    long reportsAtLastTick = 0;
-    long shownAtLastTick = 0;
+    std::atomic<long> reports{0};  // reports made: each is counted once the task has made it
+    long reportedAtLastTick = 0;
+    std::vector<std::string> lagging;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         // Counted from the task's first report: a worker thread that starts late on a busy machine
-        // would otherwise find the ticks done and report nothing.
-        if (reports.load() == 0)
+        // would otherwise find ticks that saw nothing.
+        const long reported = reports.load();
+        if (reported == 0)
             return;
-        // What the dialog shows must keep up with what the task reports, not trail a backlog.
-        reportsAtLastTick = reports.load();
-        shownAtLastTick = dialog.GetText().mid(5).toLong();
+        // What the dialog shows keeps up with what the task reports: every report made before the
+        // last tick has been shown since, as its delivery was posted before that tick, and posted
+        // calls are served before the next timer.
+        const long shown = dialog.GetText().mid(5).toLong();
+        if (ticks > 0 && shown < reportedAtLastTick)
+            lagging.push_back("tick " + std::to_string(ticks.load()) + ": " + std::to_string(shown) + " shown, " +
+                              std::to_string(reportedAtLastTick) + " reported before the tick before");
+        reportedAtLastTick = reported;
         ++ticks;
     });
     ticker.start(1);
+    int rounds = 0;
     task.m_body = [&](CTestTask& t) {
-        // Reports as fast as it can until the interface thread has served its timer several times.
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         char text[32];
-        while (ticks < 20 && std::chrono::steady_clock::now() < limit) {
-            long n = ++reports;
-            std::snprintf(text, sizeof text, "Step %ld", n);
-            t.Report(text, static_cast<int>(n % 101));
+        long n = 0;
+        for (; rounds < ROUNDS; ++rounds) {
+            for (long k = 0; k < ROUND_REPORTS; ++k) {
+                std::snprintf(text, sizeof text, "Step %ld", ++n);
+                t.Report(text, static_cast<int>(n % 101));
+                reports.store(n);
+            }
+            const int ticked = ticks.load();
+            if (!WaitUntil([&] { return ticks.load() > ticked; }, std::chrono::seconds(3)))
+                return;
         }
     };
     dialog.SetProcess(&task);
     dialog.DoModal();
     ticker.stop();
-    ASSERT_GE(ticks.load(), 20);
-    EXPECT_GE(shownAtLastTick * 2, reportsAtLastTick);
+    EXPECT_EQ(rounds, ROUNDS) << "the interface thread did not serve its timer within 3 s of a round's end";
+    EXPECT_TRUE(lagging.empty()) << lagging.size() << " ticks behind, the first " << lagging.front();
     EXPECT_EQ(dialog.GetText(), QString("Step %1").arg(reports.load()));
 }
 

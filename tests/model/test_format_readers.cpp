@@ -249,6 +249,40 @@ TEST(ReaderProtocol, AnEmptyFileIsSaidToBeEmpty) {
     unlink(path);
 }
 
+// A read that fails is no empty file and no end of the data: the read fails with the system's
+// reason, whether it failed at the first line (the test's own memory at address 0, which the system
+// refuses with EIO) or after lines that would make an alignment of their own.
+TEST(ReaderProtocol, AReadErrorFailsTheReadWithTheSystemsReason) {
+    for (const std::string& format : CAlignmentAbstractReader::GetFormatNames()) {
+        CAlignmentStore store;
+        std::string error;
+        EXPECT_FALSE(CAlignmentFile::Read(format.c_str(), "/proc/self/mem", store, &error)) << format;
+        EXPECT_EQ(error, "/proc/self/mem: read error: Input/output error") << format;
+    }
+
+    // Two whole records, then the disk fails.
+    class CFailingSource : public CStringSource {
+    public:
+        using CStringSource::CStringSource;
+        std::string GetReadError() const override { return m_failed ? "Input/output error" : ""; }
+        using CDataSource::ReadLine;
+        int ReadLine(std::string& line) override {
+            const int got = CStringSource::ReadLine(line);
+            m_failed = m_failed || !got;
+            return got;
+        }
+
+    private:
+        bool m_failed = false;
+    };
+    CFailingSource source(">a\nACGT\n>b\nAC-T\n");
+    CAlignmentStore store;
+    const auto reader = ReadSource("fasta", source, store);
+    EXPECT_EQ(store.GetRowsNum(), 0);
+    EXPECT_EQ(reader->GetErrorKind(), CAlignmentAbstractReader::EError::READ_FAILED);
+    EXPECT_EQ(reader->GetErrorText(), "read error: Input/output error");
+}
+
 TEST(ReaderProtocol, WithoutSourceFailsWithoutStoreDoesNothing) {
     auto reader = CAlignmentAbstractReader::CreateAlignmentReader("fasta");
     CAlignmentStore store;
@@ -277,12 +311,9 @@ TEST(ReaderProtocol, OverlongLineIsRefused) {
     private:
         int m_lines = 0;
     };
-    auto reader = CAlignmentAbstractReader::CreateAlignmentReader("pfam");
     CCutSource source("a AC\nb AC\nc AC\n");
     CAlignmentStore store;
-    reader->SetSource(&source);
-    reader->SetData(&store);
-    reader->Read();
+    const auto reader = ReadSource("pfam", source, store);
     EXPECT_EQ(store.GetRowsNum(), 0);
     EXPECT_EQ(reader->GetErrorText(), "line 2: line longer than 268435456 characters");
 }

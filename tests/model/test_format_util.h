@@ -2,6 +2,7 @@
 // and reading or writing a whole text through a format by name.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,15 +52,22 @@ inline std::string Lines(const std::vector<std::string>& lines) {
     return text;
 }
 
-// Reads text with a new reader of the format into store; true when rows came out.
-inline bool ReadText(const char* format, const std::string& text, CAlignmentStore& store) {
+// Reads source with a new reader of the format (null when there is none) into store; the reader,
+// which says how the read ended.
+inline std::unique_ptr<CAlignmentAbstractReader> ReadSource(const char* format, CDataSource& source,
+                                                            CAlignmentStore& store) {
     auto reader = CAlignmentAbstractReader::CreateAlignmentReader(format);
-    if (!reader) return false;
-    CStringSource source(text);
+    if (!reader) return nullptr;
     reader->SetSource(&source);
     reader->SetData(&store);
     reader->Read();
-    return store.GetRowsNum() > 0;
+    return reader;
+}
+
+// Reads text with a new reader of the format into store; true when rows came out.
+inline bool ReadText(const char* format, const std::string& text, CAlignmentStore& store) {
+    CStringSource source(text);
+    return ReadSource(format, source, store) && store.GetRowsNum() > 0;
 }
 
 inline std::vector<std::string> WriteLines(const char* format, CAlignmentStore& store) {

@@ -38,8 +38,10 @@ struct CArchiveRun {
     }
     ~CArchiveRun() { CLoadPDBData::DeleteMolecules(*pdb.GetMolecules()); }
 
+    // A run as the wait dialog makes it: the stop of an earlier run cleared, then Process.
     std::string Run(const char* id) {
         task.SetPDBId(id);
+        task.ResetStop();
         task.Process();
         return task.GetProcessStatus() == CProcessControl::STATUS_FAILED ? task.GetErrorMessage() : "ok";
     }

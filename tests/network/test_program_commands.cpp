@@ -30,6 +30,7 @@
 #include "app/controls/NotifyEdit.h"
 #include "app/document/Settings.h"
 #include "app/tasks/WaitDialog.h"
+#include "basekit/ProcessControl.h"
 #include "shell/MainFrame.h"
 #include "shell/ProteinApp.h"
 #include "dialogs/ChainSpecifierByCEDialog.h"
@@ -357,7 +358,8 @@ TEST_F(ProgramCommands, AFailedRequestOrAlignmentLeavesSceneTitleAndEditorAsThey
     m_app.m_pszPelagorPath = program;
 
     // Results that would replace edits the sequence editor has not applied ask first; Cancel calls
-    // them off: the scene, its title, the editor's alignment and the edits stay.
+    // them off: the scene, its title, the editor's alignment and the edits stay, and a download the
+    // scene did not take leaves no folder behind.
     m_app.GetMainFrame()->GetAction(ID_WINDOW_SEQUENCE_EDITOR)->trigger();
     QWidget* editor = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -369,18 +371,31 @@ TEST_F(ProgramCommands, AFailedRequestOrAlignmentLeavesSceneTitleAndEditorAsThey
     CGridCells(editor->findChild<QWidget*>("sequenceGrid"), "1a0q_L", "1a0q_H").Drag(1, 10, 13, Qt::ControlModifier);
     auto* apply = editor->findChild<QPushButton*>("applyButton");
     ASSERT_TRUE(apply->isEnabled());
-    {
-        CAnswerMessages cancel(QMessageBox::Cancel);
-        AlignByPelagor(Al1(), "B");
-        ASSERT_EQ(cancel.m_messages.size(), 1u);
-        EXPECT_TRUE(cancel.m_messages[0].text.contains("not applied")) << cancel.m_messages[0].text.toStdString();
+    const struct {
+        const char* what;
+        std::function<void()> run;
+    } asking[] = {
+        {"Load from PDB", [&] { LoadFromPDB("1ubq", false); }},
+        {"CE", [&] { AlignByCE("1ubq", "A", "3al1", "B"); }},
+        {"Marlind", [&] { Marlind("1ubq"); }},
+        {"pelagor", [&] { AlignByPelagor(Al1(), "B"); }},
+    };
+    for (const auto& c : asking) {
+        SCOPED_TRACE(c.what);
+        {
+            CAnswerMessages cancel(QMessageBox::Cancel);
+            c.run();
+            ASSERT_EQ(cancel.m_messages.size(), 1u);
+            EXPECT_TRUE(cancel.m_messages[0].text.contains("not applied")) << cancel.m_messages[0].text.toStdString();
+        }
+        ASSERT_EQ(Molecules(), 1);
+        EXPECT_EQ(m_app.GetMolecules()->Get(0), fab);
+        EXPECT_EQ(m_app.GetAlignments()->Size(), 0);
+        EXPECT_EQ(Title().toStdString(), title.toStdString());
+        EXPECT_EQ(m_app.m_AlignmentStore.GetChain(), bound);
+        EXPECT_TRUE(apply->isEnabled());
+        EXPECT_EQ(FolderEntries(work), workEntries);
     }
-    ASSERT_EQ(Molecules(), 1);
-    EXPECT_EQ(m_app.GetMolecules()->Get(0), fab);
-    EXPECT_EQ(m_app.GetAlignments()->Size(), 0);
-    EXPECT_EQ(Title(), title);
-    EXPECT_EQ(m_app.m_AlignmentStore.GetChain(), bound);
-    EXPECT_TRUE(apply->isEnabled());
     apply->click();  // applied, the edits no longer stand in the way of the commands below
 
     // Each command that brings its result replaces the scene and lets go of the editor's alignment.
@@ -406,6 +421,44 @@ TEST_F(ProgramCommands, AFailedRequestOrAlignmentLeavesSceneTitleAndEditorAsThey
         EXPECT_EQ(Title(), c.title);
         EXPECT_FALSE(m_app.m_bAlignmentLoaded);
         EXPECT_EQ(m_app.m_AlignmentStore.GetChain(), nullptr);
+    }
+}
+
+// A Cancel that comes before the command's worker has started (here as its task is handed to the wait
+// dialog) ends the command as a Cancel while it runs does: it is said, and the scene, its title and
+// the work folder stay as they were.
+TEST_F(ProgramCommands, ACancelBeforeTheWorkerStartsEndsTheCommand) {
+    LoadFromPDB("1ubq", false);
+    ASSERT_EQ(Molecules(), 1) << LastMessage().toStdString();
+    const CNode* shown = m_app.GetMolecules()->Get(0);
+    const QString title = Title();
+    const std::string work = m_dir.path().toStdString();
+    const std::vector<std::string> workEntries = FolderEntries(work);
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        const char* message;
+    } cases[] = {
+        {"Load from PDB", [&] { LoadFromPDB("3al1", false); }, "Loading cancelled"},
+        {"CE", [&] { AlignByCE("1ubq", "A", "3al1", "B"); }, "Request cancelled"},
+        {"Marlind", [&] { Marlind("1ubq"); }, "Request cancelled"},
+        {"pelagor", [&] { AlignByPelagor(Al1(), "B"); }, "Alignment cancelled"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordedMessages().clear();
+        m_app.m_onBroadcast = [this](const char* name) {
+            if (std::string(name) == "WaitDialog")
+                m_app.GetWaitDialog()->GetProcess()->Stop();
+        };
+        c.run();
+        m_app.m_onBroadcast = nullptr;
+        ASSERT_EQ(RecordedMessages().size(), 1u);
+        EXPECT_EQ(LastMessage().toStdString(), c.message);
+        ASSERT_EQ(Molecules(), 1);
+        EXPECT_EQ(m_app.GetMolecules()->Get(0), shown);
+        EXPECT_EQ(Title().toStdString(), title.toStdString());
+        EXPECT_EQ(FolderEntries(work), workEntries);
     }
 }
 

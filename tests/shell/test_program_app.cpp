@@ -18,11 +18,16 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "shell/Commands.h"
 #include "shell/MainFrame.h"
 #include "shell/ProteinApp.h"
 #include "app/document/ProteinDoc.h"
 #include "app/document/Settings.h"
+#include "app/files/NativePath.h"
+#include "app/tasks/WaitDialog.h"
+#include "basekit/ProcessControl.h"
 #include "model/ElementTable.h"
 #include "model/colour/ColorManager.h"
 #include "tests/app/file_helpers.h"
@@ -136,7 +141,7 @@ TEST_F(ProgramApp, MissingFileReportsAndKeepsTheSceneEmpty) {
     RecordedMessages().clear();
     app.m_nOpenMode = CProteinApp::OPEN_REPLACE;
     app.OpenDocumentFile((m_dir.filePath("no-such-file.pdb").toStdString()).c_str());
-    EXPECT_EQ(app.m_nStatus, CProteinApp::STATUS_FAILURE);
+    EXPECT_EQ(app.m_eLoadOutcome, CProteinApp::ELoadOutcome::FAILED);
     ASSERT_EQ(RecordedMessages().size(), 1u);
     EXPECT_TRUE(RecordedMessages()[0].text.contains("no-such-file.pdb")) << RecordedMessages()[0].text.toStdString();
     EXPECT_EQ(app.GetMolecules()->Size(), 0);
@@ -163,7 +168,7 @@ TEST_F(ProgramApp, AFailedOpenOrAddChangesNeitherSceneNorTitleNorRecentFiles) {
         RecordedMessages().clear();
         app.m_nOpenMode = c.mode;
         app.OpenDocumentFile(c.path.c_str());
-        EXPECT_EQ(app.m_nStatus, CProteinApp::STATUS_FAILURE);
+        EXPECT_EQ(app.m_eLoadOutcome, CProteinApp::ELoadOutcome::FAILED);
         EXPECT_EQ(RecordedMessages().size(), 1u);
         ASSERT_EQ(app.GetMolecules()->Size(), 1);
         EXPECT_EQ(app.GetMolecules()->Get(0), shown);
@@ -189,7 +194,7 @@ TEST_F(ProgramApp, LinesThatCouldNotBeReadAreCountedInTheLoadsMessage) {
     RecordedMessages().clear();
     app.m_nOpenMode = CProteinApp::OPEN_REPLACE;
     app.OpenDocumentFile(damaged.c_str());
-    EXPECT_EQ(app.m_nStatus, CProteinApp::STATUS_SUCCESS);
+    EXPECT_EQ(app.m_eLoadOutcome, CProteinApp::ELoadOutcome::SUCCEEDED);
     EXPECT_EQ(app.GetMolecules()->Size(), 1);
     ASSERT_EQ(RecordedMessages().size(), 1u);
     EXPECT_TRUE(RecordedMessages()[0].text.contains("3 lines could not be read"))
@@ -212,6 +217,98 @@ TEST_F(ProgramApp, ARecentFileThatNoLongerOpensLeavesTheList) {
     EXPECT_EQ(app.GetRecentFiles(), QStringList{QString::fromStdString(Ubq())});
     EXPECT_EQ(app.GetMainFrame()->GetRecentFilesMenu()->actions().size(), 1);
     EXPECT_EQ(app.GetMolecules()->Size(), 1);  // the copy's molecule is still shown
+}
+
+// A Cancel in the wait dialog says nothing about the file: its entry stays in the list, in its place.
+// The Cancel comes as the load is handed to the dialog, before its worker has started.
+TEST_F(ProgramApp, ACancelledOpenOfARecentFileKeepsItsEntry) {
+    CProteinApp& app = Start({"protein", QString::fromStdString(Dna())});
+    app.m_nOpenMode = CProteinApp::OPEN_REPLACE;
+    app.OpenDocumentFile(Ubq().c_str());
+    const QStringList recent = app.GetRecentFiles();
+    ASSERT_EQ(recent.join('\n').toStdString(), Ubq() + '\n' + Dna());
+    const CNode* shown = app.GetMolecules()->Get(0);
+    const QString title = Title();
+    app.m_onBroadcast = [&app](const char* name) {
+        if (std::string(name) == "WaitDialog")
+            app.GetWaitDialog()->GetProcess()->Stop();
+    };
+    RecordedMessages().clear();
+    app.OnCommand(ID_FILE_MRU_FIRST + 1);
+    app.m_onBroadcast = nullptr;
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_EQ(RecordedMessages()[0].text, "Loading cancelled");
+    EXPECT_EQ(app.m_eLoadOutcome, CProteinApp::ELoadOutcome::CANCELLED);
+    EXPECT_EQ(app.GetRecentFiles().join('\n').toStdString(), recent.join('\n').toStdString());
+    EXPECT_EQ(app.GetMainFrame()->GetRecentFilesMenu()->actions().size(), 2);
+    ASSERT_EQ(app.GetMolecules()->Size(), 1);
+    EXPECT_EQ(app.GetMolecules()->Get(0), shown);
+    EXPECT_EQ(Title(), title);
+}
+
+// A file whose name is not UTF-8 (a byte 0xE4 in its folder's name), opened from the command line, is
+// kept in the recent-file list by its bytes: its entry opens it, in this run and in the next, which
+// reads the list from the settings file.
+TEST_F(ProgramApp, ARecentFileWhoseNameIsNotUtf8OpensInThisRunAndTheNext) {
+    const std::string folder = m_dir.path().toStdString() + "/d\xE4t";
+    std::filesystem::create_directories(folder);
+    // Qt's removal of the temporary folder cannot name what is not UTF-8.
+    struct CRemoved {
+        std::string folder;
+        ~CRemoved() { std::filesystem::remove_all(folder); }
+    } removed{folder};
+    const std::string file = folder + "/1ubq.pdb";
+    std::filesystem::copy_file(Ubq(), file);
+    auto expectOpened = [&](CProteinApp& app) {
+        EXPECT_TRUE(RecordedMessages().empty()) << RecordedMessages()[0].text.toStdString();
+        ASSERT_EQ(app.GetMolecules()->Size(), 1);
+        EXPECT_STREQ(static_cast<CMolecule*>(app.GetMolecules()->Get(0))->GetFileName(), file.c_str());
+        EXPECT_EQ(EncodeNativePath(app.GetRecentFiles().value(0)).toStdString(), file);
+    };
+    RecordedMessages().clear();
+    CProteinApp& app = Start({"protein", DecodeNativePath(QByteArray::fromStdString(file))});
+    expectOpened(app);
+    app.m_nOpenMode = CProteinApp::OPEN_REPLACE;
+    app.OpenDocumentFile(Dna().c_str());
+    RecordedMessages().clear();
+    app.OnCommand(ID_FILE_MRU_FIRST + 1);
+    expectOpened(app);
+    EXPECT_EQ(app.GetRecentFiles().value(1).toStdString(), Dna());
+
+    // The next run, under another name whose settings file, a copy of this run's, is read afresh.
+    QSettings().sync();
+    const QString stored = QSettings().fileName();
+    QCoreApplication::setApplicationName(QCoreApplication::applicationName() + "_next");
+    const QString next = QSettings().fileName();
+    QFile::remove(next);
+    ASSERT_TRUE(QFile::copy(stored, next));
+    m_app.reset();  // one program at a time: it owns the registries of readers and schemes
+    CProteinApp& nextRun = Start();
+    ASSERT_EQ(nextRun.GetRecentFiles().size(), 2);
+    RecordedMessages().clear();
+    nextRun.OnCommand(ID_FILE_MRU_FIRST);
+    expectOpened(nextRun);
+    QFile::remove(next);
+}
+
+// The list as the program stored it before, the full fifteen names as text, loads whole; its entries
+// open their files.
+TEST_F(ProgramApp, ARecentFileListStoredAsTextLoadsWhole) {
+    QStringList stored;
+    for (int i = 0; i < CProteinApp::RECENT_FILE_COUNT; ++i)
+        stored << m_dir.filePath(QString("entry %1.pdb").arg(i));
+    stored[3] = QString::fromStdString(Ubq());
+    QSettings().setValue("Recent File List", stored);
+    CProteinApp& app = Start();
+    EXPECT_EQ(app.GetRecentFiles().join('\n').toStdString(), stored.join('\n').toStdString());
+    EXPECT_EQ(app.GetMainFrame()->GetRecentFilesMenu()->actions().size(), CProteinApp::RECENT_FILE_COUNT);
+    RecordedMessages().clear();
+    app.OnCommand(ID_FILE_MRU_FIRST + 3);
+    EXPECT_TRUE(RecordedMessages().empty()) << RecordedMessages()[0].text.toStdString();
+    EXPECT_EQ(app.GetMolecules()->Size(), 1);
+    stored.move(3, 0);
+    EXPECT_EQ(app.GetRecentFiles().join('\n').toStdString(), stored.join('\n').toStdString());
+    EXPECT_EQ(QSettings().value("Recent File List").typeId(), QMetaType::QStringList);  // still text
 }
 
 TEST_F(ProgramApp, DamagedConfigIsReplacedByDefaults) {

@@ -93,6 +93,9 @@ TEST_F(ProgramEditAlignment, AFailureSaysWhyAndLeavesTheSceneAndTitleAsTheyWere)
         // An alignment file that does not open says why.
         {"H", "CLUSTAL", "Cannot open file: " + missing + " (No such file or directory)", missing},
         {"H", "CLUSTAL", "Cannot open file: " + folder + " (Is a directory)", folder},
+        // One whose reading fails (the program's own memory at address 0, which the system refuses
+        // with EIO) says the system's reason: it is no empty file.
+        {"H", "CLUSTAL", "Cannot read file: /proc/self/mem (Input/output error)", "/proc/self/mem"},
         // Nothing to read: an empty file, an empty text area.
         {"H", "CLUSTAL", "Can't read format\nempty.aln could not be read as CLUSTAL (the file is empty).", empty},
         {"H", "FASTA", "Can't read format\nThe alignment text could not be read as FASTA (the text area is empty).", "",
