@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "basekit/DiskRoom.h"
@@ -125,7 +127,10 @@ bool CFileReplacement::Begin(const std::string& path) {
         if (errno != EACCES && errno != EPERM)
             return Fail(errno);
     }
-    m_fd = CreateUniqueFile(m_calls, m_strTarget + '.', O_WRONLY, 0666, &m_strTemporary);
+    // A file that is there is replaced by one for its owner alone until it has the old one's owner
+    // and mode, so that no other user opens it in between and reads what it is given; a new file
+    // gets the mode any new file gets.
+    m_fd = CreateUniqueFile(m_calls, m_strTarget + '.', O_WRONLY, exists ? 0600 : 0666, &m_strTemporary);
     if (m_fd < 0) {
         const int code = errno;
         if (exists && RefusedByFolder(code) && OpenInPlace())
@@ -152,8 +157,12 @@ bool CFileReplacement::OpenInPlace() {
     m_bInPlace = true;
     // The new text is most often about as long as the old: room for it at once spares the copies
     // and the fresh pages of a buffer that doubles as it grows.
+    // Where the memory is not there, the buffer grows as the bytes come.
     constexpr off_t MOST_RESERVED = off_t(1) << 30;
-    m_strInPlace.reserve(static_cast<std::size_t>(std::min(info.st_size + info.st_size / 8 + 4096, MOST_RESERVED)));
+    try {
+        m_strInPlace.reserve(static_cast<std::size_t>(std::min(info.st_size + info.st_size / 8 + 4096, MOST_RESERVED)));
+    } catch (const std::bad_alloc&) {
+    }
     return true;
 }
 
@@ -171,8 +180,17 @@ bool CFileReplacement::Write(const char* data, std::size_t size) {
     if (m_fd < 0 || m_nWriteError != 0)
         return false;
     if (m_bInPlace) {
-        m_strInPlace.append(data, size);
-        return true;
+        try {
+            m_strInPlace.append(data, size);
+            return true;
+        } catch (const std::bad_alloc&) {
+            // Gathering the bytes for the write in place needs memory that is not there: refused.
+            m_nWriteError = ENOMEM;
+        } catch (const std::length_error&) {
+            m_nWriteError = ENOMEM;
+        }
+        m_strError = std::strerror(m_nWriteError);
+        return false;
     }
     m_nWriteError = WriteFully(m_calls, m_fd, data, size);
     if (m_nWriteError == 0)
@@ -189,9 +207,17 @@ bool CFileReplacement::Commit() {
         Abandon();
         return false;
     }
+    if (m_bInPlace && m_nWriteError != 0)
+        return FailInPlace(m_nWriteError);
     if (m_bInPlace) {
         const std::string bytes = std::move(m_strInPlace);
-        return WriteInPlace(bytes);
+        try {
+            return WriteInPlace(bytes);
+        } catch (const std::bad_alloc&) {
+            // Nothing allocates once the file's first byte changed but a message: the file is either
+            // untouched or put back (or its copy kept and named before the message was made).
+            return FailInPlace(ENOMEM);
+        }
     }
     // A full disk shows at the write or, on file systems that allocate late, at the sync or close.
     int code = m_nWriteError;
@@ -225,12 +251,17 @@ bool CFileReplacement::ReadTemporary(std::string* bytes) {
         return false;
     char buffer[65536];
     ssize_t n;
-    while ((n = m_calls.Read(fd, buffer, sizeof buffer)) != 0) {
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            break;
-        bytes->append(buffer, static_cast<size_t>(n));
+    try {
+        while ((n = m_calls.Read(fd, buffer, sizeof buffer)) != 0) {
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                break;
+            bytes->append(buffer, static_cast<size_t>(n));
+        }
+    } catch (const std::bad_alloc&) {
+        n = -1;
+        errno = ENOMEM;
     }
     m_calls.Close(fd);
     return n == 0;
@@ -238,12 +269,13 @@ bool CFileReplacement::ReadTemporary(std::string* bytes) {
 
 // Room comes first: reserved, or found free, so that a full disk or the file-size limit usually
 // refuses before anything is written. Then the old contents are copied aside (synced, in the file's
-// folder or else the spare folder), and the save is refused, the file untouched, when no copy can be
-// made; the reservation comes before the copy so that a copy beside the file cannot take the blocks
-// the write needs. Any failure after that, before or after the first new byte landed (a disk that
-// filled anyway, an I/O error, a cut or sync that failed), puts the old contents back from the copy
-// and gives back the blocks the save took; only where even that fails the copy stays, and the reason
-// names it. The copy goes once the new contents are synced.
+// folder or else the spare folder), and the save is refused when no copy can be made; the
+// reservation comes before the copy so that a copy beside the file cannot take the blocks the write
+// needs. A refused save gives back what the reservation took and leaves the file's modification
+// time and mode as they were. Any failure after that, before or after the first new byte landed (a
+// disk that filled anyway, an I/O error, a cut or sync that failed), puts the old contents back from
+// the copy and gives back the blocks the save took; only where even that fails the copy stays, and
+// the reason names it. The copy goes once the new contents are synced.
 bool CFileReplacement::WriteInPlace(const std::string& bytes) {
     const off_t size = static_cast<off_t>(bytes.size());
     struct stat old;
@@ -261,9 +293,10 @@ bool CFileReplacement::WriteInPlace(const std::string& bytes) {
         std::vector<std::string> folders{FolderOf(m_strTarget)};
         if (folders.front() != SpareFolder())
             folders.push_back(SpareFolder());
-        if (const int copied = copy.Make(folders, old.st_dev, blocksTheWriteTakes)) {
+        if (copy.Make(folders, old.st_dev, blocksTheWriteTakes, m_bBlocksAnew) != 0) {
             copy.GiveBack(m_fd);
-            return FailInPlace(std::string(std::strerror(copied)) + NO_COPY);
+            KeepTimesAndMode(old);
+            return FailInPlace(copy.WhyNot() + NO_COPY);
         }
     }
     std::size_t written = 0;
@@ -279,10 +312,21 @@ bool CFileReplacement::WriteInPlace(const std::string& bytes) {
     if (code == 0)
         code = SyncFully(m_calls, m_fd);
     int putBack = 0;
-    if (code != 0 && (written > 0 || cut))
-        putBack = copy.PutBack(m_fd, cut ? std::max(old.st_size, size) : static_cast<off_t>(written), m_bBlocksAnew);
-    else if (code != 0)
+    std::string held;
+    if (code != 0 && (written > 0 || cut)) {
+        const off_t changed = cut ? std::max(old.st_size, size) : static_cast<off_t>(written);
+        putBack = copy.PutBack(m_fd, changed, m_bBlocksAnew);
+        if (putBack != 0) {
+            copy.Keep();
+            copy.GiveBackUnused(m_fd, changed);
+        } else {
+            KeepTimesAndMode(old);
+            held = BlocksStillHeld(old, copy.SharedBack() ? 0 : changed);
+        }
+    } else if (code != 0) {
         copy.GiveBack(m_fd);
+        KeepTimesAndMode(old);
+    }
     // A file system that writes at the close (NFS) may report there that the new bytes did not land,
     // when nothing can be put back any more: the copy stays.
     const bool closed = m_calls.Close(m_fd) == 0 || errno == EINTR;
@@ -295,13 +339,45 @@ bool CFileReplacement::WriteInPlace(const std::string& bytes) {
         return FailInPlace(std::string(std::strerror(closeCode)) + "; the old contents are kept in " + copy.Path());
     }
     if (code == 0 || putBack == 0)
-        return FailInPlace(code ? code : closeCode);
+        return FailInPlace(std::string(std::strerror(code ? code : closeCode)) + held);
     const std::string reason = std::string(std::strerror(code)) + "; putting the old contents back failed too (" +
                                std::strerror(putBack) + ")";
     if (copy.Path().empty())
         return FailInPlace(reason + ": the file was empty");
-    copy.Keep();
     return FailInPlace(reason + ": they are kept in " + copy.Path());
+}
+
+// The file's contents are as they were: so are its modification time and, where writing took away
+// a set-user-ID or set-group-ID bit, its mode (as far as the user may set them).
+void CFileReplacement::KeepTimesAndMode(const struct stat& old) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, old.st_mtim};
+    ::futimens(m_fd, times);
+    struct stat now;
+    if (::fstat(m_fd, &now) == 0 && (now.st_mode & 07777) != (old.st_mode & 07777))
+        ::fchmod(m_fd, old.st_mode & 07777);
+}
+
+// Where the old contents were put back but the disk holds more of the file than before, the reason
+// says how much, as the user finds the disk fuller than before the save. On a copy-on-write file
+// system whose file could not share its copy's blocks (the copy lay on another file system), the
+// blocks of the old text that the changed bytes were in stay held beside those they were written
+// back to, for as long as the rest of the old text refers to them: at most the changed range. Else
+// the file may hold blocks where it had holes, where the file system cannot punch them again.
+std::string CFileReplacement::BlocksStillHeld(const struct stat& old, off_t rewritten) const {
+    struct stat now;
+    if (::fstat(m_fd, &now) != 0)
+        return std::string();
+    const long long block = now.st_blksize > 0 ? now.st_blksize : 4096;
+    if (m_bBlocksAnew && rewritten > 0) {
+        const long long bytes = (std::min(rewritten, old.st_size) + block - 1) / block * block;
+        return "; the old contents were put back, but the disk keeps up to " + std::to_string((bytes + 1023) / 1024) +
+               " KiB more in use until the file is saved again";
+    }
+    if (now.st_blocks <= old.st_blocks)
+        return std::string();
+    const long long kib = (static_cast<long long>(now.st_blocks - old.st_blocks) * 512 + 1023) / 1024;
+    return "; the old contents were put back, but the file now takes " + std::to_string(kib) +
+           " KiB more of the disk than before";
 }
 
 bool CFileReplacement::FailInPlace(int code) { return FailInPlace(std::strerror(code)); }

@@ -9,15 +9,17 @@
 // place instead, as text editors do: a file with more than one name (a rename would give only this
 // name the new text), and a file in a folder that refuses a new file or the rename (a read-only
 // folder, a sticky folder owned by someone else). The new bytes are then gathered and written over the file
-// only at Commit, so an abandoned save changes nothing. Commit first keeps a synced copy of the old
-// contents (in the file's folder, or else in the spare folder; where none can be made, a file the
-// user may not read among them, the save is refused and the file untouched), then reserves the disk
-// blocks for the new length without changing the file's length (where the file system cannot
-// reserve, or writes every block anew, it counts the free space instead), so that a full disk or the
-// file-size limit refuses before an old byte is overwritten. A failure after that puts the old
-// contents back, their length included, and gives back the blocks the save took; where even that
-// fails, the reason names the copy that holds them. A file with several names whose in-place open is
-// refused for a reason other than permission (another program's lease) is not saved at all.
+// only at Commit, so an abandoned save changes nothing. Commit first reserves the disk blocks for the
+// new length without changing the file's length (where the file system cannot reserve, or writes
+// every block anew, it counts the free space instead), so that a full disk or the file-size limit
+// refuses before an old byte is overwritten; then it keeps a synced copy of the old contents (in the
+// file's folder, or else in the spare folder; where none can be made, a file the user may not read
+// among them, the save is refused). A refused save leaves the file as it was: its bytes, length,
+// blocks, modification time and mode. A failure after that puts the old contents back, their length
+// included, and gives back the blocks the save took; where even that fails, the reason names the
+// copy that holds them. A file with several names whose in-place open is refused for a reason other
+// than permission (another program's lease) is not saved at all. Gathering the bytes takes memory:
+// where it is not there, the save is refused ("Cannot allocate memory").
 #pragma once
 
 #include <sys/stat.h>
@@ -64,8 +66,9 @@ public:
     bool IsInPlace() const { return m_bInPlace; }
 
     // The folder for the copy of a file's old contents written in place where the file's own folder
-    // takes no new file: the program's private work folder, set before the first save. Until it is
-    // set, $TMPDIR or /tmp.
+    // takes no new file: a private folder of the program's that outlives it (a copy left by a save
+    // that did not end is found there, see KeptCopies.h), set before the first save. Until it is set,
+    // $TMPDIR or /tmp.
     static void SetSpareFolder(const std::string& folder);
 
 private:
@@ -89,6 +92,11 @@ private:
     // The temporary file's contents, once it could not be renamed into place.
     bool ReadTemporary(std::string* bytes);
     void KeepOwnerAndMode(const struct stat& old);
+    // The open target's modification time and mode as they were (old), its contents being so.
+    void KeepTimesAndMode(const struct stat& old);
+    // The reason's words for the blocks a put-back file holds beyond its old ones (rewritten: the
+    // bytes written back without sharing the copy's blocks); empty for none.
+    std::string BlocksStillHeld(const struct stat& old, off_t rewritten) const;
 
     CFileSystemCalls& m_calls;
     std::string m_strTarget;

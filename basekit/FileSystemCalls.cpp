@@ -2,6 +2,8 @@
 #include "basekit/FileSystemCalls.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +35,10 @@ int CFileSystemCalls::Sync(int fd) { return ::fsync(fd); }
 int CFileSystemCalls::Close(int fd) { return ::close(fd); }
 int CFileSystemCalls::Rename(const char* from, const char* to) { return std::rename(from, to); }
 int CFileSystemCalls::Unlink(const char* path) { return ::unlink(path); }
+int CFileSystemCalls::Link(const char* from, const char* to) {
+    return ::linkat(AT_FDCWD, from, AT_FDCWD, to, AT_SYMLINK_FOLLOW);
+}
+int CFileSystemCalls::Clone(int to, int from) { return ::ioctl(to, FICLONE, from); }
 
 int WriteFully(CFileSystemCalls& calls, int fd, const char* data, std::size_t size, std::size_t* written) {
     while (size > 0) {

@@ -31,6 +31,13 @@ public:
     virtual int Close(int fd);
     virtual int Rename(const char* from, const char* to);
     virtual int Unlink(const char* path);
+    // Gives the file at from a further name to (never one in use: EEXIST); from may be an open
+    // unnamed file's /proc/self/fd entry, which is followed.
+    virtual int Link(const char* from, const char* to);
+    // Makes to hold what from holds by sharing from's disk blocks (a file system that writes blocks
+    // anew: btrfs, XFS with reflinks), without writing a data block: 0, or -1 with errno set
+    // (EOPNOTSUPP, EXDEV, EINVAL where it cannot).
+    virtual int Clone(int to, int from);
 
     // The system's calls, unchanged.
     static CFileSystemCalls& System();

@@ -1,11 +1,15 @@
-// A synced, sparse copy of a file's old contents, and putting them back into the file.
+// A synced, sparse copy of a file's old contents, named only once complete, and putting them back
+// into the file.
 #include "basekit/OldContents.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <new>
 #include <vector>
 
 #include "basekit/DiskRoom.h"
@@ -15,11 +19,26 @@ namespace {
 
 constexpr std::size_t CHUNK = 1 << 16;
 
+// An unnamed file (O_TMPFILE) that the folder's file system cannot make (FUSE, NFS, vfat) or that
+// the kernel does not know (EISDIR from kernels before 3.11).
+bool NoUnnamedFile(int code) { return code == EOPNOTSUPP || code == EISDIR || code == EINVAL; }
+
+// The full path of a name, against the current folder where it is relative.
+std::string FullPath(const std::string& path) {
+    if (!path.empty() && path[0] == '/')
+        return path;
+    std::vector<char> folder(4096);
+    while (!::getcwd(folder.data(), folder.size()) && errno == ERANGE)
+        folder.resize(folder.size() * 2);
+    return std::string(folder.data()) + '/' + path;
+}
+
 }  // namespace
 
 COldContents::~COldContents() {
     if (m_from >= 0)
         m_calls.Close(m_from);
+    DropRecord();
     if (!m_bKeep)
         Remove();
     else if (m_fd >= 0)
@@ -32,6 +51,12 @@ int COldContents::Open(const std::string& path, const struct stat& old) {
     m_data.clear();
     if (m_nSize == 0)
         return 0;
+    try {
+        m_strSource = FullPath(path);
+        m_buffer.resize(CHUNK);
+    } catch (const std::bad_alloc&) {
+        return ENOMEM;
+    }
     // Read through a descriptor of its own (the file is open for writing only), checked to be the
     // same file, so that a name that changed in between never gives another file's bytes.
     m_from = m_calls.Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
@@ -44,42 +69,106 @@ int COldContents::Open(const std::string& path, const struct stat& old) {
     return 0;
 }
 
-int COldContents::Make(const std::vector<std::string>& folders, dev_t device, unsigned long long blocksTheWriteTakes) {
-    const int code = MakeIn(folders, device, blocksTheWriteTakes);
+int COldContents::Make(const std::vector<std::string>& folders, dev_t device, unsigned long long blocksTheWriteTakes,
+                       bool blocksAnew) {
+    m_strWhyNot.clear();
+    m_bBlocksAnew = blocksAnew;
+    int code = m_nSize == 0 ? 0 : ENOENT;
+    for (std::size_t i = 0; m_nSize != 0 && i < folders.size(); ++i) {
+        code = MakeIn(folders[i], i > 0, device, blocksTheWriteTakes, true);
+        if (code == TRY_NAMED)
+            code = MakeIn(folders[i], i > 0, device, blocksTheWriteTakes, false);
+        if (code == 0)
+            break;
+        m_strWhyNot += (m_strWhyNot.empty() ? "" : ", ") + std::string(std::strerror(code)) + " in " + folders[i];
+    }
     if (m_from >= 0)
         m_calls.Close(m_from);
     m_from = -1;
     return code;
 }
 
-int COldContents::MakeIn(const std::vector<std::string>& folders, dev_t device, unsigned long long blocksTheWriteTakes) {
-    if (m_nSize == 0)
-        return 0;
-    int first = 0;
-    for (const std::string& folder : folders) {
-        // A copy that cannot fit is not begun: filling the disk to its last block, even for a
-        // moment, would make other programs' writes fail.
-        int code = RoomFor(folder, device, blocksTheWriteTakes) ? 0 : ENOSPC;
-        if (code == 0) {
-            m_fd = CreateUniqueFile(m_calls, folder + '/' + m_strName + ".old-", O_RDWR, 0600, &m_strPath);
-            code = m_fd < 0 ? errno : 0;
+// The copy is written where no one takes it for a complete one (unnamed, or under a name of its
+// own kind), synced, and only then given its name; in a folder other than the file's its record,
+// synced too, comes first.
+int COldContents::MakeIn(const std::string& folder, bool away, dev_t device, unsigned long long blocksTheWriteTakes,
+                         bool unnamed) {
+    // A copy that cannot fit is not begun: filling the disk to its last block, even for a moment,
+    // would make other programs' writes fail. Where every block is written anew, a copy on the
+    // file's own file system shares the file's blocks and needs none of its own.
+    if (!RoomFor(folder, device, blocksTheWriteTakes, m_bBlocksAnew))
+        return ENOSPC;
+    // A record that cannot be made (a file-size limit below the path's length) costs the copy no
+    // more than the name of its folder in the report of copies left.
+    if (away && WriteRecord(folder) != 0)
+        DropRecord();
+    std::string partial;
+    if (unnamed) {
+        m_fd = m_calls.Open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (m_fd < 0 && NoUnnamedFile(errno)) {
+            DropRecord();
+            return TRY_NAMED;
         }
-        for (const auto& [start, end] : m_data)
-            if (code == 0)
-                code = CopyInto(m_from, m_fd, start, end);
-        if (code == 0 && m_calls.Truncate(m_fd, m_nSize) != 0)
-            code = errno;
-        if (code == 0)
-            code = SyncFully(m_calls, m_fd);
-        if (code == 0) {
-            SyncFolderOf(m_calls, m_strPath);
-            return 0;
-        }
-        Remove();
-        if (first == 0)
-            first = code;
+    } else {
+        m_fd = CreateUniqueFile(m_calls, folder + "/." + m_strName + ".old-", O_RDWR, 0600, &partial, PARTIAL_END);
     }
-    return first ? first : ENOENT;
+    int code = m_fd < 0 ? errno : 0;
+    if (code == 0)
+        ::flock(m_fd, LOCK_EX | LOCK_NB);
+    const bool shared = code == 0 && m_bBlocksAnew && m_calls.Clone(m_fd, m_from) == 0;
+    if (code == 0 && m_bBlocksAnew && !shared && !RoomFor(folder, device, blocksTheWriteTakes, false))
+        code = ENOSPC;
+    for (const auto& [start, end] : m_data)
+        if (code == 0 && !shared)
+            code = CopyInto(m_from, m_fd, start, end);
+    if (code == 0 && m_calls.Truncate(m_fd, m_nSize) != 0)
+        code = errno;
+    if (code == 0)
+        code = SyncFully(m_calls, m_fd);
+    if (code == 0)
+        code = NameCopy(folder, partial, unnamed);
+    if (!partial.empty())
+        m_calls.Unlink(partial.c_str());
+    if (code == 0) {
+        SyncFolderOf(m_calls, m_strPath);
+        DropRecord();
+        return 0;
+    }
+    DropRecord();
+    Remove();
+    return code;
+}
+
+// The record of the file a copy away from it holds: its full path, synced, open and locked until
+// the copy has its name.
+int COldContents::WriteRecord(const std::string& folder) {
+    m_record = CreateUniqueFile(m_calls, folder + '/' + m_strName + ".old-", O_WRONLY, 0600, &m_strRecord, SOURCE_END);
+    if (m_record < 0)
+        return errno;
+    ::flock(m_record, LOCK_EX | LOCK_NB);
+    int code = WriteFully(m_calls, m_record, m_strSource.data(), m_strSource.size());
+    if (code == 0)
+        code = SyncFully(m_calls, m_record);
+    return code;
+}
+
+// Gives the complete copy its name: the record's without its end, or a new one beside the file. An
+// unnamed copy is named through its /proc entry; where there is no /proc, it is made again named.
+int COldContents::NameCopy(const std::string& folder, const std::string& partial, bool unnamed) {
+    const std::string from = unnamed ? "/proc/self/fd/" + std::to_string(m_fd) : partial;
+    std::string name;
+    if (!m_strRecord.empty()) {
+        name = m_strRecord.substr(0, m_strRecord.size() - std::strlen(SOURCE_END));
+        if (m_calls.Link(from.c_str(), name.c_str()) != 0)
+            name.clear();
+    } else {
+        name = TakeUniqueName(folder + '/' + m_strName + ".old-", "",
+                              [&](const std::string& candidate) { return m_calls.Link(from.c_str(), candidate.c_str()) == 0; });
+    }
+    if (name.empty())
+        return unnamed && errno == ENOENT ? TRY_NAMED : errno;
+    m_strPath = name;
+    return 0;
 }
 
 // The old file's ranges that hold bytes, found with SEEK_DATA and SEEK_HOLE; a file system that
@@ -102,9 +191,11 @@ void COldContents::FindData(int from) {
     }
 }
 
-// Whether the file system of folder has the blocks the copy needs, and on the file's own file system
-// those the write still takes as well; true where it does not tell.
-bool COldContents::RoomFor(const std::string& folder, dev_t device, unsigned long long blocksTheWriteTakes) {
+// Whether the file system of folder has the blocks the copy needs (none for a copy that shares the
+// file's blocks, on its own file system), and on the file's own file system those the write still
+// takes as well; true where it does not tell.
+bool COldContents::RoomFor(const std::string& folder, dev_t device, unsigned long long blocksTheWriteTakes,
+                           bool sharing) {
     const int fd = m_calls.Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0)
         return true;  // the copy's creation tells why not
@@ -113,24 +204,23 @@ bool COldContents::RoomFor(const std::string& folder, dev_t device, unsigned lon
     const bool known = m_calls.StatFileSystem(fd, &disk) == 0;
     const bool sameDisk = ::fstat(fd, &info) == 0 && info.st_dev == device;
     m_calls.Close(fd);
-    return !known ||
-           HasFreeBlocks(disk, BlocksToCopy(m_data, BlockSizeOf(disk)) + (sameDisk ? blocksTheWriteTakes : 0));
+    const unsigned long long copy = sharing && sameDisk ? 0 : BlocksToCopy(m_data, BlockSizeOf(disk));
+    return !known || HasFreeBlocks(disk, copy + (sameDisk ? blocksTheWriteTakes : 0));
 }
 
 int COldContents::CopyInto(int from, int to, off_t start, off_t end) {
     if (m_calls.Seek(from, start, SEEK_SET) != start || m_calls.Seek(to, start, SEEK_SET) != start)
         return errno ? errno : EIO;
-    std::vector<char> buffer(CHUNK);
     while (start < end) {
         const std::size_t want = static_cast<std::size_t>(std::min<off_t>(end - start, CHUNK));
-        const ssize_t n = m_calls.Read(from, buffer.data(), want);
+        const ssize_t n = m_calls.Read(from, m_buffer.data(), want);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return errno;
         if (n == 0)
             return EIO;  // the file grew shorter than it was
-        if (const int code = WriteFully(m_calls, to, buffer.data(), static_cast<std::size_t>(n)))
+        if (const int code = WriteFully(m_calls, to, m_buffer.data(), static_cast<std::size_t>(n)))
             return code;
         start += n;
     }
@@ -140,10 +230,10 @@ int COldContents::CopyInto(int from, int to, off_t start, off_t end) {
 int COldContents::Zero(int file, off_t start, off_t end) {
     if (m_calls.Seek(file, start, SEEK_SET) != start)
         return errno ? errno : EIO;
-    const std::vector<char> zeros(CHUNK, '\0');
+    std::fill(m_buffer.begin(), m_buffer.end(), '\0');
     while (start < end) {
         const std::size_t size = static_cast<std::size_t>(std::min<off_t>(end - start, CHUNK));
-        if (const int code = WriteFully(m_calls, file, zeros.data(), size))
+        if (const int code = WriteFully(m_calls, file, m_buffer.data(), size))
             return code;
         start += static_cast<off_t>(size);
     }
@@ -154,6 +244,9 @@ int COldContents::Zero(int file, off_t start, off_t end) {
 // free one, and the disk may be full. An old hole becomes a hole again (blocks given back), or reads
 // as zeros where the file system cannot punch one.
 int COldContents::PutBack(int file, off_t changed, bool blocksAnew) {
+    m_bSharedBack = blocksAnew && ShareCopysBlocks(file) == 0;
+    if (m_bSharedBack)
+        return 0;
     const off_t end = std::min(changed, m_nSize);
     // Where every block is written anew, the disk that filled holds no block for the old bytes
     // either: dropping the changed range first frees the blocks the new bytes took.
@@ -180,18 +273,59 @@ int COldContents::PutBack(int file, off_t changed, bool blocksAnew) {
     return SyncFully(m_calls, file);
 }
 
+// On a copy-on-write file system the file is made to share the copy's blocks, holes included, when
+// both lie on it: the blocks the failed write took and those of the old text it overwrote, which
+// the rest of the old text would otherwise keep held, go once nothing refers to them. 0, or the
+// errno where the file system cannot (the copy lies elsewhere, no reflinks).
+int COldContents::ShareCopysBlocks(int file) {
+    if (m_fd < 0)
+        return EINVAL;  // an empty old file: nothing to share
+    if (m_calls.Clone(file, m_fd) != 0)
+        return errno;
+    if (m_calls.Truncate(file, m_nSize) != 0)
+        return errno;
+    return SyncFully(m_calls, file);
+}
+
 // A reservation fills the old holes and the room past the old length; cutting the file to its old
 // length gives back the latter (ext4, btrfs), punching the holes the former.
 void COldContents::GiveBack(int file) {
+    PunchOldHoles(file, 0);
+    m_calls.Truncate(file, m_nSize);
+}
+
+// A cut to the length the file has now drops the blocks reserved past its end.
+void COldContents::GiveBackUnused(int file, off_t changed) {
+    PunchOldHoles(file, changed);
+    struct stat info;
+    if (::fstat(file, &info) == 0)
+        m_calls.Truncate(file, info.st_size);
+}
+
+void COldContents::PunchOldHoles(int file, off_t from) {
+    auto punch = [&](off_t start, off_t stop) {
+        start = std::max(start, from);
+        if (start < stop)
+            m_calls.Deallocate(file, start, stop - start);
+    };
     off_t position = 0;
     for (const auto& [start, stop] : m_data) {
-        if (position < start)
-            m_calls.Deallocate(file, position, start - position);
+        punch(position, start);
         position = stop;
     }
-    if (position < m_nSize)
-        m_calls.Deallocate(file, position, m_nSize - position);
-    m_calls.Truncate(file, m_nSize);
+    punch(position, m_nSize);
+}
+
+void COldContents::DropRecord() {
+    if (m_record >= 0) {
+        m_calls.Close(m_record);
+        m_record = -1;
+    }
+    // A record whose copy has no name tells of nothing.
+    if (!m_strRecord.empty() && m_strPath.empty())
+        m_calls.Unlink(m_strRecord.c_str());
+    if (m_strPath.empty())
+        m_strRecord.clear();
 }
 
 void COldContents::Remove() {
@@ -202,5 +336,8 @@ void COldContents::Remove() {
     if (!m_strPath.empty()) {
         m_calls.Unlink(m_strPath.c_str());
         m_strPath.clear();
+        if (!m_strRecord.empty())
+            m_calls.Unlink(m_strRecord.c_str());
+        m_strRecord.clear();
     }
 }

@@ -2,6 +2,13 @@
 // the new contents are safely on the disk: a write that fails part-way (a full disk, a copy-on-write
 // file system that needs new blocks for the bytes it overwrites, an I/O error) puts them back, its
 // length and holes included, and where even that fails the copy stays for the user to find.
+//
+// A copy is named NAME.old-XXXXXX (NAME the file's own name) only once it is complete and synced:
+// until then it has no name (O_TMPFILE), or, where the file system cannot make such a file, the
+// name .NAME.old-XXXXXX.partial. A copy in a folder other than the file's own comes with a record
+// NAME.old-XXXXXX.source, made before the copy is named, that holds the file's full path, so that a
+// copy an interrupted save left there tells which file it held (see KeptCopies.h). While a save holds
+// a copy and its record, both are locked (flock), so that no other program run takes them for left.
 #pragma once
 
 #include <sys/stat.h>
@@ -15,6 +22,10 @@
 
 class COldContents {
 public:
+    // The end of a copy's record and of a copy that was not finished.
+    static constexpr const char* SOURCE_END = ".source";
+    static constexpr const char* PARTIAL_END = ".partial";
+
     explicit COldContents(CFileSystemCalls& calls) : m_calls(calls) {}
     // The copy goes unless Keep was called.
     ~COldContents();
@@ -26,38 +37,70 @@ public:
     // empty file is not opened: it needs no copy.
     int Open(const std::string& path, const struct stat& old);
     // Copies the opened file to a new private file (mode 0600) in the first of folders that has room
-    // for it, on the file's own file system (device) room also for the blocks the write over the
-    // file still takes. The copy keeps the file's holes, and it is synced, with its folder, before
-    // this returns. 0, or the errno of the first folder's failure.
-    int Make(const std::vector<std::string>& folders, dev_t device, unsigned long long blocksTheWriteTakes);
+    // for it (the file's own folder first; in the others the copy comes with its record), on the
+    // file's own file system (device) room also for the blocks the write over the file still takes.
+    // The copy keeps the file's holes, and it is synced, with its folder, before this returns.
+    // blocksAnew: the file system writes every block anew (copy on write); there a copy on the
+    // file's own file system shares the file's blocks (a reflink) where it can. 0, or the errno of the last folder's failure; WhyNot then tells what stopped the
+    // copy in each folder.
+    int Make(const std::vector<std::string>& folders, dev_t device, unsigned long long blocksTheWriteTakes,
+             bool blocksAnew);
+    // What stopped the copy in each folder tried, as "REASON in FOLDER, ...".
+    const std::string& WhyNot() const { return m_strWhyNot; }
     // The ranges [start, end) of the old file that hold bytes, in order; the rest are holes.
     const std::vector<std::pair<off_t, off_t>>& DataRanges() const { return m_data; }
     // Puts the old contents back into file, of which the first changed bytes were overwritten (or
     // cut away): their bytes, the old length and the old holes, then syncs it. blocksAnew: the file
-    // system writes every block anew (copy on write). 0, or the errno.
+    // system writes every block anew (copy on write); where the copy lies on the file's own file
+    // system there, the file is made to share the copy's blocks, so that neither the blocks the new
+    // text took nor those of the old text stay held. 0, or the errno.
     int PutBack(int file, off_t changed, bool blocksAnew);
+    // Whether the last PutBack made the file share the copy's blocks.
+    bool SharedBack() const { return m_bSharedBack; }
     // Gives back what a failed reservation took without changing a byte: the blocks in the old holes
     // and past the old length.
     void GiveBack(int file);
+    // Gives back, where putting back failed, the blocks that hold no byte of the file: those reserved
+    // past its end and in the old holes past the first changed bytes.
+    void GiveBackUnused(int file, off_t changed);
     // Keeps the copy when it is all that holds the old contents.
     void Keep() { m_bKeep = true; }
     // The copy's full path; empty when none was made.
     const std::string& Path() const { return m_strPath; }
 
 private:
-    int MakeIn(const std::vector<std::string>& folders, dev_t device, unsigned long long blocksTheWriteTakes);
+    // The result of copying into one folder: 0, an errno, or TRY_NAMED where the folder's file system
+    // makes no unnamed file (or the system no name for one), so the copy is made named.
+    static constexpr int TRY_NAMED = -1;
+    // away: the folder is not the file's own, so the copy comes with its record.
+    int MakeIn(const std::string& folder, bool away, dev_t device, unsigned long long blocksTheWriteTakes,
+               bool unnamed);
+    int WriteRecord(const std::string& folder);
+    int NameCopy(const std::string& folder, const std::string& partial, bool unnamed);
     void FindData(int from);
-    bool RoomFor(const std::string& folder, dev_t device, unsigned long long blocksTheWriteTakes);
+    bool RoomFor(const std::string& folder, dev_t device, unsigned long long blocksTheWriteTakes, bool sharing);
     int CopyInto(int from, int to, off_t start, off_t end);
     int Zero(int file, off_t start, off_t end);
+    int ShareCopysBlocks(int file);
+    // Punches the old holes from the offset from on (the reservation filled them).
+    void PunchOldHoles(int file, off_t from);
+    void DropRecord();
     void Remove();
 
     CFileSystemCalls& m_calls;
     std::string m_strPath;
-    std::string m_strName;  // the file's own name, which the copy's begins with
-    int m_from = -1;        // the file, open to read
-    int m_fd = -1;          // the copy
+    std::string m_strSource;  // the file's full path
+    std::string m_strName;    // the file's own name, which the copy's begins with
+    std::string m_strRecord;  // the copy's record, in a folder other than the file's
+    std::string m_strWhyNot;
+    int m_from = -1;    // the file, open to read
+    int m_fd = -1;      // the copy
+    int m_record = -1;  // the record, open and locked until the copy is named
     off_t m_nSize = 0;
     std::vector<std::pair<off_t, off_t>> m_data;
+    // Taken when the file is opened, so that nothing is allocated once its first byte changed.
+    std::vector<char> m_buffer;
     bool m_bKeep = false;
+    bool m_bBlocksAnew = false;
+    bool m_bSharedBack = false;
 };

@@ -4,32 +4,42 @@
 #include <fcntl.h>
 #include <limits.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <random>
 
-int CreateUniqueFile(CFileSystemCalls& calls, const std::string& start, int flags, mode_t mode, std::string* name) {
+std::string TakeUniqueName(const std::string& start, const std::string& end,
+                           const std::function<bool(const std::string&)>& take) {
     static const char LETTERS[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     const size_t slash = start.find_last_of('/');
     const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    // Room for the six letters within the longest name a folder entry may have.
-    constexpr size_t LONGEST_START = NAME_MAX - 6;
+    // Room for the six letters and the end within the longest name a folder entry may have.
+    const size_t longestStart = NAME_MAX - 6 - std::min<size_t>(end.size(), NAME_MAX - 6);
     std::string base = start;
-    if (start.size() - nameStart > LONGEST_START)
-        base = start.substr(0, nameStart + LONGEST_START);
+    if (start.size() - nameStart > longestStart)
+        base = start.substr(0, nameStart + longestStart);
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string candidate = base;
         for (int i = 0; i < 6; ++i)
             candidate += LETTERS[random() % (sizeof LETTERS - 1)];
-        const int fd = calls.Open(candidate.c_str(), flags | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            *name = candidate;
-            return fd;
-        }
+        candidate += end;
+        if (take(candidate))
+            return candidate;
         if (errno != EEXIST)
-            return -1;
+            return std::string();
     }
-    return -1;
+    return std::string();
+}
+
+int CreateUniqueFile(CFileSystemCalls& calls, const std::string& start, int flags, mode_t mode, std::string* name,
+                     const std::string& end) {
+    int fd = -1;
+    *name = TakeUniqueName(start, end, [&](const std::string& candidate) {
+        fd = calls.Open(candidate.c_str(), flags | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        return fd >= 0;
+    });
+    return name->empty() ? -1 : fd;
 }
 
 void SyncFolderOf(CFileSystemCalls& calls, const std::string& path) {

@@ -1,18 +1,25 @@
-// New files under names no other file has: a name made of a given start and six random letters,
-// created together with the file (O_EXCL), so that no file already there is ever opened in its place.
+// New files under names no other file has: a name made of a given start, six random letters and an
+// optional end, taken together with the file (O_EXCL, or a link that refuses a name in use), so that
+// no file already there is ever opened or replaced in its place.
 #pragma once
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 
 #include "basekit/FileSystemCalls.h"
 
-// Creates start + six random letters (start being a folder's path and the start of a name), open
-// with flags (O_CREAT | O_EXCL | O_CLOEXEC added) and mode; the part of the name in start is cut so
-// that the whole name fits in a folder entry. The file's descriptor with its name in *name, or -1
-// with errno set when none can be made.
-int CreateUniqueFile(CFileSystemCalls& calls, const std::string& start, int flags, mode_t mode, std::string* name);
+// Tries start + six random letters + end until take(name) succeeds (true) or fails for a reason other
+// than the name being in use (errno EEXIST); start is a folder's path and the start of a name, cut so
+// that the whole name fits in a folder entry. The name taken, or empty with errno set.
+std::string TakeUniqueName(const std::string& start, const std::string& end,
+                           const std::function<bool(const std::string&)>& take);
+
+// Creates start + six random letters + end, open with flags (O_CREAT | O_EXCL | O_CLOEXEC added) and
+// mode. The file's descriptor with its name in *name, or -1 with errno set when none can be made.
+int CreateUniqueFile(CFileSystemCalls& calls, const std::string& start, int flags, mode_t mode, std::string* name,
+                     const std::string& end = std::string());
 
 // Syncs the folder that holds path, so that a new name or a rename in it lasts (a failure changes
 // nothing about the file itself).

@@ -5,9 +5,12 @@
 #include <QGuiApplication>
 
 #include "app/document/ProteinDoc.h"
+#include "app/controls/MessageSink.h"
 #include "app/document/Settings.h"
+#include "app/files/NativePath.h"
 #include "app/tasks/WaitDialog.h"
 #include "basekit/FileReplacement.h"
+#include "basekit/KeptCopies.h"
 #include "shell/MainFrame.h"
 #include "shell/StartupPaths.h"
 #include "dialogs/DisplayOptionsDialog.h"
@@ -96,11 +99,43 @@ void CProteinApp::SetupDirectories() {
     if (!exeDir.empty())
         m_pszExeDir = exeDir;
     const std::string tmp = UserFolder("XDG_CACHE_HOME", ".cache") + "/tmp";
-    if (MakePrivateFolder(tmp)) {
+    if (MakePrivateFolder(tmp))
         m_pszTmpDir = tmp + "/";
-        // A file saved in place keeps its old contents aside here where its own folder takes no copy.
+    // A file saved in place keeps its old contents aside here where its own folder takes no copy.
+    // A copy that a save which did not end leaves must outlive the program, so it lives with the
+    // user's state, not in the cache that users and cleaning tools empty.
+    const std::string kept = UserFolder("XDG_STATE_HOME", ".local/state") + "/old-contents";
+    if (MakePrivateFolder(kept)) {
+        m_pszKeptDir = kept;
+        CFileReplacement::SetSpareFolder(kept);
+    } else if (!m_pszTmpDir.empty()) {
         CFileReplacement::SetSpareFolder(tmp);
     }
+}
+
+// The copies of old contents that saves in place which did not end left in the program's folder
+// for them: the user learns which file each held and where it is.
+void CProteinApp::ReportKeptCopies() {
+    if (m_pszKeptDir.empty())
+        return;
+    const std::vector<CKeptCopy> copies = FindKeptCopies(m_pszKeptDir);
+    if (copies.empty())
+        return;
+    QString text = copies.size() == 1
+                       ? QString("A save over this file did not end, and the file may hold part of the new text. "
+                                 "Its old contents were kept:\n")
+                       : QString("Saves over these files did not end, and the files may hold part of the new "
+                                 "text. Their old contents were kept:\n");
+    for (const CKeptCopy& copy : copies) {
+        const QString source = copy.source.empty()
+                                   ? QString("a file named %1 (its folder is not known)")
+                                         .arg(DecodeNativePath(QByteArray::fromStdString(copy.name)))
+                                   : DecodeNativePath(QByteArray::fromStdString(copy.source));
+        text += QString("\n%1\n    kept in %2\n").arg(source, DecodeNativePath(QByteArray::fromStdString(copy.path)));
+    }
+    text += copies.size() == 1 ? QString("\nThe copy stays until you remove it.")
+                               : QString("\nEach copy stays until you remove it.");
+    ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, GetAppTitle(), text);
 }
 
 bool CProteinApp::InitInstance(const QStringList& arguments) {
@@ -135,6 +170,7 @@ bool CProteinApp::InitInstance(const QStringList& arguments) {
     UpdateRecentFilesMenu();
     m_pMainFrame->UpdateCommandStates();
     m_pMainFrame->activateWindow();
+    ReportKeptCopies();
 
     // A file named on the command line opens exactly as File > Open does. The arguments carry the
     // name's bytes as NativePath.h maps them (CommandLineArguments).

@@ -334,6 +334,7 @@ public:
     CNode* m_pInfoNode = nullptr;
     std::string m_pszExeDir;   // read-only program files (with a trailing '/')
     std::string m_pszTmpDir;   // the private work directory (with a trailing '/')
+    std::string m_pszKeptDir;  // the copies of old contents that saves in place keep aside
     bool m_bAlignmentLoaded = false;
     bool m_bProgramEnding = false;  // while SaveAllModified asks the editor about its unapplied edits
     // Archive, server and alignment commands.
@@ -445,6 +446,7 @@ private:
     void Broadcast(const char* name);
     void DeleteScene();
     void SetupDirectories();
+    void ReportKeptCopies();
     // The colour manager's element and custom group colours into a record, and back.
     void StoreColors(CSettings& settings) const;
     void ApplyColors(const CSettings& settings);

@@ -22,7 +22,8 @@ struct CChildResult {
     }
 };
 
-// body runs in the child with the pipe's writing end; the child then ends with status 0.
+// body runs in the child with the pipe's writing end; the child then ends with status 0 (3 where an
+// exception left body).
 inline CChildResult RunInChild(const std::function<void(int pipe)>& body) {
     CChildResult result;
     int ends[2];
@@ -38,7 +39,13 @@ inline CChildResult RunInChild(const std::function<void(int pipe)>& body) {
     }
     if (child == 0) {
         ::close(ends[0]);
-        body(ends[1]);
+        // An exception must not reach the test framework, which would go on with the next tests in
+        // the child: it ends the child as it would end a program.
+        try {
+            body(ends[1]);
+        } catch (...) {
+            ::_exit(3);
+        }
         ::_exit(0);
     }
     ::close(ends[1]);

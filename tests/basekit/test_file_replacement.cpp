@@ -16,8 +16,11 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -53,6 +56,15 @@ std::string Save(const std::string& path, const std::string& bytes, CFileSystemC
     return file.GetError();
 }
 
+// Makes the file's first bytes a hole; false where the file system cannot.
+bool PunchHole(const std::string& path, off_t end) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    const bool punched = fd >= 0 && ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0, end) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return punched;
+}
+
 struct stat Stat(const std::string& path) {
     struct stat info {};
     ::stat(path.c_str(), &info);
@@ -67,11 +79,17 @@ public:
     int Open(const char* path, int flags, mode_t mode) override {
         const int fd = CFileSystemCalls::Open(path, flags, mode);
         if (fd >= 0) {
-            m_names[fd] = Name(path);
+            // A file made without a name in the folder is the copy until it is given one.
+            m_names[fd] = (flags & O_TMPFILE) == O_TMPFILE ? "copy" : Name(path);
             m_openFlags[m_names[fd]] = flags;
+            m_openModes[m_names[fd]] = mode;
             Record("open " + m_names[fd]);
         }
         return fd;
+    }
+    int Link(const char* from, const char* to) override {
+        Record("link " + Name(from) + " " + Name(to));
+        return CFileSystemCalls::Link(from, to);
     }
     ssize_t Write(int fd, const void* data, std::size_t size) override {
         Record("write " + m_names[fd] + " " + std::to_string(size));
@@ -113,10 +131,16 @@ public:
 
     std::vector<std::string> m_calls;
     std::map<std::string, int> m_openFlags;  // by the file's name as recorded
+    std::map<std::string, mode_t> m_openModes;
     int m_failingSyncs = 0;  // how many syncs of the target or the temporary file fail
 
 private:
     std::string Name(const std::string& path) const {
+        const std::string fdEntry = "/proc/self/fd/";
+        if (path.rfind(fdEntry, 0) == 0) {
+            const auto named = m_names.find(std::atoi(path.c_str() + fdEntry.size()));
+            return named == m_names.end() ? "other " + path : named->second;
+        }
         if (path == m_target)
             return "target";
         if (path.rfind(m_target + ".old-", 0) == 0)
@@ -135,7 +159,10 @@ private:
 
 // The new contents reach the disk before the file takes the old one's place, so that a crash right
 // after the rename cannot leave an empty file under the name; a sync that fails keeps the old file.
-// The temporary file is a new file the call makes, never one that was there under its name.
+// The temporary file is a new file the call makes, never one that was there under its name, and
+// until it has the old file's mode only its owner may open it. In place, the copy of the old text
+// has no name until it is complete and synced, and a failure puts the old text back and syncs it
+// before the copy goes.
 TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
     CFolder dir;
     const std::string target = dir / "target";
@@ -146,7 +173,12 @@ TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
                                                        "close temporary", "rename temporary target", "open folder",
                                                        "sync folder", "close folder"}));
     EXPECT_EQ(calls.m_openFlags["temporary"] & (O_CREAT | O_EXCL), O_CREAT | O_EXCL);
+    EXPECT_EQ(calls.m_openModes["temporary"], 0600u);
     EXPECT_EQ(ReadFile(target), "new text");
+    CRecordingCalls newFile(dir / "new");
+    ASSERT_EQ(Save(dir / "new", "a new file", newFile), "");
+    EXPECT_EQ(newFile.m_openModes["temporary"], 0666u) << "a new file has the mode any new file gets";
+    ASSERT_EQ(::unlink((dir / "new").c_str()), 0);
 
     // Written in place (the file has a second name): room for the new length reserved, a synced copy
     // of the old text made beside it, the text written and the file cut to it; the copy goes once
@@ -156,16 +188,21 @@ TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
     ASSERT_EQ(Save(target, "text", inPlace), "");
     EXPECT_EQ(inPlace.m_calls,
               (std::vector<std::string>{"open target", "open target", "allocate target 4", "open folder", "close folder",
-                                        "open copy", "write copy 8", "truncate copy 8", "sync copy", "open folder",
-                                        "sync folder", "close folder", "close target", "write target 4",
+                                        "open copy", "write copy 8", "truncate copy 8", "sync copy", "link copy copy",
+                                        "open folder", "sync folder", "close folder", "close target", "write target 4",
                                         "truncate target 4", "sync target", "close target", "close copy",
                                         "unlink copy"}));
-    EXPECT_EQ(inPlace.m_openFlags["copy"] & (O_CREAT | O_EXCL), O_CREAT | O_EXCL);
+    EXPECT_EQ(inPlace.m_openFlags["copy"] & O_TMPFILE, O_TMPFILE);
     // A sync that fails after the bytes went over the old ones: the old text is put back.
     CRecordingCalls failingInPlace(target);
     failingInPlace.m_failingSyncs = 1;
     EXPECT_EQ(Save(target, "unsure", failingInPlace), "Input/output error");
     EXPECT_EQ(ReadFile(target), "text");
+    const std::vector<std::string> putBack(failingInPlace.m_calls.end() - std::min<std::size_t>(8, failingInPlace.m_calls.size()),
+                                           failingInPlace.m_calls.end());
+    EXPECT_EQ(putBack, (std::vector<std::string>{"truncate target 6", "sync target", "write target 4",
+                                                 "truncate target 4", "sync target", "close target", "close copy",
+                                                 "unlink copy"}));
 
     ASSERT_EQ(::unlink((dir / "second").c_str()), 0);
     CRecordingCalls failing(target);
@@ -316,7 +353,8 @@ constexpr long BTRFS = 0x9123683E;
 } // namespace
 
 // A file written in place (it has a second name) is saved when there is room for the new text, and
-// otherwise refused, its old text whole, length included, with no zeros behind it and no copy left:
+// otherwise refused, its old text whole, length, holes, blocks and modification time included, with
+// no zeros behind it and no copy left:
 // the free space any user may take, in the file system's allocation unit, where fallocate is missing
 // (also through a filter: EPERM, ENOSYS) or where the file system writes every block anew; and every
 // failure after the first byte changed (a write part-way, the cut, the sync, an empty text's sync).
@@ -328,8 +366,11 @@ TEST(FileReplacement, InPlaceTheOldTextStaysWholeWhateverFails) {
         std::size_t newLength;
         void (*set)(CFileSystemWithout&);
         const char* error;  // empty when it is saved
+        off_t hole = 0;     // the old file is a hole up to here
     };
     using C = CFileSystemWithout;
+    std::string sparse8k = old8k;
+    std::fill(sparse8k.begin(), sparse8k.begin() + 4096, '\0');
     const std::vector<Case> cases = {
         {"no fallocate, 8192 to 24000 bytes", old8k, 24000, [](C& c) { c.allocateError = EOPNOTSUPP; }, ""},
         {"no fallocate, 5000 to 100 bytes", std::string(5000, 'o'), 100, [](C& c) { c.allocateError = EOPNOTSUPP; },
@@ -366,6 +407,12 @@ TEST(FileReplacement, InPlaceTheOldTextStaysWholeWhateverFails) {
          [](C& c) { c.type = BTRFS, c.allocateError = EOPNOTSUPP, c.available = 7; }, ""},
         {"copy on write without fallocate, six blocks free", old8k, 24000,
          [](C& c) { c.type = BTRFS, c.allocateError = EOPNOTSUPP, c.available = 6; }, "No space left on device"},
+        // The copy could not share the file's blocks (here no file system lets it): the old text's blocks
+        // that the 5000 changed bytes were in may stay held beside those they were written back to.
+        {"copy on write, a write fails after 5000 bytes landed", old8k, 24000,
+         [](C& c) { c.type = BTRFS, c.failsAfter = 5000; },
+         "Input/output error; the old contents were put back, but the disk keeps up to 8 KiB more in use until the "
+         "file is saved again"},
         {"a reservation that grows the file, then fails", old8k, 24000, [](C& c) { c.growsAndFails = true; },
          "No space left on device"},
         {"the first write fails after the reservation", old8k, 24000, [](C& c) { c.failsAfter = 0; },
@@ -383,6 +430,13 @@ TEST(FileReplacement, InPlaceTheOldTextStaysWholeWhateverFails) {
         {"the sync fails after a shorter text landed", old8k, 100, [](C& c) { c.failingSync = true; },
          "Input/output error"},
         {"an empty text whose sync fails", old8k, 0, [](C& c) { c.failingSync = true; }, "Input/output error"},
+        // The new text went over an old hole: it is a hole again, not bytes of the new text.
+        {"a sparse old file, a write fails after 6000 bytes landed", sparse8k, 24000, [](C& c) { c.failsAfter = 6000; },
+         "Input/output error", 4096},
+        {"a sparse old file, the sync fails after the whole text landed", sparse8k, 24000,
+         [](C& c) { c.failingSync = true; }, "Input/output error", 4096},
+        {"a sparse old file, no room", sparse8k, 24000, [](C& c) { c.allocateError = EOPNOTSUPP, c.available = 4; },
+         "No space left on device", 4096},
         {"an empty text", old8k, 0, [](C&) {}, ""},
         {"an empty text without fallocate", old8k, 0, [](C& c) { c.allocateError = EOPNOTSUPP; }, ""},
         // Another program holds a lease on the file (an NFS server's delegation, Samba's oplock): a
@@ -396,11 +450,20 @@ TEST(FileReplacement, InPlaceTheOldTextStaysWholeWhateverFails) {
         CSpareFolder spare;
         const std::string path = LinkedFile(dir, c.old);
         ASSERT_NE(path, "");
+        if (c.hole)
+            ASSERT_TRUE(PunchHole(path, c.hole));
+        const struct timespec longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), longAgo, 0), 0);
+        const struct stat before = Stat(path);
         CFileSystemWithout calls(path);
         c.set(calls);
         const std::string text(c.newLength, 'n');
         EXPECT_EQ(Save(path, text, calls), c.error);
         EXPECT_EQ(Runs(ReadFile(path)), Runs(*c.error ? c.old : text));
+        if (*c.error) {
+            EXPECT_EQ(Stat(path).st_blocks, before.st_blocks) << "the file's blocks (512 bytes)";
+            EXPECT_EQ(Stat(path).st_mtim.tv_sec, before.st_mtim.tv_sec) << "the modification time";
+        }
         EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"file", "second"}));
         EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
     }
@@ -408,19 +471,21 @@ TEST(FileReplacement, InPlaceTheOldTextStaysWholeWhateverFails) {
 
 // Where even putting the old text back fails, or the close reports a failure once nothing can be put
 // back any more, the copy that holds the old text stays, synced, and the reason names it (or says
-// that the file was empty, where there was nothing to copy).
+// that the file was empty, where there was nothing to copy). The blocks reserved for the new text
+// that hold none of it are given back.
 TEST(FileReplacement, InPlaceTheCopyStaysWherePuttingTheOldTextBackFails) {
     struct Case {
         const char* what;
         void (*set)(CFileSystemWithout&);
         const char* lead;  // the reason up to the copy's path
+        bool blocksAsBefore;  // the file holds as many blocks as before
     };
     const std::vector<Case> cases = {
         {"the write fails part-way, and so does putting back",
          [](CFileSystemWithout& c) { c.failsAfter = 4096, c.putBackWorks = false; },
-         "Input/output error; putting the old contents back failed too (Input/output error): they are kept in "},
+         "Input/output error; putting the old contents back failed too (Input/output error): they are kept in ", true},
         {"the close fails", [](CFileSystemWithout& c) { c.failingClose = true; },
-         "Input/output error; the old contents are kept in "},
+         "Input/output error; the old contents are kept in ", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -428,9 +493,12 @@ TEST(FileReplacement, InPlaceTheCopyStaysWherePuttingTheOldTextBackFails) {
         CSpareFolder spare;
         const std::string path = LinkedFile(dir, std::string(8192, 'o'));
         ASSERT_NE(path, "");
+        const blkcnt_t blocksBefore = Stat(path).st_blocks;
         CFileSystemWithout calls(path);
         c.set(calls);
         const std::string error = Save(path, std::string(24000, 'n'), calls);
+        if (c.blocksAsBefore)
+            EXPECT_EQ(Stat(path).st_blocks, blocksBefore) << "the file's blocks (512 bytes)";
         const std::string lead = c.lead + dir / "file.old-";
         ASSERT_EQ(error.substr(0, lead.size()), lead);
         const std::string copy = error.substr(std::string(c.lead).size());
@@ -470,7 +538,7 @@ TEST(FileReplacement, InPlaceTheCopyGoesBesideTheFileOrToTheSpareFolder) {
             const int fd = CFileSystemCalls::Open(name, flags, mode);
             if (name == folder)
                 folderFd = fd;
-            if (flags & O_CREAT)
+            if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE)
                 made.push_back(name);
             return fd;
         }
@@ -488,9 +556,13 @@ TEST(FileReplacement, InPlaceTheCopyGoesBesideTheFileOrToTheSpareFolder) {
     } noRoom;
     noRoom.folder = dir.Path();
     ASSERT_EQ(Save(path, "newer", noRoom), "");
-    ASSERT_EQ(noRoom.made.size(), 1u);
+    // There the copy comes with the record of the file it holds, made first; both go after the save.
+    ASSERT_EQ(noRoom.made.size(), 2u);
     EXPECT_EQ(noRoom.made[0].rfind(spare / "file.old-", 0), 0u) << noRoom.made[0];
+    EXPECT_EQ(noRoom.made[0].substr(noRoom.made[0].size() - 7), ".source") << noRoom.made[0];
+    EXPECT_EQ(noRoom.made[1], spare.Path()) << "the copy, without a name until it is complete";
     EXPECT_EQ(ReadFile(path), "newer");
+    EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
 }
 
 // Another program holds a lease on a file with two names (as an NFS server's delegation or Samba's
@@ -579,6 +651,9 @@ const char* const OLD_TEXT = "old text of the file";
 // Where the folder lies: on the disk the tests use, on a file system filled to its last block, or on
 // one that has no fallocate.
 enum class Disk { Own, Full, WithoutFallocate };
+// The spare folder, where a copy goes that cannot go beside the file: the saver's, one the saver
+// may not write, or one on a file system filled to its last block.
+enum class Spare { Writable, Unwritable, Full };
 
 // A file written in place by a user other than root (root may write anywhere): "nobody" in a child
 // process when the tests run as root, else the user running them, in a child process.
@@ -593,15 +668,29 @@ struct CInPlaceCase {
     const char* error;    // the expected reason, empty when the save works
     const char* after;    // the file's contents afterwards; null: the new text
     std::size_t oldRepeats = 1;  // the old text is OLD_TEXT this many times
+    Spare spare = Spare::Writable;
 };
+
+// The expected reason with {folder} and {spare} put in for the case's folders.
+std::string ExpectedReason(const char* error, const std::string& dir) {
+    std::string reason = error;
+    for (const auto& [mark, folder] : {std::pair<std::string, std::string>{"{folder}", dir + "/folder"},
+                                       std::pair<std::string, std::string>{"{spare}", dir + "/spare"}})
+        for (std::size_t at; (at = reason.find(mark)) != std::string::npos;)
+            reason.replace(at, mark.size(), folder);
+    return reason;
+}
 
 // In a child process: makes the folder (on a private file system for a full disk or one without
 // fallocate) with the old file, becomes the saving user, saves, and tells what came of it: the
-// reason, the file's contents, its owner, the folder's entries and the spare folder's, separated by
-// NUL bytes; or "skip: " and why the case cannot be made here.
+// reason, the file's contents, its owner, the folder's entries and the spare folder's, the file's
+// mode (octal), whether its modification time is what it was, its blocks before and after,
+// separated by NUL bytes; or "skip: " and why the case cannot be made here.
 void SaveInPlaceInChild(const CInPlaceCase& c, const std::string& dir, int pipe) {
     const std::string disk = dir + "/disk";
     std::string folder = dir + "/folder";
+    if (c.disk != Disk::Own && c.spare == Spare::Full)
+        return Tell(pipe, "one private file system a case");
     if (c.disk != Disk::Own) {
         const char* type = c.disk == Disk::Full ? "tmpfs" : "ramfs";
         const std::string problem =
@@ -614,6 +703,13 @@ void SaveInPlaceInChild(const CInPlaceCase& c, const std::string& dir, int pipe)
     const bool root = ::geteuid() == 0;
     if (::mkdir(folder.c_str(), 0700) != 0 || ::mkdir(spare.c_str(), 0700) != 0)
         return Tell(pipe, "cannot make the folders");
+    if (c.spare == Spare::Full) {
+        const std::string problem = privatetmpfs::Mount(spare);
+        if (!problem.empty())
+            return Tell(pipe, "skip: " + problem);
+        if (!privatetmpfs::Fill(spare))
+            return Tell(pipe, "cannot fill the spare folder");
+    }
     std::string old;
     for (std::size_t i = 0; i < c.oldRepeats; ++i)
         old += OLD_TEXT;
@@ -624,8 +720,13 @@ void SaveInPlaceInChild(const CInPlaceCase& c, const std::string& dir, int pipe)
     CFileReplacement::SetSpareFolder(spare);
     if (c.disk == Disk::Full && !privatetmpfs::Fill(disk))
         return Tell(pipe, "cannot fill the disk");
-    if (::chmod(path.c_str(), c.fileMode) != 0 || ::chmod(folder.c_str(), c.folderMode) != 0)
+    if (::chmod(path.c_str(), c.fileMode) != 0 || ::chmod(folder.c_str(), c.folderMode) != 0 ||
+        (c.spare == Spare::Unwritable && ::chmod(spare.c_str(), 0500) != 0))
         return Tell(pipe, "cannot set the modes");
+    const struct timespec longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
+    if (::utimensat(AT_FDCWD, path.c_str(), longAgo, 0) != 0)
+        return Tell(pipe, "cannot set the modification time");
+    const struct stat before = Stat(path);
     if (root) {
         if (::setgroups(0, nullptr) != 0 || ::setresgid(NOBODY, NOBODY, NOBODY) != 0 ||
             ::setresuid(NOBODY, NOBODY, NOBODY) != 0)
@@ -642,6 +743,7 @@ void SaveInPlaceInChild(const CInPlaceCase& c, const std::string& dir, int pipe)
     for (std::size_t i = 0; i < c.repeats; ++i)
         text += "new contents";
     std::string report = Save(path, text) + '\0';
+    const struct stat after = Stat(path);
     // A file the user may write but not read is the user's to read after.
     if (!c.rootsFile && !(c.fileMode & S_IRUSR))
         ::chmod(path.c_str(), c.fileMode | S_IRUSR);
@@ -650,7 +752,13 @@ void SaveInPlaceInChild(const CInPlaceCase& c, const std::string& dir, int pipe)
         report += name + ' ';
     report += '\0';
     for (const std::string& name : FolderEntries(spare))
-        report += name + ' ';
+        if (name != "filler")
+            report += name + ' ';
+    char mode[16];
+    std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(after.st_mode & 07777));
+    report += '\0' + std::string(mode) + '\0' +
+              (after.st_mtim.tv_sec == before.st_mtim.tv_sec ? "same" : "changed") + '\0' +
+              std::to_string(before.st_blocks) + '\0' + std::to_string(after.st_blocks);
     Tell(pipe, report);
 }
 
@@ -674,8 +782,8 @@ void ExpectInPlace(const std::vector<CInPlaceCase>& cases) {
             else
                 fields.back() += ch;
         }
-        ASSERT_EQ(fields.size(), 5u) << result.text;
-        EXPECT_EQ(fields[0], c.error);
+        ASSERT_EQ(fields.size(), 9u) << result.text;
+        EXPECT_EQ(fields[0], ExpectedReason(c.error, dir.Path()));
         std::string after;
         for (std::size_t i = 0; !c.after && i < c.repeats; ++i)
             after += "new contents";
@@ -687,6 +795,14 @@ void ExpectInPlace(const std::vector<CInPlaceCase>& cases) {
         EXPECT_EQ(fields[2], std::to_string(c.rootsFile ? 0 : saver));
         EXPECT_EQ(fields[3], "file ");
         EXPECT_EQ(fields[4], "") << "copies left in the spare folder";
+        if (*c.error) {
+            // A refused save leaves the file as it was.
+            char mode[16];
+            std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(c.fileMode));
+            EXPECT_EQ(fields[5], mode) << "the file's mode";
+            EXPECT_EQ(fields[6], "same") << "the file's modification time";
+            EXPECT_EQ(fields[8], fields[7]) << "the file's blocks (512 bytes)";
+        }
     }
     if (!skipped.empty())
         GTEST_SKIP() << "not made here: " << skipped;
@@ -697,7 +813,9 @@ void ExpectInPlace(const std::vector<CInPlaceCase>& cases) {
 // A file the user may write, in a folder that lets the user make no new file there, is written in
 // place; where the disk is full or the new text is past the user's file-size limit, nothing of it is
 // written. A file the user may write but not read cannot have its old text copied aside first: it is
-// not written, unless it is empty.
+// not written, unless it is empty; nor is a file whose copy neither its folder nor the spare folder
+// takes, and the reason says what stopped the copy in each. A refused save leaves the file as it
+// was: a set-user-ID bit, the modification time and the blocks stay.
 TEST(FileReplacement, WritesInPlaceWhereTheFolderRefusesANewFile) {
     ExpectInPlace({
         {"read-only folder, the user's file", 0555, false, 0644, 0, Disk::Own, 1, "", "new contents"},
@@ -718,6 +836,18 @@ TEST(FileReplacement, WritesInPlaceWhereTheFolderRefusesANewFile) {
          "new contents", 500},
         {"read-only folder without fallocate, longer", 0555, false, 0644, 0, Disk::WithoutFallocate, 1000, "",
          nullptr, 500},
+        // A new text of 1 MiB, for which the blocks were reserved before the copy was found impossible.
+        {"read-only folder, a spare folder the user may not write, a set-user-ID file", 0555, false, 04755, 0,
+         Disk::Own, 87382,
+         "Permission denied in {folder}, Permission denied in {spare}; no copy of the old contents could be kept, "
+         "so the file was left as it was",
+         OLD_TEXT, 1, Spare::Unwritable},
+        {"read-only folder, a full spare folder, a set-user-ID file", 0555, false, 04755, 0, Disk::Own, 87382,
+         "Permission denied in {folder}, No space left on device in {spare}; no copy of the old contents could be "
+         "kept, so the file was left as it was",
+         OLD_TEXT, 1, Spare::Full},
+        {"read-only folder on a full disk, a set-user-ID file", 0555, false, 04755, 0, Disk::Full, 2048,
+         "No space left on device", OLD_TEXT},
     });
 }
 
@@ -731,4 +861,62 @@ TEST(FileReplacement, WritesInPlaceAnotherUsersFileInTheirFolder) {
         {"read-only folder, root's file that the user may not write", 0755, true, 0644, 0, Disk::Own, 1, "Permission denied",
          OLD_TEXT},
     });
+}
+
+namespace {
+
+// The process's address space now, in bytes (the first field of /proc/self/statm is in pages).
+unsigned long long AddressSpace() {
+    std::ifstream statm("/proc/self/statm");
+    unsigned long long pages = 0;
+    statm >> pages;
+    return pages * static_cast<unsigned long long>(::sysconf(_SC_PAGESIZE));
+}
+
+} // namespace
+
+// Under a limit of the address space, a save in place that cannot get the memory it asks for is
+// refused with the reason and the file left as it was; memory it would only like to have (room for
+// a text as long as the old one) is not asked for at all. Nothing ends the program.
+TEST(FileReplacement, ASaveThatCannotGetMemoryIsRefused) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory takes more address space than any limit leaves";
+#else
+    struct Case {
+        const char* what;
+        std::size_t newLength;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"1,000 bytes over a 2 GB file with two names", 1000, ""},
+        {"a text that the limit leaves no room to gather", 300u << 20, "Cannot allocate memory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFolder dir;
+        const std::string path = LinkedFile(dir, "old text");
+        ASSERT_NE(path, "");
+        ASSERT_EQ(::truncate(path.c_str(), 2000000000), 0);
+        const CChildResult result = RunInChild([&](int pipe) {
+            const std::string text(c.newLength, 'n');
+            // Room for what runs now and a little more, not for a second copy of the text.
+            const rlim_t limit = AddressSpace() + (200u << 20);
+            const rlimit space{limit, limit};
+            if (::setrlimit(RLIMIT_AS, &space) != 0)
+                return Tell(pipe, "no limit");
+            Tell(pipe, Save(path, text));
+        });
+        ASSERT_TRUE(result.Exited()) << result.How() << ": " << result.text;
+        EXPECT_EQ(result.text, c.error);
+        if (*c.error) {
+            EXPECT_EQ(Stat(path).st_size, 2000000000);
+            std::ifstream file(path);
+            std::string start(8, '\0');
+            file.read(start.data(), 8);
+            EXPECT_EQ(start, "old text");
+        } else {
+            EXPECT_EQ(ReadFile(path), std::string(1000, 'n'));
+        }
+    }
+#endif
 }

@@ -58,6 +58,8 @@ struct CDiskCase {
     // btrfs: filled, then free files of one block removed (its counts follow no block one to one, so
     // neither the fill nor the blocks given back are exact).
     bool roughly = false;
+    bool folderReadOnly = false;   // the saver may make no file beside the file: its copy goes elsewhere
+    const char* more = "";         // what the reason says after the error, up to a figure of KiB
 };
 
 // The system's calls, but for what a case asks: free space without end and no fallocate (so that
@@ -203,6 +205,8 @@ void SaveOnDiskInChild(const CDiskCase& c, const std::string& dir, int pipe) {
         (::chown(folder.c_str(), NOBODY, NOBODY) != 0 || ::chown(path.c_str(), NOBODY, NOBODY) != 0 ||
          ::chown(spare.c_str(), NOBODY, NOBODY) != 0))
         return Tell(pipe, "cannot give the files to nobody");
+    if (c.folderReadOnly && ::chmod(folder.c_str(), 0555) != 0)
+        return Tell(pipe, "cannot make the folder read-only");
     const long long available = c.fill ? loopdisk::FillLeaving(disk, c.free, c.total, !c.roughly) : 0;
     if (available < 0)
         return Tell(pipe, "cannot fill the disk");
@@ -265,7 +269,16 @@ void ExpectOnDisks(const std::vector<CDiskCase>& cases) {
             skipped += std::string(c.what) + ": " + report.skip + "; ";
             continue;
         }
-        EXPECT_EQ(report.error, c.error);
+        if (*c.more) {
+            // The figure named is at least what the disk lost: its free blocks of 4 KiB.
+            const std::string lead = std::string(c.error) + c.more;
+            ASSERT_EQ(report.error.substr(0, lead.size()), lead);
+            const long long named = std::atoll(report.error.c_str() + lead.size());
+            EXPECT_GE(named * 1024, (report.freeBefore - report.freeAfter) * 4096) << report.error;
+            EXPECT_GT(report.freeBefore, report.freeAfter) << "the disk lost nothing: nothing to name";
+        } else {
+            EXPECT_EQ(report.error, c.error);
+        }
         EXPECT_EQ(report.runs, Runs(*c.error ? OldText(c) : Text(c.newSize, 'n')));
         EXPECT_EQ(report.entries, "file second ");
         EXPECT_EQ(report.spare, "");
@@ -273,6 +286,9 @@ void ExpectOnDisks(const std::vector<CDiskCase>& cases) {
             EXPECT_EQ(report.blocksAfter, report.blocksBefore) << "the file's blocks (512 bytes)";
             EXPECT_EQ(report.freeAfter, report.freeBefore) << "the disk's free blocks";
         }
+        // On btrfs the file holds no block more than before, those of its old text included.
+        if (*c.error && c.roughly)
+            EXPECT_LE(report.blocksAfter, report.blocksBefore) << "the file's blocks (512 bytes)";
         if (c.fill && !c.roughly) {
             EXPECT_EQ(report.available, static_cast<long long>(c.free)) << "the free blocks the fill left";
         }
@@ -362,8 +378,10 @@ TEST(FileReplacementOnDisks, AFailedSaveGivesBackTheBlocksItTook) {
 // text has (a reservation gives none for bytes the file holds): a file of 1 MiB rewritten with 40
 // blocks of 4 KiB free, and 81,338 bytes saved as 46,090 with four free, keep their old text; with
 // room the save is made. Where the early count is fooled, the write meets the full disk part-way,
-// and the old text is put back: the changed range dropped first, so that the blocks the new text
-// took are free again for the old.
+// and the old text is put back: the file shares the blocks of its copy beside it, so that neither
+// the blocks the new text took nor the old ones stay held. Where the copy lies on another file
+// system, the changed range is dropped first, so that the blocks the new text took are free again
+// for the old, and the reason names the most that the old text's blocks keep held.
 TEST(FileReplacementOnDisks, CopyOnWriteNeedsBlocksForTheOverwrittenText) {
     CDiskCase rewrite{"btrfs, nobody, 1 MiB rewritten, 40 free", "btrfs", 4096, Saver::Nobody, 1 << 20, 1 << 20, 40,
                       FULL};
@@ -381,7 +399,13 @@ TEST(FileReplacementOnDisks, CopyOnWriteNeedsBlocksForTheOverwrittenText) {
     CDiskCase fooled = rewrite;
     fooled.what = "btrfs, nobody, 1 MiB rewritten, 40 free, the early count fooled";
     fooled.unlimited = true;
-    ExpectOnDisks({rewrite, shorter, room, fooled});
+    fooled.roughly = false;  // every block is given back
+    CDiskCase elsewhere = fooled;
+    elsewhere.what = "btrfs, nobody, 1 MiB rewritten, 40 free, the early count fooled, the copy elsewhere";
+    elsewhere.folderReadOnly = true;
+    elsewhere.roughly = true;
+    elsewhere.more = "; the old contents were put back, but the disk keeps up to ";
+    ExpectOnDisks({rewrite, shorter, room, fooled, elsewhere});
 }
 
 // Where the early count is fooled (told of room there is not), the write meets the full disk part-way

@@ -71,6 +71,44 @@ TEST_F(ProgramApp, StartsEmptyWithModelCommandsDisabled) {
     EXPECT_EQ(written.m_nPort, 80);
 }
 
+// Copies of old contents that saves in place left in the program's folder for them (with the user's
+// state, not in the cache) are reported at the start, each with the file it held, and stay; a start
+// without such copies says nothing.
+TEST_F(ProgramApp, CopiesThatSavesLeftAreReportedAtTheStart) {
+    const std::string kept = EncodeNativePath(QString::fromLocal8Bit(qgetenv("XDG_STATE_HOME")) + "/ZentrioTests/" +
+                                              QCoreApplication::applicationName() + "/old-contents")
+                                 .toStdString();
+    // The other tests of this program start with no copy left, whatever this one finds.
+    struct CRemoved {
+        std::string folder;
+        ~CRemoved() { std::filesystem::remove_all(folder); }
+    } removed{kept};
+    std::filesystem::remove_all(kept);
+    RecordedMessages().clear();
+    Start();
+    EXPECT_TRUE(RecordedMessages().empty());
+    struct stat folder {};
+    ASSERT_EQ(::stat(kept.c_str(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    m_app.reset();
+
+    WriteFile(kept + "/1a0q_LH.aln.old-Ab12Cd", "CLUSTAL W");
+    WriteFile(kept + "/1a0q_LH.aln.old-Ab12Cd.source", "/home/u/alignments/1a0q_LH.aln");
+    WriteFile(kept + "/notes.old-Xy34Zw", "old notes");
+    RecordedMessages().clear();
+    Start();
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_EQ(RecordedMessages()[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(RecordedMessages()[0].text.toStdString(),
+              "Saves over these files did not end, and the files may hold part of the new text. Their old contents "
+              "were kept:\n"
+              "\n/home/u/alignments/1a0q_LH.aln\n    kept in " + kept + "/1a0q_LH.aln.old-Ab12Cd\n"
+              "\na file named notes (its folder is not known)\n    kept in " + kept + "/notes.old-Xy34Zw\n"
+              "\nEach copy stays until you remove it.");
+    EXPECT_EQ(FolderEntries(kept), (std::vector<std::string>{"1a0q_LH.aln.old-Ab12Cd", "1a0q_LH.aln.old-Ab12Cd.source",
+                                                             "notes.old-Xy34Zw"}));
+}
+
 TEST_F(ProgramApp, FileOnTheCommandLineOpensAsFileOpen) {
     CProteinApp& app = Start({"protein", QString::fromStdString(Ubq())});
     // The load runs under the wait dialog, then clearing broadcasts the empty scene, then the new one.
