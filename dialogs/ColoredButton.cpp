@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/controls/ControlNotify.h"
+#include "app/controls/EscapeKey.h"
 
 namespace {
 CSilenceColorDialog::CChooser& Chooser() {
@@ -48,6 +49,8 @@ int CSilenceColorDialog::DoModal() {
 CColoredButton::CColoredButton(QWidget* parent) : QPushButton(parent) {
     setAutoDefault(false);
     setFocusPolicy(Qt::StrongFocus);
+    // Esc on a focused colour button cancels the dialog that holds it.
+    CEscapeKey::InstallCancel(this);
 }
 
 void CColoredButton::SetColor(COLORREF color) {
@@ -100,7 +103,7 @@ void CColoredButton::mouseReleaseEvent(QMouseEvent* event) {
 void CColoredButton::keyPressEvent(QKeyEvent* event) {
     // On a choosing button the space bar acts on release (below), not through the base button's own
     // click; a button whose owner handles clicks keeps the ordinary space-bar click.
-    if ((event->key() == Qt::Key_Space && m_bChooseOnClick) || event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Space && m_bChooseOnClick) {
         event->accept();
         return;
     }
@@ -112,21 +115,10 @@ void CColoredButton::keyReleaseEvent(QKeyEvent* event) {
         return;
     const bool choosingSpace = event->key() == Qt::Key_Space && m_bChooseOnClick;
     // The base handling first (a plain button's space-bar click), then the button's own keys.
-    if (!choosingSpace && event->key() != Qt::Key_Escape)
+    if (!choosingSpace)
         QPushButton::keyReleaseEvent(event);
     if (m_bSwallowKeyUp) {
         m_bSwallowKeyUp = false;
-        event->accept();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        // Esc on a focused colour button cancels the dialog that holds it.
-        for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-            if (w->isWindow() || qobject_cast<QDialog*>(w)) {
-                SendCommand(w, IDCANCEL);
-                break;
-            }
-        }
         event->accept();
         return;
     }

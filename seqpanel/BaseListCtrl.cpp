@@ -12,10 +12,10 @@
 #include <climits>
 
 #include "app/controls/ControlNotify.h"
+#include "app/controls/EscapeKey.h"
 #include "model/Molecule.h"
 #include "model/align/Alignment.h"
 #include "seqpanel/AlignmentListElement.h"
-#include "seqpanel/EscapeKey.h"
 #include "seqpanel/MoleculeListElement.h"
 
 namespace {

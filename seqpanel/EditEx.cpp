@@ -3,8 +3,8 @@
 
 #include <QKeyEvent>
 
+#include "app/controls/EscapeKey.h"
 #include "seqpanel/BaseSeqDialog.h"
-#include "seqpanel/EscapeKey.h"
 
 CEditEx::CEditEx(QWidget* parent) : QLineEdit(parent) {
     setMaxLength(MAX_TEXT);
@@ -16,10 +16,7 @@ CEditEx::CEditEx(QWidget* parent) : QLineEdit(parent) {
             setCursorPosition(cursor);
         }
     });
-    CEscapeKey::Install(this, [this] {
-        if (auto* owner = dynamic_cast<CBaseSeqDialog*>(parentWidget()))
-            owner->OnCancel();
-    });
+    CEscapeKey::InstallCancel(this);
 }
 
 void CEditEx::keyPressEvent(QKeyEvent* event) {

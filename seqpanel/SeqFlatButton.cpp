@@ -1,12 +1,12 @@
 // Enable, check and Esc of the sequence library's toolbar button.
 #include "seqpanel/SeqFlatButton.h"
 
-#include "seqpanel/EscapeKey.h"
+#include "app/controls/EscapeKey.h"
 
 namespace seqpanel {
 
 CFlatButton::CFlatButton(QWidget* parent) : ::CFlatButton(parent) {
-    CEscapeKey::Install(this, [this] { SendCommand(parentWidget(), IDCANCEL); });
+    CEscapeKey::InstallCancel(this);
 }
 
 void CFlatButton::SetEnabled(bool enabled) {

@@ -1,7 +1,7 @@
 // Esc and command forwarding of the sequence library's push button.
 #include "seqpanel/SeqNotifyButton.h"
 
-#include "seqpanel/EscapeKey.h"
+#include "app/controls/EscapeKey.h"
 
 namespace seqpanel {
 

@@ -59,7 +59,8 @@ void CBaseDialog::OnOK() {
 
 void CBaseDialog::OnCancel() {
     if (IsChild()) {
-        SendCommand(parentWidget(), IDCANCEL);
+        // To the dialog that holds the panel, past any frame the panel sits in.
+        SendCommand(GetEnclosingDialog(this), IDCANCEL);
         return;
     }
     QDialog::done(IDCANCEL);

@@ -2,6 +2,7 @@
 #include "app/controls/ControlNotify.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 
 QEvent::Type CNotifyEvent::EventType() {
     static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -34,6 +35,13 @@ bool SendUserMessage(QWidget* receiver, int message, QWidget* from) {
     if (!receiver) return false;
     CUserMessageEvent event(message, from);
     return QCoreApplication::sendEvent(receiver, &event);
+}
+
+QWidget* GetEnclosingDialog(const QWidget* widget) {
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget())
+        if (w->isWindow() || qobject_cast<QDialog*>(w))
+            return w;
+    return nullptr;
 }
 
 QWidget* CNotifySender::GetOwner() const {

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include "app/controls/EscapeKey.h"
+
 namespace {
 bool CtrlOnly(const QKeyEvent* event) {
     return (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
@@ -16,6 +18,9 @@ bool ShiftOnly(const QKeyEvent* event) {
 
 CNotifyEdit::CNotifyEdit(QWidget* parent) : QLineEdit(parent), CNotifySender(this) {
     connect(this, &QLineEdit::textChanged, this, [this] { NotifyOwner(NOTIFY_CODE_CHANGE); });
+    // Esc cancels the dialog that holds the field, wherever in it the field sits, and only an Esc
+    // pressed and released here: one that closed the field's context menu is released here too.
+    CEscapeKey::InstallCancel(this);
 }
 
 bool CNotifyEdit::IsClipboardKey(const QKeyEvent* event) {
@@ -58,11 +63,6 @@ void CNotifyEdit::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    if (event->key() == Qt::Key_Escape) {
-        // Esc acts when it is released; the press must not reach the dialog as a second cancel.
-        event->accept();
-        return;
-    }
     QLineEdit::keyPressEvent(event);
 }
 
@@ -72,10 +72,6 @@ void CNotifyEdit::keyReleaseEvent(QKeyEvent* event) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
             NotifyOwner(NOTIFY_CODE_ENTER);
-            event->accept();
-            return;
-        case Qt::Key_Escape:
-            SendCommand(parentWidget(), IDCANCEL);
             event->accept();
             return;
         default:

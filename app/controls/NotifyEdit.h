@@ -1,5 +1,5 @@
 // A one-line edit field with clipboard keys, its own context menu, and reports to its owner: text
-// changed, Enter released; Esc released sends IDCANCEL to the parent.
+// changed, Enter released; Esc pressed and released on it sends IDCANCEL to its dialog (CEscapeKey).
 #pragma once
 
 #include <QLineEdit>

@@ -1,6 +1,8 @@
 // The dialog base and the shared controls: numeric field rules, owner notifications, keys and menus.
 #include <QApplication>
 #include <QClipboard>
+#include <QFrame>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QToolButton>
@@ -14,6 +16,7 @@
 #include "app/controls/NotifyCombo.h"
 #include "app/controls/NotifyEdit.h"
 #include "app/controls/NumericEdit.h"
+#include "tests/app/escape_keys.h"
 
 namespace {
 
@@ -233,6 +236,54 @@ TEST(NotifyEdit, ReportsChangesAndHonoursTheReadOnlyMenuMode) {
     PressAndRelease(&edit, Qt::Key_A, Qt::ControlModifier);
     PressAndRelease(&edit, Qt::Key_Delete, Qt::ShiftModifier);
     EXPECT_EQ(edit.text(), QString(""));
+}
+
+// Esc on the field cancels the dialog that holds it, once, however deep in frames, group boxes and
+// panels the field sits; an Esc whose press went elsewhere (it closed the field's context menu) or
+// whose press lost the focus before the release cancels nothing.
+TEST(NotifyEdit, EscCancelsItsDialogWhereverItSitsButOnlyForAnEscOfItsOwn) {
+    using esctest::Between;
+    enum Place { IN_DIALOG, IN_FRAME, IN_GROUP_BOX_IN_WIDGET, IN_PANEL_IN_FRAME, NUMERIC_FIELD_IN_FRAME };
+    const struct {
+        Place place;
+        Between between;
+        bool cancels;
+    } cases[] = {
+        {IN_DIALOG, Between::NOTHING, true},
+        {IN_FRAME, Between::NOTHING, true},
+        {IN_GROUP_BOX_IN_WIDGET, Between::NOTHING, true},
+        {IN_PANEL_IN_FRAME, Between::NOTHING, true},
+        {NUMERIC_FIELD_IN_FRAME, Between::NOTHING, true},
+        {IN_DIALOG, Between::MENU_BY_MOUSE, false},
+        {IN_DIALOG, Between::MENU_BY_MENU_KEY, false},
+        {IN_FRAME, Between::MENU_BY_MOUSE, false},
+        {IN_PANEL_IN_FRAME, Between::MENU_BY_MENU_KEY, false},
+        {IN_DIALOG, Between::FOCUS_AWAY_AND_BACK, false},
+        {NUMERIC_FIELD_IN_FRAME, Between::FOCUS_AWAY_AND_BACK, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("place ") + std::to_string(c.place) + ", " + esctest::Name(c.between));
+        CRecordingDialog dialog;
+        auto* frame = new QFrame(&dialog);
+        QWidget* holder = &dialog;
+        CNotifyEdit* edit = nullptr;
+        switch (c.place) {
+        case IN_DIALOG: break;
+        case IN_FRAME: holder = frame; break;
+        case IN_GROUP_BOX_IN_WIDGET: holder = new QGroupBox("Group", new QWidget(frame)); break;
+        case IN_PANEL_IN_FRAME: holder = new CBaseDialog("", false, true, WS_TABSTOP, frame); break;
+        case NUMERIC_FIELD_IN_FRAME: edit = (new CNumericEdit("Delay:", frame, false, WS_TABSTOP))->GetEdit(); break;
+        }
+        if (!edit)
+            edit = new CNotifyEdit(holder);
+        auto* elsewhere = new CNotifyEdit(&dialog);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        edit->setText("7");
+        esctest::EscapeOn(edit, elsewhere, c.between);
+        EXPECT_EQ(dialog.m_commands, c.cancels ? std::vector<int>{IDCANCEL} : std::vector<int>{});
+        EXPECT_EQ(edit->text(), "7");
+    }
 }
 
 TEST(NotifyControls, ButtonAndComboReportToTheirOwner) {

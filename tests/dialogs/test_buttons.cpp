@@ -10,6 +10,7 @@
 #include "app/controls/ControlNotify.h"
 #include "dialogs/ColoredButton.h"
 #include "dialogs/FlatButton.h"
+#include "tests/app/escape_keys.h"
 
 namespace {
 // A parent that records the notifications, commands and messages its controls send it.
@@ -95,6 +96,26 @@ TEST(ColoredButton, KeysSpaceChoosesEscCancelsAndTheClosingKeyIsSwallowed) {
     QTest::keyClick(button, Qt::Key_Escape);
     EXPECT_EQ(parent.commands, std::vector<int>{IDCANCEL});
     EXPECT_EQ(chooser.calls, 1);
+}
+
+// Only an Esc pressed and released on the button cancels: not the release of an Esc pressed on
+// another control, nor one whose press lost the focus before the release.
+TEST(ColoredButton, EscCancelsOnlyWhenPressedAndReleasedOnTheButton) {
+    using esctest::Between;
+    for (Between between : {Between::NOTHING, Between::PRESS_ELSEWHERE, Between::FOCUS_AWAY_AND_BACK}) {
+        SCOPED_TRACE(esctest::Name(between));
+        CRecordingParent parent;
+        auto* button = new CColoredButton(&parent);
+        auto* other = new CColoredButton(&parent);
+        other->move(0, 40);
+        parent.show();
+        parent.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&parent));
+        CScriptedChooser chooser;
+        esctest::EscapeOn(button, other, between);
+        EXPECT_EQ(parent.commands, between == Between::NOTHING ? std::vector<int>{IDCANCEL} : std::vector<int>{});
+        EXPECT_EQ(chooser.calls, 0);
+    }
 }
 
 TEST(ColoredButton, WithoutChooseOnClickItIsAPlainButton) {

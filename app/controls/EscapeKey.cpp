@@ -1,13 +1,19 @@
-// The Esc rule of the sequence windows' controls, as an event filter on each control.
-#include "seqpanel/EscapeKey.h"
+// The Esc rule of the controls that Esc cancels, as an event filter on each control.
+#include "app/controls/EscapeKey.h"
 
 #include <QKeyEvent>
 #include <QWidget>
 
 #include <utility>
 
+#include "app/controls/ControlNotify.h"
+
 void CEscapeKey::Install(QWidget* control, std::function<void()> cancel) {
     new CEscapeKey(control, std::move(cancel));
+}
+
+void CEscapeKey::InstallCancel(QWidget* control) {
+    Install(control, [control] { SendCommand(GetEnclosingDialog(control), IDCANCEL); });
 }
 
 CEscapeKey::CEscapeKey(QWidget* control, std::function<void()> cancel)
