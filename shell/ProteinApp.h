@@ -267,7 +267,8 @@ public:
     std::string GetConfigPath();
     void SetConfigPath(const std::string& path) { m_pszConfigPath = path; }
     void LoadSettings();
-    // Writes config.dat; false (and a message to the user) when the file could not be written.
+    // Writes config.dat; false (and a message to the user) when the file could not be written, or
+    // was not because it could not be read at start-up.
     bool SaveSettings();
     void SetDefaultLights();
     void SetDefaultViewOptions();
@@ -470,6 +471,10 @@ private:
     COptionsDialog* m_pOptionsDialog = nullptr;
     CLightOptionsDialog* m_pLightOptionsDialog = nullptr;
     std::string m_strSettingsError;
+    // config.dat could not be read at start-up: it is left as it is for the run (SaveSettings writes
+    // nothing), and the user is told so once more at the first save.
+    bool m_bSettingsFileUnread = false;
+    bool m_bUnreadSettingsFileSaid = false;
 
     static CProteinApp* s_pApp;
 };

@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
-#include <QSettings>
 
 #include <sys/stat.h>
 
@@ -18,6 +17,7 @@
 #include "app/io/FileDataReader.h"
 #include "app/tasks/WaitDialog.h"
 #include "shell/MainFrame.h"
+#include "shell/QtSettingsFile.h"
 
 using namespace ZentrioCommands;
 
@@ -125,7 +125,7 @@ const char* const RECENT_KEY = "Recent File List";
 // stray bytes: an entry is stored as text when its name is UTF-8 (as every entry of an earlier list
 // was), as the name's bytes when it is not.
 QStringList ReadRecentFiles() {
-    const QVariant stored = QSettings().value(RECENT_KEY);
+    const QVariant stored = ProgramQtSettings()->value(RECENT_KEY);
     QVariantList entries;
     if (stored.typeId() == QMetaType::QVariantList)
         entries = stored.toList();
@@ -151,11 +151,11 @@ void WriteRecentFiles(const QStringList& files) {
         }
     }
     // A list of text alone is stored as the list of strings it always was.
-    QSettings settings;
+    const std::unique_ptr<QSettings> settings = ProgramQtSettings();
     if (allText)
-        settings.setValue(RECENT_KEY, files);
+        settings->setValue(RECENT_KEY, files);
     else
-        settings.setValue(RECENT_KEY, entries);
+        settings->setValue(RECENT_KEY, entries);
 }
 } // namespace
 

@@ -3,7 +3,6 @@
 // alignment by pelagor, Edit alignment; and the network settings that the requests use.
 #include "shell/ProteinApp.h"
 
-#include <QSettings>
 
 #include "app/load/AlignByVantor.h"
 #include "app/network/CERequest.h"
@@ -19,6 +18,7 @@
 #include "app/tasks/WaitDialog.h"
 #include "seqpanel/ISeqPanel.h"
 #include "shell/MainFrame.h"
+#include "shell/QtSettingsFile.h"
 #include "dialogs/ChainSpecifierByCEDialog.h"
 #include "dialogs/ChainSpecifierByVantorDialog.h"
 #include "dialogs/NetworkSettingsDialog.h"
@@ -63,7 +63,7 @@ void CProteinApp::CreateNetworkDialogs() {
     m_pLoadFromPDBDialog = new CLoadFromPDBDialog(frame);
     m_pEditAlignmentDialog = new CEditAlignmentDialog(frame);
     if (m_strArchiveLocation.empty())
-        m_strArchiveLocation = QSettings().value(ARCHIVE_KEY, DEFAULT_ARCHIVE).toString().toStdString();
+        m_strArchiveLocation = ProgramQtSettings()->value(ARCHIVE_KEY, DEFAULT_ARCHIVE).toString().toStdString();
     if (m_pszPelagorPath.empty())
         m_pszPelagorPath = m_pszExeDir + "pelagor";
 }

@@ -2,8 +2,6 @@
 // and the defaults of lights, view options, colours and network settings.
 #include "shell/ProteinApp.h"
 
-
-#include <sys/stat.h>
 #include "app/controls/MessageSink.h"
 #include "app/document/ProteinDoc.h"
 #include "app/document/Settings.h"
@@ -33,6 +31,19 @@ bool CProteinApp::SaveSettings() {
     std::string path = GetConfigPath();
     if (path.empty())
         return false;
+    if (m_bSettingsFileUnread) {
+        // What the file holds is unknown (the user's server, scripts, colours and lights, after one
+        // failed read of a failing disk or a network home): it is not replaced by this run's settings.
+        m_strSettingsError = "the file could not be read at start-up and is left as it is";
+        if (!m_bUnreadSettingsFileSaid && m_pMainFrame) {
+            m_bUnreadSettingsFileSaid = true;
+            ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, GetAppTitle(),
+                        QString("The settings file %1 could not be read at start-up and is left as it is:\n"
+                                "the settings of this run are not saved.")
+                            .arg(QString::fromStdString(path)));
+        }
+        return false;
+    }
     if (!m_pSettings)
         m_pSettings = std::make_unique<CSettings>();
     CSettings& s = *m_pSettings;
@@ -88,18 +99,26 @@ void CProteinApp::LoadSettings() {
         return;
     auto record = std::make_unique<CSettings>();
     std::string error;
-    if (!record->ReadFile(path, &error)) {
-        // Missing, unreadable or damaged: the defaults, written at once. Something that is not a
-        // regular file (a FIFO, a device, a folder) is neither read nor replaced: the defaults are
-        // used and the user is told.
+    CSettings::EReadFailure failure = CSettings::EReadFailure::NONE;
+    if (!record->ReadFile(path, &error, &failure)) {
+        // Missing, damaged or foreign: the defaults, written at once. A file the system could not read
+        // (a failing disk, a network home) and something that is not a regular file (a FIFO, a device,
+        // a folder) are neither read nor replaced: the defaults are used and the user is told.
         m_pSettings = std::make_unique<CSettings>();
         SetDefaultLights();
         SetDefaultViewOptions();
         SetDefaultColors();
         SetDefaultNetworkSettings();
-        // Asked of the path's own bytes (a name that is not UTF-8 would be another name as a QString).
-        struct stat info;
-        if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        if (failure == CSettings::EReadFailure::UNREADABLE) {
+            m_strSettingsError = error;
+            m_bSettingsFileUnread = true;
+            ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, GetAppTitle(),
+                        QString("Cannot read the settings file %1 (%2).\nThe default settings are used; the file is "
+                                "left as it is.")
+                            .arg(QString::fromStdString(path), QString::fromStdString(error)));
+            return;
+        }
+        if (failure == CSettings::EReadFailure::NOT_REGULAR) {
             m_strSettingsError = "not a regular file";
             ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, GetAppTitle(),
                         QString("The settings file %1 is not a regular file.\nThe default settings are used.")

@@ -249,21 +249,32 @@ void CSettings::Sanitize() {
         m_nSpinDelay = d.m_nSpinDelay;
 }
 
-bool CSettings::ReadFile(const std::string& path, std::string* error) {
-    auto fail = [error](const std::string& reason) {
+bool CSettings::ReadFile(const std::string& path, std::string* error, EReadFailure* failure) {
+    auto fail = [error, failure](EReadFailure kind, const std::string& reason) {
         if (error)
             *error = reason;
+        if (failure)
+            *failure = kind;
         return false;
     };
+    if (failure)
+        *failure = EReadFailure::NONE;
     // Opened without blocking and checked before reading: a FIFO or a device would otherwise wait
     // for a writer, or never end.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return fail(std::strerror(errno));
+    if (fd < 0) {
+        const int code = errno;
+        return fail(code == ENOENT ? EReadFailure::MISSING : EReadFailure::UNREADABLE, std::strerror(code));
+    }
     struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
+        const int code = errno;
         ::close(fd);
-        return fail("not a regular file");
+        return fail(EReadFailure::UNREADABLE, std::strerror(code));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail(EReadFailure::NOT_REGULAR, "not a regular file");
     }
     // A real file is about 1.5 KB; anything far larger is not one of ours.
     constexpr std::size_t limit = 64 * 1024;
@@ -276,7 +287,7 @@ bool CSettings::ReadFile(const std::string& path, std::string* error) {
         if (n < 0) {
             int code = errno;
             ::close(fd);
-            return fail(std::strerror(code));
+            return fail(EReadFailure::UNREADABLE, std::strerror(code));
         }
         if (n == 0)
             break;
@@ -284,10 +295,10 @@ bool CSettings::ReadFile(const std::string& path, std::string* error) {
     }
     ::close(fd);
     if (got > limit)
-        return fail("file too large");
+        return fail(EReadFailure::NOT_SETTINGS, "file too large");
     bytes.resize(got);
     if (!Load(bytes))
-        return fail("damaged settings file");
+        return fail(EReadFailure::NOT_SETTINGS, "damaged settings file");
     return true;
 }
 

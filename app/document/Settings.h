@@ -30,9 +30,20 @@ public:
     // record is then left as it was. Values outside their ranges are brought back within them.
     bool Load(const std::vector<std::uint8_t>& bytes);
 
+    // Why ReadFile failed. A file the system could not open or read (a failing disk, a network home,
+    // no permission) says nothing of what it holds, unlike one that is not a record of this program.
+    enum class EReadFailure {
+        NONE,
+        MISSING,      // no file of that name
+        UNREADABLE,   // opening or reading it failed; the reason is the system's
+        NOT_REGULAR,  // a FIFO, a device or a folder
+        NOT_SETTINGS  // far too large, damaged or foreign
+    };
+
     // File access on the path's bytes. WriteFile replaces the file atomically (ReplaceFileContents:
-    // through a symbolic link, the old file kept whole on failure); both give a reason when they fail.
-    bool ReadFile(const std::string& path, std::string* error = nullptr);
+    // through a symbolic link, the old file kept whole on failure); both give a reason when they fail,
+    // ReadFile also the kind of failure.
+    bool ReadFile(const std::string& path, std::string* error = nullptr, EReadFailure* failure = nullptr);
     bool WriteFile(const std::string& path, std::string* error = nullptr) const;
 
     // Light intensities in the file's order: light bits 4, 8, 16, 32, 1, 2.

@@ -1,8 +1,17 @@
 // Streaming gzip inflation with zlib into a temporary file renamed into place.
 #include "app/io/GunzipWriter.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
+
+namespace {
+// "Cannot create file: PATH (REASON)", in the form of the other file messages, with the system's reason.
+std::string FileMessage(const char* what, const std::string& path, int code) {
+    return std::string("Cannot ") + what + " file: " + path + " (" + std::strerror(code) + ")";
+}
+}  // namespace
 
 CGunzipWriter::~CGunzipWriter() { Discard(); }
 
@@ -32,13 +41,15 @@ bool CGunzipWriter::Open(const std::string& target, std::int64_t sizeLimit) {
     m_strTemporary = target + ".XXXXXX";
     int fd = mkstemp(&m_strTemporary[0]);
     if (fd < 0) {
+        const int code = errno;
         m_strTemporary.clear();
-        return Fail("Cannot create " + target);
+        return Fail(FileMessage("create", target, code));
     }
     m_pFile = fdopen(fd, "wb");
     if (!m_pFile) {
+        const int code = errno;
         close(fd);
-        return Fail("Cannot create " + target);
+        return Fail(FileMessage("create", target, code));
     }
     m_stream = z_stream{};
     // 16 + window bits: a gzip header is required, so plain data are refused.
@@ -68,7 +79,7 @@ bool CGunzipWriter::Write(const char* data, size_t size) {
         if (m_nLimit > 0 && m_nTotal > m_nLimit)
             return Fail("The unpacked data exceed " + std::to_string(m_nLimit) + " bytes");
         if (produced && std::fwrite(m_buffer.data(), 1, produced, m_pFile) != produced)
-            return Fail("Cannot write " + m_strTarget);
+            return Fail(FileMessage("write", m_strTarget, errno));
         if (result == Z_STREAM_END) m_bMemberEnded = true;
         if (result == Z_BUF_ERROR && produced == 0) break;
     }
@@ -85,7 +96,7 @@ bool CGunzipWriter::Finish() {
     int closed = std::fclose(m_pFile);
     m_pFile = nullptr;
     if (closed != 0 || std::rename(m_strTemporary.c_str(), m_strTarget.c_str()) != 0)
-        return Fail("Cannot write " + m_strTarget);
+        return Fail(FileMessage("write", m_strTarget, errno));
     m_strTemporary.clear();
     return true;
 }

@@ -1,9 +1,12 @@
 // gzip unpacking of a file through the streaming inflater.
 #include "app/load/UnzipCommand.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
+#include "app/io/FileDataReader.h"
 #include "app/io/GunzipWriter.h"
 
 namespace {
@@ -27,26 +30,31 @@ int CUnzipCommand::Execute() {
     }
     std::FILE* in = std::fopen(m_strFile.c_str(), "rb");
     if (!in) {
-        m_strError = "Cannot open " + m_strFile;
+        m_strError = CannotOpenFileMessage(m_strFile, std::strerror(errno));
         return 0;
     }
     CGunzipWriter writer;
     bool ok = writer.Open(GetOutputFile(), m_nSizeLimit);
     std::vector<char> buffer(1 << 17);
+    int readError = 0;  // the system's reason when a read failed
     while (ok) {
         if (m_pStop && m_pStop->load()) {
             m_strError = "Stopped";
             ok = false;
             break;
         }
+        errno = 0;
         size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
+        if (std::ferror(in)) {
+            readError = errno ? errno : EIO;
+            break;
+        }
         if (n == 0) break;
         ok = writer.Write(buffer.data(), n);
     }
-    bool readError = std::ferror(in) != 0;
     std::fclose(in);
     if (ok && readError) {
-        m_strError = "Cannot read " + m_strFile;
+        m_strError = CannotReadFileMessage(m_strFile, std::strerror(readError));
         ok = false;
     }
     if (ok) ok = writer.Finish();

@@ -3,8 +3,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
 
 const char* const CMultipartBody::DELIMITER = "-----------------------------7d21a41a10238";
 
@@ -104,12 +107,28 @@ bool ReadWholeFile(const char* path, std::string* content, std::string* reason, 
     if (stat(path, &info) != 0) return fail(std::strerror(errno));
     if (!S_ISREG(info.st_mode)) return fail("it is no regular file");
     if (info.st_size > limit) return fail("it is larger than " + std::to_string(limit) + " bytes");
-    std::FILE* in = std::fopen(path, "rb");
-    if (!in) return fail(std::strerror(errno));
-    std::string text(static_cast<size_t>(info.st_size), '\0');
-    const size_t got = std::fread(&text[0], 1, text.size(), in);
-    std::fclose(in);
-    if (got < text.size()) return fail("it was read only in part");
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(std::strerror(errno));
+    // Read to its end rather than to the size stat gave: a file may have changed since, and one that
+    // tells no size (as those under /proc) still has its content. A failed read gives its reason.
+    std::string text;
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int code = errno;
+            ::close(fd);
+            return fail(std::strerror(code));
+        }
+        if (n == 0) break;
+        if (static_cast<long long>(text.size()) + n > limit) {
+            ::close(fd);
+            return fail("it is larger than " + std::to_string(limit) + " bytes");
+        }
+        text.append(buffer.data(), static_cast<size_t>(n));
+    }
+    ::close(fd);
     *content = std::move(text);
     return true;
 }

@@ -2,7 +2,10 @@
 // potential program over its dots with the values read back in dot order.
 #include "app/tasks/CreateSurface.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <memory>
 #include <new>
@@ -333,7 +336,13 @@ bool CCreateSurface::RunPotentials(CMolecule* molecule, const std::vector<float>
     CFileDataReader file;
     const char* potentials = m_pCommand->GetPotentialsFile();
     if (!potentials || !file.Open(potentials)) {
-        Message(std::string(ERROR_POTENTIALS) + ":\nno potential file was written");
+        // A name that holds nothing is a file the program did not write; anything else there that
+        // does not open (a folder, a FIFO, a file the system refuses) says the system's reason.
+        struct stat info;
+        const bool absent = !potentials || (::lstat(potentials, &info) != 0 && errno == ENOENT);
+        Message(std::string(ERROR_POTENTIALS) + ":\n" +
+                (absent ? std::string("no potential file was written")
+                        : CannotOpenFileMessage(potentials, file.GetErrorText())));
         return false;
     }
     CSurfacePotentialReader reader;

@@ -333,6 +333,10 @@ TEST_F(SurfaceTask, FailuresOfTheProgramAreReportedAndLeaveNoStaleValues) {
         // A file whose reading fails (a link to the reading program's memory at address 0: EIO).
         {"unreadable file", "ln -s /proc/self/mem \"$8\"", "potentials.pdb (Input/output error)"},
         {"no file", "exit 0", "no potential file was written"},
+        // Something under the name that does not open is not a missing file: the system's reason (a
+        // folder through a link, which the run's directory removes as it removes a file).
+        {"a folder", "ln -s / \"$8\"", "potentials.pdb (Is a directory)"},
+        {"a FIFO", "mkfifo \"$8\"", "potentials.pdb (not a regular file)"},
         {"exit status", WRITE_POTENTIALS + "; exit 3", "exit status 3"},
     };
     for (const Case& c : cases) {

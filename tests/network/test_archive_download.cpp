@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
 #include <zlib.h>
 
@@ -20,6 +23,7 @@
 #include "app/load/UnzipCommand.h"
 #include "model/Molecule.h"
 #include "tests/app/file_helpers.h"
+#include "tests/app/full_disk.h"
 #include "tests/TestData.h"
 
 namespace {
@@ -199,35 +203,56 @@ TEST(UnzipCommand, UnpacksWholeStreamsOnlyAndLeavesNoFileOtherwise) {
         gzclose(out);
         return path;
     };
+    auto at = [&dir](const std::string& name) { return dir.filePath(QString::fromStdString(name)).toStdString(); };
     const std::string good = pack("good.ent.gz", original);
     const std::string packed = ReadFile(good);
     WriteFile(dir.filePath("cut.ent.gz").toStdString(), packed.substr(0, packed.size() / 2));
     WriteFile(dir.filePath("plain.ent.gz").toStdString(), original);
     WriteFile(dir.filePath("empty.ent.gz").toStdString(), "");
     pack("big.ent.gz", std::string(4096, 'A'));
+    // Files the system cannot read: a link to the reading program's memory at address 0 (EIO), a folder.
+    ASSERT_EQ(::symlink("/proc/self/mem", at("mem.ent.gz").c_str()), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ent.gz"));
+    // The longest name a folder takes, whose unpacked file's temporary name ("<name>.XXXXXX") is too long.
+    const std::string longName = std::string(252, 'l') + ".gz";
+    std::filesystem::copy_file(good, at(longName));
+    const std::int64_t any = CUnzipCommand::DEFAULT_SIZE_LIMIT;
     const struct {
-        const char* file;
+        std::string file;
         std::int64_t limit;
         bool ok;
-    } cases[] = {{"good.ent.gz", CUnzipCommand::DEFAULT_SIZE_LIMIT, true},
-                 {"cut.ent.gz", CUnzipCommand::DEFAULT_SIZE_LIMIT, false},
-                 {"plain.ent.gz", CUnzipCommand::DEFAULT_SIZE_LIMIT, false},
-                 {"empty.ent.gz", CUnzipCommand::DEFAULT_SIZE_LIMIT, false},
-                 {"big.ent.gz", 1000, false},
-                 {"missing.ent.gz", CUnzipCommand::DEFAULT_SIZE_LIMIT, false}};
+        std::string message;  // the whole message where it names the system's reason
+        rlim_t fileSizeLimit = 0;  // writes beyond it fail as on a full disk; 0: none
+    } cases[] = {{"good.ent.gz", any, true, ""},
+                 {"cut.ent.gz", any, false, ""},
+                 {"plain.ent.gz", any, false, ""},
+                 {"empty.ent.gz", any, false, ""},
+                 {"big.ent.gz", 1000, false, ""},
+                 {"missing.ent.gz", any, false, "Cannot open file: " + at("missing.ent.gz") + " (No such file or directory)"},
+                 {"mem.ent.gz", any, false, "Cannot read file: " + at("mem.ent.gz") + " (Input/output error)"},
+                 {"folder.ent.gz", any, false, "Cannot read file: " + at("folder.ent.gz") + " (Is a directory)"},
+                 {longName, any, false, "Cannot create file: " + at(longName.substr(0, 252)) + " (File name too long)"},
+                 {"good.ent.gz", any, false, "Cannot write file: " + at("good.ent") + " (File too large)", 4096}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(c.file.substr(0, 20) + (c.fileSizeLimit ? " on a full disk" : ""));
         CUnzipCommand unzip;
-        unzip.SetFile(dir.filePath(c.file).toStdString().c_str());
+        unzip.SetFile(at(c.file).c_str());
         unzip.SetSizeLimit(c.limit);
-        EXPECT_EQ(unzip.Execute(), c.ok ? 1 : 0);
+        {
+            std::optional<CFileSizeLimit> full;
+            if (c.fileSizeLimit) full.emplace(c.fileSizeLimit);
+            EXPECT_EQ(unzip.Execute(), c.ok ? 1 : 0);
+        }
         EXPECT_EQ(std::filesystem::exists(unzip.GetOutputFile()), c.ok);
         if (c.ok) {
             EXPECT_EQ(ReadFile(unzip.GetOutputFile()), original);
-        } else {
+            std::filesystem::remove(unzip.GetOutputFile());
+        } else if (c.message.empty()) {
             EXPECT_FALSE(unzip.GetErrorText().empty());
+        } else {
+            EXPECT_EQ(unzip.GetErrorText(), c.message);
         }
     }
-    // Nothing but the packed files and the one unpacked result is left (no temporary files).
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 6);
+    // Nothing but the packed files is left (no temporary files).
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 7);
 }

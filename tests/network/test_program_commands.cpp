@@ -462,6 +462,26 @@ TEST_F(ProgramCommands, ACancelBeforeTheWorkerStartsEndsTheCommand) {
     }
 }
 
+// A cancelled Load from PDB stops its local loader too; the next Load from PDB in the same program
+// starts afresh, its local loader with it, and loads.
+TEST_F(ProgramCommands, ALoadFromPDBAfterACancelledOneLoads) {
+    m_app.m_onBroadcast = [this](const char* name) {
+        if (std::string(name) == "WaitDialog")
+            m_app.GetWaitDialog()->GetProcess()->Stop();
+    };
+    LoadFromPDB("3al1", false);
+    m_app.m_onBroadcast = nullptr;
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_EQ(LastMessage().toStdString(), "Loading cancelled");
+    EXPECT_EQ(Molecules(), 0);
+
+    RecordedMessages().clear();
+    LoadFromPDB("1ubq", false);
+    EXPECT_TRUE(RecordedMessages().empty()) << LastMessage().toStdString();
+    ASSERT_EQ(Molecules(), 1);
+    EXPECT_EQ(Title(), "1ubq - Quorvane Zentrio");
+}
+
 // A user file left in the CE form goes with the request; when "PDB:" is ticked and the file cannot
 // be read, the request goes without it instead of being refused for a file the user did not choose.
 TEST_F(ProgramCommands, AnUnreadableUserFileStopsTheCERequestOnlyWhenItIsTheTickedSource) {

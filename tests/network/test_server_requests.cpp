@@ -386,6 +386,8 @@ TEST(ServerRequests, AnUploadNameTheHeaderCannotCarryOrAnUnreadableUploadFailsBe
     const std::string pdb = ReadFile(testdata::Pdb("1ubq.pdb"));
     for (const char* name : {"a\"b.pdb", "a\rb.pdb", "a\nb.pdb", "plain.pdb"}) WriteFile(dir + name, pdb);
     std::filesystem::create_directory(dir + "folder.aln");
+    // A file whose reading fails (a link to the reading program's memory at address 0: EIO).
+    std::filesystem::create_symlink("/proc/self/mem", dir + "mem.pdb");
     auto ce = [&](int index, const std::string& file) {
         return [&, index, file](CRequestRun& run) {
             CCERequest request;
@@ -431,6 +433,8 @@ TEST(ServerRequests, AnUploadNameTheHeaderCannotCarryOrAnUnreadableUploadFailsBe
         {marlind(dir + "plain.pdb", dir + "folder.aln"),
          unreadable("folder.aln", "alignment file", "it is no regular file")},
         {marlind(dir + "missing.pdb", dir + "plain.pdb"), unreadable("missing.pdb", "file in PDB format", absent)},
+        {ce(1, dir + "mem.pdb"), unreadable("mem.pdb", "chain 2's user file", "Input/output error")},
+        {marlind(dir + "mem.pdb", ""), unreadable("mem.pdb", "file in PDB format", "Input/output error")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

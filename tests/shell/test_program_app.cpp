@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -375,6 +376,29 @@ TEST_F(ProgramApp, SettingsFileThatIsAFifoGivesTheDefaultsWithAMessage) {
     struct stat info;
     ASSERT_EQ(stat(m_config.c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));  // not replaced
+}
+
+// A settings file the system cannot read (a link to the program's memory at address 0: EIO, as a
+// failing disk gives it) is not taken for a damaged one: the user is told why, the defaults are used,
+// and neither the start nor a later save of settings replaces the file; the first save says so.
+TEST_F(ProgramApp, SettingsFileThatCannotBeReadIsLeftAsItIsWithTheReason) {
+    ASSERT_EQ(::symlink("/proc/self/mem", m_config.c_str()), 0);
+    RecordedMessages().clear();
+    CProteinApp& app = Start();
+    EXPECT_EQ(app.m_szServer, "zentrio.quorvane.org");
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_EQ(RecordedMessages()[0].text.toStdString(),
+              "Cannot read the settings file " + m_config +
+                  " (Input/output error).\nThe default settings are used; the file is left as it is.");
+    for (int save = 0; save < 2; ++save) {
+        SCOPED_TRACE(save);
+        EXPECT_FALSE(app.SaveSettings());
+        EXPECT_EQ(app.GetSettingsError(), "the file could not be read at start-up and is left as it is");
+        ASSERT_EQ(RecordedMessages().size(), 2u);  // said at the first save only
+        EXPECT_TRUE(RecordedMessages()[1].text.contains("could not be read at start-up and is left as it is"));
+    }
+    EXPECT_EQ(std::filesystem::read_symlink(m_config), "/proc/self/mem");
+    EXPECT_EQ(FolderEntries(m_dir.path().toStdString()), std::vector<std::string>{"config.dat"});
 }
 
 TEST_F(ProgramApp, StoredSettingsReachTheDocument) {

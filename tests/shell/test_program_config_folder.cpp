@@ -1,11 +1,12 @@
 // The folders the started program names by their bytes, also where a name is not UTF-8 (a byte
-// 0xE4) and no folder of another name (U+FFFD in its place) may be made: config.dat under
-// $XDG_CONFIG_HOME, else under $HOME/.config; the program's own folder (where QV03/vZKex lies) and its
+// 0xE4) and no folder of another name (U+FFFD in its place) may be made: config.dat and Qt's settings
+// under $XDG_CONFIG_HOME, else under $HOME/.config; the program's own folder (where QV03/vZKex lies) and its
 // private work folder under $XDG_CACHE_HOME, else under $HOME/.cache; and a file named on the command
 // line, also by a name relative to such a current folder.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -58,6 +59,10 @@ protected:
     void SetUp() override {
         QCoreApplication::setOrganizationName("ZentrioTests");
         QCoreApplication::setApplicationName("program_ConfigFolder");
+        // Qt settles the folder of QSettings() at its first use in a process and keeps it: settled
+        // here, under the test main's private home, so that no later write of any test lands in a
+        // folder of this one's, made again after its removal.
+        QSettings().fileName();
         ASSERT_TRUE(m_dir.isValid());
         m_base = m_dir.path().toStdString();
     }
@@ -99,14 +104,23 @@ TEST_F(ProgramConfigFolder, ConfigAndWorkFoldersLiveInFoldersWhoseNamesAreNotUtf
         CScopedEnv home("HOME", under("", c.home));
         const std::string file = m_base + c.config + "/config.dat";
 
-        // A missing file: the defaults, written there at start-up.
+        // Qt's settings (the recent-file list) lie beside the folder of config.dat, as
+        // <organisation>/<application>.conf.
+        const std::string qtSettings = m_base + c.config + ".conf";
+
+        // A missing file: the defaults, written there at start-up. An opened file goes into the
+        // recent-file list, which Qt writes.
         {
             CProteinApp app;
             ASSERT_TRUE(app.InitInstance({"protein"}));
             EXPECT_EQ(app.GetConfigPath(), file);
             EXPECT_EQ(app.m_nPort, 80);
             EXPECT_EQ(app.m_pszTmpDir, m_base + c.work + "/");
+            app.m_nOpenMode = CProteinApp::OPEN_REPLACE;
+            app.OpenDocumentFile(testdata::Pdb("1ubq.pdb").c_str());
+            ASSERT_EQ(app.GetMolecules()->Size(), 1);
         }
+        EXPECT_NE(ReadFile(qtSettings).find("1ubq.pdb"), std::string::npos) << "no settings in " << qtSettings;
         // Structures and potential files go there: the work folder is the user's alone.
         struct stat work {};
         ASSERT_EQ(::stat((m_base + c.work).c_str(), &work), 0);
@@ -124,6 +138,7 @@ TEST_F(ProgramConfigFolder, ConfigAndWorkFoldersLiveInFoldersWhoseNamesAreNotUtf
         CProteinApp app;
         ASSERT_TRUE(app.InitInstance({"protein"}));
         EXPECT_EQ(app.m_nPort, 8080);
+        EXPECT_EQ(app.GetRecentFiles(), QStringList{QString::fromStdString(testdata::Pdb("1ubq.pdb"))});
     }
 }
 

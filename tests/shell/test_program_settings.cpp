@@ -1,6 +1,6 @@
 // config.dat: the record's byte layout, byte-identical round trips, damaged files that must give the
 // defaults (or values within bounds) without reading past the data, a full disk that must keep the
-// old file, and paths that are no regular file.
+// old file, paths that are no regular file, and files the system cannot read.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -193,4 +194,43 @@ TEST(ProgramSettings, MissingOrUnwritablePathsReportAReason) {
     error.clear();
     EXPECT_FALSE(s.WriteFile("/proc/zentrio-cannot/config.dat", &error));
     EXPECT_FALSE(error.empty());
+}
+
+// A failed read says which kind of failure it met: a file the system could not read (here a link to
+// the reading program's memory at address 0, which gives EIO) is not a damaged one, and keeps the
+// system's reason.
+TEST(ProgramSettings, AFailedReadSaysWhetherTheFileWasMissingUnreadableOrNotOurs) {
+    QTemporaryDir dir;
+    auto at = [&dir](const char* name) { return dir.filePath(name).toStdString(); };
+    ASSERT_EQ(::symlink("/proc/self/mem", at("mem.dat").c_str()), 0);
+    ASSERT_EQ(::mkfifo(at("fifo.dat").c_str(), 0600), 0);
+    {
+        QFile f(dir.filePath("cut.dat"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const std::vector<std::uint8_t> bytes = Sample().Store();
+        f.write(reinterpret_cast<const char*>(bytes.data()), 1500);
+    }
+    using F = CSettings::EReadFailure;
+    const struct {
+        std::string path;
+        F failure;
+        const char* reason;
+    } cases[] = {
+        {at("missing.dat"), F::MISSING, "No such file or directory"},
+        {at("mem.dat"), F::UNREADABLE, "Input/output error"},
+        {at("cut.dat/config.dat"), F::UNREADABLE, "Not a directory"},
+        {at("fifo.dat"), F::NOT_REGULAR, "not a regular file"},
+        {dir.path().toStdString(), F::NOT_REGULAR, "not a regular file"},
+        {at("cut.dat"), F::NOT_SETTINGS, "damaged settings file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        CSettings s = Sample();
+        std::string error;
+        F failure = F::NONE;
+        EXPECT_FALSE(s.ReadFile(c.path, &error, &failure));
+        EXPECT_EQ(static_cast<int>(failure), static_cast<int>(c.failure));
+        EXPECT_EQ(error, c.reason);
+        EXPECT_EQ(s.Store(), Sample().Store());  // the record as it was
+    }
 }
