@@ -10,8 +10,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tests/app/child_test.h"
 
 extern char** environ;
 
@@ -67,3 +70,13 @@ private:
     pid_t m_server = 0;
     std::string m_name;
 };
+
+// Runs the disabled test (Suite.DISABLED_Name) of this test program in a child on a display of its
+// own (1280 x 1024, 24 bits); its exit status as RunTestInChild gives it, -2 when Xvfb did not start.
+inline int RunTestOnPrivateDisplay(const std::string& test) {
+    CPrivateDisplay display("1280x1024x24");
+    if (display.Name().empty())
+        return -2;
+    CScopedEnv onIt("DISPLAY", display.Name());
+    return RunTestInChild(std::filesystem::read_symlink("/proc/self/exe"), test);
+}

@@ -12,11 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <filesystem>
 #include <string>
 
 #include "tests/TestData.h"
-#include "tests/app/child_test.h"
 #include "tests/program/PrivateDisplay.h"
 #include "tests/program/ViewFrames.h"
 #include "shell/MainFrame.h"
@@ -94,9 +92,6 @@ TEST(ProgramLowWindow, DISABLED_ViewIsShownAgainAfterAWindowTooLowForIt) {
 TEST(ProgramLowWindow, ViewIsShownAgainAfterAWindowTooLowForIt) {
     if (QGuiApplication::platformName() == "offscreen")
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
-    CPrivateDisplay display("1280x1024x24");
-    ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
-    CScopedEnv onIt("DISPLAY", display.Name());
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe");
-    EXPECT_EQ(RunTestInChild(self, "ProgramLowWindow.DISABLED_ViewIsShownAgainAfterAWindowTooLowForIt"), 0);
+    EXPECT_EQ(RunTestOnPrivateDisplay("ProgramLowWindow.DISABLED_ViewIsShownAgainAfterAWindowTooLowForIt"), 0)
+        << "-2: Xvfb did not start";
 }
