@@ -51,7 +51,8 @@ int CBaseDialog::DoModal() {
 
 void CBaseDialog::OnOK() {
     if (IsChild()) {
-        SendCommand(parentWidget(), IDOK);
+        // To the dialog that holds the panel, past any frame the panel sits in.
+        SendCommand(GetEnclosingDialog(this), IDOK);
         return;
     }
     QDialog::done(IDOK);

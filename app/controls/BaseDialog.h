@@ -22,8 +22,8 @@ public:
     // Called by DoModal before the dialog is shown; derived dialogs create and fill controls here.
     virtual bool OnInitDialog() { return true; }
 
-    // Child panel: sends IDOK to the parent and IDCANCEL to the dialog that holds it
-    // (GetEnclosingDialog). Other dialogs: end with IDOK / IDCANCEL (a modeless one is hidden).
+    // Child panel: sends IDOK / IDCANCEL to the dialog that holds it (GetEnclosingDialog). Other
+    // dialogs: end with IDOK / IDCANCEL (a modeless one is hidden).
     virtual void OnOK();
     virtual void OnCancel();
 

@@ -43,10 +43,10 @@ bool SendNotify(QWidget* receiver, QWidget* from, int id, int code);
 bool SendCommand(QWidget* receiver, int id);
 bool SendUserMessage(QWidget* receiver, int message, QWidget* from);
 
-// The dialog that holds a widget, the receiver of its IDCANCEL: the nearest ancestor that is a
-// dialog (a panel dialog passes the command on to the dialog that holds it) or, without one, the
-// widget's window; null for a widget without a parent. Frames and group boxes between the widget
-// and its dialog are passed over: they take no commands.
+// The dialog that holds a widget, the receiver of its IDOK and IDCANCEL: the nearest ancestor that
+// is a dialog (a panel dialog passes the command on to the dialog that holds it) or, without one,
+// the widget's window; null for a widget without a parent. Frames and group boxes between the
+// widget and its dialog are passed over: they take no commands.
 QWidget* GetEnclosingDialog(const QWidget* widget);
 
 // The owner link and control id of a notifying control. The owner is the window set with SetOwner,

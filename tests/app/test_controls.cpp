@@ -286,6 +286,24 @@ TEST(NotifyEdit, EscCancelsItsDialogWhereverItSitsButOnlyForAnEscOfItsOwn) {
     }
 }
 
+// Enter in a numeric field, a panel of its own, is the OK of the dialog that holds it, also where a
+// frame lies between them (Open NMR's structure number).
+TEST(NumericEdit, EnterIsTheOkOfItsDialogWhereverItSits) {
+    for (const bool inFrame : {false, true}) {
+        SCOPED_TRACE(inFrame ? "in a frame" : "in the dialog");
+        CRecordingDialog dialog;
+        QWidget* holder = inFrame ? static_cast<QWidget*>(new QFrame(&dialog)) : &dialog;
+        CNotifyEdit* edit = (new CNumericEdit("Structure number:", holder, false, WS_TABSTOP))->GetEdit();
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        edit->setFocus();
+        edit->setText("3");
+        PressAndRelease(edit, Qt::Key_Return);
+        EXPECT_EQ(dialog.m_commands, std::vector<int>{IDOK});
+        EXPECT_EQ(edit->text(), "3");
+    }
+}
+
 TEST(NotifyControls, ButtonAndComboReportToTheirOwner) {
     CRecordingDialog owner;
     CRecordingDialog frameOwner;
