@@ -114,11 +114,17 @@ void CProteinApp::SetupDirectories() {
 }
 
 // The copies of old contents that saves in place which did not end left in the program's folder
-// for them: the user learns which file each held and where it is.
+// for them: the user learns which file each held and where it is. The work folder, where such
+// copies went before they were kept with the user's state, is looked at too.
 void CProteinApp::ReportKeptCopies() {
-    if (m_pszKeptDir.empty())
-        return;
-    const std::vector<CKeptCopy> copies = FindKeptCopies(m_pszKeptDir);
+    std::vector<CKeptCopy> copies;
+    const std::string work = m_pszTmpDir.empty() ? std::string() : m_pszTmpDir.substr(0, m_pszTmpDir.size() - 1);
+    for (const std::string& folder : {m_pszKeptDir, work}) {
+        if (folder.empty())
+            continue;
+        std::vector<CKeptCopy> found = FindKeptCopies(folder);
+        copies.insert(copies.end(), found.begin(), found.end());
+    }
     if (copies.empty())
         return;
     QString text = copies.size() == 1
@@ -126,13 +132,18 @@ void CProteinApp::ReportKeptCopies() {
                                  "Its old contents were kept:\n")
                        : QString("Saves over these files did not end, and the files may hold part of the new "
                                  "text. Their old contents were kept:\n");
-    for (const CKeptCopy& copy : copies) {
+    // A box that still fits on the screen: the first copies, then how many more.
+    constexpr std::size_t MOST_LISTED = 12;
+    for (std::size_t i = 0; i < copies.size() && i < MOST_LISTED; ++i) {
+        const CKeptCopy& copy = copies[i];
         const QString source = copy.source.empty()
                                    ? QString("a file named %1 (its folder is not known)")
                                          .arg(DecodeNativePath(QByteArray::fromStdString(copy.name)))
                                    : DecodeNativePath(QByteArray::fromStdString(copy.source));
         text += QString("\n%1\n    kept in %2\n").arg(source, DecodeNativePath(QByteArray::fromStdString(copy.path)));
     }
+    if (copies.size() > MOST_LISTED)
+        text += QString("\nand %1 more copies in the same folders\n").arg(copies.size() - MOST_LISTED);
     text += copies.size() == 1 ? QString("\nThe copy stays until you remove it.")
                                : QString("\nEach copy stays until you remove it.");
     ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, GetAppTitle(), text);

@@ -73,17 +73,25 @@ TEST_F(ProgramApp, StartsEmptyWithModelCommandsDisabled) {
 }
 
 // Copies of old contents that saves in place left in the program's folder for them (with the user's
-// state, not in the cache) are reported at the start, each with the file it held, and stay; a start
-// without such copies says nothing.
+// state, not in the cache) are reported at the start, each with the file it held, and stay, as is a
+// copy an earlier version left in the work folder; a start without such copies says nothing.
 TEST_F(ProgramApp, CopiesThatSavesLeftAreReportedAtTheStart) {
     const std::string kept = EncodeNativePath(QString::fromLocal8Bit(qgetenv("XDG_STATE_HOME")) + "/ZentrioTests/" +
                                               QCoreApplication::applicationName() + "/old-contents")
                                  .toStdString();
+    // And one that an earlier version left in the work folder, where such copies went before.
+    const std::string work = EncodeNativePath(QString::fromLocal8Bit(qgetenv("XDG_CACHE_HOME")) + "/ZentrioTests/" +
+                                              QCoreApplication::applicationName() + "/tmp")
+                                 .toStdString();
+    const std::string earlier = work + "/model.pdb.old-Qr56St";
     // The other tests of this program start with no copy left, whatever this one finds.
     struct CRemoved {
-        std::string folder;
-        ~CRemoved() { std::filesystem::remove_all(folder); }
-    } removed{kept};
+        std::string folder, file;
+        ~CRemoved() {
+            std::filesystem::remove_all(folder);
+            std::filesystem::remove(file);
+        }
+    } removed{kept, earlier};
     std::filesystem::remove_all(kept);
     RecordedMessages().clear();
     Start();
@@ -96,6 +104,7 @@ TEST_F(ProgramApp, CopiesThatSavesLeftAreReportedAtTheStart) {
     WriteFile(kept + "/1a0q_LH.aln.old-Ab12Cd", "CLUSTAL W");
     WriteFile(kept + "/1a0q_LH.aln.old-Ab12Cd.source", "/home/u/alignments/1a0q_LH.aln");
     WriteFile(kept + "/notes.old-Xy34Zw", "old notes");
+    WriteFile(earlier, "old model");
     RecordedMessages().clear();
     Start();
     ASSERT_EQ(RecordedMessages().size(), 1u);
@@ -105,6 +114,7 @@ TEST_F(ProgramApp, CopiesThatSavesLeftAreReportedAtTheStart) {
               "were kept:\n"
               "\n/home/u/alignments/1a0q_LH.aln\n    kept in " + kept + "/1a0q_LH.aln.old-Ab12Cd\n"
               "\na file named notes (its folder is not known)\n    kept in " + kept + "/notes.old-Xy34Zw\n"
+              "\na file named model.pdb (its folder is not known)\n    kept in " + work + "/model.pdb.old-Qr56St\n"
               "\nEach copy stays until you remove it.");
     EXPECT_EQ(FolderEntries(kept), (std::vector<std::string>{"1a0q_LH.aln.old-Ab12Cd", "1a0q_LH.aln.old-Ab12Cd.source",
                                                              "notes.old-Xy34Zw"}));
