@@ -450,8 +450,9 @@ TEST(FileReplacement, InPlaceTheOldTextStaysWholeWhateverFails) {
         CSpareFolder spare;
         const std::string path = LinkedFile(dir, c.old);
         ASSERT_NE(path, "");
-        if (c.hole)
+        if (c.hole) {
             ASSERT_TRUE(PunchHole(path, c.hole));
+        }
         const struct timespec longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), longAgo, 0), 0);
         const struct stat before = Stat(path);
@@ -497,8 +498,9 @@ TEST(FileReplacement, InPlaceTheCopyStaysWherePuttingTheOldTextBackFails) {
         CFileSystemWithout calls(path);
         c.set(calls);
         const std::string error = Save(path, std::string(24000, 'n'), calls);
-        if (c.blocksAsBefore)
+        if (c.blocksAsBefore) {
             EXPECT_EQ(Stat(path).st_blocks, blocksBefore) << "the file's blocks (512 bytes)";
+        }
         const std::string lead = c.lead + dir / "file.old-";
         ASSERT_EQ(error.substr(0, lead.size()), lead);
         const std::string copy = error.substr(std::string(c.lead).size());
@@ -866,7 +868,7 @@ TEST(FileReplacement, WritesInPlaceAnotherUsersFileInTheirFolder) {
 namespace {
 
 // The process's address space now, in bytes (the first field of /proc/self/statm is in pages).
-unsigned long long AddressSpace() {
+[[maybe_unused]] unsigned long long AddressSpace() {
     std::ifstream statm("/proc/self/statm");
     unsigned long long pages = 0;
     statm >> pages;

@@ -287,8 +287,9 @@ void ExpectOnDisks(const std::vector<CDiskCase>& cases) {
             EXPECT_EQ(report.freeAfter, report.freeBefore) << "the disk's free blocks";
         }
         // On btrfs the file holds no block more than before, those of its old text included.
-        if (*c.error && c.roughly)
+        if (*c.error && c.roughly) {
             EXPECT_LE(report.blocksAfter, report.blocksBefore) << "the file's blocks (512 bytes)";
+        }
         if (c.fill && !c.roughly) {
             EXPECT_EQ(report.available, static_cast<long long>(c.free)) << "the free blocks the fill left";
         }

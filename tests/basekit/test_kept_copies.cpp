@@ -187,8 +187,9 @@ TEST(KeptCopies, ASaveKilledMidwayLeavesOnlyCompleteCopiesUnderACopysName) {
             Tell(pipe, saved ? "saved" : file.GetError());
         });
         ASSERT_TRUE(WIFSIGNALED(result.status)) << result.How() << ": " << result.text;
-        if (c.when == When::MakingTheCopy)
+        if (c.when == When::MakingTheCopy) {
             EXPECT_EQ(ReadFile(path), old);
+        }
         EXPECT_EQ(Entries(dir.Path()), c.folder);
         const std::vector<CKeptCopy> kept = FindKeptCopies(spare.Path());
         EXPECT_EQ(Entries(spare.Path()), c.spare);
@@ -198,8 +199,10 @@ TEST(KeptCopies, ASaveKilledMidwayLeavesOnlyCompleteCopiesUnderACopysName) {
             EXPECT_EQ(kept[0].name, "file");
             EXPECT_EQ(ReadFile(kept[0].path), old);
         }
-        for (const std::string& name : FolderEntries(dir.Path()))
-            if (std::regex_match(name, std::regex("file\\.old-[A-Za-z0-9]{6}")))
+        for (const std::string& name : FolderEntries(dir.Path())) {
+            if (std::regex_match(name, std::regex("file\\.old-[A-Za-z0-9]{6}"))) {
                 EXPECT_EQ(ReadFile(dir / name), old) << "a copy under a copy's name is complete";
+            }
+        }
     }
 }
