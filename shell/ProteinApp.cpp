@@ -11,6 +11,7 @@
 #include "app/tasks/WaitDialog.h"
 #include "basekit/FileReplacement.h"
 #include "basekit/KeptCopies.h"
+#include "shell/DefaultColormap.h"
 #include "shell/MainFrame.h"
 #include "shell/StartupPaths.h"
 #include "dialogs/DisplayOptionsDialog.h"
@@ -150,6 +151,8 @@ void CProteinApp::ReportKeptCopies() {
 }
 
 bool CProteinApp::InitInstance(const QStringList& arguments) {
+    // Before the first window: every window of the screen's visual shares its default colormap.
+    UseDefaultColormapForWindows();
     m_pDocument = std::make_unique<CProteinDoc>();
     m_pDocument->SetApp(this);
     m_pDocument->SetColorManager(m_pColorManager.get());

@@ -2,8 +2,11 @@
 // box and its "Visible and hidden" window, and the "not found" box of Qt's own Open dialog, read
 // back from the X server's pixels (QWidget::grab would render through Qt's backing store and show
 // what Qt drew whether or not it reached the screen), on a display of its own where no other
-// program's window can lie over them. The boxes are real modal ones; a timer finds each in its
-// loop, waits for its paint and for its colours on the screen, and closes it.
+// program's window can lie over them. The screen is read twice: the root window's own pixels, and
+// the screen as xwd -root rebuilds it window by window for each visual and colormap, where a window
+// lying wholly over another of the same private colormap came out black. The boxes are real modal
+// ones; a timer finds each in its loop, waits for its paint and for its colours on the screen, and
+// closes it.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -31,6 +34,7 @@
 #include "tests/app/recorded_messages.h"
 #include "tests/program/PrivateDisplay.h"
 #include "tests/program/ViewFrames.h"
+#include "tests/program/XwdScreen.h"
 #include "tests/seqpanel/editor_fixtures.h"
 
 namespace {
@@ -52,9 +56,12 @@ struct CSeen {
     QString title;
     QString text;          // a message box's text
     bool painted = false;  // shown, exposed and painted
-    double background = 0; // share of its pixels on the screen in its window colour (0.24 for the
-                           // rows window, whose lists are white; 0.87 and more for the boxes)
-    double ink = 0;        // share of them as dark as text
+    // Of its pixels on the screen, the share in its window colour (0.24 for the rows window, whose
+    // lists are white; 0.87 and more for the boxes) and the share as dark as text: read from the
+    // root window, and from the screen as xwd -root gives it.
+    double background = 0, ink = 0;
+    double xwdBackground = 0, xwdInk = 0;
+    QString xwdError;  // why xwd's screen could not be read
 };
 
 // Share of the image's pixels that pass the test.
@@ -68,9 +75,13 @@ double Share(const QImage& image, const std::function<bool(QRgb)>& test) {
     return static_cast<double>(hits) / (static_cast<double>(image.width()) * image.height());
 }
 
+// Whether the shares are those of a window drawn with its text: its window colour on a good part
+// of it and some dark text, not all dark.
+bool Drawn(double background, double ink) { return background > 0.15 && ink > 0.002 && ink < 0.5; }
+
 // Waits until the window is exposed and has painted (after an update asked for now), then until the
-// screen under it shows its window colour on a good part of it and some dark text, not all dark. A window that
-// never reaches the screen ends the wait at its bound with the shares it had.
+// screen under it, read both ways, shows the window drawn. A window that never reaches the screen
+// ends the wait at its bound with the shares it had.
 CSeen SeeOnScreen(QWidget* window) {
     CSeen seen;
     seen.title = window->windowTitle();
@@ -93,7 +104,10 @@ CSeen SeeOnScreen(QWidget* window) {
                 window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
             seen.background = Share(screen, [&](QRgb p) { return (p & 0xFFFFFF) == background; });
             seen.ink = Share(screen, [](QRgb p) { return qGray(p) < 96; });
-            return seen.background > 0.15 && seen.ink > 0.002 && seen.ink < 0.5;
+            const QImage rebuilt = programtest::XwdRootImage(&seen.xwdError).copy(area);
+            seen.xwdBackground = Share(rebuilt, [&](QRgb p) { return (p & 0xFFFFFF) == background; });
+            seen.xwdInk = Share(rebuilt, [](QRgb p) { return qGray(p) < 96; });
+            return Drawn(seen.background, seen.ink) && Drawn(seen.xwdBackground, seen.xwdInk);
         },
         programtest::kEventBound);
     Q_UNUSED(shown);  // the shares tell how far it got
@@ -132,6 +146,10 @@ void ExpectOnScreen(const CSeen& seen, const char* what) {
     EXPECT_GT(seen.background, 0.15) << "share of the window colour on the screen";
     EXPECT_GT(seen.ink, 0.002) << "share of text-dark pixels on the screen";
     EXPECT_LT(seen.ink, 0.5) << "share of text-dark pixels on the screen";
+    EXPECT_TRUE(seen.xwdError.isEmpty()) << seen.xwdError.toStdString();
+    EXPECT_GT(seen.xwdBackground, 0.15) << "share of the window colour on the screen as xwd -root reads it";
+    EXPECT_GT(seen.xwdInk, 0.002) << "share of text-dark pixels on the screen as xwd -root reads it";
+    EXPECT_LT(seen.xwdInk, 0.5) << "share of text-dark pixels on the screen as xwd -root reads it";
 }
 } // namespace
 
