@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -39,6 +40,16 @@ int CFileSystemCalls::Link(const char* from, const char* to) {
     return ::linkat(AT_FDCWD, from, AT_FDCWD, to, AT_SYMLINK_FOLLOW);
 }
 int CFileSystemCalls::Clone(int to, int from) { return ::ioctl(to, FICLONE, from); }
+int CFileSystemCalls::Stat(int fd, struct stat* info) { return ::fstat(fd, info); }
+int CFileSystemCalls::Lock(int fd, int operation) {
+    int result;
+    while ((result = ::flock(fd, operation)) != 0 && errno == EINTR) {
+    }
+    return result;
+}
+int CFileSystemCalls::ChangeMode(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+int CFileSystemCalls::ChangeOwner(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
+int CFileSystemCalls::SetTimes(int fd, const struct timespec times[2]) { return ::futimens(fd, times); }
 
 int WriteFully(CFileSystemCalls& calls, int fd, const char* data, std::size_t size, std::size_t* written) {
     while (size > 0) {

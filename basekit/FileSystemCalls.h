@@ -3,8 +3,10 @@
 // (the file synced before it is renamed into place) or to make one of them fail.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/types.h>
+#include <time.h>
 
 #include <cstddef>
 
@@ -38,6 +40,17 @@ public:
     // anew: btrfs, XFS with reflinks), without writing a data block: 0, or -1 with errno set
     // (EOPNOTSUPP, EXDEV, EINVAL where it cannot).
     virtual int Clone(int to, int from);
+    // The state of the open file: 0, or -1 with errno set.
+    virtual int Stat(int fd, struct stat* info);
+    // flock on the open file (LOCK_EX, LOCK_SH, LOCK_UN, with LOCK_NB): 0, or -1 with errno set
+    // (EWOULDBLOCK where another descriptor holds it).
+    virtual int Lock(int fd, int operation);
+    // The open file's permission bits: 0, or -1 with errno set.
+    virtual int ChangeMode(int fd, mode_t mode);
+    // The open file's owner and group ((uid_t)-1 or (gid_t)-1 keeps one): 0, or -1 with errno set.
+    virtual int ChangeOwner(int fd, uid_t owner, gid_t group);
+    // The open file's access and modification times, as futimens takes them: 0, or -1 with errno set.
+    virtual int SetTimes(int fd, const struct timespec times[2]);
 
     // The system's calls, unchanged.
     static CFileSystemCalls& System();
