@@ -210,6 +210,9 @@ TEST(UnzipCommand, UnpacksWholeStreamsOnlyAndLeavesNoFileOtherwise) {
     WriteFile(dir.filePath("plain.ent.gz").toStdString(), original);
     WriteFile(dir.filePath("empty.ent.gz").toStdString(), "");
     pack("big.ent.gz", std::string(4096, 'A'));
+    // Unpacked text that the writer's buffer holds whole: the disk refuses it only when the file is
+    // closed, and a close that fails must fail the unpack, or a cut file takes the entry's name.
+    pack("small.ent.gz", original.substr(0, 1000));
     // Files the system cannot read: a link to the reading program's memory at address 0 (EIO), a folder.
     ASSERT_EQ(::symlink("/proc/self/mem", at("mem.ent.gz").c_str()), 0);
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.ent.gz"));
@@ -232,7 +235,8 @@ TEST(UnzipCommand, UnpacksWholeStreamsOnlyAndLeavesNoFileOtherwise) {
                  {"mem.ent.gz", any, false, "Cannot read file: " + at("mem.ent.gz") + " (Input/output error)"},
                  {"folder.ent.gz", any, false, "Cannot read file: " + at("folder.ent.gz") + " (Is a directory)"},
                  {longName, any, false, "Cannot create file: " + at(longName.substr(0, 252)) + " (File name too long)"},
-                 {"good.ent.gz", any, false, "Cannot write file: " + at("good.ent") + " (File too large)", 4096}};
+                 {"good.ent.gz", any, false, "Cannot write file: " + at("good.ent") + " (File too large)", 4096},
+                 {"small.ent.gz", any, false, "Cannot write file: " + at("small.ent") + " (File too large)", 100}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file.substr(0, 20) + (c.fileSizeLimit ? " on a full disk" : ""));
         CUnzipCommand unzip;
@@ -254,5 +258,5 @@ TEST(UnzipCommand, UnpacksWholeStreamsOnlyAndLeavesNoFileOtherwise) {
         }
     }
     // Nothing but the packed files is left (no temporary files).
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 7);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 8);
 }

@@ -13,8 +13,9 @@ failures=0
 # does, for a listing (-N) too, and ends with the status asked for that folder.
 mkdir -p "$work/repo/scripts" "$work/bin"
 cp "$script" "$work/repo/scripts/test"
-printf '#!/bin/sh\nexit 0\n' > "$work/repo/scripts/setup"
-printf '#!/bin/sh\nexit 0\n' > "$work/repo/scripts/build"
+# The set-up and build stand-ins fail where the row asks (STANDIN_FAILS: "setup", "normal" or "asan").
+printf '#!/bin/sh\n[ "${STANDIN_FAILS:-}" = setup ] && exit 100\nexit 0\n' > "$work/repo/scripts/setup"
+printf '#!/bin/sh\n[ "${STANDIN_FAILS:-}" = "$1" ] && exit 3\nexit 0\n' > "$work/repo/scripts/build"
 cat > "$work/bin/xvfb-run" <<'STANDIN'
 #!/bin/sh
 while [ $# -gt 0 ]; do case "$1" in -a) shift ;; -s) shift 2 ;; *) break ;; esac; done
@@ -51,7 +52,7 @@ LOG
 }
 
 # One row: the statuses of the normal and the sanitizer run; what the command must end with and
-# print.
+# print. STANDIN_FAILS, set around a row, makes a set-up or build step fail.
 check() {
   local what=$1 normal=$2 sanitizer=$3 want=$4
   shift 4
@@ -84,6 +85,11 @@ check "the sanitizer run ends otherwise" 0 2 2
 if ! grep -q "FileReplacementOnDisks" "$work/repo/build-asan/Testing/Temporary/LastTest.log"; then
   echo "FAIL: the sanitizer run's LastTest.log was rewritten after the run"; failures=$((failures + 1))
 fi
+
+# A failed step ends the command with its status, though the runs of an old build would pass.
+STANDIN_FAILS=setup check "the set-up fails" 0 0 100
+STANDIN_FAILS=normal check "the normal build fails" 0 0 3
+STANDIN_FAILS=asan check "the sanitizer build fails" 0 0 3
 
 [ "$failures" -eq 0 ] && echo "scripts/test: every row holds"
 exit $((failures > 0))
