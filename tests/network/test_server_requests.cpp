@@ -4,6 +4,7 @@
 // split the request, an upload the request cannot carry or cannot read, and names from the server
 // that are refused before they reach a URL.
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -109,6 +110,21 @@ TEST(ServerRequests, CEResultBringsBothStructuresAndTheAlignmentJoinedToTheirCha
     EXPECT_EQ(alignment->m_pChain1, static_cast<CMolecule*>(run.network.GetMolecules()->Get(0))->GetChain('A', 0));
     EXPECT_EQ(alignment->m_pChain2, static_cast<CMolecule*>(run.network.GetMolecules()->Get(1))->GetChain('B', 0));
     EXPECT_EQ(alignment->m_alignedLength, 16);
+}
+
+// The stand-in keeps the bodies it receives only where a test asks for a record, in the test's own
+// folder: nothing lands in the system's temporary folder.
+TEST(ServerRequests, TheStandInKeepsNoBodyUnlessATestAsks) {
+    QTemporaryDir temporary;
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    CPeerProcess server("http_standin.py");
+    qputenv("TMPDIR", saved);
+    ASSERT_TRUE(server.IsRunning());
+    CRequestRun run;
+    EXPECT_EQ(run.RunCE("1ubq", server.Port()), "ok");
+    EXPECT_EQ(run.RunMarlind("1ubq", ">a\nMQIF\n>b\nMKIF\n", server.Port()), "ok");
+    EXPECT_EQ(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(", ").toStdString(), "");
 }
 
 TEST(ServerRequests, MarlindResultNamingTwoStructuresBringsBoth) {

@@ -148,9 +148,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             fields, id_field, kind = MARLIND_FIELDS, "PDB_ID", "marlind"
         else:
             return self.reply(404, "no such script")
-        # Every body that arrives is kept, a malformed one too: a test can tell that nothing was sent.
-        with open(os.path.join(self.server.record_dir, kind + ".body"), "wb") as out:
-            out.write(body)
+        # Where the test asked for a record, every body that arrives is kept, a malformed one too: the
+        # test can tell that nothing was sent. Without one nothing is written, so no test leaves files
+        # outside its own folder.
+        if self.server.record_dir:
+            with open(os.path.join(self.server.record_dir, kind + ".body"), "wb") as out:
+                out.write(body)
         if not self.headers.get("Content-Type", "").startswith("multipart/form-data"):
             return self.reply(200, "Error: not a multipart form\n")
         try:
@@ -297,7 +300,7 @@ def main():
     server.peers_data = os.path.join(here, "data")
     server.pdb_dir = os.path.join(args.testdata, "pdb")
     server.no_pdb_text = os.path.join(args.testdata, "aln", "globins4.sto")
-    server.record_dir = args.record or os.environ.get("TMPDIR", "/tmp")
+    server.record_dir = args.record
     server.stall_marker = os.path.join(args.record, "stalled") if args.record else None
     server.stall_seconds = args.stall
     server.endless_bytes = args.endless_bytes
