@@ -5,6 +5,7 @@
 #include "app/controls/MessageSink.h"
 #include "app/document/ProteinDoc.h"
 #include "app/document/Settings.h"
+#include "app/files/NativePath.h"
 #include "shell/MainFrame.h"
 #include "shell/StartupPaths.h"
 #include "dialogs/DisplayOptionsDialog.h"
@@ -19,6 +20,9 @@ const char* const DEFAULT_SERVER = "zentrio.quorvane.org";
 // organisation and application), built from the environment's own bytes: Qt decodes a folder name
 // that is not UTF-8 with U+FFFD, and the file would land in a folder made under another name.
 std::string DefaultConfigPath() { return UserFolder("XDG_CONFIG_HOME", ".config") + "/config.dat"; }
+
+// The path as the messages name it: byte for byte, also where it is not UTF-8.
+QString Shown(const std::string& path) { return DecodeNativePath(QByteArray::fromStdString(path)); }
 } // namespace
 
 std::string CProteinApp::GetConfigPath() {
@@ -40,7 +44,7 @@ bool CProteinApp::SaveSettings() {
             ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, GetAppTitle(),
                         QString("The settings file %1 could not be read at start-up and is left as it is:\n"
                                 "the settings of this run are not saved.")
-                            .arg(QString::fromStdString(path)));
+                            .arg(Shown(path)));
         }
         return false;
     }
@@ -89,7 +93,7 @@ bool CProteinApp::SaveSettings() {
     if (m_pMainFrame)
         ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, GetAppTitle(),
                     QString("Cannot write the settings file %1:\n%2")
-                        .arg(QString::fromStdString(path), QString::fromStdString(m_strSettingsError)));
+                        .arg(Shown(path), QString::fromStdString(m_strSettingsError)));
     return false;
 }
 
@@ -115,14 +119,14 @@ void CProteinApp::LoadSettings() {
             ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, GetAppTitle(),
                         QString("Cannot read the settings file %1 (%2).\nThe default settings are used; the file is "
                                 "left as it is.")
-                            .arg(QString::fromStdString(path), QString::fromStdString(error)));
+                            .arg(Shown(path), QString::fromStdString(error)));
             return;
         }
         if (failure == CSettings::EReadFailure::NOT_REGULAR) {
             m_strSettingsError = "not a regular file";
             ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, GetAppTitle(),
                         QString("The settings file %1 is not a regular file.\nThe default settings are used.")
-                            .arg(QString::fromStdString(path)));
+                            .arg(Shown(path)));
             return;
         }
         SaveSettings();

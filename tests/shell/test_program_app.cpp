@@ -411,6 +411,25 @@ TEST_F(ProgramApp, SettingsFileThatCannotBeReadIsLeftAsItIsWithTheReason) {
     EXPECT_EQ(FolderEntries(m_dir.path().toStdString()), std::vector<std::string>{"config.dat"});
 }
 
+// A settings folder whose name is not UTF-8 is named in the messages by its bytes, as every other
+// path the program shows.
+TEST_F(ProgramApp, SettingsMessagesNameAFolderThatIsNotUtf8ByItsBytes) {
+    const std::string folder = m_dir.path().toStdString() + "/n\xE4me";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    m_config = folder + "/config.dat";
+    ASSERT_EQ(::symlink("/proc/self/mem", m_config.c_str()), 0);
+    RecordedMessages().clear();
+    CProteinApp& app = Start();
+    EXPECT_FALSE(app.SaveSettings());
+    ASSERT_EQ(RecordedMessages().size(), 2u);
+    EXPECT_EQ(EncodeNativePath(RecordedMessages()[0].text).toStdString(),
+              "Cannot read the settings file " + m_config +
+                  " (Input/output error).\nThe default settings are used; the file is left as it is.");
+    EXPECT_EQ(EncodeNativePath(RecordedMessages()[1].text).toStdString(),
+              "The settings file " + m_config +
+                  " could not be read at start-up and is left as it is:\nthe settings of this run are not saved.");
+}
+
 TEST_F(ProgramApp, StoredSettingsReachTheDocument) {
     CSettings s;
     s.m_nDetailLevel = 25;
