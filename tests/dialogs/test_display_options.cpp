@@ -257,7 +257,7 @@ TEST_F(DisplayOptions, CheckBoxesChangeTheModelByMouseAndKeyboard) {
     dialog.hide();
 }
 
-TEST_F(DisplayOptions, CancelRestoresTheChoicesButNotTheFields) {
+TEST_F(DisplayOptions, CancelRestoresTheChoicesAndTheFields) {
     dialog.SetMolecules(&vector);
     dialog.SetRibbonWidth(1.0f);
     dialog.show();
@@ -268,8 +268,9 @@ TEST_F(DisplayOptions, CancelRestoresTheChoicesButNotTheFields) {
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(app.calls.empty());
     EXPECT_EQ(context->GetEntity(0)->GetCurrentSchemeMask(), 0x1);
-    EXPECT_FLOAT_EQ(dialog.GetRibbonWidth(), 1.5f);
-    // Shown again: the rows show the restored choice and the width counts as accepted.
+    EXPECT_FLOAT_EQ(dialog.GetRibbonWidth(), 1.0f);
+    EXPECT_EQ(dialog.GetField(CDisplayOptionsDialog::RIBBON_WIDTH)->GetEdit()->text(), "1.00");
+    // Shown again: the rows show the restored choice, and nothing counts as changed.
     dialog.show();
     EXPECT_EQ(Row(0)->GetCombo(2)->currentText(), "By Element");
     EXPECT_FALSE(dialog.IsModified());
