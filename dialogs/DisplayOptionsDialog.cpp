@@ -372,6 +372,10 @@ int CDisplayOptionsDialog::CancelChanges() {
     if (!m_pContext)
         return 0;
     m_pContext->CancelChanges();
+    // A size typed and not applied is given up: the next opening accepts what the fields show.
+    for (CNumericEdit* field : m_pFields)
+        if (field)
+            field->RevertValue();
     UpdateApplyState();
     return 1;
 }

@@ -95,7 +95,8 @@ public:
     int GetVoxelCount() const;
 
     // The context's current choices become the applied ones and every row and field accepts its state
-    // (0 without a context); or the applied choices come back (rows and fields keep what they show).
+    // (0 without a context); or the applied choices come back and every field shows its accepted value
+    // again, the one in force (the rows follow the choices when the window is shown).
     int ApplyChanges();
     int CancelChanges();
     // The Apply button: report to the application, then apply.

@@ -163,13 +163,6 @@ void CDisplayStylePanelDialog::ReportChange() {
         dialog->UpdateApplyState();
 }
 
-bool CDisplayStylePanelDialog::OnCommand(int id) {
-    // Enter in a row is not the dialog's OK.
-    if (id == IDOK)
-        return true;
-    return CBaseDialog::OnCommand(id);
-}
-
 bool CDisplayStylePanelDialog::OnUserMessage(int message, QWidget* from) {
     if (message == WM_COLOR_CHOSEN) {
         ReportChange();

@@ -2,7 +2,8 @@
 // context with its caption, one control per choice set (a list for a list-mode set, a check box for a
 // two-choice set) and a colour button for the group's custom colour. The controls write the user's
 // choice straight into the sets; the dialog applies or cancels all sets together. An accepted
-// snapshot of the controls tells whether the row was changed.
+// snapshot of the controls tells whether the row was changed. Enter and Esc on a control are the
+// dialog's OK and Cancel, which the row, a panel, passes on to it.
 #pragma once
 
 #include "app/controls/BaseDialog.h"
@@ -62,11 +63,7 @@ public:
     CColoredButton* GetColorButton() const { return m_pColorButton; }
     QLabel* GetCaption() const { return m_pCaption; }
 
-    // Enter in the row is not the dialog's OK: it does nothing.
-    void OnOK() override {}
-
 protected:
-    bool OnCommand(int id) override;
     bool OnUserMessage(int message, QWidget* from) override;
 
 private:

@@ -285,6 +285,9 @@ void CModelOptionsDialog_Residues::SetMolecule(CMolecule* molecule) {
 }
 
 void CModelOptionsDialog_Residues::RefreshChecks() {
+    // A number typed and not applied is given up, also where no chain is chosen to show its range.
+    m_pFirst->RevertValue();
+    m_pLast->RevertValue();
     if (!m_pMolecule)
         return;
     ReadRanges();

@@ -98,7 +98,8 @@ public:
     // One line per chain with the range of its shown residues (all of its residue numbers at first).
     void SetMolecule(CMolecule* molecule) override;
     void ClearMolecule() override;
-    // The ranges read again from the tree, the selected line kept (after Cancel).
+    // The ranges read again from the tree, the selected line kept, the fields' typed numbers given up
+    // (after Cancel).
     void RefreshChecks() override;
 
     void OnChainSelected();

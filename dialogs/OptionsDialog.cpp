@@ -76,25 +76,18 @@ void COptionsDialog::ShowTexts() {
 
 void COptionsDialog::SetBackgroundColor(COLORREF color) { m_pBackground->SetColor(color); }
 
-void COptionsDialog::SetDetailLevel(int level) {
-    m_strText[Rules::DETAIL_LEVEL] = QString::number(level);
+void COptionsDialog::SetText(int field, const QString& text) {
+    m_strText[field] = m_strInForce[field] = text;
     ShowTexts();
 }
 
-void COptionsDialog::SetModelScale(double scale) {
-    m_strText[Rules::MODEL_SCALE] = Fixed2(scale);
-    ShowTexts();
-}
+void COptionsDialog::SetDetailLevel(int level) { SetText(Rules::DETAIL_LEVEL, QString::number(level)); }
 
-void COptionsDialog::SetRotationSpeed(double speed) {
-    m_strText[Rules::ROTATION_SPEED] = Fixed2(speed);
-    ShowTexts();
-}
+void COptionsDialog::SetModelScale(double scale) { SetText(Rules::MODEL_SCALE, Fixed2(scale)); }
 
-void COptionsDialog::SetScalingSpeed(double speed) {
-    m_strText[Rules::SCALING_SPEED] = Fixed2(speed);
-    ShowTexts();
-}
+void COptionsDialog::SetRotationSpeed(double speed) { SetText(Rules::ROTATION_SPEED, Fixed2(speed)); }
+
+void COptionsDialog::SetScalingSpeed(double speed) { SetText(Rules::SCALING_SPEED, Fixed2(speed)); }
 
 COLORREF COptionsDialog::GetBackgroundColor() const { return m_pBackground->GetColor(); }
 
@@ -122,7 +115,7 @@ void COptionsDialog::OnTextEdited(int field) {
         edit->setText(kept);
         edit->setCursorPosition(cursor < 0 ? 0 : cursor);
     }
-    // The fields are the texts: what is typed stays, also through Cancel.
+    // The fields are the texts: what is typed stays when a setter shows the texts anew.
     for (int i = 0; i < FIELD_COUNT; ++i)
         m_strText[i] = m_pEdit[i]->text();
 }
@@ -143,12 +136,21 @@ void COptionsDialog::OnOK() {
         }
         return;
     }
+    for (int i = 0; i < FIELD_COUNT; ++i)
+        m_strInForce[i] = m_strText[i];
     CBaseDialog::OnOK();
     // The values reach the document and the view before the listener writes config.dat.
     if (m_pHost)
         m_pHost->ApplyViewOptions();
     if (m_pListener)
         m_pListener->OnDisplayPropertiesChanged();
+}
+
+void COptionsDialog::OnCancel() {
+    for (int i = 0; i < FIELD_COUNT; ++i)
+        m_strText[i] = m_strInForce[i];
+    ShowTexts();
+    CBaseDialog::OnCancel();
 }
 
 void COptionsDialog::showEvent(QShowEvent* event) {

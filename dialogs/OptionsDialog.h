@@ -29,7 +29,8 @@ public:
         m_pListener = listener;
     }
 
-    // Each text setter stores its text ("%d" or "%.2f") and then shows all four texts in their fields.
+    // Each text setter stores its text ("%d" or "%.2f") as the one in force and then shows all four
+    // texts in their fields.
     void SetBackgroundColor(COLORREF color);
     void SetDetailLevel(int level);
     void SetModelScale(double scale);
@@ -47,8 +48,11 @@ public:
     CColoredButton* GetColorButton() const { return m_pBackground; }
 
     // OK takes the fields' texts when the view can use them (else it says why and stays open), hides
-    // the window and has the application apply them; Cancel hides it and puts nothing back.
+    // the window and has the application apply them; Cancel hides it and puts back the texts in force
+    // (those of the setters and the last OK), so that a cancelled text neither shows at the next
+    // opening nor comes into force at the next OK. The colour chosen stays.
     void OnOK() override;
+    void OnCancel() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -56,12 +60,15 @@ protected:
 private:
     enum { FIELD_COUNT = 4 };
     void ShowTexts();
+    void SetText(int field, const QString& text);
     void OnTextEdited(int field);
 
     COptionsHost* m_pHost = nullptr;
     CDisplayPropertiesListener* m_pListener = nullptr;
-    // Detail level, model scale, rotation speed, scaling speed (the order of COptionsDialogRules).
+    // Detail level, model scale, rotation speed, scaling speed (the order of COptionsDialogRules): as
+    // typed, and as in force.
     QString m_strText[FIELD_COUNT];
+    QString m_strInForce[FIELD_COUNT];
     QLineEdit* m_pEdit[FIELD_COUNT] = {};
     CColoredButton* m_pBackground = nullptr;
 };

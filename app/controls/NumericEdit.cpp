@@ -62,6 +62,11 @@ void CNumericEdit::SetFloatValue(float value) {
     ShowText(m_value.Text());
 }
 
+void CNumericEdit::RevertValue() {
+    m_value.RevertValue();
+    ShowText(m_value.Text());
+}
+
 void CNumericEdit::SetMinValue(double value) {
     m_value.SetMinValue(value);
     ApplyRangeRule();

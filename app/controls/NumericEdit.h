@@ -35,6 +35,8 @@ public:
     // The accepted value (the one a typed value out of range falls back to) becomes the current one.
     void AcceptValue() { m_value.AcceptValue(); }
     void Accept() { m_value.AcceptValue(); }
+    // The accepted value comes back and is shown: what was typed since is given up (a cancel).
+    void RevertValue();
     bool IsModified() const { return m_value.IsModified(); }
 
     void MoveAndLayout(const QRect& rect);

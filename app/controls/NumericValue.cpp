@@ -23,6 +23,11 @@ void CNumericValue::AcceptValue() {
     m_fAccepted = m_fValue;
 }
 
+void CNumericValue::RevertValue() {
+    m_nValue = m_nAccepted;
+    m_fValue = m_fAccepted;
+}
+
 bool CNumericValue::IsModified() const {
     return m_bFloat ? m_fValue != m_fAccepted : m_nValue != m_nAccepted;
 }

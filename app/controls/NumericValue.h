@@ -14,8 +14,10 @@ public:
     float GetFloatValue() const { return m_bFloat ? m_fValue : static_cast<float>(m_nValue); }
     bool IsFloatMode() const { return m_bFloat; }
 
-    // The accepted value becomes the current one; IsModified compares the two in the field's mode.
+    // The current value becomes the accepted one, or (RevertValue) the accepted value the current one;
+    // IsModified compares the two in the field's mode.
     void AcceptValue();
+    void RevertValue();
     bool IsModified() const;
 
     void SetMinValue(double value) { m_dMin = value; }

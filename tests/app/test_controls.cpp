@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -284,6 +285,41 @@ TEST(NotifyEdit, EscCancelsItsDialogWhereverItSitsButOnlyForAnEscOfItsOwn) {
         EXPECT_EQ(dialog.m_commands, c.cancels ? std::vector<int>{IDCANCEL} : std::vector<int>{});
         EXPECT_EQ(edit->text(), "7");
     }
+}
+
+// A held Esc: the keyboard repeats it as pairs of a release and a press, both marked as repeats, up
+// to the last release. Held on a field of a dialog over a window, it closes the dialog at the last
+// release, and none of it reaches the window beneath, which Esc on its button would close. Each key
+// goes where the keyboard sends it: to the focused control of the active window, which the window
+// beneath becomes once the dialog is gone.
+TEST(NotifyEdit, AHeldEscClosesTheDialogButNotTheWindowBeneath) {
+    CBaseDialog window("Window", false, false, WS_SYSMENU, nullptr);
+    auto* button = new QPushButton("Go", &window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    button->setFocus();
+    CBaseDialog dialog("Dialog", false, false, WS_SYSMENU, &window);
+    auto* edit = new CNotifyEdit(&dialog);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    edit->setFocus();
+    ASSERT_EQ(esctest::KeyboardTarget(), edit);
+
+    auto key = [&](QEvent::Type type, bool repeat) {
+        if (!dialog.isVisible() && window.isVisible())
+            QApplication::setActiveWindow(&window);
+        QKeyEvent event(type, Qt::Key_Escape, Qt::NoModifier, QString(), repeat);
+        if (QWidget* target = esctest::KeyboardTarget())  // none once both windows are gone
+            QApplication::sendEvent(target, &event);
+    };
+    key(QEvent::KeyPress, false);
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        key(QEvent::KeyRelease, true);
+        key(QEvent::KeyPress, true);
+    }
+    key(QEvent::KeyRelease, false);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(window.isVisible());
 }
 
 // Enter in a numeric field, a panel of its own, is the OK of the dialog that holds it, also where a

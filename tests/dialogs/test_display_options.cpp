@@ -1,7 +1,7 @@
 // The display options dialog and its display style rows, on the offscreen platform: rows made from
 // the display groups, the molecule choice ("All" or one molecule) and whom OK and Apply report to,
-// the Apply state, Cancel, the check box by mouse and keyboard, the colour button and the bounds of
-// the numeric fields.
+// the Apply state, Enter on a row as OK, Cancel, the check box by mouse and keyboard, the colour
+// button and the bounds of the numeric fields.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -257,7 +257,32 @@ TEST_F(DisplayOptions, CheckBoxesChangeTheModelByMouseAndKeyboard) {
     dialog.hide();
 }
 
-TEST_F(DisplayOptions, CancelRestoresTheChoicesButNotTheFields) {
+// Enter on a row's control is the dialog's OK, as it is from a field of the "Sizes" page: the rows
+// are panels inside the dialog, and the panel rule sends Enter to the dialog that holds them.
+TEST_F(DisplayOptions, EnterOnARowsControlIsTheDialogsOK) {
+    dialog.SetMolecules(&vector);
+    dialog.UpdateControls();
+    const struct {
+        const char* name;
+        QWidget* control;
+    } controls[] = {{"check box", Row(1)->GetCheckBox(0)},
+                    {"list", Row(0)->GetCombo(1)},
+                    {"colour button", Row(2)->GetColorButton()}};
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.name);
+        app.Clear();
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        c.control->setFocus();
+        ASSERT_TRUE(c.control->hasFocus());
+        QTest::keyClick(c.control, Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(app.calls, std::vector<std::string>{"scene"});
+    }
+}
+
+TEST_F(DisplayOptions, CancelRestoresTheChoicesAndTheFields) {
     dialog.SetMolecules(&vector);
     dialog.SetRibbonWidth(1.0f);
     dialog.show();
@@ -268,8 +293,9 @@ TEST_F(DisplayOptions, CancelRestoresTheChoicesButNotTheFields) {
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(app.calls.empty());
     EXPECT_EQ(context->GetEntity(0)->GetCurrentSchemeMask(), 0x1);
-    EXPECT_FLOAT_EQ(dialog.GetRibbonWidth(), 1.5f);
-    // Shown again: the rows show the restored choice and the width counts as accepted.
+    EXPECT_FLOAT_EQ(dialog.GetRibbonWidth(), 1.0f);
+    EXPECT_EQ(dialog.GetField(CDisplayOptionsDialog::RIBBON_WIDTH)->GetEdit()->text(), "1.00");
+    // Shown again: the rows show the restored choice, and nothing counts as changed.
     dialog.show();
     EXPECT_EQ(Row(0)->GetCombo(2)->currentText(), "By Element");
     EXPECT_FALSE(dialog.IsModified());

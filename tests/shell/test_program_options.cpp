@@ -1,7 +1,8 @@
 // The option dialogs in the started application: created at start-up and filled from config.dat or
-// the defaults, reachable from the View menu once a structure is loaded, and their values reaching the
-// document, the colour manager, the 3D view and config.dat. The view is a recording stand-in (the
-// offscreen platform has no OpenGL).
+// the defaults, reachable from the View menu once a structure is loaded, their values reaching the
+// document, the colour manager, the 3D view and config.dat, and a typed value that Esc cancelled
+// giving way to the value in force. The view is a recording stand-in (the offscreen platform has no
+// OpenGL).
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -16,8 +17,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <map>
 
+#include "app/controls/NumericEdit.h"
 #include "app/document/ProteinDoc.h"
 #include "app/document/Settings.h"
 #include "shell/Commands.h"
@@ -25,11 +28,13 @@
 #include "shell/ProteinApp.h"
 #include "dialogs/ColorOptionsDialog.h"
 #include "dialogs/ColoredButton.h"
+#include "dialogs/DisplayOptionsDialog.h"
 #include "dialogs/FlatButton.h"
 #include "dialogs/LightOptionsDialog.h"
 #include "dialogs/ModelOptionsDialog.h"
 #include "dialogs/ModelOptionsPages.h"
 #include "dialogs/OptionsDialog.h"
+#include "dialogs/SetDelayDialog.h"
 #include "model/ElementTable.h"
 #include "model/colour/ColorManager.h"
 #include "tests/app/program_fixtures.h"
@@ -260,4 +265,66 @@ TEST_F(ProgramOptions, StoredSettingsFillTheDialogs) {
     EXPECT_EQ(options->GetDetailLevel(), 40);
     EXPECT_DOUBLE_EQ(options->GetRotationSpeed(), 2.0);
     EXPECT_EQ(app.GetColorOptionsDialog()->GetElementColor("C"), RGB(0, 0, 255));
+}
+
+// Each option window is made once and shown again by its command. A value typed into one of its
+// fields and cancelled with Esc must not come back at the next opening, nor come into force at the
+// next OK: the field shows what the program uses.
+TEST_F(ProgramOptions, ATypedValueCancelledWithEscGivesWayToTheValueInForce) {
+    CProteinApp& app = Start();
+    CProteinDoc* doc = app.GetDocument();
+    const struct {
+        const char* name;
+        int command;
+        QDialog* dialog;
+        std::function<QLineEdit*()> field;  // brings the field's page to the front
+        const char* typed;
+        // The value the program uses, as the field shows it; null where the field stands for none
+        // (no chain chosen on the Residues page): there it shows what it showed at the opening.
+        std::function<QString()> inForce;
+    } rows[] = {
+        {"Display options, Sizes, Ribbon width", ID_VIEW_DISPLAY, app.GetDisplayOptionsDialog(),
+         [&] {
+             app.GetDisplayOptionsDialog()->GetTabBar()->setCurrentIndex(1);
+             return app.GetDisplayOptionsDialog()->GetField(CDisplayOptionsDialog::RIBBON_WIDTH)->GetEdit();
+         },
+         "1.5", [&] { return QString::asprintf("%.2f", doc->m_fRibbonWidth); }},
+        {"Model options, Residues, from", ID_VIEW_MODEL_OPTIONS, app.GetModelOptionsDialog(),
+         [&] {
+             app.GetModelOptionsDialog()->GetTabs()->setCurrentIndex(CModelOptionsDialog::RESIDUES);
+             return app.GetModelOptionsDialog()->GetResiduesPage()->GetFirstField()->GetEdit();
+         },
+         "3", nullptr},
+        {"Options, Detail level", ID_VIEW_OPTIONS, app.GetOptionsDialog(),
+         [&] { return app.GetOptionsDialog()->GetEdit(COptionsDialog::ID_DETAIL_LEVEL); }, "25",
+         [&] { return QString::number(doc->m_nDetailLevel); }},
+        {"Set delay", ID_SET_SPIN_DELAY, app.GetSetDelayDialog(),
+         [&] { return app.GetSetDelayDialog()->GetField()->GetEdit(); }, "700",
+         [&] { return QString::number(doc->GetSpinDelay()); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Action(row.command)->trigger();
+        row.dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(row.dialog));
+        QLineEdit* field = row.field();
+        const std::string shown = field->text().toStdString();
+        if (row.inForce) {
+            ASSERT_EQ(shown, row.inForce().toStdString());
+        }
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, row.typed);
+        ASSERT_EQ(field->text().toStdString(), row.typed);
+        QTest::keyClick(field, Qt::Key_Escape);
+        ASSERT_FALSE(row.dialog->isVisible());
+
+        Action(row.command)->trigger();
+        EXPECT_EQ(field->text().toStdString(), shown);
+        row.dialog->accept();
+        EXPECT_FALSE(row.dialog->isVisible());
+        if (row.inForce) {
+            EXPECT_EQ(row.inForce().toStdString(), shown);
+        }
+    }
 }
