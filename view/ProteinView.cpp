@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QRubberBand>
+#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -14,14 +15,31 @@
 #include "app/surface/SurfaceSet.h"
 #include "model/Atom.h"
 #include "model/Molecule.h"
+#include "view/OutlineRubberBand.h"
 #include "view/SceneImage.h"
 #include "view/surface/SurfaceColoring.h"
+
+namespace {
+// Qt shows a QOpenGLWidget's picture under its window's backing store, through a hole of
+// transparent pixels it makes there. Its backing store has alpha only where the screen's pixels
+// leave room for it: at depth 24 and more. At depth 15 or 16 (Xvnc or xrdp at 16 bits) the hole is
+// opaque black and hides the picture.
+bool ScreenHoldsNoAlpha(const QScreen* screen) { return screen && screen->depth() < 24; }
+} // namespace
 
 CProteinView::CProteinView(CProteinDoc* document, QWidget* parent)
     : QOpenGLWidget(parent), m_pDocument(document), m_SpinPacer([this] { OnSpinStep(); }) {
     setMouseTracking(true);
     // A widget of its own over the GL picture: no drawing by inversion into the frame.
-    m_pRubberBand = new QRubberBand(QRubberBand::Rectangle, this);
+    if (ScreenHoldsNoAlpha(screen())) {
+        // The picture is laid over the window's other widgets instead, which needs no hole (the
+        // renderer leaves every frame opaque). A child rubber band would lie under it: the band is
+        // a window of its own there, over the view.
+        setAttribute(Qt::WA_AlwaysStackOnTop);
+        m_pRubberBand = new COutlineRubberBand;
+    } else {
+        m_pRubberBand = new QRubberBand(QRubberBand::Rectangle, this);
+    }
     m_pRubberBand->hide();
     SyncWithDocument();
 }
@@ -29,6 +47,8 @@ CProteinView::CProteinView(CProteinDoc* document, QWidget* parent)
 CProteinView::~CProteinView() {
     // No step may arrive for a view that is going away.
     m_SpinPacer.Stop();
+    if (m_pRubberBand->isWindow())
+        delete m_pRubberBand;
     makeCurrent();
     m_Renderer.ReleaseGL();
     doneCurrent();
@@ -297,7 +317,7 @@ void CProteinView::mousePressEvent(QMouseEvent* event) {
     } else if (m_pDocument->IsSelectionMode()) {
         m_bRubberBand = true;
         m_RubberBandStart = m_RubberBandEnd = p;
-        m_pRubberBand->setGeometry(QRect(p, QSize()));
+        PlaceRubberBand(QRect(p, QSize()));
         m_pRubberBand->show();
     }
 }
@@ -326,8 +346,8 @@ void CProteinView::mouseMoveEvent(QMouseEvent* event) {
             m_RubberBandEnd = p;
             // The pixels between the two corners, whichever corner the drag started from.
             const QPoint& s = m_RubberBandStart;
-            m_pRubberBand->setGeometry(QRect(QPoint(std::min(s.x(), p.x()), std::min(s.y(), p.y())),
-                                             QPoint(std::max(s.x(), p.x()), std::max(s.y(), p.y()))));
+            PlaceRubberBand(QRect(QPoint(std::min(s.x(), p.x()), std::min(s.y(), p.y())),
+                                  QPoint(std::max(s.x(), p.x()), std::max(s.y(), p.y()))));
         }
         return;
     }
@@ -336,6 +356,10 @@ void CProteinView::mouseMoveEvent(QMouseEvent* event) {
                          m_pDocument->m_fRotationSpeed, m_pDocument->m_fScalingSpeed, m_Renderer.GetFocusPoint(),
                          m_pDocument->m_bRotationCenterMode, m_pDocument->IsSelectionMode()))
         update();
+}
+
+void CProteinView::PlaceRubberBand(const QRect& rect) {
+    m_pRubberBand->setGeometry(m_pRubberBand->isWindow() ? QRect(mapToGlobal(rect.topLeft()), rect.size()) : rect);
 }
 
 void CProteinView::mouseReleaseEvent(QMouseEvent* event) {

@@ -61,7 +61,8 @@ public:
     // One spin step: the scene turns by the spin step about the screen's vertical axis.
     void OnSpinStep();
     CUpdate& SpinPacer() { return m_SpinPacer; }
-    // The rubber band on the screen (shown while a selection-mode drag runs).
+    // The rubber band on the screen (shown while a selection-mode drag runs): a child of the view,
+    // or a window of its own where the view is drawn over its siblings (see the constructor).
     const QRubberBand* GetRubberBand() const { return m_pRubberBand; }
     bool IsSelectionPending() const { return !m_bRectSelectionDone || !m_bSelectionReported; }
 
@@ -87,6 +88,8 @@ private:
     void ReportSelection();
     // After a frame: the next spin step is asked for when the scene spins freely.
     void RequestSpinStep();
+    // Shows the rubber band over a rectangle of the view (widget pixels).
+    void PlaceRubberBand(const QRect& rect);
 
     CProteinDoc* m_pDocument;  // not owned
     CSceneRenderer m_Renderer;

@@ -72,9 +72,10 @@ private:
 };
 
 // Runs the disabled test (Suite.DISABLED_Name) of this test program in a child on a display of its
-// own (1280 x 1024, 24 bits); its exit status as RunTestInChild gives it, -2 when Xvfb did not start.
-inline int RunTestOnPrivateDisplay(const std::string& test) {
-    CPrivateDisplay display("1280x1024x24");
+// own (1280 x 1024, 24 bits unless screen says otherwise); its exit status as RunTestInChild gives
+// it, -2 when Xvfb did not start.
+inline int RunTestOnPrivateDisplay(const std::string& test, const std::string& screen = "1280x1024x24") {
+    CPrivateDisplay display(screen);
     if (display.Name().empty())
         return -2;
     CScopedEnv onIt("DISPLAY", display.Name());
