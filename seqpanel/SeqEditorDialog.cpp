@@ -298,7 +298,8 @@ bool CSeqEditorDialog::OnSave() {
         PanelMessage(m_pHost, this, QMessageBox::NoIcon, "Error:", "Can't save alignment");
         return false;
     }
-    QString chosenFilter;
+    // The chooser starts on the file type the alignment was read in: a save over its file keeps the format.
+    QString chosenFilter = QString::fromStdString(AlignmentSaveFilter(store->GetFormat()));
     const QString path = PanelChooseSaveFile(m_pHost, this, "Save", AlignmentSaveFilters(), &chosenFilter);
     if (path.isEmpty())
         return false;

@@ -665,9 +665,13 @@ TEST(SeqEditor, MoreThanTwoRowsAreNeverChangedSilently) {
     CEditorHost host;
     D editor(&host, nullptr);
     auto store = ReadStore(testdata::Aln("opuntia.aln").c_str());
-    ASSERT_GT(store->GetRowsNum(), 2);
+    ASSERT_EQ(store->GetRowsNum(), 7);
+    store->SetName("opuntia.aln");
     editor.SetAlignmentStore(store.get());
     CSeqEditorCtrl* grid = editor.GetGrid();
+    // The heading says how many of the sequences are shown.
+    EXPECT_EQ(dynamic_cast<CAlignmentListElementEditable*>(grid->GetRow(0))->GetCaption(),
+              "opuntia.aln (showing 2 of 7 sequences)");
     const int columns = store->GetColsNum();
     std::vector<std::string> hidden;
     for (int r = 2; r < store->GetRowsNum(); ++r)
