@@ -39,6 +39,11 @@ std::string CAlignmentListElementEditable::GetCaption() const {
     return caption;
 }
 
+std::string CAlignmentListElementEditable::GetName() const {
+    const char* name = GetWorkingStore()->GetName();
+    return *name ? name : CAlignmentListElement::GetName();
+}
+
 bool CAlignmentListElementEditable::CellAt(int x, int y, int& column, int& line) const {
     if (!m_pSettings || x < m_nLabelWidth)
         return false;

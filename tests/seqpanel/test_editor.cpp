@@ -705,12 +705,15 @@ TEST(SeqEditor, MoreThanTwoRowsAreNeverChangedSilently) {
 
 TEST(SeqEditor, VisibilityWindowHidesTheRowAndForgetsReplacedRows) {
     CEditorFixture f;
+    f.store->SetName("1a0q_LH.aln");
     f.Show();
     f.editor->OnToolbarCommand(D::ID_HIDE_SHOW);
     SVHiddenVisibleDialog* visibility = f.editor->GetVisibilityDialog();
     ASSERT_TRUE(visibility->isVisible());
     ASSERT_EQ(visibility->GetVisibleList()->count(), 1);
-    EXPECT_EQ(visibility->GetVisibleList()->item(0)->text(), "<Unknown alignment>");
+    // The row is named as the editor heads it.
+    EXPECT_EQ(f.Row()->GetCaption(), "1a0q_LH.aln");
+    EXPECT_EQ(visibility->GetVisibleList()->item(0)->text(), "1a0q_LH.aln");
     // Hidden, the row is neither painted nor edited.
     visibility->GetVisibleList()->item(0)->setSelected(true);
     visibility->MoveRows(false);
