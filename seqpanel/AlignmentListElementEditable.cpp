@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <string>
 
 #include "model/Chain.h"
 #include "model/Residue.h"
@@ -29,6 +30,19 @@ int CAlignmentListElementEditable::SetAlignmentStore(CAlignmentStore* host) {
 }
 
 bool CAlignmentListElementEditable::SetAlignment(CAlignment*) { return false; }
+
+std::string CAlignmentListElementEditable::GetCaption() const {
+    const CAlignmentStore* store = GetWorkingStore();
+    std::string caption = store->GetName();
+    if (store->GetRowsNum() > 2)
+        caption += " (showing 2 of " + std::to_string(store->GetRowsNum()) + " sequences)";
+    return caption;
+}
+
+std::string CAlignmentListElementEditable::GetName() const {
+    const char* name = GetWorkingStore()->GetName();
+    return *name ? name : CAlignmentListElement::GetName();
+}
 
 bool CAlignmentListElementEditable::CellAt(int x, int y, int& column, int& line) const {
     if (!m_pSettings || x < m_nLabelWidth)
@@ -157,7 +171,7 @@ bool CAlignmentListElementEditable::Draw(QPainter* painter, int left, int top, i
     const QPen pen = painter->pen();
     if (GetShowCaptions()) {
         painter->setPen(ToQColor(m_pSettings->GetColor(CListElementProperties::SYMBOL_FOREGROUND)));
-        DrawCenteredText(painter, left, top, right, bottom, 0, store->GetName());
+        DrawCenteredText(painter, left, top, right, bottom, 0, GetCaption().c_str());
         painter->setPen(pen);
     }
     DrawLabelColumn(painter, left, top, bottom);

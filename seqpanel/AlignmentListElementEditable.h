@@ -40,6 +40,12 @@ public:
     // Runs a gesture step at a client point (see CEditGestures).
     void Perform(CEditGestures::EStep step, int x, int y);
 
+    // The heading drawn over the two lines: the alignment's name, and how many of its sequences are
+    // shown when it holds more than two ("opuntia.aln (showing 2 of 7 sequences)").
+    std::string GetCaption() const;
+    // The alignment's name, as the heading gives it (an unnamed alignment keeps the row's default name).
+    std::string GetName() const override;
+
     // ---- the row
     bool SetAlignment(CAlignment* alignment) override;  // refused: the row shows a store
     COLORREF GetStateColor(int state, const CResidue* residue) const override;

@@ -1,6 +1,7 @@
 // Choosing the writer of a save from the file name and the chosen file type.
 #include "seqpanel/AlignmentSaveFormat.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "model/formats/AlignmentAbstractWriter.h"
@@ -20,6 +21,21 @@ std::string Lower(std::string text) {
 const char* AlignmentSaveFilters() {
     return "fasta (*.fasta);;blc (*.blc);;clustal (*.clustal);;postal (*.postal);;msf (*.msf);;pfam (*.pfam);;"
            "pir (*.pir);;simple (*.simple);;quorvane (*.quorvane)";
+}
+
+std::string AlignmentSaveFilter(const std::string& format) {
+    const std::string wanted = Lower(format);
+    if (!IsWriter(wanted))
+        return std::string();
+    const std::string filters = AlignmentSaveFilters();
+    for (size_t start = 0; start < filters.size();) {
+        const size_t end = std::min(filters.find(";;", start), filters.size());
+        const std::string filter = filters.substr(start, end - start);
+        if (filter.substr(0, filter.find(' ')) == wanted)
+            return filter;
+        start = end + 2;
+    }
+    return std::string();
 }
 
 std::string AlignmentSaveFormat(const std::string& path, const std::string& chosenFilter) {

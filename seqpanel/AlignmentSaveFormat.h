@@ -6,6 +6,8 @@
 
 // The save dialog's file types, "fasta (*.fasta);;blc (*.blc);;...", in the editor's order.
 const char* AlignmentSaveFilters();
+// The file type of the named format (any case), "clustal (*.clustal)"; empty when no writer has it.
+std::string AlignmentSaveFilter(const std::string& format);
 // The format for path: its extension (any case) when a writer has that name, else the format named by
 // the chosen filter ("clustal (*.clustal)" or just "clustal"); empty when neither names a writer.
 std::string AlignmentSaveFormat(const std::string& path, const std::string& chosenFilter);

@@ -22,9 +22,17 @@
 #include "seqpanel/SeqNotifyButton.h"
 
 namespace {
-constexpr const char* HELP_TEXT = "\nGaps operations:\n  Shift+drag \t\t= selection\n  Drag selected gaps \t= move\n"
-                                  "Non-gap operations:\n  Drag \t\t\t= selection\n  Ctrl+drag \t\t= fragment/defragment "
-                                  "sequence\n  ";
+// A table, so that the two columns line up in any font (tab stops fall where the font puts them).
+constexpr const char* HELP_TEXT =
+    "<table cellspacing=\"0\" cellpadding=\"1\">"
+    "<tr><td colspan=\"2\">Gaps operations:</td></tr>"
+    "<tr><td style=\"padding-left:12px\">Shift+drag</td><td style=\"padding-left:24px\">= selection</td></tr>"
+    "<tr><td style=\"padding-left:12px\">Drag selected gaps</td><td style=\"padding-left:24px\">= move</td></tr>"
+    "<tr><td colspan=\"2\">Non-gap operations:</td></tr>"
+    "<tr><td style=\"padding-left:12px\">Drag</td><td style=\"padding-left:24px\">= selection</td></tr>"
+    "<tr><td style=\"padding-left:12px\">Ctrl+drag</td>"
+    "<td style=\"padding-left:24px\">= fragment/defragment sequence</td></tr>"
+    "</table>";
 } // namespace
 
 CSeqEditorDialog::CSeqEditorDialog(CSeqPanelHost* host, QWidget* parent)
@@ -298,7 +306,8 @@ bool CSeqEditorDialog::OnSave() {
         PanelMessage(m_pHost, this, QMessageBox::NoIcon, "Error:", "Can't save alignment");
         return false;
     }
-    QString chosenFilter;
+    // The chooser starts on the file type the alignment was read in: a save over its file keeps the format.
+    QString chosenFilter = QString::fromStdString(AlignmentSaveFilter(store->GetFormat()));
     const QString path = PanelChooseSaveFile(m_pHost, this, "Save", AlignmentSaveFilters(), &chosenFilter);
     if (path.isEmpty())
         return false;

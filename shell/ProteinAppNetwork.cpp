@@ -447,9 +447,10 @@ bool CProteinApp::ReadEditedAlignment(CAlignmentStore& store) {
                         .arg(what, QString::fromStdString(format), Local(error)));
         return false;
     }
-    if (store.GetRowsNum() > 2)
-        store.SetRowCount(2);
+    // Every row stays: the editor shows and edits the first two, and a save writes the others back as
+    // they were read. The chain match, the scores and the 3D colouring read rows 0 and 1 only.
     store.SetName(FileNameOf(file).c_str());
+    store.SetFormat(format.c_str());
     return true;
 }
 

@@ -341,6 +341,7 @@ void CAlignmentStore::AssignFrom(const CAlignmentStore* other) {
     m_pPrimaryScheme = other->m_pPrimaryScheme;
     m_secondarySchemes = other->m_secondarySchemes;
     m_name = other->m_name;
+    m_format = other->m_format;
     m_hasStatistics = other->m_hasStatistics;
     m_statRuns = other->m_statRuns;
     m_statColumns = other->m_statColumns;

@@ -107,6 +107,9 @@ public:
     bool GetGapInsertionMode() const;
     void SetName(const char* name) { m_name = name ? name : ""; }
     const char* GetName() const { return m_name.c_str(); }
+    // The format the alignment was read in ("clustal"), empty when unknown: a save over its file keeps it.
+    void SetFormat(const char* format) { m_format = format ? format : ""; }
+    const char* GetFormat() const { return m_format.c_str(); }
     // Recomputes the column statistics and the consensus, then updates the primary colour scheme.
     void Update();
     void UpdateColorSchemes();
@@ -242,6 +245,7 @@ private:
     CAbstractPrimaryColorScheme* m_pPrimaryScheme = nullptr;
     std::vector<CAbstractSecondaryColorScheme*> m_secondarySchemes;
     std::string m_name;
+    std::string m_format;
 
     // Column statistics, one entry per distinct character of a column, and the consensus, kept in runs
     // of whole columns (one per counting thread, which also first touches its memory). Column c of a

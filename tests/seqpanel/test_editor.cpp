@@ -16,8 +16,13 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QAbstractTextDocumentLayout>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -139,11 +144,44 @@ TEST(SeqEditor, InterfaceAndFreshState) {
     editor->OnSave();
     ASSERT_EQ(RecordedMessages().size(), 2u);
     EXPECT_EQ(RecordedMessages()[0].caption, "Help");
-    EXPECT_TRUE(RecordedMessages()[0].text.contains("Ctrl+drag \t\t= fragment/defragment sequence"));
+    EXPECT_TRUE(RecordedMessages()[0].text.contains("fragment/defragment sequence"));
     EXPECT_EQ(RecordedMessages()[1].caption, "Error:");
     EXPECT_EQ(RecordedMessages()[1].text, "Can't save alignment");
     EXPECT_TRUE(DestroySeqEditorDialog(panel));
     EXPECT_EQ(panel, nullptr);
+}
+
+// The Help box's two columns, the gestures and what they do, line up: laid out by Qt's text engine in
+// the font of the box's text, every "=" of the second column begins at the same x.
+TEST(SeqEditor, HelpLinesUpItsColumns) {
+    CEditorHost host;
+    D editor(&host, nullptr);
+    RecordedMessages().clear();
+    editor.OnToolbarCommand(D::ID_HELP);
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    const QString text = RecordedMessages()[0].text;
+    QMessageBox box(QMessageBox::NoIcon, "Help", text);
+    auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    ASSERT_NE(label, nullptr);
+    QTextDocument document;
+    document.setDefaultFont(label->font());
+    if (Qt::mightBeRichText(text))
+        document.setHtml(text);
+    else
+        document.setPlainText(text);
+    document.adjustSize();
+    std::vector<std::pair<std::string, qreal>> equals;  // each line's text and the x of its "="
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const int at = block.text().indexOf('=');
+        if (at < 0)
+            continue;
+        const QTextLine line = block.layout()->lineForTextPosition(at);
+        const qreal x = document.documentLayout()->blockBoundingRect(block).left() + line.cursorToX(at);
+        equals.emplace_back(block.text().toStdString(), x);
+    }
+    ASSERT_EQ(equals.size(), 4u);
+    for (const auto& [line, x] : equals)
+        EXPECT_EQ(x, equals[0].second) << line;
 }
 
 // Both labels show whole in the grid's font, in the label column's width and above the row's bottom
@@ -665,9 +703,13 @@ TEST(SeqEditor, MoreThanTwoRowsAreNeverChangedSilently) {
     CEditorHost host;
     D editor(&host, nullptr);
     auto store = ReadStore(testdata::Aln("opuntia.aln").c_str());
-    ASSERT_GT(store->GetRowsNum(), 2);
+    ASSERT_EQ(store->GetRowsNum(), 7);
+    store->SetName("opuntia.aln");
     editor.SetAlignmentStore(store.get());
     CSeqEditorCtrl* grid = editor.GetGrid();
+    // The heading says how many of the sequences are shown.
+    EXPECT_EQ(dynamic_cast<CAlignmentListElementEditable*>(grid->GetRow(0))->GetCaption(),
+              "opuntia.aln (showing 2 of 7 sequences)");
     const int columns = store->GetColsNum();
     std::vector<std::string> hidden;
     for (int r = 2; r < store->GetRowsNum(); ++r)
@@ -701,12 +743,15 @@ TEST(SeqEditor, MoreThanTwoRowsAreNeverChangedSilently) {
 
 TEST(SeqEditor, VisibilityWindowHidesTheRowAndForgetsReplacedRows) {
     CEditorFixture f;
+    f.store->SetName("1a0q_LH.aln");
     f.Show();
     f.editor->OnToolbarCommand(D::ID_HIDE_SHOW);
     SVHiddenVisibleDialog* visibility = f.editor->GetVisibilityDialog();
     ASSERT_TRUE(visibility->isVisible());
     ASSERT_EQ(visibility->GetVisibleList()->count(), 1);
-    EXPECT_EQ(visibility->GetVisibleList()->item(0)->text(), "<Unknown alignment>");
+    // The row is named as the editor heads it.
+    EXPECT_EQ(f.Row()->GetCaption(), "1a0q_LH.aln");
+    EXPECT_EQ(visibility->GetVisibleList()->item(0)->text(), "1a0q_LH.aln");
     // Hidden, the row is neither painted nor edited.
     visibility->GetVisibleList()->item(0)->setSelected(true);
     visibility->MoveRows(false);

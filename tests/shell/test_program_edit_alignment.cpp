@@ -1,7 +1,9 @@
 // File > Edit alignment as a user runs it, on 1a0q's light and heavy chains aligned by clustalo (row 0
 // chain L, row 1 chain H): a failure says what went wrong, naming the row and the chain the check
 // compared, and leaves the scene, its title and the editor's alignment as they were; only a check that
-// passed lets the structure replace the scene.
+// passed lets the structure replace the scene. A file of more rows than the editor shows keeps them all,
+// in its format, when the editor saves over it.
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,6 +16,7 @@
 #include "tests/app/file_helpers.h"
 #include "tests/app/recorded_messages.h"
 #include "tests/model/test_pdb_files.h"
+#include "tests/seqpanel/editor_fixtures.h"
 #include "tests/shell/program_app_fixture.h"
 
 using namespace ZentrioCommands;
@@ -137,4 +140,39 @@ TEST_F(ProgramEditAlignment, OnlyAPassedCheckReplacesTheSceneAndALaterFailureKee
     EXPECT_TRUE(m_app->m_bAlignmentLoaded);
     EXPECT_EQ(m_app->m_AlignmentStore.GetColsNum(), 224);
     EXPECT_NE(m_app->m_AlignmentStore.GetChain(), nullptr);
+}
+
+TEST_F(ProgramEditAlignment, SavingOverTheOpenedFileKeepsEveryRowAndTheFormat) {
+    // Four rows, the Fab's chains L and H first: the editor shows two of them.
+    const std::string file = m_dir.filePath("fab_and_two.aln").toStdString();
+    WriteFile(file, ReadFile(testdata::Aln("1a0q_LH_1tii_1ubq.aln")));
+    const std::unique_ptr<CAlignmentStore> before = ReadStore(file.c_str());
+    ASSERT_EQ(before->GetRowsNum(), 4);
+    ASSERT_TRUE(Edit("H", "CLUSTAL", file).empty());
+
+    m_app->GetMainFrame()->GetAction(ID_WINDOW_SEQUENCE_EDITOR)->trigger();
+    QPushButton* save = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowTitle() == "Sequence editor")
+            save = w->findChild<QPushButton*>("saveButton");
+    ASSERT_NE(save, nullptr);
+    // The user picks the file it came from and keeps the file type the chooser offers.
+    QString offered;
+    m_app->m_chooseSeqPanelSaveFile = [&](QWidget*, const QString&, const QString&, QString* filter) {
+        offered = *filter;
+        return QString::fromStdString(file);
+    };
+    CAnswerMessages yes(QMessageBox::Yes);
+    save->click();
+    ASSERT_EQ(yes.m_messages.size(), 1u);
+    EXPECT_TRUE(yes.m_messages[0].text.contains("already exists")) << yes.m_messages[0].text.toStdString();
+    EXPECT_EQ(offered, "clustal (*.clustal)");
+
+    // Read back in the format it was opened in: every row, as it was.
+    const std::unique_ptr<CAlignmentStore> after = ReadStore(file.c_str());
+    ASSERT_EQ(after->GetRowsNum(), 4);
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_STREQ(after->GetSequenceIDPointer(r), before->GetSequenceIDPointer(r));
+        EXPECT_EQ(RowText(*after, r), RowText(*before, r)) << r;
+    }
 }
