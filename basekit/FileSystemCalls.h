@@ -1,6 +1,10 @@
 // The system calls through which a whole-file replacement touches the disk, behind one seam: the
 // program uses the system's own, a test puts a recorder in their place to see their order and flags
-// (the file synced before it is renamed into place) or to make one of them fail.
+// (the file synced before it is renamed into place) or to make one of them fail. The search for kept
+// copies (KeptCopies.h) goes through it too. Outside it stay calls that change no file and that a
+// test makes fail through the system itself: the walk along a path's links and its first look
+// before anything is opened (lstat, readlink, stat), a folder's listing (readdir), the current
+// folder (getcwd) and the file-size limit (getrlimit).
 #pragma once
 
 #include <sys/stat.h>

@@ -1,5 +1,8 @@
 // Finding the copies of old contents left by saves that did not end, and clearing what unfinished
-// copies left, in the folder the program keeps them in.
+// copies left, through the folder the program keeps them and their records in. Each entry is judged
+// under a shared lock of its own: a running save holds an exclusive one on its copy and record, so
+// that only a lock someone else holds (EWOULDBLOCK) tells of a running save, and what the search
+// removes it removes while it holds the lock (see CreateLocked in OldContents.cpp).
 #include "basekit/KeptCopies.h"
 
 #include <dirent.h>
@@ -10,10 +13,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <set>
 
 #include "basekit/OldContents.h"
+#include "basekit/UniqueFile.h"
 
 namespace {
 
@@ -29,80 +34,161 @@ bool IsCopyName(const std::string& name) {
     return std::all_of(name.end() - 6, name.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
-// Opens a regular file of the folder, not following a link; -1 where it is not one.
-int OpenEntry(int folder, const std::string& name, int flags) {
-    const int fd = ::openat(folder, name.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-    struct stat info;
-    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-        ::close(fd);
-        return -1;
+class CSearch {
+public:
+    CSearch(const std::string& folder, CFileSystemCalls& calls) : m_folder(folder), m_calls(calls) {}
+
+    // Opens a regular file, not following a link; -1 where it is not one (errno ENOENT where it is
+    // not there).
+    int Open(const std::string& path) {
+        const int fd = m_calls.Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
+        struct stat info;
+        if (fd >= 0 && (m_calls.Stat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+            m_calls.Close(fd);
+            errno = EINVAL;
+            return -1;
+        }
+        return fd;
     }
-    return fd;
-}
 
-// Whether a running save holds the file (its lock); the lock taken here is let go at once.
-bool Held(int fd) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    // Takes the file's shared lock, which it keeps until it is closed; false where a running save
+    // holds the file, or its name went before the lock was had. The lock is shared so that a
+    // descriptor open to read may take it where flock is a byte-range lock (NFS). A file system
+    // without locks (ENOLCK) tells of no running save.
+    bool Lock(int fd) {
+        if (m_calls.Lock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+            return false;
+        struct stat info;
+        return m_calls.Stat(fd, &info) != 0 || info.st_nlink > 0;
+    }
+
+    // Removes an entry of the folder that an unfinished copy left, unless a running save holds it
+    // or, for a record, its copy has come.
+    void RemoveIfLeft(const std::string& name, const std::string& copy = std::string()) {
+        const std::string path = m_folder + '/' + name;
+        const int fd = Open(path);
+        if (fd < 0)
+            return;
+        if (Lock(fd) && (copy.empty() || !Exists(m_folder + '/' + copy)))
+            m_calls.Unlink(path.c_str());
+        m_calls.Close(fd);
+    }
+
+    // The text of a record, open at fd: at most a few paths.
+    std::string Read(int fd) {
+        std::string text;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = m_calls.Read(fd, buffer, sizeof buffer)) != 0 && text.size() < 65536) {
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return std::string();
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+        return n == 0 ? text : std::string();
+    }
+
+    // The file a copy in the folder holds, from its record; empty where the record is missing or
+    // holds no single full path.
+    std::string Source(const std::string& copy) {
+        const int fd = Open(m_folder + '/' + copy + COldContents::SOURCE_END);
+        if (fd < 0)
+            return std::string();
+        const std::string text = Read(fd);
+        m_calls.Close(fd);
+        return IsFullPath(text) ? text : std::string();
+    }
+
+    // A copy in the folder, unless a running save holds it.
+    void CopyHere(const std::string& name, std::vector<CKeptCopy>* copies) {
+        const int fd = Open(m_folder + '/' + name);
+        if (fd < 0)
+            return;
+        if (Lock(fd))
+            copies->push_back({m_folder + '/' + name, Source(name), name.substr(0, name.size() - 11)});
+        m_calls.Close(fd);
+    }
+
+    // A copy beside its file, told of by the record named: reported while it is there, the record
+    // removed where it tells of nothing (it holds no file and copy, or the copy's folder is there
+    // without it), and left alone while a running save holds it or the copy's folder cannot be
+    // reached.
+    void CopyBeside(const std::string& name, std::vector<CKeptCopy>* copies) {
+        const std::string path = m_folder + '/' + name;
+        const int fd = Open(path);
+        if (fd < 0)
+            return;
+        if (Lock(fd)) {
+            const std::string text = Read(fd);
+            const std::size_t zero = text.find('\0');
+            const std::string source = text.substr(0, zero);
+            const std::string copy = zero == std::string::npos ? std::string() : text.substr(zero + 1);
+            if (!IsFullPath(source) || !IsFullPath(copy) || !IsCopyName(LastNameOf(copy))) {
+                m_calls.Unlink(path.c_str());
+            } else if (Exists(copy)) {
+                const std::string copyName = LastNameOf(copy);
+                copies->push_back({copy, source, copyName.substr(0, copyName.size() - 11)});
+            } else if (errno == ENOENT && IsFolder(FolderOf(copy))) {
+                m_calls.Unlink(path.c_str());
+            }
+        }
+        m_calls.Close(fd);
+    }
+
+private:
+    static bool IsFullPath(const std::string& text) {
+        return !text.empty() && text[0] == '/' && text.find('\0') == std::string::npos;
+    }
+
+    // Whether the path names a file; where it does not, errno tells why (ENOENT: it is not there).
+    bool Exists(const std::string& path) {
+        const int fd = m_calls.Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
+        if (fd < 0)
+            return errno != ENOENT && errno != ELOOP;  // there, but not to be read
+        m_calls.Close(fd);
         return true;
-    ::flock(fd, LOCK_UN);
-    return false;
-}
+    }
 
-// Removes the entry unless a running save holds it or, for a record, its copy has come.
-void RemoveIfLeft(int folder, const std::string& name, const std::string& copy = std::string()) {
-    const int fd = OpenEntry(folder, name, O_RDONLY);
-    if (fd < 0)
-        return;
-    struct stat info;
-    if (!Held(fd) && (copy.empty() || ::fstatat(folder, copy.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0))
-        ::unlinkat(folder, name.c_str(), 0);
-    ::close(fd);
-}
+    bool IsFolder(const std::string& path) {
+        const int fd = m_calls.Open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+        if (fd < 0)
+            return false;
+        m_calls.Close(fd);
+        return true;
+    }
 
-std::string ReadRecord(int folder, const std::string& name) {
-    const int fd = OpenEntry(folder, name, O_RDONLY);
-    if (fd < 0)
-        return std::string();
-    std::string text;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0 && text.size() < 65536)
-        text.append(buffer, static_cast<std::size_t>(n));
-    ::close(fd);
-    // A record holds one full path; anything else tells of nothing.
-    return n == 0 && !text.empty() && text[0] == '/' && text.find('\0') == std::string::npos ? text : std::string();
-}
+    std::string m_folder;
+    CFileSystemCalls& m_calls;
+};
 
 }  // namespace
 
-std::vector<CKeptCopy> FindKeptCopies(const std::string& folder) {
+std::vector<CKeptCopy> FindKeptCopies(const std::string& folder, CFileSystemCalls& calls) {
     std::vector<CKeptCopy> copies;
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
-        return copies;
+    // The listing alone goes past the seam, which has no call for it.
     std::set<std::string> names;
-    if (DIR* listing = ::fdopendir(::dup(dir))) {
+    if (DIR* listing = ::opendir(folder.c_str())) {
         while (const dirent* entry = ::readdir(listing))
             names.insert(entry->d_name);
         ::closedir(listing);
     }
-    const std::string sourceEnd = COldContents::SOURCE_END, partialEnd = COldContents::PARTIAL_END;
+    CSearch search(folder, calls);
+    const std::string sourceEnd = COldContents::SOURCE_END, besideEnd = COldContents::BESIDE_END,
+                      partialEnd = COldContents::PARTIAL_END;
     for (const std::string& name : names) {
-        if (name[0] == '.' && EndsWith(name, partialEnd) && IsCopyName(name.substr(1, name.size() - 1 - partialEnd.size()))) {
-            RemoveIfLeft(dir, name);
+        if (name[0] == '.' && EndsWith(name, partialEnd) &&
+            IsCopyName(name.substr(1, name.size() - 1 - partialEnd.size()))) {
+            search.RemoveIfLeft(name);
         } else if (EndsWith(name, sourceEnd) && IsCopyName(name.substr(0, name.size() - sourceEnd.size()))) {
             const std::string copy = name.substr(0, name.size() - sourceEnd.size());
             if (!names.count(copy))
-                RemoveIfLeft(dir, name, copy);
+                search.RemoveIfLeft(name, copy);
+        } else if (EndsWith(name, besideEnd) && IsCopyName(name.substr(0, name.size() - besideEnd.size()))) {
+            search.CopyBeside(name, &copies);
         } else if (IsCopyName(name)) {
-            const int fd = OpenEntry(dir, name, O_RDONLY);
-            if (fd < 0)
-                continue;
-            if (!Held(fd))
-                copies.push_back({folder + '/' + name, ReadRecord(dir, name + sourceEnd), name.substr(0, name.size() - 11)});
-            ::close(fd);
+            search.CopyHere(name, &copies);
         }
     }
-    ::close(dir);
     return copies;
 }

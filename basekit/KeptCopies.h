@@ -1,11 +1,15 @@
-// The copies of old contents that saves in place left in the program's own folder for them (the
-// spare folder of FileReplacement.h): a save that did not end (the program killed, the computer
-// stopped) or whose old contents could not be put back. Each is named NAME.old-XXXXXX, complete and
-// synced, with a record NAME.old-XXXXXX.source holding the full path of the file it was taken from.
+// The copies of old contents that saves in place left (see OldContents.h), found through the
+// program's own folder for them (the spare folder of FileReplacement.h): a save that did not end
+// (the program killed, the computer stopped) or whose old contents could not be put back. A copy
+// NAME.old-XXXXXX, complete and synced, lies in that folder with its record NAME.old-XXXXXX.source
+// holding the full path of the file it was taken from, or beside that file, told of by a record
+// NAME.old-XXXXXX.beside in that folder holding the file's full path and the copy's.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "basekit/FileSystemCalls.h"
 
 struct CKeptCopy {
     std::string path;    // the copy's full path
@@ -13,7 +17,9 @@ struct CKeptCopy {
     std::string name;    // that file's own name (from the copy's name)
 };
 
-// The complete copies in folder that no running save holds, in the order of their names. What an
-// interrupted copy left there is removed: an unfinished copy, and a record without its copy (the
-// file it names was not touched yet, or its copy was removed by the user).
-std::vector<CKeptCopy> FindKeptCopies(const std::string& folder);
+// The complete copies that folder holds or tells of and that no running save holds, in the order of
+// the names in folder. What an interrupted copy left there is removed: an unfinished copy, and a
+// record without its copy (the file it names was not touched yet, or its copy was removed by the
+// user). A record of a copy whose folder cannot be reached now (a disk not mounted) stays, untold.
+// Through calls the entries are opened, read, locked, examined and removed.
+std::vector<CKeptCopy> FindKeptCopies(const std::string& folder, CFileSystemCalls& calls = CFileSystemCalls::System());

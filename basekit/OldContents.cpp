@@ -23,13 +23,17 @@ constexpr std::size_t CHUNK = 1 << 16;
 // the kernel does not know (EISDIR from kernels before 3.11).
 bool NoUnnamedFile(int code) { return code == EOPNOTSUPP || code == EISDIR || code == EINVAL; }
 
-// The full path of a name, against the current folder where it is relative.
+// The full path of a name, against the current folder where it is relative; empty where the
+// current folder is not known (it was removed), as then no full path names the file.
 std::string FullPath(const std::string& path) {
     if (!path.empty() && path[0] == '/')
         return path;
     std::vector<char> folder(4096);
-    while (!::getcwd(folder.data(), folder.size()) && errno == ERANGE)
+    while (!::getcwd(folder.data(), folder.size())) {
+        if (errno != ERANGE)
+            return std::string();
         folder.resize(folder.size() * 2);
+    }
     return std::string(folder.data()) + '/' + path;
 }
 
@@ -38,16 +42,20 @@ std::string FullPath(const std::string& path) {
 COldContents::~COldContents() {
     if (m_from >= 0)
         m_calls.Close(m_from);
-    DropRecord();
-    if (!m_bKeep)
+    if (!m_bKeep) {
         Remove();
-    else if (m_fd >= 0)
+        return;
+    }
+    // The copy and its record stay for the next start to report.
+    if (m_record >= 0)
+        m_calls.Close(m_record);
+    if (m_fd >= 0)
         m_calls.Close(m_fd);
 }
 
 int COldContents::Open(const std::string& path, const struct stat& old) {
     m_nSize = old.st_size;
-    m_strName = LastNameOf(path);
+    m_strName = CutName(LastNameOf(path), LONGEST_NAME);
     m_data.clear();
     if (m_nSize == 0)
         return 0;
@@ -63,7 +71,7 @@ int COldContents::Open(const std::string& path, const struct stat& old) {
     if (m_from < 0)
         return errno;
     struct stat same;
-    if (::fstat(m_from, &same) != 0 || same.st_dev != old.st_dev || same.st_ino != old.st_ino)
+    if (m_calls.Stat(m_from, &same) != 0 || same.st_dev != old.st_dev || same.st_ino != old.st_ino)
         return ESTALE;
     FindData(m_from);
     return 0;
@@ -73,6 +81,7 @@ int COldContents::Make(const std::vector<std::string>& folders, dev_t device, un
                        bool blocksAnew) {
     m_strWhyNot.clear();
     m_bBlocksAnew = blocksAnew;
+    m_strSpare = folders.size() > 1 ? folders[1] : std::string();
     int code = m_nSize == 0 ? 0 : ENOENT;
     for (std::size_t i = 0; m_nSize != 0 && i < folders.size(); ++i) {
         code = MakeIn(folders[i], i > 0, device, blocksTheWriteTakes, true);
@@ -89,8 +98,7 @@ int COldContents::Make(const std::vector<std::string>& folders, dev_t device, un
 }
 
 // The copy is written where no one takes it for a complete one (unnamed, or under a name of its
-// own kind), synced, and only then given its name; in a folder other than the file's its record,
-// synced too, comes first.
+// own kind), synced, and only then given its name; its record, synced too, comes first.
 int COldContents::MakeIn(const std::string& folder, bool away, dev_t device, unsigned long long blocksTheWriteTakes,
                          bool unnamed) {
     // A copy that cannot fit is not begun: filling the disk to its last block, even for a moment,
@@ -109,12 +117,13 @@ int COldContents::MakeIn(const std::string& folder, bool away, dev_t device, uns
             DropRecord();
             return TRY_NAMED;
         }
+        // No one else sees a file without a name, so its lock is free; the copy's name will share it.
+        if (m_fd >= 0)
+            m_calls.Lock(m_fd, LOCK_EX | LOCK_NB);
     } else {
-        m_fd = CreateUniqueFile(m_calls, folder + "/." + m_strName + ".old-", O_RDWR, 0600, &partial, PARTIAL_END);
+        m_fd = CreateLocked(folder + "/." + m_strName + ".old-", O_RDWR, &partial, PARTIAL_END);
     }
     int code = m_fd < 0 ? errno : 0;
-    if (code == 0)
-        ::flock(m_fd, LOCK_EX | LOCK_NB);
     const bool shared = code == 0 && m_bBlocksAnew && m_calls.Clone(m_fd, m_from) == 0;
     if (code == 0 && m_bBlocksAnew && !shared && !RoomFor(folder, device, blocksTheWriteTakes, false))
         code = ENOSPC;
@@ -126,44 +135,109 @@ int COldContents::MakeIn(const std::string& folder, bool away, dev_t device, uns
     if (code == 0)
         code = SyncFully(m_calls, m_fd);
     if (code == 0)
-        code = NameCopy(folder, partial, unnamed);
+        code = NameCopy(folder, partial, unnamed, away);
+    // Removed while the copy is locked: a search that finds the name finds it held.
     if (!partial.empty())
         m_calls.Unlink(partial.c_str());
     if (code == 0) {
         SyncFolderOf(m_calls, m_strPath);
-        DropRecord();
         return 0;
     }
-    DropRecord();
     Remove();
     return code;
 }
 
-// The record of the file a copy away from it holds: its full path, synced, open and locked until
-// the copy has its name.
+// A new private file under a unique name, locked before anything is written to it. Its name is
+// there a moment before its lock: a search that finds it unlocked then takes it for one an
+// interrupted save left, and removes it while it holds the lock. So where the lock is taken, or
+// the name is gone once the lock is had, the file is made again under another name. A file
+// system without locks (ENOLCK) leaves the file unlocked.
+int COldContents::CreateLocked(const std::string& start, int flags, std::string* name, const char* end) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const int fd = CreateUniqueFile(m_calls, start, flags, 0600, name, end);
+        if (fd < 0)
+            return -1;
+        const bool taken = m_calls.Lock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        struct stat info;
+        if (!taken && (m_calls.Stat(fd, &info) != 0 || info.st_nlink > 0))
+            return fd;
+        if (taken)
+            m_calls.Unlink(name->c_str());
+        m_calls.Close(fd);
+    }
+    name->clear();
+    errno = EBUSY;
+    return -1;
+}
+
+// The record of the file a copy away from it holds: its full path, synced, open and locked while
+// the copy is held. Where the file's folder is not known, no record tells of it.
 int COldContents::WriteRecord(const std::string& folder) {
-    m_record = CreateUniqueFile(m_calls, folder + '/' + m_strName + ".old-", O_WRONLY, 0600, &m_strRecord, SOURCE_END);
+    if (m_strSource.empty())
+        return ENOENT;
+    m_record = CreateLocked(folder + '/' + m_strName + ".old-", O_WRONLY, &m_strRecord, SOURCE_END);
     if (m_record < 0)
         return errno;
-    ::flock(m_record, LOCK_EX | LOCK_NB);
     int code = WriteFully(m_calls, m_record, m_strSource.data(), m_strSource.size());
     if (code == 0)
         code = SyncFully(m_calls, m_record);
     return code;
 }
 
-// Gives the complete copy its name: the record's without its end, or a new one beside the file. An
-// unnamed copy is named through its /proc entry; where there is no /proc, it is made again named.
-int COldContents::NameCopy(const std::string& folder, const std::string& partial, bool unnamed) {
+// The record, in the spare folder, of a copy beside the file, open and locked while the copy is
+// held, its name synced; WriteBesideRecord gives it the copy's name. Where it cannot be made (no
+// spare folder, the file's folder not known), the copy goes without: the save is not refused for it,
+// but a copy that an interrupted save left is then not reported.
+bool COldContents::MakeBesideRecord() {
+    if (m_strSpare.empty() || m_strSource.empty())
+        return false;
+    m_record = CreateLocked(m_strSpare + '/' + m_strName + ".old-", O_WRONLY, &m_strRecord, BESIDE_END);
+    if (m_record < 0)
+        return false;
+    SyncFolderOf(m_calls, m_strRecord);
+    return true;
+}
+
+// The record of a copy beside the file: the file's full path and the copy's, synced before the copy
+// takes that name. 0, or the errno.
+int COldContents::WriteBesideRecord(const std::string& copy) {
+    const std::string copyPath = FullPath(copy);
+    if (copyPath.empty())
+        return ENOENT;
+    std::string text;
+    try {
+        text = m_strSource + '\0' + copyPath;
+    } catch (const std::bad_alloc&) {
+        return ENOMEM;
+    }
+    if (m_calls.Seek(m_record, 0, SEEK_SET) != 0)
+        return errno;
+    int code = WriteFully(m_calls, m_record, text.data(), text.size());
+    if (code == 0 && m_calls.Truncate(m_record, static_cast<off_t>(text.size())) != 0)
+        code = errno;
+    return code == 0 ? SyncFully(m_calls, m_record) : code;
+}
+
+// Gives the complete copy its name: the record's without its end in the spare folder, or a new one
+// beside the file, its record first. An unnamed copy is named through its /proc entry; where there
+// is no /proc, it is made again named.
+int COldContents::NameCopy(const std::string& folder, const std::string& partial, bool unnamed, bool away) {
     const std::string from = unnamed ? "/proc/self/fd/" + std::to_string(m_fd) : partial;
     std::string name;
-    if (!m_strRecord.empty()) {
+    if (away && !m_strRecord.empty()) {
         name = m_strRecord.substr(0, m_strRecord.size() - std::strlen(SOURCE_END));
         if (m_calls.Link(from.c_str(), name.c_str()) != 0)
             name.clear();
     } else {
-        name = TakeUniqueName(folder + '/' + m_strName + ".old-", "",
-                              [&](const std::string& candidate) { return m_calls.Link(from.c_str(), candidate.c_str()) == 0; });
+        bool recorded = !away && MakeBesideRecord();
+        name = TakeUniqueName(folder + '/' + m_strName + ".old-", "", [&](const std::string& candidate) {
+            // A record that cannot be written costs the report of this copy, not the save.
+            if (recorded && WriteBesideRecord(candidate) != 0) {
+                DropRecord();
+                recorded = false;
+            }
+            return m_calls.Link(from.c_str(), candidate.c_str()) == 0;
+        });
     }
     if (name.empty())
         return unnamed && errno == ENOENT ? TRY_NAMED : errno;
@@ -202,7 +276,7 @@ bool COldContents::RoomFor(const std::string& folder, dev_t device, unsigned lon
     struct statfs disk;
     struct stat info;
     const bool known = m_calls.StatFileSystem(fd, &disk) == 0;
-    const bool sameDisk = ::fstat(fd, &info) == 0 && info.st_dev == device;
+    const bool sameDisk = m_calls.Stat(fd, &info) == 0 && info.st_dev == device;
     m_calls.Close(fd);
     const unsigned long long copy = sharing && sameDisk ? 0 : BlocksToCopy(m_data, BlockSizeOf(disk));
     return !known || HasFreeBlocks(disk, copy + (sameDisk ? blocksTheWriteTakes : 0));
@@ -316,28 +390,26 @@ void COldContents::PunchOldHoles(int file, off_t from) {
     punch(position, m_nSize);
 }
 
+// Removes the record, then lets go of its lock.
 void COldContents::DropRecord() {
+    if (!m_strRecord.empty())
+        m_calls.Unlink(m_strRecord.c_str());
+    m_strRecord.clear();
     if (m_record >= 0) {
         m_calls.Close(m_record);
         m_record = -1;
     }
-    // A record whose copy has no name tells of nothing.
-    if (!m_strRecord.empty() && m_strPath.empty())
-        m_calls.Unlink(m_strRecord.c_str());
-    if (m_strPath.empty())
-        m_strRecord.clear();
 }
 
+// The copy's name goes first, then its record (a record without its copy tells of nothing), and
+// the locks only after both: a search that found either sees it held until it is gone.
 void COldContents::Remove() {
+    if (!m_strPath.empty())
+        m_calls.Unlink(m_strPath.c_str());
+    m_strPath.clear();
+    DropRecord();
     if (m_fd >= 0) {
         m_calls.Close(m_fd);
         m_fd = -1;
-    }
-    if (!m_strPath.empty()) {
-        m_calls.Unlink(m_strPath.c_str());
-        m_strPath.clear();
-        if (!m_strRecord.empty())
-            m_calls.Unlink(m_strRecord.c_str());
-        m_strRecord.clear();
     }
 }

@@ -3,17 +3,21 @@
 // file system that needs new blocks for the bytes it overwrites, an I/O error) puts them back, its
 // length and holes included, and where even that fails the copy stays for the user to find.
 //
-// A copy is named NAME.old-XXXXXX (NAME the file's own name) only once it is complete and synced:
-// until then it has no name (O_TMPFILE), or, where the file system cannot make such a file, the
-// name .NAME.old-XXXXXX.partial. A copy in a folder other than the file's own comes with a record
-// NAME.old-XXXXXX.source, made before the copy is named, that holds the file's full path, so that a
-// copy an interrupted save left there tells which file it held (see KeptCopies.h). While a save holds
-// a copy and its record, both are locked (flock), so that no other program run takes them for left.
+// A copy is named NAME.old-XXXXXX (NAME the file's own name, cut where the whole would not fit in a
+// folder entry) only once it is complete and synced: until then it has no name (O_TMPFILE), or,
+// where the file system cannot make such a file, the name .NAME.old-XXXXXX.partial. So that a copy an
+// interrupted save left is found at the next start (see KeptCopies.h), a record made before the copy
+// is named tells which file it holds: beside a copy in the spare folder, NAME.old-XXXXXX.source with
+// the file's full path; for a copy beside the file, NAME.old-XXXXXX.beside in the spare folder with
+// the file's full path and the copy's, a zero byte between them. While a save holds a copy and its
+// record, both are locked (flock), and they go before their locks do, so that no other program run
+// takes them for left.
 #pragma once
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,7 +28,11 @@ class COldContents {
 public:
     // The end of a copy's record and of a copy that was not finished.
     static constexpr const char* SOURCE_END = ".source";
+    static constexpr const char* BESIDE_END = ".beside";
     static constexpr const char* PARTIAL_END = ".partial";
+    // The most bytes of the file's name that a copy's name keeps: with ".", ".old-", six letters and
+    // the longest end, a name fits in a folder entry (255 bytes).
+    static constexpr std::size_t LONGEST_NAME = 255 - 1 - 5 - 6 - 8;
 
     explicit COldContents(CFileSystemCalls& calls) : m_calls(calls) {}
     // The copy goes unless Keep was called.
@@ -37,7 +45,8 @@ public:
     // empty file is not opened: it needs no copy.
     int Open(const std::string& path, const struct stat& old);
     // Copies the opened file to a new private file (mode 0600) in the first of folders that has room
-    // for it (the file's own folder first; in the others the copy comes with its record), on the
+    // for it (the file's own folder first, then the spare folder; the copy comes with its record in
+    // the spare folder), on the
     // file's own file system (device) room also for the blocks the write over the file still takes.
     // The copy keeps the file's holes, and it is synced, with its folder, before this returns.
     // blocksAnew: the file system writes every block anew (copy on write); there a copy on the
@@ -76,7 +85,10 @@ private:
     int MakeIn(const std::string& folder, bool away, dev_t device, unsigned long long blocksTheWriteTakes,
                bool unnamed);
     int WriteRecord(const std::string& folder);
-    int NameCopy(const std::string& folder, const std::string& partial, bool unnamed);
+    bool MakeBesideRecord();
+    int WriteBesideRecord(const std::string& copy);
+    int NameCopy(const std::string& folder, const std::string& partial, bool unnamed, bool away);
+    int CreateLocked(const std::string& start, int flags, std::string* name, const char* end);
     void FindData(int from);
     bool RoomFor(const std::string& folder, dev_t device, unsigned long long blocksTheWriteTakes, bool sharing);
     int CopyInto(int from, int to, off_t start, off_t end);
@@ -90,12 +102,13 @@ private:
     CFileSystemCalls& m_calls;
     std::string m_strPath;
     std::string m_strSource;  // the file's full path
-    std::string m_strName;    // the file's own name, which the copy's begins with
-    std::string m_strRecord;  // the copy's record, in a folder other than the file's
+    std::string m_strName;    // the file's own name (cut to LONGEST_NAME), which the copy's begins with
+    std::string m_strSpare;   // the spare folder; empty where the file lies in it
+    std::string m_strRecord;  // the copy's record, in the spare folder
     std::string m_strWhyNot;
     int m_from = -1;    // the file, open to read
     int m_fd = -1;      // the copy
-    int m_record = -1;  // the record, open and locked until the copy is named
+    int m_record = -1;  // the record, open and locked while the copy is held
     off_t m_nSize = 0;
     std::vector<std::pair<off_t, off_t>> m_data;
     // Taken when the file is opened, so that nothing is allocated once its first byte changed.

@@ -15,9 +15,7 @@ std::string TakeUniqueName(const std::string& start, const std::string& end,
     const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
     // Room for the six letters and the end within the longest name a folder entry may have.
     const size_t longestStart = NAME_MAX - 6 - std::min<size_t>(end.size(), NAME_MAX - 6);
-    std::string base = start;
-    if (start.size() - nameStart > longestStart)
-        base = start.substr(0, nameStart + longestStart);
+    const std::string base = start.substr(0, nameStart) + CutName(start.substr(nameStart), longestStart);
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string candidate = base;
@@ -48,6 +46,16 @@ void SyncFolderOf(CFileSystemCalls& calls, const std::string& path) {
         calls.Sync(fd);
         calls.Close(fd);
     }
+}
+
+std::string CutName(const std::string& name, std::size_t most) {
+    if (name.size() <= most)
+        return name;
+    // A byte 10xxxxxx continues a character; a character has at most three of them.
+    std::size_t cut = most;
+    for (int back = 0; back < 3 && cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80; ++back)
+        --cut;
+    return name.substr(0, cut);
 }
 
 std::string FolderOf(const std::string& path) {

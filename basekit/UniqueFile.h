@@ -5,14 +5,15 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
 #include "basekit/FileSystemCalls.h"
 
 // Tries start + six random letters + end until take(name) succeeds (true) or fails for a reason other
-// than the name being in use (errno EEXIST); start is a folder's path and the start of a name, cut so
-// that the whole name fits in a folder entry. The name taken, or empty with errno set.
+// than the name being in use (errno EEXIST); start is a folder's path and the start of a name, cut (see
+// CutName) so that the whole name fits in a folder entry. The name taken, or empty with errno set.
 std::string TakeUniqueName(const std::string& start, const std::string& end,
                            const std::function<bool(const std::string&)>& take);
 
@@ -24,6 +25,10 @@ int CreateUniqueFile(CFileSystemCalls& calls, const std::string& start, int flag
 // Syncs the folder that holds path, so that a new name or a rename in it lasts (a failure changes
 // nothing about the file itself).
 void SyncFolderOf(CFileSystemCalls& calls, const std::string& path);
+
+// The first bytes of a name, at most most of them: where the cut would fall inside a UTF-8 character,
+// it falls before it, so that a name in UTF-8 stays one.
+std::string CutName(const std::string& name, std::size_t most);
 
 // The folder part of a path ("." for a bare name, "/" at the root) and its last name.
 std::string FolderOf(const std::string& path);

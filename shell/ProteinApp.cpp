@@ -102,9 +102,11 @@ void CProteinApp::SetupDirectories() {
     const std::string tmp = UserFolder("XDG_CACHE_HOME", ".cache") + "/tmp";
     if (MakePrivateFolder(tmp))
         m_pszTmpDir = tmp + "/";
-    // A file saved in place keeps its old contents aside here where its own folder takes no copy.
-    // A copy that a save which did not end leaves must outlive the program, so it lives with the
-    // user's state, not in the cache that users and cleaning tools empty.
+    // A file saved in place keeps its old contents aside here where its own folder takes no copy, and
+    // the record of a copy beside it. A copy that a save which did not end leaves must outlive the
+    // program, so it lives with the user's state, not in the cache that users and cleaning tools
+    // empty. Where that folder cannot be made, the work folder takes them rather than the system's
+    // temporary folder: it is searched at the start too, and such a save is then not refused.
     const std::string kept = UserFolder("XDG_STATE_HOME", ".local/state") + "/old-contents";
     if (MakePrivateFolder(kept)) {
         m_pszKeptDir = kept;
@@ -114,9 +116,10 @@ void CProteinApp::SetupDirectories() {
     }
 }
 
-// The copies of old contents that saves in place which did not end left in the program's folder
-// for them: the user learns which file each held and where it is. The work folder, where such
-// copies went before they were kept with the user's state, is looked at too.
+// The copies of old contents that saves in place which did not end left, in the program's folder
+// for them or beside their files: the user learns which file each held and where it is. The work
+// folder, where such copies went before they were kept with the user's state and go where that
+// folder cannot be made, is looked at too.
 void CProteinApp::ReportKeptCopies() {
     std::vector<CKeptCopy> copies;
     const std::string work = m_pszTmpDir.empty() ? std::string() : m_pszTmpDir.substr(0, m_pszTmpDir.size() - 1);

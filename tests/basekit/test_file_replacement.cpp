@@ -71,11 +71,13 @@ struct stat Stat(const std::string& path) {
     return info;
 }
 
-// The system's calls, recorded as "call file [argument]" with the file as the target, its folder or
-// the temporary file, and the flags each file was opened with; the sync can be made to fail.
+// The system's calls, recorded as "call file [argument]" with the file as the target, its folder, the
+// temporary file, the copy, the spare folder or the copy's record there, and the flags each file was
+// opened with; the sync can be made to fail.
 class CRecordingCalls : public CFileSystemCalls {
 public:
-    explicit CRecordingCalls(const std::string& target) : m_target(target) {}
+    explicit CRecordingCalls(const std::string& target, const std::string& spare = std::string())
+        : m_target(target), m_spare(spare) {}
     int Open(const char* path, int flags, mode_t mode) override {
         const int fd = CFileSystemCalls::Open(path, flags, mode);
         if (fd >= 0) {
@@ -143,6 +145,10 @@ private:
         }
         if (path == m_target)
             return "target";
+        if (!m_spare.empty() && path == m_spare)
+            return "spare";
+        if (!m_spare.empty() && path.rfind(m_spare + "/", 0) == 0)
+            return "record";
         if (path.rfind(m_target + ".old-", 0) == 0)
             return "copy";
         if (m_target.compare(0, path.size() + 1, path + "/") == 0)
@@ -151,7 +157,7 @@ private:
     }
     void Record(const std::string& call) { m_calls.push_back(call); }
 
-    std::string m_target;
+    std::string m_target, m_spare;
     std::map<int, std::string> m_names;
 };
 
@@ -181,28 +187,33 @@ TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
     ASSERT_EQ(::unlink((dir / "new").c_str()), 0);
 
     // Written in place (the file has a second name): room for the new length reserved, a synced copy
-    // of the old text made beside it, the text written and the file cut to it; the copy goes once
-    // the file is synced.
+    // of the old text made beside it, its record in the spare folder (the file's path and the
+    // copy's, 80 bytes) made and synced with its name before the copy is named, the text written and
+    // the file cut to it; the copy goes once the file is synced, then its record, each before its
+    // lock is let go.
     ASSERT_EQ(::link(target.c_str(), (dir / "second").c_str()), 0);
-    CRecordingCalls inPlace(target);
+    CSpareFolder spare;
+    CRecordingCalls inPlace(target, spare.Path());
     ASSERT_EQ(Save(target, "text", inPlace), "");
     EXPECT_EQ(inPlace.m_calls,
               (std::vector<std::string>{"open target", "open target", "allocate target 4", "open folder", "close folder",
-                                        "open copy", "write copy 8", "truncate copy 8", "sync copy", "link copy copy",
-                                        "open folder", "sync folder", "close folder", "close target", "write target 4",
-                                        "truncate target 4", "sync target", "close target", "close copy",
-                                        "unlink copy"}));
+                                        "open copy", "write copy 8", "truncate copy 8", "sync copy", "open record",
+                                        "open spare", "sync spare", "close spare", "write record 80",
+                                        "truncate record 80", "sync record", "link copy copy", "open folder",
+                                        "sync folder", "close folder", "close target", "write target 4",
+                                        "truncate target 4", "sync target", "close target", "unlink copy",
+                                        "unlink record", "close record", "close copy"}));
     EXPECT_EQ(inPlace.m_openFlags["copy"] & O_TMPFILE, O_TMPFILE);
     // A sync that fails after the bytes went over the old ones: the old text is put back.
-    CRecordingCalls failingInPlace(target);
+    CRecordingCalls failingInPlace(target, spare.Path());
     failingInPlace.m_failingSyncs = 1;
     EXPECT_EQ(Save(target, "unsure", failingInPlace), "Input/output error");
     EXPECT_EQ(ReadFile(target), "text");
-    const std::vector<std::string> putBack(failingInPlace.m_calls.end() - std::min<std::size_t>(8, failingInPlace.m_calls.size()),
+    const std::vector<std::string> putBack(failingInPlace.m_calls.end() - std::min<std::size_t>(10, failingInPlace.m_calls.size()),
                                            failingInPlace.m_calls.end());
     EXPECT_EQ(putBack, (std::vector<std::string>{"truncate target 6", "sync target", "write target 4",
-                                                 "truncate target 4", "sync target", "close target", "close copy",
-                                                 "unlink copy"}));
+                                                 "truncate target 4", "sync target", "close target", "unlink copy",
+                                                 "unlink record", "close record", "close copy"}));
 
     ASSERT_EQ(::unlink((dir / "second").c_str()), 0);
     CRecordingCalls failing(target);
@@ -607,6 +618,35 @@ TEST(FileReplacement, AFileWithSeveralNamesLeasedToAnotherProgramIsNotSaved) {
     EXPECT_EQ(ReadFile(path), "old text");
     EXPECT_EQ(ReadFile(dir / "second"), "old text");
     EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"file", "second"}));
+}
+
+// The old contents are read through a descriptor of their own, checked to be the file being written:
+// where its name came to another file in between (another program renamed one over it), no copy of
+// the right file can be made, so the save is refused and neither file changes.
+TEST(FileReplacement, InPlaceTheCopyIsReadFromTheFileBeingWritten) {
+    CFolder dir;
+    CSpareFolder spare;
+    const std::string path = LinkedFile(dir, "old text");
+    ASSERT_NE(path, "");
+    WriteFile(dir / "other", "another file");
+    struct CRenamedOver : CFileSystemCalls {
+        std::string path, other;
+        int Open(const char* name, int flags, mode_t mode) override {
+            if (name == path && (flags & O_ACCMODE) == O_RDONLY && !other.empty()) {
+                std::rename(other.c_str(), path.c_str());
+                other.clear();
+            }
+            return CFileSystemCalls::Open(name, flags, mode);
+        }
+    } calls;
+    calls.path = path;
+    calls.other = dir / "other";
+    EXPECT_EQ(Save(path, "new text", calls),
+              "Stale file handle; no copy of the old contents could be kept, so the file was left as it was");
+    EXPECT_EQ(ReadFile(dir / "second"), "old text");
+    EXPECT_EQ(ReadFile(path), "another file");
+    EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"file", "second"}));
+    EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
 }
 
 // The system's fallocate reserves blocks without changing the file's length (so a failed write leaves

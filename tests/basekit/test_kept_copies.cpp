@@ -9,8 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <map>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,58 +56,130 @@ void Make(const std::string& path, const std::string& text, std::vector<int>* he
 
 } // namespace
 
-// In its folder the program reports each complete copy no running save holds, with the file its
-// record names (or only that file's name, where the record is missing or holds no path), and
-// removes what interrupted copies left: an unfinished copy, and a record without its copy. Anything
-// a running save holds, and anything else in the folder, stays.
-TEST(KeptCopies, FindsTheCopiesLeftAndClearsWhatUnfinishedCopiesLeft) {
-    CFolder dir("zentrio-kept");
-    const std::string d = dir.Path();
-    std::vector<int> held;
-    Make(dir / "a.aln.old-Ab12Cd", "old a");
-    Make(dir / "a.aln.old-Ab12Cd.source", "/home/u/data/a.aln");
-    Make(dir / "b.old-Zz99zz", "old b");
-    Make(dir / "c.old-Qq11qq", "a copy a running save holds", &held);
-    Make(dir / "d.old-Rr22rr.source", "/home/u/d");
-    Make(dir / "e.old-Ss33ss.source", "/home/u/e", &held);
-    Make(dir / ".f.old-Tt44tt.partial", "part of a copy");
-    Make(dir / ".g.old-Uu55uu.partial", "part of a copy being made", &held);
-    Make(dir / "h.old-Ww77ww", "old h");
-    Make(dir / "h.old-Ww77ww.source", "not a path");
-    Make(dir / "notes.txt", "the user's");
-    Make(dir / "short.old-abc", "not a copy's name");
-    ASSERT_EQ(::symlink("/etc/passwd", (dir / "link.old-Vv66vv").c_str()), 0);
-    ASSERT_EQ(::mkdir((dir / "folder.old-Yy88yy").c_str(), 0700), 0);
+namespace {
 
-    EXPECT_EQ(Report(FindKeptCopies(d)),
-              "a.aln.old-Ab12Cd holds /home/u/data/a.aln; b.old-Zz99zz holds (b); h.old-Ww77ww holds (h); ");
-    EXPECT_EQ(FolderEntries(d),
-              (std::vector<std::string>{".g.old-Uu55uu.partial", "a.aln.old-Ab12Cd", "a.aln.old-Ab12Cd.source",
-                                        "b.old-Zz99zz", "c.old-Qq11qq", "e.old-Ss33ss.source", "folder.old-Yy88yy",
-                                        "h.old-Ww77ww", "h.old-Ww77ww.source", "link.old-Vv66vv", "notes.txt",
-                                        "short.old-abc"}));
-    for (const int fd : held)
-        ::close(fd);
-    // Once no save holds them, the copy is reported and what was being made is cleared.
-    EXPECT_EQ(Report(FindKeptCopies(d)), "a.aln.old-Ab12Cd holds /home/u/data/a.aln; b.old-Zz99zz holds (b); "
-                                         "c.old-Qq11qq holds (c); h.old-Ww77ww holds (h); ");
-    EXPECT_EQ(Entries(d).size(), 10u);
-    EXPECT_EQ(FindKeptCopies(dir / "missing").size(), 0u);
+// The locks of the file systems the search may meet: the system's own; flock as NFS emulates it with
+// byte-range locks, where an exclusive lock needs a descriptor open to write and a shared one a
+// descriptor open to read (EBADF); none at all (a mount without a lock service: ENOLCK).
+enum class Locks { System, ByteRange, None };
+
+class CLocksOf : public CFileSystemCalls {
+public:
+    explicit CLocksOf(Locks locks) : m_locks(locks) {}
+    int Open(const char* path, int flags, mode_t mode) override {
+        const int fd = CFileSystemCalls::Open(path, flags, mode);
+        if (fd >= 0)
+            m_access[fd] = flags & O_ACCMODE;
+        return fd;
+    }
+    int Lock(int fd, int operation) override {
+        const int access = m_access[fd];
+        if (m_locks == Locks::None ||
+            (m_locks == Locks::ByteRange && (((operation & LOCK_EX) && access == O_RDONLY) ||
+                                             ((operation & LOCK_SH) && access == O_WRONLY)))) {
+            errno = m_locks == Locks::None ? ENOLCK : EBADF;
+            return -1;
+        }
+        return CFileSystemCalls::Lock(fd, operation);
+    }
+
+private:
+    Locks m_locks;
+    std::map<int, int> m_access;
+};
+
+} // namespace
+
+// In its folder the program reports each complete copy no running save holds, with the file its
+// record names (or only that file's name, where the record is missing or holds no path), and each
+// copy beside its file that a record there names with the file; it removes what interrupted copies
+// left: an unfinished copy, a record without its copy, and a record that names no file and copy.
+// Anything a running save holds, the record of a copy whose folder is not there now, and anything
+// else in the folder stay. Only a lock someone holds tells of a running save: where the file system
+// emulates flock with byte-range locks the search still tells, and where it has no locks nothing is
+// taken for held.
+TEST(KeptCopies, FindsTheCopiesLeftAndClearsWhatUnfinishedCopiesLeft) {
+    const std::string allReported = "a.aln.old-Ab12Cd holds /home/u/data/a.aln; b.old-Zz99zz holds (b); "
+                                    "c.old-Qq11qq holds (c); h.old-Ww77ww holds (h); i.old-Jj22jj holds /home/u/i; "
+                                    "n.old-Nn66nn holds /home/u/n; ";
+    const std::vector<std::string> allLeft = {"a.aln.old-Ab12Cd", "a.aln.old-Ab12Cd.source", "b.old-Zz99zz",
+                                              "c.old-Qq11qq", "folder.old-Yy88yy", "h.old-Ww77ww",
+                                              "h.old-Ww77ww.source", "i.old-Ii11ii.beside", "link.old-Vv66vv",
+                                              "m.old-Mm44mm.beside", "n.old-Nn55nn.beside", "notes.txt",
+                                              "short.old-abc"};
+    struct Case {
+        const char* what;
+        Locks locks;
+        bool tells;  // the search tells what a running save holds
+    };
+    for (const Case& c : {Case{"the system's locks", Locks::System, true},
+                          Case{"byte-range locks (NFS)", Locks::ByteRange, true},
+                          Case{"no locks (ENOLCK)", Locks::None, false}}) {
+        SCOPED_TRACE(c.what);
+        CFolder dir("zentrio-kept"), beside("zentrio-beside");
+        const std::string d = dir.Path();
+        std::vector<int> held;
+        Make(dir / "a.aln.old-Ab12Cd", "old a");
+        Make(dir / "a.aln.old-Ab12Cd.source", "/home/u/data/a.aln");
+        Make(dir / "b.old-Zz99zz", "old b");
+        Make(dir / "c.old-Qq11qq", "a copy a running save holds", &held);
+        Make(dir / "d.old-Rr22rr.source", "/home/u/d");
+        Make(dir / "e.old-Ss33ss.source", "/home/u/e", &held);
+        Make(dir / ".f.old-Tt44tt.partial", "part of a copy");
+        Make(dir / ".g.old-Uu55uu.partial", "part of a copy being made", &held);
+        Make(dir / "h.old-Ww77ww", "old h");
+        Make(dir / "h.old-Ww77ww.source", "not a path");
+        Make(beside / "i.old-Jj22jj", "old i");
+        Make(dir / "i.old-Ii11ii.beside", std::string("/home/u/i\0", 10) + beside / "i.old-Jj22jj");
+        Make(dir / "k.old-Kk33kk.beside", std::string("/home/u/k\0", 10) + beside / "k.old-Kk44kk");
+        Make(dir / "m.old-Mm44mm.beside", std::string("/home/u/m\0", 10) + beside / "unmounted/m.old-Mm55mm");
+        Make(beside / "n.old-Nn66nn", "old n");
+        Make(dir / "n.old-Nn55nn.beside", std::string("/home/u/n\0", 10) + beside / "n.old-Nn66nn", &held);
+        Make(dir / "p.old-Pp66pp.beside", "not a record");
+        Make(dir / "notes.txt", "the user's");
+        Make(dir / "short.old-abc", "not a copy's name");
+        ASSERT_EQ(::symlink("/etc/passwd", (dir / "link.old-Vv66vv").c_str()), 0);
+        ASSERT_EQ(::mkdir((dir / "folder.old-Yy88yy").c_str(), 0700), 0);
+
+        CLocksOf calls(c.locks);
+        EXPECT_EQ(Report(FindKeptCopies(d, calls)),
+                  c.tells ? "a.aln.old-Ab12Cd holds /home/u/data/a.aln; b.old-Zz99zz holds (b); h.old-Ww77ww holds "
+                            "(h); i.old-Jj22jj holds /home/u/i; "
+                          : allReported);
+        const std::vector<std::string> heldLeft = {
+            ".g.old-Uu55uu.partial", "a.aln.old-Ab12Cd", "a.aln.old-Ab12Cd.source", "b.old-Zz99zz",
+            "c.old-Qq11qq", "e.old-Ss33ss.source", "folder.old-Yy88yy", "h.old-Ww77ww", "h.old-Ww77ww.source",
+            "i.old-Ii11ii.beside", "link.old-Vv66vv", "m.old-Mm44mm.beside", "n.old-Nn55nn.beside", "notes.txt",
+            "short.old-abc"};
+        EXPECT_EQ(FolderEntries(d), c.tells ? heldLeft : allLeft);
+        for (const int fd : held)
+            ::close(fd);
+        // Once no save holds them, the copies are reported and what was being made is cleared.
+        EXPECT_EQ(Report(FindKeptCopies(d, calls)), allReported);
+        EXPECT_EQ(FolderEntries(d), allLeft);
+    }
+    EXPECT_EQ(FindKeptCopies("/nonexistent-zentrio-folder").size(), 0u);
 }
 
 namespace {
 
 enum class Where { Beside, Spare };
-enum class When { MakingTheCopy, WritingTheFile };
+enum class When { MakingTheCopy, WritingTheFile, Never };
+// A search of the spare folder (another program starting) as each kind of name is made there: just
+// after it is made, before the save took its lock, or holding the name's lock as the save takes it;
+// or before each write of the file, each removal and each close, what it finds kept in Found.
+enum class Search { None, BeforeTheLock, HoldingTheLock, Throughout };
 
 // The system's calls of a save that is killed (SIGKILL) at its first write of the copy or of the
-// file; the file's folder may refuse every new file (so the copy goes to the spare folder), and
-// the file system may have no unnamed files (so the copy is made under a name of its own kind).
+// file, or never; the file's folder may refuse every new file (so the copy goes to the spare
+// folder), the file system may have no unnamed files (so the copy is made under a name of its own
+// kind), and another program may search the spare folder as the save goes.
 class CKilledSave : public CFileSystemCalls {
 public:
-    CKilledSave(const std::string& target, When when, bool refuseBeside, bool noUnnamed)
-        : m_target(target), m_folder(target.substr(0, target.find_last_of('/'))), m_when(when),
-          m_refuseBeside(refuseBeside), m_noUnnamed(noUnnamed) {}
+    CKilledSave(const std::string& target, const std::string& spare, When when, bool refuseBeside, bool noUnnamed,
+                Search search)
+        : m_target(target), m_folder(target.substr(0, target.find_last_of('/'))), m_spare(spare), m_when(when),
+          m_refuseBeside(refuseBeside), m_noUnnamed(noUnnamed), m_search(search) {}
     int Open(const char* path, int flags, mode_t mode) override {
         const std::string name = path;
         const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
@@ -122,7 +197,30 @@ public:
             m_file = fd;
         if (fd >= 0 && (unnamed || name.find(".partial") != std::string::npos))
             m_copy = fd;
+        if (fd >= 0 && (flags & O_CREAT) && name.rfind(m_spare + "/", 0) == 0 &&
+            m_searched.insert(name.substr(name.find_last_of('.'))).second) {
+            if (m_search == Search::BeforeTheLock)
+                FindKeptCopies(m_spare);
+            else if (m_search == Search::HoldingTheLock)
+                m_made[fd] = name;
+        }
         return fd;
+    }
+    int Lock(int fd, int operation) override {
+        const auto made = m_made.find(fd);
+        if (made == m_made.end())
+            return CFileSystemCalls::Lock(fd, operation);
+        // The search has the name's lock, takes it for left and removes it, and lets go of it only
+        // once the save tried to take the lock.
+        const int searching = ::open(made->second.c_str(), O_RDONLY | O_CLOEXEC);
+        ::flock(searching, LOCK_SH);
+        FindKeptCopies(m_spare);
+        m_made.erase(made);
+        const int result = CFileSystemCalls::Lock(fd, operation);
+        const int code = errno;
+        ::close(searching);
+        errno = code;
+        return result;
     }
     ssize_t Write(int fd, const void* data, std::size_t size) override {
         if ((m_when == When::MakingTheCopy && fd == m_copy) || (m_when == When::WritingTheFile && fd == m_file)) {
@@ -130,79 +228,188 @@ public:
             CFileSystemCalls::Write(fd, data, std::min<std::size_t>(size, 100));
             ::kill(::getpid(), SIGKILL);
         }
+        if (fd == m_file)
+            SearchNow();
         return CFileSystemCalls::Write(fd, data, size);
     }
+    int Unlink(const char* path) override {
+        SearchNow();
+        return CFileSystemCalls::Unlink(path);
+    }
+    int Close(int fd) override {
+        SearchNow();
+        return CFileSystemCalls::Close(fd);
+    }
+    const std::string& Found() const { return m_found; }
 
 private:
-    std::string m_target, m_folder;
+    std::string m_target, m_folder, m_spare;
     When m_when;
     bool m_refuseBeside, m_noUnnamed;
+    Search m_search;
     int m_file = -1, m_copy = -1;
+    std::set<std::string> m_searched;  // the ends of the names made in the spare folder
+    std::map<int, std::string> m_made;  // the names a search holds as the save locks them
+    std::string m_found;
+
+    void SearchNow() {
+        if (m_search == Search::Throughout)
+            m_found += Report(FindKeptCopies(m_spare));
+    }
 };
+
+// The names expected in a folder, FILE standing for the file's name and CUT for what a copy's name
+// keeps of it, sorted as a folder's listing is.
+std::vector<std::string> Named(std::vector<std::string> names, const std::string& file, const std::string& cut) {
+    for (std::string& name : names) {
+        name = std::regex_replace(name, std::regex("FILE"), file);
+        name = std::regex_replace(name, std::regex("CUT"), cut);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Repeat(const std::string& text, int times) {
+    std::string repeated;
+    for (int i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
 
 } // namespace
 
 // A save killed while it makes its copy leaves the file whole and nothing under a copy's name: the
 // copy has no name yet, or one of another kind where the file system makes no unnamed file. Killed
-// while it writes the file, it leaves a complete copy under its name: beside the file, or in the
-// program's folder with the record of the file, where the next start finds it.
+// while it writes the file, it leaves a complete copy under its name, beside the file or in the
+// program's folder, and there a record of the file it holds, so that the next start finds it; a
+// name of another kind goes once the copy has its name. A name too long to take the copy's mark
+// and letters is cut (on a character's boundary), not the mark; a search that another program
+// makes as the names are made costs neither the copy nor its record; a file named from a current
+// folder that was removed is reported by its name alone.
 TEST(KeptCopies, ASaveKilledMidwayLeavesOnlyCompleteCopiesUnderACopysName) {
     struct Case {
         const char* what;
         Where where;
         When when;
         bool noUnnamed;
-        std::vector<std::string> folder;  // the file's folder afterwards
+        std::vector<std::string> folder;  // the file's folder afterwards (see Named)
         std::vector<std::string> spare;   // the spare folder afterwards, once the program looked
         bool reported;                    // the copy is reported at the next start
+        std::string name = "file";        // the file's name
+        std::string cut = "file";         // what the copy's name keeps of it
+        Search search = Search::None;
+        bool fromRemovedFolder = false;  // named "../FILE" from a current folder that was removed
     };
-    const std::vector<std::string> whole = {"file", "second"};
+    const std::vector<std::string> whole = {"FILE", "second"};
+    const std::vector<std::string> besideLeft = {"CUT.old-XXXXXX", "FILE", "second"};
+    const std::vector<std::string> besideRecord = {"CUT.old-XXXXXX.beside"};
+    const std::vector<std::string> spareLeft = {"CUT.old-XXXXXX", "CUT.old-XXXXXX.source"};
+    const std::string longName(245, 'a'), longCut(235, 'a');
+    // 240 bytes, of which 235 would end inside the 79th character.
+    const std::string wideName = Repeat("\u8a9e", 80), wideCut = Repeat("\u8a9e", 78);
     const std::vector<Case> cases = {
         {"beside, killed making the copy", Where::Beside, When::MakingTheCopy, false, whole, {}, false},
         {"beside, killed making the copy, no unnamed files", Where::Beside, When::MakingTheCopy, true,
-         {".file.old-XXXXXX.partial", "file", "second"}, {}, false},
-        {"beside, killed writing the file", Where::Beside, When::WritingTheFile, false,
-         {"file", "file.old-XXXXXX", "second"}, {}, false},
+         {".CUT.old-XXXXXX.partial", "FILE", "second"}, {}, false},
+        {"beside, killed writing the file", Where::Beside, When::WritingTheFile, false, besideLeft, besideRecord,
+         true},
+        {"beside, killed writing the file, no unnamed files", Where::Beside, When::WritingTheFile, true, besideLeft,
+         besideRecord, true},
         {"spare folder, killed making the copy", Where::Spare, When::MakingTheCopy, false, whole, {}, false},
         {"spare folder, killed making the copy, no unnamed files", Where::Spare, When::MakingTheCopy, true, whole, {},
          false},
-        {"spare folder, killed writing the file", Where::Spare, When::WritingTheFile, false, whole,
-         {"file.old-XXXXXX", "file.old-XXXXXX.source"}, true},
+        {"spare folder, killed writing the file", Where::Spare, When::WritingTheFile, false, whole, spareLeft, true},
         {"spare folder, killed writing the file, no unnamed files", Where::Spare, When::WritingTheFile, true, whole,
-         {"file.old-XXXXXX", "file.old-XXXXXX.source"}, true},
+         spareLeft, true},
+        {"a 245-byte name, beside, killed making the copy, no unnamed files", Where::Beside, When::MakingTheCopy,
+         true, {".CUT.old-XXXXXX.partial", "FILE", "second"}, {}, false, longName, longCut},
+        {"a 245-byte name, beside, killed writing the file", Where::Beside, When::WritingTheFile, false, besideLeft,
+         besideRecord, true, longName, longCut},
+        {"a 245-byte name, spare folder, killed writing the file", Where::Spare, When::WritingTheFile, false, whole,
+         spareLeft, true, longName, longCut},
+        {"a name of three-byte characters, spare folder, killed writing the file, no unnamed files", Where::Spare,
+         When::WritingTheFile, true, whole, spareLeft, true, wideName, wideCut},
+        {"a name of three-byte characters, beside, killed writing the file", Where::Beside, When::WritingTheFile,
+         false, besideLeft, besideRecord, true, wideName, wideCut},
+        {"beside, killed writing the file, a search before each lock", Where::Beside, When::WritingTheFile, false,
+         besideLeft, besideRecord, true, "file", "file", Search::BeforeTheLock},
+        {"beside, killed writing the file, a search holding each lock", Where::Beside, When::WritingTheFile, false,
+         besideLeft, besideRecord, true, "file", "file", Search::HoldingTheLock},
+        {"spare folder, killed writing the file, no unnamed files, a search before each lock", Where::Spare,
+         When::WritingTheFile, true, whole, spareLeft, true, "file", "file", Search::BeforeTheLock},
+        {"spare folder, killed writing the file, no unnamed files, a search holding each lock", Where::Spare,
+         When::WritingTheFile, true, whole, spareLeft, true, "file", "file", Search::HoldingTheLock},
+        {"spare folder, killed writing the file, named from a removed current folder", Where::Spare,
+         When::WritingTheFile, false, whole, {"CUT.old-XXXXXX"}, true, "file", "file", Search::None, true},
     };
     const std::string old(100000, 'o');
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CFolder dir, spare("zentrio-spare");
-        const std::string path = dir / "file";
+        const std::string path = dir / c.name;
         WriteFile(path, old);
         ASSERT_EQ(::link(path.c_str(), (dir / "second").c_str()), 0);
         const CChildResult result = RunInChild([&](int pipe) {
             CFileReplacement::SetSpareFolder(spare.Path());
-            CKilledSave calls(path, c.when, c.where == Where::Spare, c.noUnnamed);
+            std::string name = path;
+            if (c.fromRemovedFolder) {
+                const std::string removed = dir / "removed";
+                if (::mkdir(removed.c_str(), 0700) != 0 || ::chdir(removed.c_str()) != 0 || ::rmdir(removed.c_str()) != 0)
+                    return Tell(pipe, "no removed current folder");
+                name = "../" + c.name;
+            }
+            CKilledSave calls(name, spare.Path(), c.when, c.where == Where::Spare, c.noUnnamed, c.search);
             CFileReplacement file(calls);
             const std::string text(200000, 'n');
-            const bool saved = file.Begin(path) && file.Write(text.data(), text.size()) && file.Commit();
+            const bool saved = file.Begin(name) && file.Write(text.data(), text.size()) && file.Commit();
             Tell(pipe, saved ? "saved" : file.GetError());
         });
-        ASSERT_TRUE(WIFSIGNALED(result.status)) << result.How() << ": " << result.text;
+        EXPECT_TRUE(WIFSIGNALED(result.status)) << result.How() << ": " << result.text;
+        if (!WIFSIGNALED(result.status))
+            continue;
         if (c.when == When::MakingTheCopy) {
             EXPECT_EQ(ReadFile(path), old);
         }
-        EXPECT_EQ(Entries(dir.Path()), c.folder);
+        EXPECT_EQ(Entries(dir.Path()), Named(c.folder, c.name, c.cut));
         const std::vector<CKeptCopy> kept = FindKeptCopies(spare.Path());
-        EXPECT_EQ(Entries(spare.Path()), c.spare);
-        ASSERT_EQ(kept.size(), c.reported ? 1u : 0u);
-        if (c.reported) {
-            EXPECT_EQ(kept[0].source, path);
-            EXPECT_EQ(kept[0].name, "file");
+        EXPECT_EQ(Entries(spare.Path()), Named(c.spare, c.name, c.cut));
+        EXPECT_EQ(kept.size(), c.reported ? 1u : 0u);
+        if (c.reported && kept.size() == 1) {
+            EXPECT_EQ(kept[0].source, c.fromRemovedFolder ? "" : path);
+            EXPECT_EQ(kept[0].name, c.cut);
+            EXPECT_EQ(kept[0].path.substr(0, kept[0].path.find_last_of('/')),
+                      c.where == Where::Beside ? dir.Path() : spare.Path());
             EXPECT_EQ(ReadFile(kept[0].path), old);
         }
         for (const std::string& name : FolderEntries(dir.Path())) {
-            if (std::regex_match(name, std::regex("file\\.old-[A-Za-z0-9]{6}"))) {
+            if (std::regex_match(name, std::regex(".*\\.old-[A-Za-z0-9]{6}"))) {
                 EXPECT_EQ(ReadFile(dir / name), old) << "a copy under a copy's name is complete";
             }
+        }
+    }
+}
+
+// While a save runs, a search of the spare folder that another program makes finds nothing of it,
+// whenever it looks: the copy and its record are locked from before they have their names, and
+// each goes before its lock does.
+TEST(KeptCopies, ASearchWhileASaveRunsFindsNothingOfIt) {
+    for (const Where where : {Where::Beside, Where::Spare}) {
+        for (const bool noUnnamed : {false, true}) {
+            SCOPED_TRACE(std::string(where == Where::Beside ? "beside" : "spare folder") +
+                         (noUnnamed ? ", no unnamed files" : ""));
+            CFolder dir, spare("zentrio-spare");
+            const std::string path = dir / "file";
+            WriteFile(path, "old text");
+            ASSERT_EQ(::link(path.c_str(), (dir / "second").c_str()), 0);
+            CFileReplacement::SetSpareFolder(spare.Path());
+            CKilledSave calls(path, spare.Path(), When::Never, where == Where::Spare, noUnnamed, Search::Throughout);
+            CFileReplacement file(calls);
+            EXPECT_TRUE(file.Begin(path) && file.Write("new text", 8) && file.Commit()) << file.GetError();
+            CFileReplacement::SetSpareFolder("");
+            EXPECT_EQ(calls.Found(), "");
+            EXPECT_EQ(ReadFile(dir / "second"), "new text");
+            EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"file", "second"}));
+            EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
         }
     }
 }

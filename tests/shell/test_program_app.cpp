@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@
 #include "app/document/Settings.h"
 #include "app/files/NativePath.h"
 #include "app/tasks/WaitDialog.h"
+#include "basekit/FileReplacement.h"
 #include "basekit/ProcessControl.h"
 #include "model/ElementTable.h"
 #include "model/colour/ColorManager.h"
@@ -73,8 +75,9 @@ TEST_F(ProgramApp, StartsEmptyWithModelCommandsDisabled) {
 }
 
 // Copies of old contents that saves in place left in the program's folder for them (with the user's
-// state, not in the cache) are reported at the start, each with the file it held, and stay, as is a
-// copy an earlier version left in the work folder; a start without such copies says nothing.
+// state, not in the cache), or beside their files where a record in that folder tells of them, are
+// reported at the start, each with the file it held, and stay, as is a copy an earlier version left
+// in the work folder; a start without such copies says nothing.
 TEST_F(ProgramApp, CopiesThatSavesLeftAreReportedAtTheStart) {
     const std::string kept = EncodeNativePath(QString::fromLocal8Bit(qgetenv("XDG_STATE_HOME")) + "/ZentrioTests/" +
                                               QCoreApplication::applicationName() + "/old-contents")
@@ -104,6 +107,9 @@ TEST_F(ProgramApp, CopiesThatSavesLeftAreReportedAtTheStart) {
     WriteFile(kept + "/1a0q_LH.aln.old-Ab12Cd", "CLUSTAL W");
     WriteFile(kept + "/1a0q_LH.aln.old-Ab12Cd.source", "/home/u/alignments/1a0q_LH.aln");
     WriteFile(kept + "/notes.old-Xy34Zw", "old notes");
+    const std::string beside = m_dir.filePath("structure.pdb.old-Cd78Ef").toStdString();
+    WriteFile(beside, "old structure");
+    WriteFile(kept + "/structure.pdb.old-Gh90Ij.beside", std::string("/home/u/structure.pdb\0", 22) + beside);
     WriteFile(earlier, "old model");
     RecordedMessages().clear();
     Start();
@@ -114,10 +120,62 @@ TEST_F(ProgramApp, CopiesThatSavesLeftAreReportedAtTheStart) {
               "were kept:\n"
               "\n/home/u/alignments/1a0q_LH.aln\n    kept in " + kept + "/1a0q_LH.aln.old-Ab12Cd\n"
               "\na file named notes (its folder is not known)\n    kept in " + kept + "/notes.old-Xy34Zw\n"
+              "\n/home/u/structure.pdb\n    kept in " + beside + "\n"
               "\na file named model.pdb (its folder is not known)\n    kept in " + work + "/model.pdb.old-Qr56St\n"
               "\nEach copy stays until you remove it.");
     EXPECT_EQ(FolderEntries(kept), (std::vector<std::string>{"1a0q_LH.aln.old-Ab12Cd", "1a0q_LH.aln.old-Ab12Cd.source",
-                                                             "notes.old-Xy34Zw"}));
+                                                             "notes.old-Xy34Zw", "structure.pdb.old-Gh90Ij.beside"}));
+}
+
+// The start sets the program's folder for copies of old contents, with the user's state: a save in
+// place whose file's folder takes no copy keeps its copy and record there, not in the system's
+// temporary folder, which is often emptied at boot and never searched. Where that folder cannot be
+// made, they go to the work folder in the cache, which the start searches too.
+TEST_F(ProgramApp, CopiesOfOldContentsGoToTheProgramsFolderForThem) {
+    const QByteArray state = qgetenv("XDG_STATE_HOME");
+    const std::string app = "/ZentrioTests/" + QCoreApplication::applicationName().toStdString();
+    const std::string kept = EncodeNativePath(QString::fromLocal8Bit(state)).toStdString() + app + "/old-contents";
+    const std::string work = EncodeNativePath(QString::fromLocal8Bit(qgetenv("XDG_CACHE_HOME"))).toStdString() + app + "/tmp";
+    const std::string notAFolder = m_dir.filePath("not-a-folder").toStdString();
+    WriteFile(notAFolder, "");
+    // A folder that takes no new file: the copy cannot go beside the file.
+    struct CNoCopyBeside : CFileSystemCalls {
+        std::string folder;
+        std::vector<std::string> made;
+        int Open(const char* path, int flags, mode_t mode) override {
+            const std::string name = path;
+            const bool making = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
+            if (making && (name == folder || name.rfind(folder + "/", 0) == 0)) {
+                errno = EACCES;
+                return -1;
+            }
+            if (making)
+                made.push_back(name);
+            return CFileSystemCalls::Open(path, flags, mode);
+        }
+    };
+    for (const auto& [stateHome, folder] : {std::pair<std::string, std::string>{state.toStdString(), kept},
+                                            std::pair<std::string, std::string>{notAFolder, work}}) {
+        SCOPED_TRACE(stateHome);
+        CFileReplacement::SetSpareFolder("");
+        qputenv("XDG_STATE_HOME", QByteArray::fromStdString(stateHome));
+        Start();
+        qputenv("XDG_STATE_HOME", state);
+        m_app.reset();
+        CFolderRemovedAtScopeEnd files(m_dir.filePath("files").toStdString());
+        ASSERT_EQ(::mkdir(m_dir.filePath("files").toLocal8Bit().constData(), 0700), 0);
+        const std::string path = m_dir.filePath("files/model.pdb").toStdString();
+        WriteFile(path, "old model");
+        CNoCopyBeside calls;
+        calls.folder = m_dir.filePath("files").toStdString();
+        CFileReplacement file(calls);
+        ASSERT_TRUE(file.Begin(path) && file.Write("new model", 9) && file.Commit()) << file.GetError();
+        ASSERT_EQ(calls.made.size(), 2u) << "the record and the copy";
+        for (const std::string& made : calls.made) {
+            EXPECT_EQ(made.substr(0, folder.size()), folder) << made;
+        }
+        EXPECT_EQ(ReadFile(path), "new model");
+    }
 }
 
 TEST_F(ProgramApp, FileOnTheCommandLineOpensAsFileOpen) {
