@@ -523,8 +523,8 @@ TEST_F(ProgramCommands, AnUnreadableUserFileStopsTheCERequestOnlyWhenItIsTheTick
     }
 }
 
-TEST_F(ProgramCommands, EditAlignmentKeepsTwoRowsAndChecksTheChain) {
-    // The chain's own sequence, a second row and a third that is dropped.
+TEST_F(ProgramCommands, EditAlignmentKeepsEveryRowAndChecksTheChain) {
+    // The chain's own sequence, a second row and a third that the editor does not show but keeps.
     const std::string fasta = m_dir.filePath("three.fasta").toStdString();
     WriteFile(fasta,
               ">1ubq_A\nMQIFVKTLTGKTITLEVEPSDTIENVKAKIQDKEGIPPDQQRLIFAGKQLEDGRTLSDYNIQKESTLHLVLRLRGG\n"
@@ -541,7 +541,7 @@ TEST_F(ProgramCommands, EditAlignmentKeepsTwoRowsAndChecksTheChain) {
     };
     Run<CEditAlignmentDialog>(ID_FILE_EDIT_ALIGNMENT, fill("A"));
     EXPECT_TRUE(RecordedMessages().empty()) << LastMessage().toStdString();
-    EXPECT_EQ(m_app.m_AlignmentStore.GetRowsNum(), 2);
+    EXPECT_EQ(m_app.m_AlignmentStore.GetRowsNum(), 3);
     EXPECT_EQ(Molecules(), 1);
     EXPECT_TRUE(m_app.m_bAlignmentLoaded);
     EXPECT_TRUE(::GetCommandUI(ID_WINDOW_SEQUENCE_EDITOR, m_app.GetCommandState()).enabled);
