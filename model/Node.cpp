@@ -29,7 +29,7 @@ CValueTable& Values() {
 
 } // namespace
 
-CNode::CNode() : m_center(0.0f, 0.0f, 0.0f) {}
+CNode::CNode() : m_center(0.0f, 0.0f, 0.0f), m_inBlock(false), m_visible(false) {}
 
 CNode::~CNode() {
     if (!m_hasValues)
@@ -280,17 +280,11 @@ void CNode::CancelChanges() {
             child->CancelChanges();
 }
 
-int CNode::IsVisible() const { return m_property ? (m_property->m_flags & CPropertyManager::VISIBLE) : 0; }
+int CNode::IsVisible() const { return m_visible ? CPropertyManager::VISIBLE : 0; }
 
-void CNode::SetUnvisible() {
-    if (m_property)
-        m_property->m_flags &= ~CPropertyManager::VISIBLE;
-}
+void CNode::SetUnvisible() { m_visible = false; }
 
-void CNode::SetVisible() {
-    if (m_property)
-        m_property->m_flags |= CPropertyManager::VISIBLE;
-}
+void CNode::SetVisible() { m_visible = true; }
 
 // --- bounds ----------------------------------------------------------------------------------
 

@@ -105,6 +105,9 @@ public:
     virtual void Show();
     virtual void ApplyChanges();
     virtual void CancelChanges();
+    // The view's culling mark of the last frame (VISIBLE when the node's bounding sphere met the
+    // frustum). It is kept beside the display record, never in its flag word: the view marks every
+    // frame, also while a task reads the flags on its worker thread.
     virtual int IsVisible() const;
     virtual void SetUnvisible();
     virtual void SetVisible();
@@ -140,7 +143,11 @@ public:
     CNodeProperty* m_property = nullptr;  // the node's own record (a member of the node kind)
     CNode* m_parent = nullptr;
     int m_selectedChildren = 0;    // always 0 on a leaf
-    bool m_inBlock = false;        // built in its molecule's blocks: Dispose does not delete it
+    // Two bits in one byte, so that no node kind grows (an atom fills its last byte). After the
+    // node is built only the culling writes the byte, on the user-interface thread: m_inBlock is
+    // set once as the node is made. (Constructor-initialised: bit-fields take no member default.)
+    bool m_inBlock : 1;            // built in its molecule's blocks: Dispose does not delete it
+    bool m_visible : 1;            // the culling mark (IsVisible)
 
 protected:
     // Cuts a formatted description to the pinned length.

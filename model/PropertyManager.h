@@ -10,7 +10,7 @@ public:
     static constexpr int HIDDEN = 0x8;
     static constexpr int TEMP_HIDDEN = 0x10;
     static constexpr int TEMP_RESTORED = 0x20;
-    static constexpr int VISIBLE = 0x40;
+    static constexpr int VISIBLE = 0x40;  // what IsVisible gives: the culling mark, kept on the node
     static constexpr int SELECTED_NODE = 0x1000;
 
     // Alignment marks on residues and chains.
