@@ -15,9 +15,10 @@
 // refuses before an old byte is overwritten; then it keeps a synced copy of the old contents (in the
 // file's folder, or else in the spare folder; where none can be made, a file the user may not read
 // among them, the save is refused). A refused save leaves the file as it was: its bytes, length,
-// blocks, modification time and mode. A failure after that puts the old contents back, their length
-// included, and gives back the blocks the save took; where even that fails, the reason names the
-// copy that holds them. A file with several names whose in-place open is refused for a reason other
+// blocks (but for those of a map of them that the reservation grew, which the reason then names),
+// modification time and mode. A failure after that puts the old contents back, their length
+// included, and gives back the blocks the save took, its map's included; where even that fails, the
+// reason names the copy that holds them. A file with several names whose in-place open is refused for a reason other
 // than permission (another program's lease) is not saved at all. Gathering the bytes takes memory:
 // where it is not there, the save is refused ("Cannot allocate memory").
 #pragma once
@@ -30,6 +31,8 @@
 #include <vector>
 
 #include "basekit/FileSystemCalls.h"
+
+class COldContents;
 
 class CFileReplacement {
 public:
@@ -94,9 +97,13 @@ private:
     void KeepOwnerAndMode(const struct stat& old);
     // The open target's modification time and mode as they were (old), its contents being so.
     void KeepTimesAndMode(const struct stat& old);
-    // The reason's words for the blocks a put-back file holds beyond its old ones (rewritten: the
-    // bytes written back without sharing the copy's blocks); empty for none.
-    std::string BlocksStillHeld(const struct stat& old, off_t rewritten) const;
+    // Puts the old contents back whole where the save grew the file's map of its blocks: 0, or the
+    // errno.
+    int DropGrownMap(COldContents& copy, const struct stat& old);
+    // The reason's words for the blocks the file holds beyond its old ones (rewritten: the bytes
+    // written back without sharing the copy's blocks; putBack: the old contents were put back from
+    // the copy); empty for none.
+    std::string BlocksStillHeld(const struct stat& old, off_t rewritten, bool putBack) const;
 
     CFileSystemCalls& m_calls;
     std::string m_strTarget;

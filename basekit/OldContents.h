@@ -55,6 +55,10 @@ public:
     // system there, the file is made to share the copy's blocks, so that neither the blocks the new
     // text took nor those of the old text stay held. 0, or the errno.
     int PutBack(int file, off_t changed, bool blocksAnew);
+    // Puts the old contents back whole into file cut to nothing first, so that the file system maps
+    // their blocks anew (see FileReplacement.cpp), and syncs it. Only once the copy is complete and
+    // named: while the file is empty, the copy holds its old text. 0, or the errno.
+    int PutBackWhole(int file);
     // Whether the last PutBack made the file share the copy's blocks.
     bool SharedBack() const { return m_bSharedBack; }
     // Gives back what a failed reservation took without changing a byte: the blocks in the old holes

@@ -261,6 +261,8 @@ public:
         return fd;
     }
     int Allocate(int fd, off_t size) override {
+        if (fd == m_file && grownMap)
+            m_mapGrown = true;
         if (growsAndFails) {
             struct stat info {};
             ::fstat(fd, &info);
@@ -310,7 +312,20 @@ public:
             errno = EIO;
             return -1;
         }
+        if (fd == m_file && size == 0 && m_mapGrown) {
+            m_mapGrown = false;
+            const std::string folder = m_target.substr(0, m_target.find_last_of('/'));
+            for (const std::string& name : FolderEntries(folder))
+                if (name.rfind("file.old-", 0) == 0)
+                    copyWhenEmptied += ReadFile(folder + '/' + name);
+        }
         return CFileSystemCalls::Truncate(fd, size);
+    }
+    int Stat(int fd, struct stat* info) override {
+        const int result = CFileSystemCalls::Stat(fd, info);
+        if (result == 0 && fd == m_file && m_mapGrown)
+            info->st_blocks += grownMap;
+        return result;
     }
     int Close(int fd) override {
         const int result = CFileSystemCalls::Close(fd);
@@ -340,12 +355,17 @@ public:
     bool putBackWorks = true;     // false: the writes that put the old text back fail too
     bool failingCut = false, failingSync = false;  // the file's first cut or sync fails
     bool failingClose = false;                     // the file's close fails (as NFS may report a write)
+    // From its reservation on the file holds this many more blocks (512 bytes) until it is cut to
+    // nothing, as ext4's extent tree that a reservation in pieces grew keeps its blocks.
+    blkcnt_t grownMap = 0;
+    std::string copyWhenEmptied;  // what the copy beside the file held when the file was cut to nothing
 
 private:
     std::string m_target;
     int m_file = -1;
     long m_landed = 0;
     bool m_failed = false;
+    bool m_mapGrown = false;
 };
 
 constexpr long BTRFS = 0x9123683E;
@@ -467,6 +487,47 @@ TEST(FileReplacement, InPlaceTheOldTextStaysWholeWhateverFails) {
         }
         EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"file", "second"}));
         EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
+    }
+}
+
+// Where the reservation grew the file's map of its blocks (ext4's extent tree, which keeps its
+// blocks until the file is cut to nothing), a failed save puts the old contents back whole into the
+// file cut to nothing, and only while its copy, named and complete, holds the old text: a kill then
+// loses nothing. A refused save has no copy to put them back from: the reason says what the file
+// takes more.
+TEST(FileReplacement, InPlaceAMapTheSaveGrewGoesWithTheFileCutToNothing) {
+    struct Case {
+        const char* what;
+        void (*set)(CFileSystemWithout&);
+        const char* error;
+        bool emptied;  // the file was cut to nothing and its old contents put back
+    };
+    const std::vector<Case> cases = {
+        {"the first write fails", [](CFileSystemWithout& c) { c.failsAfter = 0; }, "Input/output error", true},
+        {"a write fails after 5000 bytes landed", [](CFileSystemWithout& c) { c.failsAfter = 5000; },
+         "Input/output error", true},
+        {"the reservation fails part-way", [](CFileSystemWithout& c) { c.allocateError = ENOSPC; },
+         "No space left on device; the file now takes 2 KiB more of the disk than before", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFolder dir;
+        CSpareFolder spare;
+        const std::string old = std::string(4096, 'o') + std::string(4096, 'p');
+        const std::string path = LinkedFile(dir, old);
+        ASSERT_NE(path, "");
+        const struct timespec longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), longAgo, 0), 0);
+        const struct stat before = Stat(path);
+        CFileSystemWithout calls(path);
+        calls.grownMap = 4;
+        c.set(calls);
+        EXPECT_EQ(Save(path, std::string(24000, 'n'), calls), c.error);
+        EXPECT_EQ(Runs(calls.copyWhenEmptied), c.emptied ? "4096 o, 4096 p" : "");
+        EXPECT_EQ(Runs(ReadFile(path)), "4096 o, 4096 p");
+        EXPECT_EQ(Stat(path).st_blocks, before.st_blocks) << "the file's blocks (512 bytes)";
+        EXPECT_EQ(Stat(path).st_mtim.tv_sec, before.st_mtim.tv_sec) << "the modification time";
+        EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"file", "second"}));
     }
 }
 
