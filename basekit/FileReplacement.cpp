@@ -66,6 +66,7 @@ bool RefusedByFolder(int code) { return code == EACCES || code == EPERM || code 
 bool NoReservation(int code) { return code == EOPNOTSUPP || code == ENOSYS || code == EPERM; }
 
 const char* const NO_COPY = "; no copy of the old contents could be kept, so the file was left as it was";
+const char* const NO_MODE = "; the file's mode could not be kept, so the file was left as it was";
 
 std::mutex& SpareFolderLock() {
     static std::mutex lock;
@@ -107,6 +108,7 @@ bool CFileReplacement::Begin(const std::string& path) {
     Abandon();
     m_strError.clear();
     m_nWriteError = 0;
+    m_bKeepMode = false;
     if (path.empty())
         return Fail("no file name");
     m_strTarget = path;
@@ -137,8 +139,11 @@ bool CFileReplacement::Begin(const std::string& path) {
             return true;
         return Fail(code);
     }
-    if (exists)
-        KeepOwnerAndMode(old);
+    if (exists) {
+        KeepOwner(old);
+        m_nOldMode = old.st_mode & 07777;
+        m_bKeepMode = true;
+    }
     return true;
 }
 
@@ -148,7 +153,7 @@ bool CFileReplacement::OpenInPlace() {
     if (m_fd < 0)
         return false;
     struct stat info;
-    if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (m_calls.Stat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         m_calls.Close(m_fd);
         m_fd = -1;
         errno = EINVAL;
@@ -167,13 +172,25 @@ bool CFileReplacement::OpenInPlace() {
 }
 
 // As root the temporary file is root's: give it the old owner and group. A user who may not give
-// the file away may still give it a group the user is in. Owner first, as a change of owner clears
-// the set-user-ID bit that the mode then restores.
-void CFileReplacement::KeepOwnerAndMode(const struct stat& old) {
-    if (::fchown(m_fd, old.st_uid, old.st_gid) != 0 && ::fchown(m_fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+// the file away may still give it a group the user is in. The mode comes after the last write (see
+// KeepMode), as a change of owner clears a set-user-ID bit.
+void CFileReplacement::KeepOwner(const struct stat& old) {
+    if (m_calls.ChangeOwner(m_fd, old.st_uid, old.st_gid) != 0 &&
+        m_calls.ChangeOwner(m_fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
         // Best effort: the file becomes the user's, as any new file would.
     }
-    ::fchmod(m_fd, old.st_mode & 07777);
+}
+
+// The temporary file takes the old file's mode once its last byte is written: a write by a user
+// other than root takes a set-user-ID bit away. Where the mode cannot be set (a file system or a
+// seccomp filter that refuses it) and the file does not have it anyway, the rename would leave the
+// file its owner's alone: 0, or the errno.
+int CFileReplacement::KeepMode() {
+    if (!m_bKeepMode || m_calls.ChangeMode(m_fd, m_nOldMode) == 0)
+        return 0;
+    const int code = errno;
+    struct stat now;
+    return m_calls.Stat(m_fd, &now) == 0 && (now.st_mode & 07777) == m_nOldMode ? 0 : code;
 }
 
 bool CFileReplacement::Write(const char* data, std::size_t size) {
@@ -219,8 +236,10 @@ bool CFileReplacement::Commit() {
             return FailInPlace(ENOMEM);
         }
     }
-    // A full disk shows at the write or, on file systems that allocate late, at the sync or close.
     int code = m_nWriteError;
+    if (code == 0 && (code = KeepMode()) != 0)
+        return Fail(std::string(std::strerror(code)) + NO_MODE);
+    // A full disk shows at the write or, on file systems that allocate late, at the sync or close.
     if (code == 0)
         code = SyncFully(m_calls, m_fd);
     if (m_calls.Close(m_fd) != 0 && errno != EINTR && code == 0)
@@ -295,7 +314,7 @@ bool CFileReplacement::WriteInPlace(const std::string& bytes) {
         if (folders.front() != SpareFolder())
             folders.push_back(SpareFolder());
         if (copy.Make(folders, old.st_dev, blocksTheWriteTakes, m_bBlocksAnew) != 0) {
-            copy.GiveBack(m_fd);
+            copy.GiveBack(m_fd, old.st_blocks);
             KeepTimesAndMode(old);
             return FailInPlace(copy.WhyNot() + NO_COPY + BlocksStillHeld(old, 0, false));
         }
@@ -319,7 +338,7 @@ bool CFileReplacement::WriteInPlace(const std::string& bytes) {
         if (written > 0 || cut)
             putBack = copy.PutBack(m_fd, changed, m_bBlocksAnew);
         else
-            copy.GiveBack(m_fd);
+            copy.GiveBack(m_fd, old.st_blocks);
         if (putBack == 0)
             putBack = DropGrownMap(copy, old);
         if (putBack != 0) {
@@ -368,10 +387,10 @@ int CFileReplacement::DropGrownMap(COldContents& copy, const struct stat& old) {
 // a set-user-ID or set-group-ID bit, its mode (as far as the user may set them).
 void CFileReplacement::KeepTimesAndMode(const struct stat& old) {
     const struct timespec times[2] = {{0, UTIME_OMIT}, old.st_mtim};
-    ::futimens(m_fd, times);
+    m_calls.SetTimes(m_fd, times);
     struct stat now;
-    if (::fstat(m_fd, &now) == 0 && (now.st_mode & 07777) != (old.st_mode & 07777))
-        ::fchmod(m_fd, old.st_mode & 07777);
+    if (m_calls.Stat(m_fd, &now) == 0 && (now.st_mode & 07777) != (old.st_mode & 07777))
+        m_calls.ChangeMode(m_fd, old.st_mode & 07777);
 }
 
 // Where the disk holds more of the file than before, the reason says how much, as the user finds the
@@ -425,7 +444,14 @@ int CFileReplacement::Reserve(off_t size, const struct stat& old, const std::vec
     // Nothing to reserve for an empty text (the call refuses a length of 0).
     if (size == 0)
         return 0;
-    const bool reserved = m_calls.Allocate(m_fd, size) == 0;
+    // Nor where the file holds every byte the new text goes over (a text no longer than the old one,
+    // over no hole): the call would still set the modification time and take a set-user-ID bit away
+    // (ext4), which a user who may write the file but does not own it cannot set back.
+    off_t heldTo = 0;
+    for (const auto& [start, end] : held)
+        if (start <= heldTo)
+            heldTo = std::max(heldTo, end);
+    const bool reserved = heldTo >= size || m_calls.Allocate(m_fd, size) == 0;
     const int code = errno;
     if (!reserved && !NoReservation(code))
         return code;

@@ -297,7 +297,10 @@ int COldContents::ShareCopysBlocks(int file) {
 
 // A reservation fills the old holes and the room past the old length; cutting the file to its old
 // length gives back the latter (ext4, btrfs), punching the holes the former.
-void COldContents::GiveBack(int file) {
+void COldContents::GiveBack(int file, blkcnt_t heldBefore) {
+    struct stat now;
+    if (m_calls.Stat(file, &now) == 0 && now.st_blocks <= heldBefore && now.st_size == m_nSize)
+        return;
     PunchOldHoles(file, 0);
     m_calls.Truncate(file, m_nSize);
 }

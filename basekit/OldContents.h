@@ -61,9 +61,11 @@ public:
     int PutBackWhole(int file);
     // Whether the last PutBack made the file share the copy's blocks.
     bool SharedBack() const { return m_bSharedBack; }
-    // Gives back what a failed reservation took without changing a byte: the blocks in the old holes
-    // and past the old length.
-    void GiveBack(int file);
+    // Gives back what a reservation took without changing a byte: the blocks in the old holes and
+    // past the old length. Nothing where the file has its old length and holds no more blocks than
+    // it held (heldBefore, in st_blocks' units): a cut or a punch sets the modification time, which a
+    // user who may write the file but does not own it cannot set back.
+    void GiveBack(int file, blkcnt_t heldBefore);
     // Gives back, where putting back failed, the blocks that hold no byte of the file: those reserved
     // past its end and in the old holes past the first changed bytes.
     void GiveBackUnused(int file, off_t changed);

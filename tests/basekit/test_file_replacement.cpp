@@ -180,14 +180,14 @@ TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
     EXPECT_EQ(newFile.m_openModes["temporary"], 0666u) << "a new file has the mode any new file gets";
     ASSERT_EQ(::unlink((dir / "new").c_str()), 0);
 
-    // Written in place (the file has a second name): room for the new length reserved, a synced copy
-    // of the old text made beside it, the text written and the file cut to it; the copy goes once
-    // the file is synced.
+    // Written in place (the file has a second name): a synced copy of the old text made beside it
+    // (room for the new length would be reserved first, but the shorter text needs none), the text
+    // written and the file cut to it; the copy goes once the file is synced.
     ASSERT_EQ(::link(target.c_str(), (dir / "second").c_str()), 0);
     CRecordingCalls inPlace(target);
     ASSERT_EQ(Save(target, "text", inPlace), "");
     EXPECT_EQ(inPlace.m_calls,
-              (std::vector<std::string>{"open target", "open target", "allocate target 4", "open folder", "close folder",
+              (std::vector<std::string>{"open target", "open target", "open folder", "close folder",
                                         "open copy", "write copy 8", "truncate copy 8", "sync copy", "link copy copy",
                                         "open folder", "sync folder", "close folder", "close target", "write target 4",
                                         "truncate target 4", "sync target", "close target", "close copy",
@@ -707,6 +707,62 @@ TEST(FileReplacement, KeepsTheOwnerAndGroupOfAnotherUsersFile) {
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
+// Through the rename, the new file takes the old one's mode after its last byte: a write by a user
+// other than root takes the set-user-ID and set-group-ID bits away (the test's child is "nobody"
+// where the tests run as root).
+TEST(FileReplacement, ASetUserIdFileKeepsItsBitsThroughTheRename) {
+    CFolder dir;
+    const std::string folder = dir / "folder", path = folder + "/file";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    WriteFile(path, "old");
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(folder.c_str(), NOBODY, NOBODY), 0);
+        ASSERT_EQ(::chown(path.c_str(), NOBODY, NOBODY), 0);
+    }
+    ASSERT_EQ(::chmod(path.c_str(), 06755), 0);
+    const CChildResult result = RunInChild([&](int pipe) {
+        if (root && (::setgroups(0, nullptr) != 0 || ::setresgid(NOBODY, NOBODY, NOBODY) != 0 ||
+                     ::setresuid(NOBODY, NOBODY, NOBODY) != 0))
+            return Tell(pipe, "cannot become nobody");
+        Tell(pipe, Save(path, "new text"));
+    });
+    ASSERT_TRUE(result.Exited()) << result.How();
+    EXPECT_EQ(result.text, "");
+    EXPECT_EQ(ReadFile(path), "new text");
+    EXPECT_EQ(Stat(path).st_mode & 07777, 06755u);
+}
+
+// Where the new file cannot take the old one's mode (a file system or a seccomp filter refuses the
+// change), a rename would leave the file its owner's alone: the save is refused with the reason and
+// the old file stays, unless the new file has that mode anyway.
+TEST(FileReplacement, ANewFileThatCannotTakeTheModeDoesNotReplaceTheOld) {
+    struct CModeRefused : CFileSystemCalls {
+        int ChangeMode(int, mode_t) override {
+            errno = EPERM;
+            return -1;
+        }
+    } calls;
+    struct Case {
+        mode_t mode;
+        const char* error;
+        const char* after;
+    };
+    for (const Case& c : {Case{0644, "Operation not permitted; the file's mode could not be kept, so the file was left "
+                                     "as it was", "old"},
+                          Case{0600, "", "new"}}) {
+        SCOPED_TRACE(c.mode);
+        CFolder dir;
+        const std::string path = dir / "file";
+        WriteFile(path, "old");
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        EXPECT_EQ(Save(path, "new", calls), c.error);
+        EXPECT_EQ(ReadFile(path), c.after);
+        EXPECT_EQ(Stat(path).st_mode & 07777, c.mode);
+        EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"file"});
+    }
+}
+
 namespace {
 
 const char* const OLD_TEXT = "old text of the file";
@@ -923,6 +979,12 @@ TEST(FileReplacement, WritesInPlaceAnotherUsersFileInTheirFolder) {
         {"sticky folder of root's, root's file open to all", 01777, true, 0666, 0, Disk::Own, 1, "", "new contents"},
         {"read-only folder, root's file that the user may not write", 0755, true, 0644, 0, Disk::Own, 1, "Permission denied",
          OLD_TEXT},
+        // Nothing was reserved for the shorter text: nothing is given back, and the modification
+        // time, which that user could not set back, stays.
+        {"read-only folder, root's file open to all, no copy can be kept", 0755, true, 0666, 0, Disk::Own, 1,
+         "Permission denied in {folder}, Permission denied in {spare}; no copy of the old contents could be kept, "
+         "so the file was left as it was",
+         OLD_TEXT, 1, Spare::Unwritable},
     });
 }
 
