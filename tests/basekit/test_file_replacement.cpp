@@ -341,7 +341,26 @@ public:
             errno = EIO;
             return -1;
         }
-        return CFileSystemCalls::Sync(fd);
+        const int result = CFileSystemCalls::Sync(fd);
+        if (fd == m_file && result == 0)
+            unsyncedClone = false;
+        return result;
+    }
+    // As a reflink would, to takes what from holds; the bytes are copied, as the test's file system
+    // may share no blocks.
+    int Clone(int to, int from) override {
+        if (!clones)
+            return CFileSystemCalls::Clone(to, from);
+        std::vector<char> bytes(1 << 16);
+        off_t at = 0;
+        for (ssize_t n; (n = ::pread(from, bytes.data(), bytes.size(), at)) > 0; at += n)
+            if (::pwrite(to, bytes.data(), static_cast<std::size_t>(n), at) != n)
+                return -1;
+        if (::ftruncate(to, at) != 0)
+            return -1;
+        if (to == m_file)
+            unsyncedClone = true;
+        return 0;
     }
 
     int openError = 0;      // the errno of opening the file to write it in place
@@ -359,6 +378,8 @@ public:
     // nothing, as ext4's extent tree that a reservation in pieces grew keeps its blocks.
     blkcnt_t grownMap = 0;
     std::string copyWhenEmptied;  // what the copy beside the file held when the file was cut to nothing
+    bool clones = false;          // Clone works (a copy-on-write file system with reflinks)
+    bool unsyncedClone = false;   // the file took another file's blocks and was not synced since
 
 private:
     std::string m_target;
@@ -377,7 +398,8 @@ constexpr long BTRFS = 0x9123683E;
 // no zeros behind it and no copy left:
 // the free space any user may take, in the file system's allocation unit, where fallocate is missing
 // (also through a filter: EPERM, ENOSYS) or where the file system writes every block anew; and every
-// failure after the first byte changed (a write part-way, the cut, the sync, an empty text's sync).
+// failure after the first byte changed (a write part-way, the cut, the sync, an empty text's sync);
+// a file that takes its copy's blocks back (a reflink) is synced after.
 TEST(FileReplacement, InPlaceTheOldTextStaysWholeWhateverFails) {
     const std::string old8k(8192, 'o');
     struct Case {
@@ -433,6 +455,9 @@ TEST(FileReplacement, InPlaceTheOldTextStaysWholeWhateverFails) {
          [](C& c) { c.type = BTRFS, c.failsAfter = 5000; },
          "Input/output error; the old contents were put back, but the disk keeps up to 8 KiB more in use until the "
          "file is saved again"},
+        // The file takes the blocks of its copy beside it back, and is synced then.
+        {"copy on write with reflinks, a write fails after 5000 bytes landed", old8k, 24000,
+         [](C& c) { c.type = BTRFS, c.clones = true, c.failsAfter = 5000; }, "Input/output error"},
         {"a reservation that grows the file, then fails", old8k, 24000, [](C& c) { c.growsAndFails = true; },
          "No space left on device"},
         {"the first write fails after the reservation", old8k, 24000, [](C& c) { c.failsAfter = 0; },
@@ -481,6 +506,7 @@ TEST(FileReplacement, InPlaceTheOldTextStaysWholeWhateverFails) {
         const std::string text(c.newLength, 'n');
         EXPECT_EQ(Save(path, text, calls), c.error);
         EXPECT_EQ(Runs(ReadFile(path)), Runs(*c.error ? c.old : text));
+        EXPECT_FALSE(calls.unsyncedClone) << "the file took its copy's blocks but was not synced after";
         if (*c.error) {
             EXPECT_EQ(Stat(path).st_blocks, before.st_blocks) << "the file's blocks (512 bytes)";
             EXPECT_EQ(Stat(path).st_mtim.tv_sec, before.st_mtim.tv_sec) << "the modification time";
