@@ -66,6 +66,7 @@ bool RefusedByFolder(int code) { return code == EACCES || code == EPERM || code 
 bool NoReservation(int code) { return code == EOPNOTSUPP || code == ENOSYS || code == EPERM; }
 
 const char* const NO_COPY = "; no copy of the old contents could be kept, so the file was left as it was";
+const char* const NO_MODE = "; the file's mode could not be kept, so the file was left as it was";
 
 std::mutex& SpareFolderLock() {
     static std::mutex lock;
@@ -107,6 +108,7 @@ bool CFileReplacement::Begin(const std::string& path) {
     Abandon();
     m_strError.clear();
     m_nWriteError = 0;
+    m_bKeepMode = false;
     if (path.empty())
         return Fail("no file name");
     m_strTarget = path;
@@ -137,8 +139,11 @@ bool CFileReplacement::Begin(const std::string& path) {
             return true;
         return Fail(code);
     }
-    if (exists)
-        KeepOwnerAndMode(old);
+    if (exists) {
+        KeepOwner(old);
+        m_nOldMode = old.st_mode & 07777;
+        m_bKeepMode = true;
+    }
     return true;
 }
 
@@ -148,7 +153,7 @@ bool CFileReplacement::OpenInPlace() {
     if (m_fd < 0)
         return false;
     struct stat info;
-    if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (m_calls.Stat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         m_calls.Close(m_fd);
         m_fd = -1;
         errno = EINVAL;
@@ -167,13 +172,25 @@ bool CFileReplacement::OpenInPlace() {
 }
 
 // As root the temporary file is root's: give it the old owner and group. A user who may not give
-// the file away may still give it a group the user is in. Owner first, as a change of owner clears
-// the set-user-ID bit that the mode then restores.
-void CFileReplacement::KeepOwnerAndMode(const struct stat& old) {
-    if (::fchown(m_fd, old.st_uid, old.st_gid) != 0 && ::fchown(m_fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+// the file away may still give it a group the user is in. The mode comes after the last write (see
+// KeepMode), as a change of owner clears a set-user-ID bit.
+void CFileReplacement::KeepOwner(const struct stat& old) {
+    if (m_calls.ChangeOwner(m_fd, old.st_uid, old.st_gid) != 0 &&
+        m_calls.ChangeOwner(m_fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
         // Best effort: the file becomes the user's, as any new file would.
     }
-    ::fchmod(m_fd, old.st_mode & 07777);
+}
+
+// The temporary file takes the old file's mode once its last byte is written: a write by a user
+// other than root takes a set-user-ID bit away. Where the mode cannot be set (a file system or a
+// seccomp filter that refuses it) and the file does not have it anyway, the rename would leave the
+// file its owner's alone: 0, or the errno.
+int CFileReplacement::KeepMode() {
+    if (!m_bKeepMode || m_calls.ChangeMode(m_fd, m_nOldMode) == 0)
+        return 0;
+    const int code = errno;
+    struct stat now;
+    return m_calls.Stat(m_fd, &now) == 0 && (now.st_mode & 07777) == m_nOldMode ? 0 : code;
 }
 
 bool CFileReplacement::Write(const char* data, std::size_t size) {
@@ -219,8 +236,10 @@ bool CFileReplacement::Commit() {
             return FailInPlace(ENOMEM);
         }
     }
-    // A full disk shows at the write or, on file systems that allocate late, at the sync or close.
     int code = m_nWriteError;
+    if (code == 0 && (code = KeepMode()) != 0)
+        return Fail(std::string(std::strerror(code)) + NO_MODE);
+    // A full disk shows at the write or, on file systems that allocate late, at the sync or close.
     if (code == 0)
         code = SyncFully(m_calls, m_fd);
     if (m_calls.Close(m_fd) != 0 && errno != EINTR && code == 0)
@@ -271,7 +290,8 @@ bool CFileReplacement::ReadTemporary(std::string* bytes) {
 // refuses before anything is written. Then the old contents are copied aside (synced, in the file's
 // folder or else the spare folder), and the save is refused when no copy can be made; the
 // reservation comes before the copy so that a copy beside the file cannot take the blocks the write
-// needs. A refused save gives back what the reservation took and leaves the file's modification
+// needs. A refused save gives back what the reservation took (all but a map of the file's blocks
+// that it grew, which the reason then names: see DropGrownMap) and leaves the file's modification
 // time and mode as they were. Any failure after that, before or after the first new byte landed (a
 // disk that filled anyway, an I/O error, a cut or sync that failed), puts the old contents back from
 // the copy and gives back the blocks the save took; only where even that fails the copy stays, and
@@ -279,7 +299,7 @@ bool CFileReplacement::ReadTemporary(std::string* bytes) {
 bool CFileReplacement::WriteInPlace(const std::string& bytes) {
     const off_t size = static_cast<off_t>(bytes.size());
     struct stat old;
-    if (::fstat(m_fd, &old) != 0)
+    if (m_calls.Stat(m_fd, &old) != 0)
         return FailInPlace(errno);
     if (!WithinSizeLimit(size))
         return FailInPlace(EFBIG);
@@ -294,9 +314,9 @@ bool CFileReplacement::WriteInPlace(const std::string& bytes) {
         if (folders.front() != SpareFolder())
             folders.push_back(SpareFolder());
         if (copy.Make(folders, old.st_dev, blocksTheWriteTakes, m_bBlocksAnew) != 0) {
-            copy.GiveBack(m_fd);
+            copy.GiveBack(m_fd, old.st_blocks);
             KeepTimesAndMode(old);
-            return FailInPlace(copy.WhyNot() + NO_COPY);
+            return FailInPlace(copy.WhyNot() + NO_COPY + BlocksStillHeld(old, 0, false));
         }
     }
     std::size_t written = 0;
@@ -313,19 +333,21 @@ bool CFileReplacement::WriteInPlace(const std::string& bytes) {
         code = SyncFully(m_calls, m_fd);
     int putBack = 0;
     std::string held;
-    if (code != 0 && (written > 0 || cut)) {
+    if (code != 0) {
         const off_t changed = cut ? std::max(old.st_size, size) : static_cast<off_t>(written);
-        putBack = copy.PutBack(m_fd, changed, m_bBlocksAnew);
+        if (written > 0 || cut)
+            putBack = copy.PutBack(m_fd, changed, m_bBlocksAnew);
+        else
+            copy.GiveBack(m_fd, old.st_blocks);
+        if (putBack == 0)
+            putBack = DropGrownMap(copy, old);
         if (putBack != 0) {
             copy.Keep();
             copy.GiveBackUnused(m_fd, changed);
         } else {
             KeepTimesAndMode(old);
-            held = BlocksStillHeld(old, copy.SharedBack() ? 0 : changed);
+            held = BlocksStillHeld(old, copy.SharedBack() ? 0 : changed, !copy.Path().empty());
         }
-    } else if (code != 0) {
-        copy.GiveBack(m_fd);
-        KeepTimesAndMode(old);
     }
     // A file system that writes at the close (NFS) may report there that the new bytes did not land,
     // when nothing can be put back any more: the copy stays.
@@ -347,25 +369,40 @@ bool CFileReplacement::WriteInPlace(const std::string& bytes) {
     return FailInPlace(reason + ": they are kept in " + copy.Path());
 }
 
+// Where the reservation grew the file's map of its blocks, cutting the file back to its old length
+// gives back the blocks the map found but not the map's own: ext4's extent tree leaves the inode for
+// a file in more than four pieces (a reservation where the free space lies in pieces), and keeps its
+// depth until the file is cut to nothing. So where the file holds more blocks than before and the
+// complete copy is there, the old contents are put back whole into the file cut to nothing. A kill
+// in between leaves the file empty and its old text in the copy, named and synced, as a kill while
+// the new text is written leaves part of it. 0, or the errno of that put-back.
+int CFileReplacement::DropGrownMap(COldContents& copy, const struct stat& old) {
+    struct stat now;
+    if (m_bBlocksAnew || copy.Path().empty() || m_calls.Stat(m_fd, &now) != 0 || now.st_blocks <= old.st_blocks)
+        return 0;
+    return copy.PutBackWhole(m_fd);
+}
+
 // The file's contents are as they were: so are its modification time and, where writing took away
 // a set-user-ID or set-group-ID bit, its mode (as far as the user may set them).
 void CFileReplacement::KeepTimesAndMode(const struct stat& old) {
     const struct timespec times[2] = {{0, UTIME_OMIT}, old.st_mtim};
-    ::futimens(m_fd, times);
+    m_calls.SetTimes(m_fd, times);
     struct stat now;
-    if (::fstat(m_fd, &now) == 0 && (now.st_mode & 07777) != (old.st_mode & 07777))
-        ::fchmod(m_fd, old.st_mode & 07777);
+    if (m_calls.Stat(m_fd, &now) == 0 && (now.st_mode & 07777) != (old.st_mode & 07777))
+        m_calls.ChangeMode(m_fd, old.st_mode & 07777);
 }
 
-// Where the old contents were put back but the disk holds more of the file than before, the reason
-// says how much, as the user finds the disk fuller than before the save. On a copy-on-write file
-// system whose file could not share its copy's blocks (the copy lay on another file system), the
-// blocks of the old text that the changed bytes were in stay held beside those they were written
-// back to, for as long as the rest of the old text refers to them: at most the changed range. Else
-// the file may hold blocks where it had holes, where the file system cannot punch them again.
-std::string CFileReplacement::BlocksStillHeld(const struct stat& old, off_t rewritten) const {
+// Where the disk holds more of the file than before, the reason says how much, as the user finds the
+// disk fuller than before the save. On a copy-on-write file system whose file could not share its
+// copy's blocks (the copy lay on another file system), the blocks of the old text that the changed
+// bytes were in stay held beside those they were written back to, for as long as the rest of the
+// old text refers to them: at most the changed range. Else the file may hold blocks where it had
+// holes, where the file system cannot punch them again, or (where no copy could put the old contents
+// back whole) the blocks of a map that a reservation grew.
+std::string CFileReplacement::BlocksStillHeld(const struct stat& old, off_t rewritten, bool putBack) const {
     struct stat now;
-    if (::fstat(m_fd, &now) != 0)
+    if (m_calls.Stat(m_fd, &now) != 0)
         return std::string();
     const long long block = now.st_blksize > 0 ? now.st_blksize : 4096;
     if (m_bBlocksAnew && rewritten > 0) {
@@ -376,8 +413,8 @@ std::string CFileReplacement::BlocksStillHeld(const struct stat& old, off_t rewr
     if (now.st_blocks <= old.st_blocks)
         return std::string();
     const long long kib = (static_cast<long long>(now.st_blocks - old.st_blocks) * 512 + 1023) / 1024;
-    return "; the old contents were put back, but the file now takes " + std::to_string(kib) +
-           " KiB more of the disk than before";
+    return std::string(putBack ? "; the old contents were put back, but the file" : "; the file") + " now takes " +
+           std::to_string(kib) + " KiB more of the disk than before";
 }
 
 bool CFileReplacement::FailInPlace(int code) { return FailInPlace(std::strerror(code)); }
@@ -407,7 +444,14 @@ int CFileReplacement::Reserve(off_t size, const struct stat& old, const std::vec
     // Nothing to reserve for an empty text (the call refuses a length of 0).
     if (size == 0)
         return 0;
-    const bool reserved = m_calls.Allocate(m_fd, size) == 0;
+    // Nor where the file holds every byte the new text goes over (a text no longer than the old one,
+    // over no hole): the call would still set the modification time and take a set-user-ID bit away
+    // (ext4), which a user who may write the file but does not own it cannot set back.
+    off_t heldTo = 0;
+    for (const auto& [start, end] : held)
+        if (start <= heldTo)
+            heldTo = std::max(heldTo, end);
+    const bool reserved = heldTo >= size || m_calls.Allocate(m_fd, size) == 0;
     const int code = errno;
     if (!reserved && !NoReservation(code))
         return code;

@@ -4,22 +4,24 @@
 // temporary file and leaves the old file as it was. Names are taken byte for byte, whatever their
 // encoding. Every writer of the program goes through it (alignments, settings, images, PDB text).
 //
-// A replaced file keeps its owner and group where the system allows it (as root, or a group the user
-// is in). Where a rename cannot keep the file what it is, a file the user may write is written in
-// place instead, as text editors do: a file with more than one name (a rename would give only this
-// name the new text), and a file in a folder that refuses a new file or the rename (a read-only
-// folder, a sticky folder owned by someone else). The new bytes are then gathered and written over the file
-// only at Commit, so an abandoned save changes nothing. Commit first reserves the disk blocks for the
-// new length without changing the file's length (where the file system cannot reserve, or writes
-// every block anew, it counts the free space instead), so that a full disk or the file-size limit
-// refuses before an old byte is overwritten; then it keeps a synced copy of the old contents (in the
-// file's folder, or else in the spare folder; where none can be made, a file the user may not read
-// among them, the save is refused). A refused save leaves the file as it was: its bytes, length,
-// blocks, modification time and mode. A failure after that puts the old contents back, their length
-// included, and gives back the blocks the save took; where even that fails, the reason names the
-// copy that holds them. A file with several names whose in-place open is refused for a reason other
-// than permission (another program's lease) is not saved at all. Gathering the bytes takes memory:
-// where it is not there, the save is refused ("Cannot allocate memory").
+// A replaced file keeps its owner and group where the system allows it (as root, or a group the
+// user is in), and its mode: where the new file cannot be given it, the save is refused. Where a
+// rename cannot keep the file what it is, a file the user may write is written in place instead, as
+// text editors do: a file with more than one name (a rename would give only this name the new
+// text), and a file in a folder that refuses a new file or the rename (a read-only folder, a sticky
+// folder owned by someone else). The new bytes are then gathered and written over the file only at
+// Commit, so an abandoned save changes nothing. Commit first reserves the disk blocks for the new
+// length without changing the file's length (where the file system cannot reserve, or writes every
+// block anew, it counts the free space instead), so that a full disk or the file-size limit refuses
+// before an old byte is overwritten; then it keeps a synced copy of the old contents (in the file's
+// folder, or else in the spare folder; where none can be made, a file the user may not read among
+// them, the save is refused). A refused save leaves the file as it was: its bytes, length, blocks
+// (but for those of a map of them that the reservation grew, which the reason then names),
+// modification time and mode. A failure after that puts the old contents back, their length
+// included, and gives back the blocks the save took, its map's included; where even that fails, the
+// reason names the copy that holds them. A file with several names whose in-place open is refused
+// for a reason other than permission (another program's lease) is not saved at all. Gathering the
+// bytes takes memory: where it is not there, the save is refused ("Cannot allocate memory").
 #pragma once
 
 #include <sys/stat.h>
@@ -30,6 +32,8 @@
 #include <vector>
 
 #include "basekit/FileSystemCalls.h"
+
+class COldContents;
 
 class CFileReplacement {
 public:
@@ -91,12 +95,17 @@ private:
                 unsigned long long* blocksTheWriteTakes);
     // The temporary file's contents, once it could not be renamed into place.
     bool ReadTemporary(std::string* bytes);
-    void KeepOwnerAndMode(const struct stat& old);
+    void KeepOwner(const struct stat& old);
+    int KeepMode();
     // The open target's modification time and mode as they were (old), its contents being so.
     void KeepTimesAndMode(const struct stat& old);
-    // The reason's words for the blocks a put-back file holds beyond its old ones (rewritten: the
-    // bytes written back without sharing the copy's blocks); empty for none.
-    std::string BlocksStillHeld(const struct stat& old, off_t rewritten) const;
+    // Puts the old contents back whole where the save grew the file's map of its blocks: 0, or the
+    // errno.
+    int DropGrownMap(COldContents& copy, const struct stat& old);
+    // The reason's words for the blocks the file holds beyond its old ones (rewritten: the bytes
+    // written back without sharing the copy's blocks; putBack: the old contents were put back from
+    // the copy); empty for none.
+    std::string BlocksStillHeld(const struct stat& old, off_t rewritten, bool putBack) const;
 
     CFileSystemCalls& m_calls;
     std::string m_strTarget;
@@ -106,6 +115,9 @@ private:
     std::string m_strInPlace;
     int m_fd = -1;
     int m_nWriteError = 0;
+    // Through the rename: the old file's mode, which the new one takes after its last write.
+    mode_t m_nOldMode = 0;
+    bool m_bKeepMode = false;
     bool m_bInPlace = false;
     // In place: the file system writes every block anew (copy on write).
     bool m_bBlocksAnew = false;

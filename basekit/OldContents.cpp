@@ -347,6 +347,14 @@ int COldContents::PutBack(int file, off_t changed, bool blocksAnew) {
     return SyncFully(m_calls, file);
 }
 
+int COldContents::PutBackWhole(int file) {
+    if (m_nSize != 0 && m_strPath.empty())
+        return EINVAL;  // no complete copy: the file's bytes are all there is
+    if (m_calls.Truncate(file, 0) != 0)
+        return errno;
+    return PutBack(file, m_nSize, false);
+}
+
 // On a copy-on-write file system the file is made to share the copy's blocks, holes included, when
 // both lie on it: the blocks the failed write took and those of the old text it overwrote, which
 // the rest of the old text would otherwise keep held, go once nothing refers to them. 0, or the
@@ -363,7 +371,10 @@ int COldContents::ShareCopysBlocks(int file) {
 
 // A reservation fills the old holes and the room past the old length; cutting the file to its old
 // length gives back the latter (ext4, btrfs), punching the holes the former.
-void COldContents::GiveBack(int file) {
+void COldContents::GiveBack(int file, blkcnt_t heldBefore) {
+    struct stat now;
+    if (m_calls.Stat(file, &now) == 0 && now.st_blocks <= heldBefore && now.st_size == m_nSize)
+        return;
     PunchOldHoles(file, 0);
     m_calls.Truncate(file, m_nSize);
 }
@@ -372,7 +383,7 @@ void COldContents::GiveBack(int file) {
 void COldContents::GiveBackUnused(int file, off_t changed) {
     PunchOldHoles(file, changed);
     struct stat info;
-    if (::fstat(file, &info) == 0)
+    if (m_calls.Stat(file, &info) == 0)
         m_calls.Truncate(file, info.st_size);
 }
 

@@ -64,11 +64,17 @@ public:
     // system there, the file is made to share the copy's blocks, so that neither the blocks the new
     // text took nor those of the old text stay held. 0, or the errno.
     int PutBack(int file, off_t changed, bool blocksAnew);
+    // Puts the old contents back whole into file cut to nothing first, so that the file system maps
+    // their blocks anew (see FileReplacement.cpp), and syncs it. Only once the copy is complete and
+    // named: while the file is empty, the copy holds its old text. 0, or the errno.
+    int PutBackWhole(int file);
     // Whether the last PutBack made the file share the copy's blocks.
     bool SharedBack() const { return m_bSharedBack; }
-    // Gives back what a failed reservation took without changing a byte: the blocks in the old holes
-    // and past the old length.
-    void GiveBack(int file);
+    // Gives back what a reservation took without changing a byte: the blocks in the old holes and
+    // past the old length. Nothing where the file has its old length and holds no more blocks than
+    // it held (heldBefore, in st_blocks' units): a cut or a punch sets the modification time, which a
+    // user who may write the file but does not own it cannot set back.
+    void GiveBack(int file, blkcnt_t heldBefore);
     // Gives back, where putting back failed, the blocks that hold no byte of the file: those reserved
     // past its end and in the old holes past the first changed bytes.
     void GiveBackUnused(int file, off_t changed);

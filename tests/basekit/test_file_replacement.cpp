@@ -186,17 +186,17 @@ TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
     EXPECT_EQ(newFile.m_openModes["temporary"], 0666u) << "a new file has the mode any new file gets";
     ASSERT_EQ(::unlink((dir / "new").c_str()), 0);
 
-    // Written in place (the file has a second name): room for the new length reserved, a synced copy
-    // of the old text made beside it, its record in the spare folder (the file's path and the
-    // copy's, 80 bytes) made and synced with its name before the copy is named, the text written and
-    // the file cut to it; the copy goes once the file is synced, then its record, each before its
-    // lock is let go.
+    // Written in place (the file has a second name): a synced copy of the old text made beside it
+    // (room for the new length would be reserved first, but the shorter text needs none), its record
+    // in the spare folder (the file's path and the copy's, 80 bytes) made and synced with its name
+    // before the copy is named, the text written and the file cut to it; the copy goes once the file
+    // is synced, then its record, each before its lock is let go.
     ASSERT_EQ(::link(target.c_str(), (dir / "second").c_str()), 0);
     CSpareFolder spare;
     CRecordingCalls inPlace(target, spare.Path());
     ASSERT_EQ(Save(target, "text", inPlace), "");
     EXPECT_EQ(inPlace.m_calls,
-              (std::vector<std::string>{"open target", "open target", "allocate target 4", "open folder", "close folder",
+              (std::vector<std::string>{"open target", "open target", "open folder", "close folder",
                                         "open copy", "write copy 8", "truncate copy 8", "sync copy", "open record",
                                         "open spare", "sync spare", "close spare", "write record 80",
                                         "truncate record 80", "sync record", "link copy copy", "open folder",
@@ -272,6 +272,8 @@ public:
         return fd;
     }
     int Allocate(int fd, off_t size) override {
+        if (fd == m_file && grownMap)
+            m_mapGrown = true;
         if (growsAndFails) {
             struct stat info {};
             ::fstat(fd, &info);
@@ -321,7 +323,20 @@ public:
             errno = EIO;
             return -1;
         }
+        if (fd == m_file && size == 0 && m_mapGrown) {
+            m_mapGrown = false;
+            const std::string folder = m_target.substr(0, m_target.find_last_of('/'));
+            for (const std::string& name : FolderEntries(folder))
+                if (name.rfind("file.old-", 0) == 0)
+                    copyWhenEmptied += ReadFile(folder + '/' + name);
+        }
         return CFileSystemCalls::Truncate(fd, size);
+    }
+    int Stat(int fd, struct stat* info) override {
+        const int result = CFileSystemCalls::Stat(fd, info);
+        if (result == 0 && fd == m_file && m_mapGrown)
+            info->st_blocks += grownMap;
+        return result;
     }
     int Close(int fd) override {
         const int result = CFileSystemCalls::Close(fd);
@@ -337,7 +352,26 @@ public:
             errno = EIO;
             return -1;
         }
-        return CFileSystemCalls::Sync(fd);
+        const int result = CFileSystemCalls::Sync(fd);
+        if (fd == m_file && result == 0)
+            unsyncedClone = false;
+        return result;
+    }
+    // As a reflink would, to takes what from holds; the bytes are copied, as the test's file system
+    // may share no blocks.
+    int Clone(int to, int from) override {
+        if (!clones)
+            return CFileSystemCalls::Clone(to, from);
+        std::vector<char> bytes(1 << 16);
+        off_t at = 0;
+        for (ssize_t n; (n = ::pread(from, bytes.data(), bytes.size(), at)) > 0; at += n)
+            if (::pwrite(to, bytes.data(), static_cast<std::size_t>(n), at) != n)
+                return -1;
+        if (::ftruncate(to, at) != 0)
+            return -1;
+        if (to == m_file)
+            unsyncedClone = true;
+        return 0;
     }
 
     int openError = 0;      // the errno of opening the file to write it in place
@@ -351,12 +385,19 @@ public:
     bool putBackWorks = true;     // false: the writes that put the old text back fail too
     bool failingCut = false, failingSync = false;  // the file's first cut or sync fails
     bool failingClose = false;                     // the file's close fails (as NFS may report a write)
+    // From its reservation on the file holds this many more blocks (512 bytes) until it is cut to
+    // nothing, as ext4's extent tree that a reservation in pieces grew keeps its blocks.
+    blkcnt_t grownMap = 0;
+    std::string copyWhenEmptied;  // what the copy beside the file held when the file was cut to nothing
+    bool clones = false;          // Clone works (a copy-on-write file system with reflinks)
+    bool unsyncedClone = false;   // the file took another file's blocks and was not synced since
 
 private:
     std::string m_target;
     int m_file = -1;
     long m_landed = 0;
     bool m_failed = false;
+    bool m_mapGrown = false;
 };
 
 constexpr long BTRFS = 0x9123683E;
@@ -368,7 +409,8 @@ constexpr long BTRFS = 0x9123683E;
 // no zeros behind it and no copy left:
 // the free space any user may take, in the file system's allocation unit, where fallocate is missing
 // (also through a filter: EPERM, ENOSYS) or where the file system writes every block anew; and every
-// failure after the first byte changed (a write part-way, the cut, the sync, an empty text's sync).
+// failure after the first byte changed (a write part-way, the cut, the sync, an empty text's sync);
+// a file that takes its copy's blocks back (a reflink) is synced after.
 TEST(FileReplacement, InPlaceTheOldTextStaysWholeWhateverFails) {
     const std::string old8k(8192, 'o');
     struct Case {
@@ -424,6 +466,9 @@ TEST(FileReplacement, InPlaceTheOldTextStaysWholeWhateverFails) {
          [](C& c) { c.type = BTRFS, c.failsAfter = 5000; },
          "Input/output error; the old contents were put back, but the disk keeps up to 8 KiB more in use until the "
          "file is saved again"},
+        // The file takes the blocks of its copy beside it back, and is synced then.
+        {"copy on write with reflinks, a write fails after 5000 bytes landed", old8k, 24000,
+         [](C& c) { c.type = BTRFS, c.clones = true, c.failsAfter = 5000; }, "Input/output error"},
         {"a reservation that grows the file, then fails", old8k, 24000, [](C& c) { c.growsAndFails = true; },
          "No space left on device"},
         {"the first write fails after the reservation", old8k, 24000, [](C& c) { c.failsAfter = 0; },
@@ -472,12 +517,54 @@ TEST(FileReplacement, InPlaceTheOldTextStaysWholeWhateverFails) {
         const std::string text(c.newLength, 'n');
         EXPECT_EQ(Save(path, text, calls), c.error);
         EXPECT_EQ(Runs(ReadFile(path)), Runs(*c.error ? c.old : text));
+        EXPECT_FALSE(calls.unsyncedClone) << "the file took its copy's blocks but was not synced after";
         if (*c.error) {
             EXPECT_EQ(Stat(path).st_blocks, before.st_blocks) << "the file's blocks (512 bytes)";
             EXPECT_EQ(Stat(path).st_mtim.tv_sec, before.st_mtim.tv_sec) << "the modification time";
         }
         EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"file", "second"}));
         EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
+    }
+}
+
+// Where the reservation grew the file's map of its blocks (ext4's extent tree, which keeps its
+// blocks until the file is cut to nothing), a failed save puts the old contents back whole into the
+// file cut to nothing, and only while its copy, named and complete, holds the old text: a kill then
+// loses nothing. A refused save has no copy to put them back from: the reason says what the file
+// takes more.
+TEST(FileReplacement, InPlaceAMapTheSaveGrewGoesWithTheFileCutToNothing) {
+    struct Case {
+        const char* what;
+        void (*set)(CFileSystemWithout&);
+        const char* error;
+        bool emptied;  // the file was cut to nothing and its old contents put back
+    };
+    const std::vector<Case> cases = {
+        {"the first write fails", [](CFileSystemWithout& c) { c.failsAfter = 0; }, "Input/output error", true},
+        {"a write fails after 5000 bytes landed", [](CFileSystemWithout& c) { c.failsAfter = 5000; },
+         "Input/output error", true},
+        {"the reservation fails part-way", [](CFileSystemWithout& c) { c.allocateError = ENOSPC; },
+         "No space left on device; the file now takes 2 KiB more of the disk than before", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFolder dir;
+        CSpareFolder spare;
+        const std::string old = std::string(4096, 'o') + std::string(4096, 'p');
+        const std::string path = LinkedFile(dir, old);
+        ASSERT_NE(path, "");
+        const struct timespec longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), longAgo, 0), 0);
+        const struct stat before = Stat(path);
+        CFileSystemWithout calls(path);
+        calls.grownMap = 4;
+        c.set(calls);
+        EXPECT_EQ(Save(path, std::string(24000, 'n'), calls), c.error);
+        EXPECT_EQ(Runs(calls.copyWhenEmptied), c.emptied ? "4096 o, 4096 p" : "");
+        EXPECT_EQ(Runs(ReadFile(path)), "4096 o, 4096 p");
+        EXPECT_EQ(Stat(path).st_blocks, before.st_blocks) << "the file's blocks (512 bytes)";
+        EXPECT_EQ(Stat(path).st_mtim.tv_sec, before.st_mtim.tv_sec) << "the modification time";
+        EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"file", "second"}));
     }
 }
 
@@ -684,6 +771,62 @@ TEST(FileReplacement, KeepsTheOwnerAndGroupOfAnotherUsersFile) {
     EXPECT_EQ(info.st_uid, NOBODY);
     EXPECT_EQ(info.st_gid, NOBODY);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// Through the rename, the new file takes the old one's mode after its last byte: a write by a user
+// other than root takes the set-user-ID and set-group-ID bits away (the test's child is "nobody"
+// where the tests run as root).
+TEST(FileReplacement, ASetUserIdFileKeepsItsBitsThroughTheRename) {
+    CFolder dir;
+    const std::string folder = dir / "folder", path = folder + "/file";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    WriteFile(path, "old");
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(folder.c_str(), NOBODY, NOBODY), 0);
+        ASSERT_EQ(::chown(path.c_str(), NOBODY, NOBODY), 0);
+    }
+    ASSERT_EQ(::chmod(path.c_str(), 06755), 0);
+    const CChildResult result = RunInChild([&](int pipe) {
+        if (root && (::setgroups(0, nullptr) != 0 || ::setresgid(NOBODY, NOBODY, NOBODY) != 0 ||
+                     ::setresuid(NOBODY, NOBODY, NOBODY) != 0))
+            return Tell(pipe, "cannot become nobody");
+        Tell(pipe, Save(path, "new text"));
+    });
+    ASSERT_TRUE(result.Exited()) << result.How();
+    EXPECT_EQ(result.text, "");
+    EXPECT_EQ(ReadFile(path), "new text");
+    EXPECT_EQ(Stat(path).st_mode & 07777, 06755u);
+}
+
+// Where the new file cannot take the old one's mode (a file system or a seccomp filter refuses the
+// change), a rename would leave the file its owner's alone: the save is refused with the reason and
+// the old file stays, unless the new file has that mode anyway.
+TEST(FileReplacement, ANewFileThatCannotTakeTheModeDoesNotReplaceTheOld) {
+    struct CModeRefused : CFileSystemCalls {
+        int ChangeMode(int, mode_t) override {
+            errno = EPERM;
+            return -1;
+        }
+    } calls;
+    struct Case {
+        mode_t mode;
+        const char* error;
+        const char* after;
+    };
+    for (const Case& c : {Case{0644, "Operation not permitted; the file's mode could not be kept, so the file was left "
+                                     "as it was", "old"},
+                          Case{0600, "", "new"}}) {
+        SCOPED_TRACE(c.mode);
+        CFolder dir;
+        const std::string path = dir / "file";
+        WriteFile(path, "old");
+        ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
+        EXPECT_EQ(Save(path, "new", calls), c.error);
+        EXPECT_EQ(ReadFile(path), c.after);
+        EXPECT_EQ(Stat(path).st_mode & 07777, c.mode);
+        EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"file"});
+    }
 }
 
 namespace {
@@ -902,6 +1045,12 @@ TEST(FileReplacement, WritesInPlaceAnotherUsersFileInTheirFolder) {
         {"sticky folder of root's, root's file open to all", 01777, true, 0666, 0, Disk::Own, 1, "", "new contents"},
         {"read-only folder, root's file that the user may not write", 0755, true, 0644, 0, Disk::Own, 1, "Permission denied",
          OLD_TEXT},
+        // Nothing was reserved for the shorter text: nothing is given back, and the modification
+        // time, which that user could not set back, stays.
+        {"read-only folder, root's file open to all, no copy can be kept", 0755, true, 0666, 0, Disk::Own, 1,
+         "Permission denied in {folder}, Permission denied in {spare}; no copy of the old contents could be kept, "
+         "so the file was left as it was",
+         OLD_TEXT, 1, Spare::Unwritable},
     });
 }
 

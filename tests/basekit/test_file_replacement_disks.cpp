@@ -2,9 +2,10 @@
 // (no fallocate, map blocks), ext4 with fallocate refused (a file from before an ext3 conversion, a
 // seccomp filter), btrfs (copy on write), a sparse old file, and root in a user namespace (the blocks
 // kept back for root are not the saver's). Each case is saved once on an image made for it, in a
-// child process with a mount namespace of its own. A save either writes the new text or leaves the
-// old one whole, its length included, and gives back every block it took; a save with room to spare
-// is made.
+// child process with a mount namespace of its own; on ext the free blocks it leaves lie where the
+// case says (in one run, or in pieces of a few blocks), so that every run sees the same disk. A save
+// either writes the new text or leaves the old one whole, its length included, and gives back every
+// block it took; a save with room to spare is made.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -55,6 +56,8 @@ struct CDiskCase {
     bool failingWrite = false;     // the first write of the file fails (after its reservation)
     unsigned long long imageMB = 8;
     bool fill = true;              // false: the disk has all its room
+    // ext: the free blocks lie in runs of this many blocks between blocks in use; 0: in one run.
+    unsigned long long piece = 0;
     // btrfs: filled, then free files of one block removed (its counts follow no block one to one, so
     // neither the fill nor the blocks given back are exact).
     bool roughly = false;
@@ -87,7 +90,8 @@ public:
         return result;
     }
     ssize_t Write(int fd, const void* data, std::size_t size) override {
-        if (m_case.failingWrite && fd == m_file) {
+        if (m_case.failingWrite && fd == m_file && !m_failed) {
+            m_failed = true;
             errno = EIO;
             return -1;
         }
@@ -98,6 +102,7 @@ private:
     const CDiskCase& m_case;
     std::string m_target;
     int m_file = -1;
+    bool m_failed = false;
 };
 
 // Refuses fallocate in this process as a seccomp filter of a container would (EPERM).
@@ -207,7 +212,10 @@ void SaveOnDiskInChild(const CDiskCase& c, const std::string& dir, int pipe) {
         return Tell(pipe, "cannot give the files to nobody");
     if (c.folderReadOnly && ::chmod(folder.c_str(), 0555) != 0)
         return Tell(pipe, "cannot make the folder read-only");
-    const long long available = c.fill ? loopdisk::FillLeaving(disk, c.free, c.total, !c.roughly) : 0;
+    const bool btrfs = std::string(c.type) == "btrfs";
+    const long long available = !c.fill ? 0
+                                : btrfs  ? loopdisk::FillLeaving(disk, c.free, c.total, !c.roughly)
+                                         : loopdisk::FillLeavingInRuns(disk, c.free, c.total, c.piece);
     if (available < 0)
         return Tell(pipe, "cannot fill the disk");
     const long long blocksBefore = Blocks(path);
@@ -270,19 +278,24 @@ void ExpectOnDisks(const std::vector<CDiskCase>& cases) {
             continue;
         }
         if (*c.more) {
-            // The figure named is at least what the disk lost: its free blocks of 4 KiB.
+            // The figure named is at least what the disk lost (its free blocks), and on ext what the
+            // file holds more than before.
             const std::string lead = std::string(c.error) + c.more;
             ASSERT_EQ(report.error.substr(0, lead.size()), lead);
             const long long named = std::atoll(report.error.c_str() + lead.size());
-            EXPECT_GE(named * 1024, (report.freeBefore - report.freeAfter) * 4096) << report.error;
+            EXPECT_GE(named * 1024, (report.freeBefore - report.freeAfter) * static_cast<long long>(c.blockSize))
+                << report.error;
             EXPECT_GT(report.freeBefore, report.freeAfter) << "the disk lost nothing: nothing to name";
+            if (!c.roughly) {
+                EXPECT_EQ(named * 2, report.blocksAfter - report.blocksBefore) << "the file's blocks (512 bytes)";
+            }
         } else {
             EXPECT_EQ(report.error, c.error);
         }
         EXPECT_EQ(report.runs, Runs(*c.error ? OldText(c) : Text(c.newSize, 'n')));
         EXPECT_EQ(report.entries, "file second ");
         EXPECT_EQ(report.spare, "");
-        if (*c.error && !c.roughly) {
+        if (*c.error && !c.roughly && !*c.more) {
             EXPECT_EQ(report.blocksAfter, report.blocksBefore) << "the file's blocks (512 bytes)";
             EXPECT_EQ(report.freeAfter, report.freeBefore) << "the disk's free blocks";
         }
@@ -365,14 +378,27 @@ TEST(FileReplacementOnDisks, ASparseFilesBlocksAreNotWhereTheNewTextGoes) {
 }
 
 // A reservation that fails part-way, and a first write that fails after a reservation, give back
-// every block they took.
+// every block they took. Where the free space lies in 2 KiB pieces, the reservation grows ext4's map
+// of the file's blocks out of the inode (for 6 MiB, a tree two levels deep), which keeps its blocks
+// when the file is cut back: a failed save drops it with the file cut to nothing and the old text
+// put back from the copy; a refused save, which has no copy, names what the map keeps.
 TEST(FileReplacementOnDisks, AFailedSaveGivesBackTheBlocksItTook) {
     CDiskCase partWay{"ext4, 8192 to 200,000 bytes, 100 free", "ext4", 1024, Saver::Nobody, 8192, 200000, 100, FULL};
     CDiskCase failingWrite{"ext4, the first write fails after 10 MiB were reserved", "ext4", 1024, Saver::Root, 8192,
                            10 << 20, 12000, "Input/output error"};
     failingWrite.failingWrite = true;
     failingWrite.imageMB = 24;
-    ExpectOnDisks({partWay, failingWrite});
+    CDiskCase pieces{"ext4, 8 KiB saved as 6 MiB, the free space in 2 KiB pieces, the first write fails", "ext4", 1024,
+                     Saver::Root, 8192, 6 << 20, 6400, "Input/output error"};
+    pieces.failingWrite = true;
+    pieces.imageMB = 24;
+    pieces.reserve = "0";
+    pieces.piece = 2;
+    CDiskCase partWayInPieces = partWay;
+    partWayInPieces.what = "ext4, 8192 to 200,000 bytes, 100 free in 2 KiB pieces";
+    partWayInPieces.piece = 2;
+    partWayInPieces.more = "; the file now takes ";
+    ExpectOnDisks({partWay, failingWrite, pieces, partWayInPieces});
 }
 
 // btrfs writes every block anew, so overwriting the old text needs as many free blocks as the new
