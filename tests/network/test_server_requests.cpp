@@ -121,9 +121,9 @@ TEST(ServerRequests, TheStandInKeepsNoBodyUnlessATestAsks) {
     CPeerProcess server("http_standin.py");
     qputenv("TMPDIR", saved);
     ASSERT_TRUE(server.IsRunning());
-    CRequestRun run;
-    EXPECT_EQ(run.RunCE("1ubq", server.Port()), "ok");
-    EXPECT_EQ(run.RunMarlind("1ubq", ">a\nMQIF\n>b\nMKIF\n", server.Port()), "ok");
+    CRequestRun ce, marlind;
+    EXPECT_EQ(ce.RunCE("1ubq", server.Port()), "ok");
+    EXPECT_EQ(marlind.RunMarlind("1ubq", ">a\nMQIF\n>b\nMKIF\n", server.Port()), "ok");
     EXPECT_EQ(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(", ").toStdString(), "");
 }
 
