@@ -25,15 +25,19 @@ namespace {
 
 // Follows symbolic links from path to the file they name, a relative link read from the link's
 // folder; a name that does not exist (a new file, or a dangling link's target) ends the walk. False
-// with errno set when a link cannot be read or the chain loops.
-bool ResolveLinks(std::string& path) {
+// with errno set when a name cannot be looked at (an input/output error, a stale handle): taken for
+// no file, a link there would be replaced by a file. False too when a link cannot be read or the
+// chain loops.
+bool ResolveLinks(CFileSystemCalls& calls, std::string& path) {
     for (int depth = 0; depth < 40; ++depth) {
         struct stat info;
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        if (calls.LinkStatPath(path.c_str(), &info) != 0)
+            return errno == ENOENT;
+        if (!S_ISLNK(info.st_mode))
             return true;
         // The system follows no link longer than PATH_MAX either.
         std::vector<char> buffer(PATH_MAX + 1);
-        const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
+        const ssize_t n = calls.ReadLink(path.c_str(), buffer.data(), buffer.size());
         if (n < 0)
             return false;
         if (static_cast<size_t>(n) >= buffer.size()) {
@@ -112,10 +116,16 @@ bool CFileReplacement::Begin(const std::string& path) {
     if (path.empty())
         return Fail("no file name");
     m_strTarget = path;
-    if (!ResolveLinks(m_strTarget))
+    if (!ResolveLinks(m_calls, m_strTarget))
         return Fail(errno);
+    // Only a name that is not there is a new file: a file that cannot be looked at (an input/output
+    // error, a stale handle or an interrupted call on NFS and FUSE, no memory) would lose its mode,
+    // owner and other names to a new one. A path through a file that is no folder (ENOTDIR) names
+    // no file either; it is refused here with the reason its create would give.
     struct stat old;
-    const bool exists = ::stat(m_strTarget.c_str(), &old) == 0;
+    const bool exists = m_calls.StatPath(m_strTarget.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT)
+        return Fail(errno);
     if (exists && S_ISDIR(old.st_mode))
         return Fail("is a directory");
     if (exists && !S_ISREG(old.st_mode))

@@ -1,9 +1,10 @@
 // The whole-file replacement at the system calls: the order in which it opens, writes, syncs and
 // renames, and the flags it opens with (seen through a recording seam), and the files a rename would
-// change into something else: another user's file (the owner stays), a file with several names
-// (written in place, every name sees the new text), and a file the user may write in a folder that
+// change into something else: another user's file (the owner stays), a file with several
+// names (written in place, every name sees the new text), a file the user may write in a folder that
 // refuses a new file or the rename (written in place; a full disk, the file-size limit or any later
-// failure leaves the old text whole, from the copy kept aside while it is overwritten).
+// failure leaves the old text whole, from the copy kept aside while it is overwritten), and a file
+// that cannot be looked at (refused, never taken for a new one).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -69,6 +70,12 @@ struct stat Stat(const std::string& path) {
     struct stat info {};
     ::stat(path.c_str(), &info);
     return info;
+}
+
+// A call of a test's seam that fails as the system's do: -1, errno set to code.
+int FailWith(int code) {
+    errno = code;
+    return -1;
 }
 
 // The system's calls, recorded as "call file [argument]" with the file as the target, its folder, the
@@ -826,6 +833,74 @@ TEST(FileReplacement, ANewFileThatCannotTakeTheModeDoesNotReplaceTheOld) {
         EXPECT_EQ(ReadFile(path), c.after);
         EXPECT_EQ(Stat(path).st_mode & 07777, c.mode);
         EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"file"});
+    }
+}
+
+// The first look at the path fails (an input/output error; a stale handle or an interrupted call, as
+// NFS and FUSE give them; no memory): only a name that is not there is a new file, so the save is
+// refused with the system's reason and changes nothing. Taken for a new file, the file would lose its
+// mode 0600, its second name and its owner (a save by root), and a link to it would become a file.
+TEST(FileReplacement, ASaveThatCannotLookAtTheFileIsRefused) {
+    struct CLookFails : CFileSystemCalls {
+        bool linkStat = false;  // lstat fails, else stat
+        int code = 0;
+        int StatPath(const char* path, struct stat* info) override {
+            return linkStat ? CFileSystemCalls::StatPath(path, info) : FailWith(code);
+        }
+        int LinkStatPath(const char* path, struct stat* info) override {
+            return linkStat ? FailWith(code) : CFileSystemCalls::LinkStatPath(path, info);
+        }
+    };
+    struct Case {
+        const char* what;
+        bool linkStat;
+        int code;
+        const char* error;
+        const char* saved;  // the name saved to: "file", or "link" (a symbolic link to it)
+        bool secondName;    // the file has the name "second" too
+    };
+    const std::vector<Case> cases = {
+        {"stat: input/output error, a file with two names", false, EIO, "Input/output error", "file", true},
+        {"stat: stale handle, through a link", false, ESTALE, "Stale file handle", "link", false},
+        {"stat: interrupted", false, EINTR, "Interrupted system call", "file", false},
+        {"stat: no memory, through a link to a file with two names", false, ENOMEM, "Cannot allocate memory", "link",
+         true},
+        {"lstat: input/output error, through a link", true, EIO, "Input/output error", "link", false},
+        {"lstat: stale handle, through a link to a file with two names", true, ESTALE, "Stale file handle", "link",
+         true},
+        {"lstat: interrupted, through a link", true, EINTR, "Interrupted system call", "link", false},
+        {"lstat: no memory", true, ENOMEM, "Cannot allocate memory", "file", false},
+    };
+    const bool root = ::geteuid() == 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFolder dir;
+        const std::string path = dir / "file";
+        WriteFile(path, "old text");
+        ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+        if (root) {
+            ASSERT_EQ(::chown(path.c_str(), NOBODY, NOBODY), 0);
+        }
+        if (c.secondName) {
+            ASSERT_EQ(::link(path.c_str(), (dir / "second").c_str()), 0);
+        }
+        ASSERT_EQ(::symlink("file", (dir / "link").c_str()), 0);
+        const struct stat before = Stat(path);
+        CLookFails calls;
+        calls.linkStat = c.linkStat;
+        calls.code = c.code;
+        EXPECT_EQ(Save(dir / c.saved, "new text", calls), c.error);
+        EXPECT_EQ(ReadFile(path), "old text");
+        const struct stat after = Stat(path);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_nlink, before.st_nlink);
+        EXPECT_EQ(after.st_mode & 07777, 0600u);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        struct stat link {};
+        EXPECT_TRUE(::lstat((dir / "link").c_str(), &link) == 0 && S_ISLNK(link.st_mode)) << "the link stays a link";
+        const std::vector<std::string> names{"file", "link", "second"};
+        EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>(names.begin(), names.end() - !c.secondName));
     }
 }
 
