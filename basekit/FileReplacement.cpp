@@ -64,6 +64,13 @@ bool ResolveLinks(CFileSystemCalls& calls, std::string& path) {
 // folder), or the target is a mount point: the file itself may still be writable in place.
 bool RefusedByFolder(int code) { return code == EACCES || code == EPERM || code == EROFS || code == EBUSY; }
 
+// The reason of a save that the folder refused (folderCode) and that could not be written in place
+// either (inPlaceCode): where the file may not be written, the folder's refusal says why; any other
+// failure of the write in place (a file that cannot be looked at, another program's lease) is it.
+int InPlaceRefusal(int folderCode, int inPlaceCode) {
+    return RefusedByFolder(inPlaceCode) ? folderCode : inPlaceCode;
+}
+
 
 // A fallocate that the file system does not have (ext3, NFS before 4.2, many FUSE file systems) or
 // that a seccomp filter refuses: nothing is reserved, and the free space decides.
@@ -144,9 +151,12 @@ bool CFileReplacement::Begin(const std::string& path) {
     // gets the mode any new file gets.
     m_fd = CreateUniqueFile(m_calls, m_strTarget + '.', O_WRONLY, exists ? 0600 : 0666, &m_strTemporary);
     if (m_fd < 0) {
-        const int code = errno;
-        if (exists && RefusedByFolder(code) && OpenInPlace())
-            return true;
+        int code = errno;
+        if (exists && RefusedByFolder(code)) {
+            if (OpenInPlace())
+                return true;
+            code = InPlaceRefusal(code, errno);
+        }
         return Fail(code);
     }
     if (exists) {
@@ -162,11 +172,13 @@ bool CFileReplacement::OpenInPlace() {
     m_fd = m_calls.Open(m_strTarget.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
     if (m_fd < 0)
         return false;
+    // A file that cannot be looked at (an input/output error) is refused with that reason.
     struct stat info;
-    if (m_calls.Stat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int looked = m_calls.Stat(m_fd, &info) == 0 ? 0 : errno;
+    if (looked != 0 || !S_ISREG(info.st_mode)) {
         m_calls.Close(m_fd);
         m_fd = -1;
-        errno = EINVAL;
+        errno = looked != 0 ? looked : EINVAL;
         return false;
     }
     m_bInPlace = true;
@@ -264,7 +276,7 @@ bool CFileReplacement::Commit() {
             Abandon();
             if (OpenInPlace())
                 return WriteInPlace(bytes);
-            errno = code;
+            code = InPlaceRefusal(code, errno);
         }
     }
     if (code != 0)

@@ -83,7 +83,8 @@ private:
     // A failure of the write in place, which ends it.
     bool FailInPlace(int code);
     bool FailInPlace(const std::string& reason);
-    // Opens the target for writing in place; false with errno set when it may not be written.
+    // Opens the target for writing in place; false with errno set when it may not be written, or
+    // the reason it cannot be looked at once open.
     bool OpenInPlace();
     // Keeps a copy of the old contents, reserves room for the bytes, writes them over the open
     // target, cuts it to their length, syncs and closes it; puts the old contents back on a failure.

@@ -904,6 +904,69 @@ TEST(FileReplacement, ASaveThatCannotLookAtTheFileIsRefused) {
     }
 }
 
+// The file, once open, cannot be looked at (fstat gives an input/output error): whether it is the
+// file opened to be written in place (a file with two names, a folder that takes no new file or
+// refuses the rename) or the one opened to copy its old contents, the save is refused with the
+// system's reason and the file keeps its text.
+TEST(FileReplacement, InPlaceAFileThatCannotBeLookedAtIsRefusedWithTheReason) {
+    struct CFileStatFails : CFileSystemCalls {
+        std::string path;
+        int access = O_WRONLY;  // the target opened so is the one whose first look fails
+        bool createRefused = false, renameRefused = false;
+        int failing = -1;
+        int Open(const char* name, int flags, mode_t mode) override {
+            if (createRefused && (flags & O_CREAT))
+                return FailWith(EACCES);
+            const int fd = CFileSystemCalls::Open(name, flags, mode);
+            if (fd >= 0 && name == path && (flags & O_ACCMODE) == access)
+                failing = fd;
+            return fd;
+        }
+        int Stat(int fd, struct stat* info) override {
+            if (fd != failing)
+                return CFileSystemCalls::Stat(fd, info);
+            failing = -1;
+            return FailWith(EIO);
+        }
+        int Rename(const char* from, const char* to) override {
+            return renameRefused ? FailWith(EPERM) : CFileSystemCalls::Rename(from, to);
+        }
+    };
+    struct Case {
+        const char* what;
+        int access;
+        bool secondName, createRefused, renameRefused;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"a file with two names, opened to be written", O_WRONLY, true, false, false, "Input/output error"},
+        {"a folder that takes no new file", O_WRONLY, false, true, false, "Input/output error"},
+        {"a folder that refuses the rename", O_WRONLY, false, false, true, "Input/output error"},
+        {"a file with two names, opened to copy its old contents", O_RDONLY, true, false, false,
+         "Input/output error; no copy of the old contents could be kept, so the file was left as it was"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFolder dir;
+        CSpareFolder spare;
+        const std::string path = dir / "file";
+        WriteFile(path, "old text");
+        if (c.secondName) {
+            ASSERT_EQ(::link(path.c_str(), (dir / "second").c_str()), 0);
+        }
+        CFileStatFails calls;
+        calls.path = path;
+        calls.access = c.access;
+        calls.createRefused = c.createRefused;
+        calls.renameRefused = c.renameRefused;
+        EXPECT_EQ(Save(path, "new text", calls), c.error);
+        EXPECT_EQ(ReadFile(path), "old text");
+        const std::vector<std::string> names{"file", "second"};
+        EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>(names.begin(), names.end() - !c.secondName));
+        EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
+    }
+}
+
 namespace {
 
 const char* const OLD_TEXT = "old text of the file";
