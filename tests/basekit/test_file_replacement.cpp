@@ -1,6 +1,6 @@
 // The whole-file replacement at the system calls: the order in which it opens, writes, syncs and
 // renames, and the flags it opens with (seen through a recording seam), and the files a rename would
-// change into something else: another user's file (the owner stays), a file with several
+// change into something else: another user's file (the owner and group stay), a file with several
 // names (written in place, every name sees the new text), a file the user may write in a folder that
 // refuses a new file or the rename (written in place; a full disk, the file-size limit or any later
 // failure leaves the old text whole, from the copy kept aside while it is overwritten), and a file
@@ -778,6 +778,54 @@ TEST(FileReplacement, KeepsTheOwnerAndGroupOfAnotherUsersFile) {
     EXPECT_EQ(info.st_uid, NOBODY);
     EXPECT_EQ(info.st_gid, NOBODY);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// A user who may not give the file away still keeps its group, one the user is in: another user's
+// file in a folder their group shares, saved by "nobody" (a child process of root) as a member of
+// that group, keeps the group rather than taking the saver's.
+TEST(FileReplacement, KeepsTheGroupOfAnotherUsersFileInASharedFolder) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user in a child process";
+    constexpr gid_t SHARED = 4242;
+    CFolder dir;
+    const std::string folder = dir / "shared", path = folder + "/file";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0770), 0);
+    ASSERT_EQ(::chown(folder.c_str(), 0, SHARED), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0770), 0);
+    WriteFile(path, "old text");
+    ASSERT_EQ(::chown(path.c_str(), 0, SHARED), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+    const CChildResult result = RunInChild([&](int pipe) {
+        const gid_t groups[] = {SHARED};
+        if (::setgroups(1, groups) != 0 || ::setresgid(NOBODY, NOBODY, NOBODY) != 0 ||
+            ::setresuid(NOBODY, NOBODY, NOBODY) != 0)
+            return Tell(pipe, "cannot become nobody");
+        Tell(pipe, Save(path, "new text"));
+    });
+    ASSERT_TRUE(result.Exited()) << result.How();
+    EXPECT_EQ(result.text, "");
+    EXPECT_EQ(ReadFile(path), "new text");
+    const struct stat info = Stat(path);
+    EXPECT_EQ(info.st_uid, NOBODY) << "only root may give the file away";
+    EXPECT_EQ(info.st_gid, SHARED);
+    EXPECT_EQ(info.st_mode & 07777, 0660u);
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"file"});
+}
+
+// A name as long as a folder entry takes (255 bytes) is saved through the rename: the temporary
+// name beside it is cut to leave room for its six letters.
+TEST(FileReplacement, SavesTheLongestNamesThroughTheRename) {
+    for (const std::size_t length : {249u, 254u, 255u}) {
+        SCOPED_TRACE(length);
+        CFolder dir;
+        const std::string name(length, 'n');
+        WriteFile(dir / name, "old text");
+        const ino_t before = Stat(dir / name).st_ino;
+        EXPECT_EQ(Save(dir / name, "new text"), "");
+        EXPECT_EQ(ReadFile(dir / name), "new text");
+        EXPECT_NE(Stat(dir / name).st_ino, before) << "a new file renamed into place";
+        EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{name});
+    }
 }
 
 // Through the rename, the new file takes the old one's mode after its last byte: a write by a user
