@@ -25,15 +25,19 @@ namespace {
 
 // Follows symbolic links from path to the file they name, a relative link read from the link's
 // folder; a name that does not exist (a new file, or a dangling link's target) ends the walk. False
-// with errno set when a link cannot be read or the chain loops.
-bool ResolveLinks(std::string& path) {
+// with errno set when a name cannot be looked at (an input/output error, a stale handle): taken for
+// no file, a link there would be replaced by a file. False too when a link cannot be read or the
+// chain loops.
+bool ResolveLinks(CFileSystemCalls& calls, std::string& path) {
     for (int depth = 0; depth < 40; ++depth) {
         struct stat info;
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        if (calls.LinkStatPath(path.c_str(), &info) != 0)
+            return errno == ENOENT;
+        if (!S_ISLNK(info.st_mode))
             return true;
         // The system follows no link longer than PATH_MAX either.
         std::vector<char> buffer(PATH_MAX + 1);
-        const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
+        const ssize_t n = calls.ReadLink(path.c_str(), buffer.data(), buffer.size());
         if (n < 0)
             return false;
         if (static_cast<size_t>(n) >= buffer.size()) {
@@ -59,6 +63,13 @@ bool ResolveLinks(std::string& path) {
 // The folder refuses what a rename needs (a new entry, or replacing another user's entry in a sticky
 // folder), or the target is a mount point: the file itself may still be writable in place.
 bool RefusedByFolder(int code) { return code == EACCES || code == EPERM || code == EROFS || code == EBUSY; }
+
+// The reason of a save that the folder refused (folderCode) and that could not be written in place
+// either (inPlaceCode): where the file may not be written, the folder's refusal says why; any other
+// failure of the write in place (a file that cannot be looked at, another program's lease) is it.
+int InPlaceRefusal(int folderCode, int inPlaceCode) {
+    return RefusedByFolder(inPlaceCode) ? folderCode : inPlaceCode;
+}
 
 
 // A fallocate that the file system does not have (ext3, NFS before 4.2, many FUSE file systems) or
@@ -112,10 +123,16 @@ bool CFileReplacement::Begin(const std::string& path) {
     if (path.empty())
         return Fail("no file name");
     m_strTarget = path;
-    if (!ResolveLinks(m_strTarget))
+    if (!ResolveLinks(m_calls, m_strTarget))
         return Fail(errno);
+    // Only a name that is not there is a new file: a file that cannot be looked at (an input/output
+    // error, a stale handle or an interrupted call on NFS and FUSE, no memory) would lose its mode,
+    // owner and other names to a new one. A path through a file that is no folder (ENOTDIR) names
+    // no file either; it is refused here with the reason its create would give.
     struct stat old;
-    const bool exists = ::stat(m_strTarget.c_str(), &old) == 0;
+    const bool exists = m_calls.StatPath(m_strTarget.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT)
+        return Fail(errno);
     if (exists && S_ISDIR(old.st_mode))
         return Fail("is a directory");
     if (exists && !S_ISREG(old.st_mode))
@@ -134,9 +151,12 @@ bool CFileReplacement::Begin(const std::string& path) {
     // gets the mode any new file gets.
     m_fd = CreateUniqueFile(m_calls, m_strTarget + '.', O_WRONLY, exists ? 0600 : 0666, &m_strTemporary);
     if (m_fd < 0) {
-        const int code = errno;
-        if (exists && RefusedByFolder(code) && OpenInPlace())
-            return true;
+        int code = errno;
+        if (exists && RefusedByFolder(code)) {
+            if (OpenInPlace())
+                return true;
+            code = InPlaceRefusal(code, errno);
+        }
         return Fail(code);
     }
     if (exists) {
@@ -152,11 +172,13 @@ bool CFileReplacement::OpenInPlace() {
     m_fd = m_calls.Open(m_strTarget.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0);
     if (m_fd < 0)
         return false;
+    // A file that cannot be looked at (an input/output error) is refused with that reason.
     struct stat info;
-    if (m_calls.Stat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int looked = m_calls.Stat(m_fd, &info) == 0 ? 0 : errno;
+    if (looked != 0 || !S_ISREG(info.st_mode)) {
         m_calls.Close(m_fd);
         m_fd = -1;
-        errno = EINVAL;
+        errno = looked != 0 ? looked : EINVAL;
         return false;
     }
     m_bInPlace = true;
@@ -254,7 +276,7 @@ bool CFileReplacement::Commit() {
             Abandon();
             if (OpenInPlace())
                 return WriteInPlace(bytes);
-            errno = code;
+            code = InPlaceRefusal(code, errno);
         }
     }
     if (code != 0)

@@ -48,8 +48,10 @@ public:
     // does not exist yet), which is replaced and keeps its permission bits; the link stays. Only a
     // regular file or a new name is replaced: a FIFO or a device at the path is refused ("not a
     // regular file", without opening it, so nothing waits), as is a folder ("is a directory").
-    // False with the reason in GetError when neither a temporary file can be made nor the file be
-    // written in place.
+    // Only a name that is not there (ENOENT) is a new one: a path that cannot be looked at (an
+    // input/output error, a stale handle) is refused with the system's reason. False with the
+    // reason in GetError then, or when neither a temporary file can be made nor the file be written
+    // in place.
     bool Begin(const std::string& path);
     // Appends bytes, going on after short writes and interruptions. False once a write failed, with
     // the reason in GetError (Commit then fails with it too).
@@ -81,7 +83,8 @@ private:
     // A failure of the write in place, which ends it.
     bool FailInPlace(int code);
     bool FailInPlace(const std::string& reason);
-    // Opens the target for writing in place; false with errno set when it may not be written.
+    // Opens the target for writing in place; false with errno set when it may not be written, or
+    // the reason it cannot be looked at once open.
     bool OpenInPlace();
     // Keeps a copy of the old contents, reserves room for the bytes, writes them over the open
     // target, cuts it to their length, syncs and closes it; puts the old contents back on a failure.

@@ -41,6 +41,11 @@ int CFileSystemCalls::Link(const char* from, const char* to) {
 }
 int CFileSystemCalls::Clone(int to, int from) { return ::ioctl(to, FICLONE, from); }
 int CFileSystemCalls::Stat(int fd, struct stat* info) { return ::fstat(fd, info); }
+int CFileSystemCalls::StatPath(const char* path, struct stat* info) { return ::stat(path, info); }
+int CFileSystemCalls::LinkStatPath(const char* path, struct stat* info) { return ::lstat(path, info); }
+ssize_t CFileSystemCalls::ReadLink(const char* path, char* text, std::size_t size) {
+    return ::readlink(path, text, size);
+}
 int CFileSystemCalls::Lock(int fd, int operation) {
     int result;
     while ((result = ::flock(fd, operation)) != 0 && errno == EINTR) {

@@ -1,10 +1,12 @@
 // The system calls through which a whole-file replacement touches the disk, behind one seam: the
 // program uses the system's own, a test puts a recorder in their place to see their order and flags
 // (the file synced before it is renamed into place) or to make one of them fail. The search for kept
-// copies (KeptCopies.h) goes through it too. Outside it stay calls that change no file and that a
-// test makes fail through the system itself: the walk along a path's links and its first look
-// before anything is opened (lstat, readlink, stat), a folder's listing (readdir), the current
-// folder (getcwd) and the file-size limit (getrlimit).
+// copies (KeptCopies.h) goes through it too, and so does the first look at the path, before anything
+// is opened (lstat, readlink, stat): only a name that is not there may be taken for a new file, and
+// an input/output error or a stale handle there shows on no disk a test can make. Outside it stay
+// calls that change no file and whose failure a test makes through the system itself: a folder's
+// listing (readdir: a folder that may not be read), the current folder (getcwd: one that was
+// removed) and the file-size limit (getrlimit, which fails only for a wrong argument).
 #pragma once
 
 #include <sys/stat.h>
@@ -46,6 +48,13 @@ public:
     virtual int Clone(int to, int from);
     // The state of the open file: 0, or -1 with errno set.
     virtual int Stat(int fd, struct stat* info);
+    // The state of the file a path names, its links followed (stat) or not (lstat): 0, or -1 with
+    // errno set (ENOENT where there is no such name).
+    virtual int StatPath(const char* path, struct stat* info);
+    virtual int LinkStatPath(const char* path, struct stat* info);
+    // The text of the symbolic link at path, as readlink gives it (not ended by a NUL): its length,
+    // or -1 with errno set.
+    virtual ssize_t ReadLink(const char* path, char* text, std::size_t size);
     // flock on the open file (LOCK_EX, LOCK_SH, LOCK_UN, with LOCK_NB): 0, or -1 with errno set
     // (EWOULDBLOCK where another descriptor holds it).
     virtual int Lock(int fd, int operation);

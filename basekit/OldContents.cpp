@@ -71,7 +71,9 @@ int COldContents::Open(const std::string& path, const struct stat& old) {
     if (m_from < 0)
         return errno;
     struct stat same;
-    if (m_calls.Stat(m_from, &same) != 0 || same.st_dev != old.st_dev || same.st_ino != old.st_ino)
+    if (m_calls.Stat(m_from, &same) != 0)
+        return errno;
+    if (same.st_dev != old.st_dev || same.st_ino != old.st_ino)
         return ESTALE;
     FindData(m_from);
     return 0;

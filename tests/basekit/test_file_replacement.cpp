@@ -1,9 +1,10 @@
 // The whole-file replacement at the system calls: the order in which it opens, writes, syncs and
 // renames, and the flags it opens with (seen through a recording seam), and the files a rename would
-// change into something else: another user's file (the owner stays), a file with several names
-// (written in place, every name sees the new text), and a file the user may write in a folder that
+// change into something else: another user's file (the owner and group stay), a file with several
+// names (written in place, every name sees the new text), a file the user may write in a folder that
 // refuses a new file or the rename (written in place; a full disk, the file-size limit or any later
-// failure leaves the old text whole, from the copy kept aside while it is overwritten).
+// failure leaves the old text whole, from the copy kept aside while it is overwritten), and a file
+// that cannot be looked at (refused, never taken for a new one).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -69,6 +70,12 @@ struct stat Stat(const std::string& path) {
     struct stat info {};
     ::stat(path.c_str(), &info);
     return info;
+}
+
+// A call of a test's seam that fails as the system's do: -1, errno set to code.
+int FailWith(int code) {
+    errno = code;
+    return -1;
 }
 
 // The system's calls, recorded as "call file [argument]" with the file as the target, its folder, the
@@ -773,6 +780,54 @@ TEST(FileReplacement, KeepsTheOwnerAndGroupOfAnotherUsersFile) {
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
+// A user who may not give the file away still keeps its group, one the user is in: another user's
+// file in a folder their group shares, saved by "nobody" (a child process of root) as a member of
+// that group, keeps the group rather than taking the saver's.
+TEST(FileReplacement, KeepsTheGroupOfAnotherUsersFileInASharedFolder) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user in a child process";
+    constexpr gid_t SHARED = 4242;
+    CFolder dir;
+    const std::string folder = dir / "shared", path = folder + "/file";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0770), 0);
+    ASSERT_EQ(::chown(folder.c_str(), 0, SHARED), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0770), 0);
+    WriteFile(path, "old text");
+    ASSERT_EQ(::chown(path.c_str(), 0, SHARED), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+    const CChildResult result = RunInChild([&](int pipe) {
+        const gid_t groups[] = {SHARED};
+        if (::setgroups(1, groups) != 0 || ::setresgid(NOBODY, NOBODY, NOBODY) != 0 ||
+            ::setresuid(NOBODY, NOBODY, NOBODY) != 0)
+            return Tell(pipe, "cannot become nobody");
+        Tell(pipe, Save(path, "new text"));
+    });
+    ASSERT_TRUE(result.Exited()) << result.How();
+    EXPECT_EQ(result.text, "");
+    EXPECT_EQ(ReadFile(path), "new text");
+    const struct stat info = Stat(path);
+    EXPECT_EQ(info.st_uid, NOBODY) << "only root may give the file away";
+    EXPECT_EQ(info.st_gid, SHARED);
+    EXPECT_EQ(info.st_mode & 07777, 0660u);
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"file"});
+}
+
+// A name as long as a folder entry takes (255 bytes) is saved through the rename: the temporary
+// name beside it is cut to leave room for its six letters.
+TEST(FileReplacement, SavesTheLongestNamesThroughTheRename) {
+    for (const std::size_t length : {249u, 254u, 255u}) {
+        SCOPED_TRACE(length);
+        CFolder dir;
+        const std::string name(length, 'n');
+        WriteFile(dir / name, "old text");
+        const ino_t before = Stat(dir / name).st_ino;
+        EXPECT_EQ(Save(dir / name, "new text"), "");
+        EXPECT_EQ(ReadFile(dir / name), "new text");
+        EXPECT_NE(Stat(dir / name).st_ino, before) << "a new file renamed into place";
+        EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{name});
+    }
+}
+
 // Through the rename, the new file takes the old one's mode after its last byte: a write by a user
 // other than root takes the set-user-ID and set-group-ID bits away (the test's child is "nobody"
 // where the tests run as root).
@@ -826,6 +881,137 @@ TEST(FileReplacement, ANewFileThatCannotTakeTheModeDoesNotReplaceTheOld) {
         EXPECT_EQ(ReadFile(path), c.after);
         EXPECT_EQ(Stat(path).st_mode & 07777, c.mode);
         EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"file"});
+    }
+}
+
+// The first look at the path fails (an input/output error; a stale handle or an interrupted call, as
+// NFS and FUSE give them; no memory): only a name that is not there is a new file, so the save is
+// refused with the system's reason and changes nothing. Taken for a new file, the file would lose its
+// mode 0600, its second name and its owner (a save by root), and a link to it would become a file.
+TEST(FileReplacement, ASaveThatCannotLookAtTheFileIsRefused) {
+    struct CLookFails : CFileSystemCalls {
+        bool linkStat = false;  // lstat fails, else stat
+        int code = 0;
+        int StatPath(const char* path, struct stat* info) override {
+            return linkStat ? CFileSystemCalls::StatPath(path, info) : FailWith(code);
+        }
+        int LinkStatPath(const char* path, struct stat* info) override {
+            return linkStat ? FailWith(code) : CFileSystemCalls::LinkStatPath(path, info);
+        }
+    };
+    struct Case {
+        const char* what;
+        bool linkStat;
+        int code;
+        const char* error;
+        const char* saved;  // the name saved to: "file", or "link" (a symbolic link to it)
+        bool secondName;    // the file has the name "second" too
+    };
+    const std::vector<Case> cases = {
+        {"stat: input/output error, a file with two names", false, EIO, "Input/output error", "file", true},
+        {"stat: stale handle, through a link", false, ESTALE, "Stale file handle", "link", false},
+        {"stat: interrupted", false, EINTR, "Interrupted system call", "file", false},
+        {"stat: no memory, through a link to a file with two names", false, ENOMEM, "Cannot allocate memory", "link",
+         true},
+        {"lstat: input/output error, through a link", true, EIO, "Input/output error", "link", false},
+        {"lstat: stale handle, through a link to a file with two names", true, ESTALE, "Stale file handle", "link",
+         true},
+        {"lstat: interrupted, through a link", true, EINTR, "Interrupted system call", "link", false},
+        {"lstat: no memory", true, ENOMEM, "Cannot allocate memory", "file", false},
+    };
+    const bool root = ::geteuid() == 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFolder dir;
+        const std::string path = dir / "file";
+        WriteFile(path, "old text");
+        ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+        if (root) {
+            ASSERT_EQ(::chown(path.c_str(), NOBODY, NOBODY), 0);
+        }
+        if (c.secondName) {
+            ASSERT_EQ(::link(path.c_str(), (dir / "second").c_str()), 0);
+        }
+        ASSERT_EQ(::symlink("file", (dir / "link").c_str()), 0);
+        const struct stat before = Stat(path);
+        CLookFails calls;
+        calls.linkStat = c.linkStat;
+        calls.code = c.code;
+        EXPECT_EQ(Save(dir / c.saved, "new text", calls), c.error);
+        EXPECT_EQ(ReadFile(path), "old text");
+        const struct stat after = Stat(path);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_nlink, before.st_nlink);
+        EXPECT_EQ(after.st_mode & 07777, 0600u);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        struct stat link {};
+        EXPECT_TRUE(::lstat((dir / "link").c_str(), &link) == 0 && S_ISLNK(link.st_mode)) << "the link stays a link";
+        const std::vector<std::string> names{"file", "link", "second"};
+        EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>(names.begin(), names.end() - !c.secondName));
+    }
+}
+
+// The file, once open, cannot be looked at (fstat gives an input/output error): whether it is the
+// file opened to be written in place (a file with two names, a folder that takes no new file or
+// refuses the rename) or the one opened to copy its old contents, the save is refused with the
+// system's reason and the file keeps its text.
+TEST(FileReplacement, InPlaceAFileThatCannotBeLookedAtIsRefusedWithTheReason) {
+    struct CFileStatFails : CFileSystemCalls {
+        std::string path;
+        int access = O_WRONLY;  // the target opened so is the one whose first look fails
+        bool createRefused = false, renameRefused = false;
+        int failing = -1;
+        int Open(const char* name, int flags, mode_t mode) override {
+            if (createRefused && (flags & O_CREAT))
+                return FailWith(EACCES);
+            const int fd = CFileSystemCalls::Open(name, flags, mode);
+            if (fd >= 0 && name == path && (flags & O_ACCMODE) == access)
+                failing = fd;
+            return fd;
+        }
+        int Stat(int fd, struct stat* info) override {
+            if (fd != failing)
+                return CFileSystemCalls::Stat(fd, info);
+            failing = -1;
+            return FailWith(EIO);
+        }
+        int Rename(const char* from, const char* to) override {
+            return renameRefused ? FailWith(EPERM) : CFileSystemCalls::Rename(from, to);
+        }
+    };
+    struct Case {
+        const char* what;
+        int access;
+        bool secondName, createRefused, renameRefused;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"a file with two names, opened to be written", O_WRONLY, true, false, false, "Input/output error"},
+        {"a folder that takes no new file", O_WRONLY, false, true, false, "Input/output error"},
+        {"a folder that refuses the rename", O_WRONLY, false, false, true, "Input/output error"},
+        {"a file with two names, opened to copy its old contents", O_RDONLY, true, false, false,
+         "Input/output error; no copy of the old contents could be kept, so the file was left as it was"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFolder dir;
+        CSpareFolder spare;
+        const std::string path = dir / "file";
+        WriteFile(path, "old text");
+        if (c.secondName) {
+            ASSERT_EQ(::link(path.c_str(), (dir / "second").c_str()), 0);
+        }
+        CFileStatFails calls;
+        calls.path = path;
+        calls.access = c.access;
+        calls.createRefused = c.createRefused;
+        calls.renameRefused = c.renameRefused;
+        EXPECT_EQ(Save(path, "new text", calls), c.error);
+        EXPECT_EQ(ReadFile(path), "old text");
+        const std::vector<std::string> names{"file", "second"};
+        EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>(names.begin(), names.end() - !c.secondName));
+        EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
     }
 }
 
