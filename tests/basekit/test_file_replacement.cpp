@@ -1045,12 +1045,18 @@ TEST(FileReplacement, WritesInPlaceAnotherUsersFileInTheirFolder) {
         {"sticky folder of root's, root's file open to all", 01777, true, 0666, 0, Disk::Own, 1, "", "new contents"},
         {"read-only folder, root's file that the user may not write", 0755, true, 0644, 0, Disk::Own, 1, "Permission denied",
          OLD_TEXT},
-        // Nothing was reserved for the shorter text: nothing is given back, and the modification
-        // time, which that user could not set back, stays.
+        // Nothing was reserved for the shorter text, nor for one of the old length (60 bytes over
+        // 60), as a reservation sets the modification time (ext4), which that user could not set
+        // back: nothing is given back, and the time stays.
         {"read-only folder, root's file open to all, no copy can be kept", 0755, true, 0666, 0, Disk::Own, 1,
          "Permission denied in {folder}, Permission denied in {spare}; no copy of the old contents could be kept, "
          "so the file was left as it was",
          OLD_TEXT, 1, Spare::Unwritable},
+        {"read-only folder, root's file open to all, a text of the old length, no copy can be kept", 0755, true, 0666,
+         0, Disk::Own, 5,
+         "Permission denied in {folder}, Permission denied in {spare}; no copy of the old contents could be kept, "
+         "so the file was left as it was",
+         "old text of the fileold text of the fileold text of the file", 3, Spare::Unwritable},
     });
 }
 
