@@ -491,6 +491,10 @@ TEST(FileReplacement, InPlaceTheOldTextStaysWholeWhateverFails) {
          "Input/output error", 4096},
         {"a sparse old file, the sync fails after the whole text landed", sparse8k, 24000,
          [](C& c) { c.failingSync = true; }, "Input/output error", 4096},
+        // The copy was cloned once the reservation had filled the old hole: the file, taking the
+        // copy's blocks back, has its hole punched again.
+        {"copy on write with reflinks, a sparse old file, a write fails after 6000 bytes landed", sparse8k, 24000,
+         [](C& c) { c.type = BTRFS, c.clones = true, c.failsAfter = 6000; }, "Input/output error", 4096},
         {"a sparse old file, no room", sparse8k, 24000, [](C& c) { c.allocateError = EOPNOTSUPP, c.available = 4; },
          "No space left on device", 4096},
         {"an empty text", old8k, 0, [](C&) {}, ""},

@@ -53,7 +53,8 @@ struct CDiskCase {
     bool refuseFallocate = false;  // a seccomp filter refuses fallocate (EPERM)
     off_t hole = 0;                // the old file is a hole up to here
     bool unlimited = false;        // the saver is told of more room than there is, and no fallocate
-    bool failingWrite = false;     // the first write of the file fails (after its reservation)
+    bool failingWrite = false;     // a write of the file fails (after its reservation)...
+    std::size_t landsFirst = 0;    // ... once this many bytes of the new text landed (a short write)
     unsigned long long imageMB = 8;
     bool fill = true;              // false: the disk has all its room
     // ext: the free blocks lie in runs of this many blocks between blocks in use; 0: in one run.
@@ -66,7 +67,7 @@ struct CDiskCase {
 };
 
 // The system's calls, but for what a case asks: free space without end and no fallocate (so that
-// the write itself meets the full disk), or a first write that fails.
+// the write itself meets the full disk), or a write that fails.
 class CCaseCalls : public CFileSystemCalls {
 public:
     CCaseCalls(const CDiskCase& c, const std::string& target) : m_case(c), m_target(target) {}
@@ -91,17 +92,24 @@ public:
     }
     ssize_t Write(int fd, const void* data, std::size_t size) override {
         if (m_case.failingWrite && fd == m_file && !m_failed) {
-            m_failed = true;
-            errno = EIO;
-            return -1;
+            if (m_landed >= m_case.landsFirst) {
+                m_failed = true;
+                errno = EIO;
+                return -1;
+            }
+            size = std::min(size, m_case.landsFirst - m_landed);
         }
-        return CFileSystemCalls::Write(fd, data, size);
+        const ssize_t n = CFileSystemCalls::Write(fd, data, size);
+        if (fd == m_file && n > 0)
+            m_landed += static_cast<std::size_t>(n);
+        return n;
     }
 
 private:
     const CDiskCase& m_case;
     std::string m_target;
     int m_file = -1;
+    std::size_t m_landed = 0;
     bool m_failed = false;
 };
 
@@ -297,7 +305,10 @@ void ExpectOnDisks(const std::vector<CDiskCase>& cases) {
         EXPECT_EQ(report.spare, "");
         if (*c.error && !c.roughly && !*c.more) {
             EXPECT_EQ(report.blocksAfter, report.blocksBefore) << "the file's blocks (512 bytes)";
-            EXPECT_EQ(report.freeAfter, report.freeBefore) << "the disk's free blocks";
+            // btrfs's free count on a disk with room moves with its own trees: exact once filled.
+            if (c.fill || std::string(c.type) != "btrfs") {
+                EXPECT_EQ(report.freeAfter, report.freeBefore) << "the disk's free blocks";
+            }
         }
         // On btrfs the file holds no block more than before, those of its old text included.
         if (*c.error && c.roughly) {
@@ -408,7 +419,9 @@ TEST(FileReplacementOnDisks, AFailedSaveGivesBackTheBlocksItTook) {
 // and the old text is put back: the file shares the blocks of its copy beside it, so that neither
 // the blocks the new text took nor the old ones stay held. Where the copy lies on another file
 // system, the changed range is dropped first, so that the blocks the new text took are free again
-// for the old, and the reason names the most that the old text's blocks keep held.
+// for the old, and the reason names the most that the old text's blocks keep held. A sparse file's
+// copy, cloned after the reservation filled the old holes, shares those blocks too: put back, the
+// file has its old holes again.
 TEST(FileReplacementOnDisks, CopyOnWriteNeedsBlocksForTheOverwrittenText) {
     CDiskCase rewrite{"btrfs, nobody, 1 MiB rewritten, 40 free", "btrfs", 4096, Saver::Nobody, 1 << 20, 1 << 20, 40,
                       FULL};
@@ -432,7 +445,14 @@ TEST(FileReplacementOnDisks, CopyOnWriteNeedsBlocksForTheOverwrittenText) {
     elsewhere.folderReadOnly = true;
     elsewhere.roughly = true;
     elsewhere.more = "; the old contents were put back, but the disk keeps up to ";
-    ExpectOnDisks({rewrite, shorter, room, fooled, elsewhere});
+    CDiskCase sparse{"btrfs, nobody, 192 KiB with a hole to 64 KiB saved as 256 KiB, a write fails after 5000 bytes",
+                     "btrfs", 4096, Saver::Nobody, 196608, 262144, 0, "Input/output error"};
+    sparse.hole = 65536;
+    sparse.imageMB = 64;
+    sparse.fill = false;
+    sparse.failingWrite = true;
+    sparse.landsFirst = 5000;
+    ExpectOnDisks({rewrite, shorter, room, fooled, elsewhere, sparse});
 }
 
 // Where the early count is fooled (told of room there is not), the write meets the full disk part-way
