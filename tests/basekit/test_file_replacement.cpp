@@ -532,10 +532,11 @@ TEST(FileReplacement, InPlaceTheOldTextStaysWholeWhateverFails) {
 }
 
 // Where the reservation grew the file's map of its blocks (ext4's extent tree, which keeps its
-// blocks until the file is cut to nothing), a failed save puts the old contents back whole into the
-// file cut to nothing, and only while its copy, named and complete, holds the old text: a kill then
-// loses nothing. A refused save has no copy to put them back from: the reason says what the file
-// takes more.
+// blocks until the file is cut to nothing), a failed save that changed a byte puts the old contents
+// back whole into the file cut to nothing, and only while its copy, named and complete, holds the
+// old text: a kill then loses nothing. A failed save that changed no byte leaves the file's bytes
+// alone (on a disk that fails every write, rewriting them would leave the file empty), and a refused
+// save has no copy to put them back from: the reason says what the file takes more.
 TEST(FileReplacement, InPlaceAMapTheSaveGrewGoesWithTheFileCutToNothing) {
     struct Case {
         const char* what;
@@ -543,8 +544,13 @@ TEST(FileReplacement, InPlaceAMapTheSaveGrewGoesWithTheFileCutToNothing) {
         const char* error;
         bool emptied;  // the file was cut to nothing and its old contents put back
     };
+    const char* const untouched = "Input/output error; the file now takes 2 KiB more of the disk than before";
     const std::vector<Case> cases = {
-        {"the first write fails", [](CFileSystemWithout& c) { c.failsAfter = 0; }, "Input/output error", true},
+        {"the first write fails", [](CFileSystemWithout& c) { c.failsAfter = 0; }, untouched, false},
+        {"every write fails", [](CFileSystemWithout& c) { c.failsAfter = 0, c.putBackWorks = false; }, untouched,
+         false},
+        {"a write fails after 1 byte landed", [](CFileSystemWithout& c) { c.failsAfter = 1; }, "Input/output error",
+         true},
         {"a write fails after 5000 bytes landed", [](CFileSystemWithout& c) { c.failsAfter = 5000; },
          "Input/output error", true},
         {"the reservation fails part-way", [](CFileSystemWithout& c) { c.allocateError = ENOSPC; },

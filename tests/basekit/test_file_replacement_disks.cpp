@@ -55,6 +55,7 @@ struct CDiskCase {
     bool unlimited = false;        // the saver is told of more room than there is, and no fallocate
     bool failingWrite = false;     // a write of the file fails (after its reservation)...
     std::size_t landsFirst = 0;    // ... once this many bytes of the new text landed (a short write)
+    bool everyWriteFails = false;  // from then on every write of the file fails too (a failing disk)
     unsigned long long imageMB = 8;
     bool fill = true;              // false: the disk has all its room
     // ext: the free blocks lie in runs of this many blocks between blocks in use; 0: in one run.
@@ -67,7 +68,7 @@ struct CDiskCase {
 };
 
 // The system's calls, but for what a case asks: free space without end and no fallocate (so that
-// the write itself meets the full disk), or a write that fails.
+// the write itself meets the full disk), or a write that fails, once or from then on.
 class CCaseCalls : public CFileSystemCalls {
 public:
     CCaseCalls(const CDiskCase& c, const std::string& target) : m_case(c), m_target(target) {}
@@ -91,7 +92,7 @@ public:
         return result;
     }
     ssize_t Write(int fd, const void* data, std::size_t size) override {
-        if (m_case.failingWrite && fd == m_file && !m_failed) {
+        if (m_case.failingWrite && fd == m_file && (!m_failed || m_case.everyWriteFails)) {
             if (m_landed >= m_case.landsFirst) {
                 m_failed = true;
                 errno = EIO;
@@ -391,8 +392,10 @@ TEST(FileReplacementOnDisks, ASparseFilesBlocksAreNotWhereTheNewTextGoes) {
 // A reservation that fails part-way, and a first write that fails after a reservation, give back
 // every block they took. Where the free space lies in 2 KiB pieces, the reservation grows ext4's map
 // of the file's blocks out of the inode (for 6 MiB, a tree two levels deep), which keeps its blocks
-// when the file is cut back: a failed save drops it with the file cut to nothing and the old text
-// put back from the copy; a refused save, which has no copy, names what the map keeps.
+// when the file is cut back: a failed save that changed bytes drops it with the file cut to nothing
+// and the old text put back from the copy; a failed save that changed none, and a refused save,
+// which has no copy, leave the file's bytes alone and name what the map keeps. On a disk that fails
+// every write, rewriting the file would leave it empty.
 TEST(FileReplacementOnDisks, AFailedSaveGivesBackTheBlocksItTook) {
     CDiskCase partWay{"ext4, 8192 to 200,000 bytes, 100 free", "ext4", 1024, Saver::Nobody, 8192, 200000, 100, FULL};
     CDiskCase failingWrite{"ext4, the first write fails after 10 MiB were reserved", "ext4", 1024, Saver::Root, 8192,
@@ -405,11 +408,19 @@ TEST(FileReplacementOnDisks, AFailedSaveGivesBackTheBlocksItTook) {
     pieces.imageMB = 24;
     pieces.reserve = "0";
     pieces.piece = 2;
+    pieces.more = "; the file now takes ";
+    CDiskCase failingDisk = pieces;
+    failingDisk.what = "ext4, 8 KiB saved as 6 MiB, the free space in 2 KiB pieces, every write fails";
+    failingDisk.everyWriteFails = true;
+    CDiskCase changed = pieces;
+    changed.what = "ext4, 8 KiB saved as 6 MiB, the free space in 2 KiB pieces, a write fails after 5000 bytes";
+    changed.landsFirst = 5000;
+    changed.more = "";
     CDiskCase partWayInPieces = partWay;
     partWayInPieces.what = "ext4, 8192 to 200,000 bytes, 100 free in 2 KiB pieces";
     partWayInPieces.piece = 2;
     partWayInPieces.more = "; the file now takes ";
-    ExpectOnDisks({partWay, failingWrite, pieces, partWayInPieces});
+    ExpectOnDisks({partWay, failingWrite, pieces, failingDisk, changed, partWayInPieces});
 }
 
 // btrfs writes every block anew, so overwriting the old text needs as many free blocks as the new
