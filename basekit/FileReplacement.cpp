@@ -314,10 +314,10 @@ bool CFileReplacement::ReadTemporary(std::string* bytes) {
 // reservation comes before the copy so that a copy beside the file cannot take the blocks the write
 // needs. A refused save gives back what the reservation took (all but a map of the file's blocks
 // that it grew, which the reason then names: see DropGrownMap) and leaves the file's modification
-// time and mode as they were. Any failure after that, before or after the first new byte landed (a
-// disk that filled anyway, an I/O error, a cut or sync that failed), puts the old contents back from
-// the copy and gives back the blocks the save took; only where even that fails the copy stays, and
-// the reason names it. The copy goes once the new contents are synced.
+// time and mode as they were; so does a failure before the first new byte landed. Any failure after
+// that (a disk that filled anyway, an I/O error, a cut or sync that failed) puts the old contents
+// back from the copy and gives back the blocks the save took; only where even that fails the copy
+// stays, and the reason names it. The copy goes once the new contents are synced.
 bool CFileReplacement::WriteInPlace(const std::string& bytes) {
     const off_t size = static_cast<off_t>(bytes.size());
     struct stat old;
@@ -356,19 +356,25 @@ bool CFileReplacement::WriteInPlace(const std::string& bytes) {
     int putBack = 0;
     std::string held;
     if (code != 0) {
+        // The file changed only where the system took bytes: written counts those of every write
+        // that returned, a short one before the failure included, and a write that failed took none.
+        // Where no byte changed, the file keeps its bytes: rewriting them only to drop a map the
+        // reservation grew would, on a disk that fails every write, fail as the write did and leave
+        // the file empty.
+        const bool changedAny = written > 0 || cut;
         const off_t changed = cut ? std::max(old.st_size, size) : static_cast<off_t>(written);
-        if (written > 0 || cut)
+        if (changedAny)
             putBack = copy.PutBack(m_fd, changed, m_bBlocksAnew);
         else
             copy.GiveBack(m_fd, old.st_blocks);
-        if (putBack == 0)
+        if (changedAny && putBack == 0)
             putBack = DropGrownMap(copy, old);
         if (putBack != 0) {
             copy.Keep();
             copy.GiveBackUnused(m_fd, changed);
         } else {
             KeepTimesAndMode(old);
-            held = BlocksStillHeld(old, copy.SharedBack() ? 0 : changed, !copy.Path().empty());
+            held = BlocksStillHeld(old, copy.SharedBack() ? 0 : changed, changedAny && !copy.Path().empty());
         }
     }
     // A file system that writes at the close (NFS) may report there that the new bytes did not land,
@@ -397,7 +403,10 @@ bool CFileReplacement::WriteInPlace(const std::string& bytes) {
 // depth until the file is cut to nothing. So where the file holds more blocks than before and the
 // complete copy is there, the old contents are put back whole into the file cut to nothing. A kill
 // in between leaves the file empty and its old text in the copy, named and synced, as a kill while
-// the new text is written leaves part of it. 0, or the errno of that put-back.
+// the new text is written leaves part of it. Only for a file whose bytes the failed save changed:
+// one it left as it was is not rewritten for the map's sake (on a failing disk the rewrite fails as
+// the write did, and leaves the file empty), and the reason names the map's blocks instead. 0, or
+// the errno of that put-back.
 int CFileReplacement::DropGrownMap(COldContents& copy, const struct stat& old) {
     struct stat now;
     if (m_bBlocksAnew || copy.Path().empty() || m_calls.Stat(m_fd, &now) != 0 || now.st_blocks <= old.st_blocks)
@@ -420,8 +429,9 @@ void CFileReplacement::KeepTimesAndMode(const struct stat& old) {
 // copy's blocks (the copy lay on another file system), the blocks of the old text that the changed
 // bytes were in stay held beside those they were written back to, for as long as the rest of the
 // old text refers to them: at most the changed range. Else the file may hold blocks where it had
-// holes, where the file system cannot punch them again, or (where no copy could put the old contents
-// back whole) the blocks of a map that a reservation grew.
+// holes, where the file system cannot punch them again, or the blocks of a map that a reservation
+// grew where the old contents were not put back whole (a refused save, no copy, or a failure before
+// the first byte changed).
 std::string CFileReplacement::BlocksStillHeld(const struct stat& old, off_t rewritten, bool putBack) const {
     struct stat now;
     if (m_calls.Stat(m_fd, &now) != 0)

@@ -17,11 +17,12 @@
 // folder, or else in the spare folder; where none can be made, a file the user may not read among
 // them, the save is refused). A refused save leaves the file as it was: its bytes, length, blocks
 // (but for those of a map of them that the reservation grew, which the reason then names),
-// modification time and mode. A failure after that puts the old contents back, their length
-// included, and gives back the blocks the save took, its map's included; where even that fails, the
-// reason names the copy that holds them. A file with several names whose in-place open is refused
-// for a reason other than permission (another program's lease) is not saved at all. Gathering the
-// bytes takes memory: where it is not there, the save is refused ("Cannot allocate memory").
+// modification time and mode; so does a failure before the first byte of the file changed. A failure
+// after that puts the old contents back, their length included, and gives back the blocks the save
+// took, its map's included; where even that fails, the reason names the copy that holds them. A
+// file with several names whose in-place open is refused for a reason other than permission
+// (another program's lease) is not saved at all. Gathering the bytes takes memory: where it is not
+// there, the save is refused ("Cannot allocate memory").
 #pragma once
 
 #include <sys/stat.h>
@@ -102,8 +103,8 @@ private:
     int KeepMode();
     // The open target's modification time and mode as they were (old), its contents being so.
     void KeepTimesAndMode(const struct stat& old);
-    // Puts the old contents back whole where the save grew the file's map of its blocks: 0, or the
-    // errno.
+    // Once the old contents were put back, puts them back whole again where the save grew the file's
+    // map of its blocks: 0, or the errno.
     int DropGrownMap(COldContents& copy, const struct stat& old);
     // The reason's words for the blocks the file holds beyond its old ones (rewritten: the bytes
     // written back without sharing the copy's blocks; putBack: the old contents were put back from

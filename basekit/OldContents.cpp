@@ -359,8 +359,10 @@ int COldContents::PutBackWhole(int file) {
 
 // On a copy-on-write file system the file is made to share the copy's blocks, holes included, when
 // both lie on it: the blocks the failed write took and those of the old text it overwrote, which
-// the rest of the old text would otherwise keep held, go once nothing refers to them. 0, or the
-// errno where the file system cannot (the copy lies elsewhere, no reflinks).
+// the rest of the old text would otherwise keep held, go once nothing refers to them. The copy was
+// cloned from the file after the reservation had filled its old holes, so it shares those blocks
+// too (they read as zeros): the old holes are punched again, or the file would take them back. 0,
+// or the errno where the file system cannot (the copy lies elsewhere, no reflinks).
 int COldContents::ShareCopysBlocks(int file) {
     if (m_fd < 0)
         return EINVAL;  // an empty old file: nothing to share
@@ -368,6 +370,7 @@ int COldContents::ShareCopysBlocks(int file) {
         return errno;
     if (m_calls.Truncate(file, m_nSize) != 0)
         return errno;
+    PunchOldHoles(file, 0);
     return SyncFully(m_calls, file);
 }
 

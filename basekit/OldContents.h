@@ -61,8 +61,8 @@ public:
     // Puts the old contents back into file, of which the first changed bytes were overwritten (or
     // cut away): their bytes, the old length and the old holes, then syncs it. blocksAnew: the file
     // system writes every block anew (copy on write); where the copy lies on the file's own file
-    // system there, the file is made to share the copy's blocks, so that neither the blocks the new
-    // text took nor those of the old text stay held. 0, or the errno.
+    // system there, the file is made to share the copy's blocks, its old holes punched again, so that
+    // neither the blocks the new text took nor those of the old text stay held. 0, or the errno.
     int PutBack(int file, off_t changed, bool blocksAnew);
     // Puts the old contents back whole into file cut to nothing first, so that the file system maps
     // their blocks anew (see FileReplacement.cpp), and syncs it. Only once the copy is complete and

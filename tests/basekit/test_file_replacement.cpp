@@ -498,6 +498,10 @@ TEST(FileReplacement, InPlaceTheOldTextStaysWholeWhateverFails) {
          "Input/output error", 4096},
         {"a sparse old file, the sync fails after the whole text landed", sparse8k, 24000,
          [](C& c) { c.failingSync = true; }, "Input/output error", 4096},
+        // The copy was cloned once the reservation had filled the old hole: the file, taking the
+        // copy's blocks back, has its hole punched again.
+        {"copy on write with reflinks, a sparse old file, a write fails after 6000 bytes landed", sparse8k, 24000,
+         [](C& c) { c.type = BTRFS, c.clones = true, c.failsAfter = 6000; }, "Input/output error", 4096},
         {"a sparse old file, no room", sparse8k, 24000, [](C& c) { c.allocateError = EOPNOTSUPP, c.available = 4; },
          "No space left on device", 4096},
         {"an empty text", old8k, 0, [](C&) {}, ""},
@@ -535,10 +539,11 @@ TEST(FileReplacement, InPlaceTheOldTextStaysWholeWhateverFails) {
 }
 
 // Where the reservation grew the file's map of its blocks (ext4's extent tree, which keeps its
-// blocks until the file is cut to nothing), a failed save puts the old contents back whole into the
-// file cut to nothing, and only while its copy, named and complete, holds the old text: a kill then
-// loses nothing. A refused save has no copy to put them back from: the reason says what the file
-// takes more.
+// blocks until the file is cut to nothing), a failed save that changed a byte puts the old contents
+// back whole into the file cut to nothing, and only while its copy, named and complete, holds the
+// old text: a kill then loses nothing. A failed save that changed no byte leaves the file's bytes
+// alone (on a disk that fails every write, rewriting them would leave the file empty), and a refused
+// save has no copy to put them back from: the reason says what the file takes more.
 TEST(FileReplacement, InPlaceAMapTheSaveGrewGoesWithTheFileCutToNothing) {
     struct Case {
         const char* what;
@@ -546,8 +551,13 @@ TEST(FileReplacement, InPlaceAMapTheSaveGrewGoesWithTheFileCutToNothing) {
         const char* error;
         bool emptied;  // the file was cut to nothing and its old contents put back
     };
+    const char* const untouched = "Input/output error; the file now takes 2 KiB more of the disk than before";
     const std::vector<Case> cases = {
-        {"the first write fails", [](CFileSystemWithout& c) { c.failsAfter = 0; }, "Input/output error", true},
+        {"the first write fails", [](CFileSystemWithout& c) { c.failsAfter = 0; }, untouched, false},
+        {"every write fails", [](CFileSystemWithout& c) { c.failsAfter = 0, c.putBackWorks = false; }, untouched,
+         false},
+        {"a write fails after 1 byte landed", [](CFileSystemWithout& c) { c.failsAfter = 1; }, "Input/output error",
+         true},
         {"a write fails after 5000 bytes landed", [](CFileSystemWithout& c) { c.failsAfter = 5000; },
          "Input/output error", true},
         {"the reservation fails part-way", [](CFileSystemWithout& c) { c.allocateError = ENOSPC; },
@@ -1231,12 +1241,18 @@ TEST(FileReplacement, WritesInPlaceAnotherUsersFileInTheirFolder) {
         {"sticky folder of root's, root's file open to all", 01777, true, 0666, 0, Disk::Own, 1, "", "new contents"},
         {"read-only folder, root's file that the user may not write", 0755, true, 0644, 0, Disk::Own, 1, "Permission denied",
          OLD_TEXT},
-        // Nothing was reserved for the shorter text: nothing is given back, and the modification
-        // time, which that user could not set back, stays.
+        // Nothing was reserved for the shorter text, nor for one of the old length (60 bytes over
+        // 60), as a reservation sets the modification time (ext4), which that user could not set
+        // back: nothing is given back, and the time stays.
         {"read-only folder, root's file open to all, no copy can be kept", 0755, true, 0666, 0, Disk::Own, 1,
          "Permission denied in {folder}, Permission denied in {spare}; no copy of the old contents could be kept, "
          "so the file was left as it was",
          OLD_TEXT, 1, Spare::Unwritable},
+        {"read-only folder, root's file open to all, a text of the old length, no copy can be kept", 0755, true, 0666,
+         0, Disk::Own, 5,
+         "Permission denied in {folder}, Permission denied in {spare}; no copy of the old contents could be kept, "
+         "so the file was left as it was",
+         "old text of the fileold text of the fileold text of the file", 3, Spare::Unwritable},
     });
 }
 

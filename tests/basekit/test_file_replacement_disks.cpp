@@ -53,7 +53,9 @@ struct CDiskCase {
     bool refuseFallocate = false;  // a seccomp filter refuses fallocate (EPERM)
     off_t hole = 0;                // the old file is a hole up to here
     bool unlimited = false;        // the saver is told of more room than there is, and no fallocate
-    bool failingWrite = false;     // the first write of the file fails (after its reservation)
+    bool failingWrite = false;     // a write of the file fails (after its reservation)...
+    std::size_t landsFirst = 0;    // ... once this many bytes of the new text landed (a short write)
+    bool everyWriteFails = false;  // from then on every write of the file fails too (a failing disk)
     unsigned long long imageMB = 8;
     bool fill = true;              // false: the disk has all its room
     // ext: the free blocks lie in runs of this many blocks between blocks in use; 0: in one run.
@@ -66,7 +68,7 @@ struct CDiskCase {
 };
 
 // The system's calls, but for what a case asks: free space without end and no fallocate (so that
-// the write itself meets the full disk), or a first write that fails.
+// the write itself meets the full disk), or a write that fails, once or from then on.
 class CCaseCalls : public CFileSystemCalls {
 public:
     CCaseCalls(const CDiskCase& c, const std::string& target) : m_case(c), m_target(target) {}
@@ -90,18 +92,25 @@ public:
         return result;
     }
     ssize_t Write(int fd, const void* data, std::size_t size) override {
-        if (m_case.failingWrite && fd == m_file && !m_failed) {
-            m_failed = true;
-            errno = EIO;
-            return -1;
+        if (m_case.failingWrite && fd == m_file && (!m_failed || m_case.everyWriteFails)) {
+            if (m_landed >= m_case.landsFirst) {
+                m_failed = true;
+                errno = EIO;
+                return -1;
+            }
+            size = std::min(size, m_case.landsFirst - m_landed);
         }
-        return CFileSystemCalls::Write(fd, data, size);
+        const ssize_t n = CFileSystemCalls::Write(fd, data, size);
+        if (fd == m_file && n > 0)
+            m_landed += static_cast<std::size_t>(n);
+        return n;
     }
 
 private:
     const CDiskCase& m_case;
     std::string m_target;
     int m_file = -1;
+    std::size_t m_landed = 0;
     bool m_failed = false;
 };
 
@@ -297,7 +306,10 @@ void ExpectOnDisks(const std::vector<CDiskCase>& cases) {
         EXPECT_EQ(report.spare, "");
         if (*c.error && !c.roughly && !*c.more) {
             EXPECT_EQ(report.blocksAfter, report.blocksBefore) << "the file's blocks (512 bytes)";
-            EXPECT_EQ(report.freeAfter, report.freeBefore) << "the disk's free blocks";
+            // btrfs's free count on a disk with room moves with its own trees: exact once filled.
+            if (c.fill || std::string(c.type) != "btrfs") {
+                EXPECT_EQ(report.freeAfter, report.freeBefore) << "the disk's free blocks";
+            }
         }
         // On btrfs the file holds no block more than before, those of its old text included.
         if (*c.error && c.roughly) {
@@ -380,8 +392,10 @@ TEST(FileReplacementOnDisks, ASparseFilesBlocksAreNotWhereTheNewTextGoes) {
 // A reservation that fails part-way, and a first write that fails after a reservation, give back
 // every block they took. Where the free space lies in 2 KiB pieces, the reservation grows ext4's map
 // of the file's blocks out of the inode (for 6 MiB, a tree two levels deep), which keeps its blocks
-// when the file is cut back: a failed save drops it with the file cut to nothing and the old text
-// put back from the copy; a refused save, which has no copy, names what the map keeps.
+// when the file is cut back: a failed save that changed bytes drops it with the file cut to nothing
+// and the old text put back from the copy; a failed save that changed none, and a refused save,
+// which has no copy, leave the file's bytes alone and name what the map keeps. On a disk that fails
+// every write, rewriting the file would leave it empty.
 TEST(FileReplacementOnDisks, AFailedSaveGivesBackTheBlocksItTook) {
     CDiskCase partWay{"ext4, 8192 to 200,000 bytes, 100 free", "ext4", 1024, Saver::Nobody, 8192, 200000, 100, FULL};
     CDiskCase failingWrite{"ext4, the first write fails after 10 MiB were reserved", "ext4", 1024, Saver::Root, 8192,
@@ -394,11 +408,19 @@ TEST(FileReplacementOnDisks, AFailedSaveGivesBackTheBlocksItTook) {
     pieces.imageMB = 24;
     pieces.reserve = "0";
     pieces.piece = 2;
+    pieces.more = "; the file now takes ";
+    CDiskCase failingDisk = pieces;
+    failingDisk.what = "ext4, 8 KiB saved as 6 MiB, the free space in 2 KiB pieces, every write fails";
+    failingDisk.everyWriteFails = true;
+    CDiskCase changed = pieces;
+    changed.what = "ext4, 8 KiB saved as 6 MiB, the free space in 2 KiB pieces, a write fails after 5000 bytes";
+    changed.landsFirst = 5000;
+    changed.more = "";
     CDiskCase partWayInPieces = partWay;
     partWayInPieces.what = "ext4, 8192 to 200,000 bytes, 100 free in 2 KiB pieces";
     partWayInPieces.piece = 2;
     partWayInPieces.more = "; the file now takes ";
-    ExpectOnDisks({partWay, failingWrite, pieces, partWayInPieces});
+    ExpectOnDisks({partWay, failingWrite, pieces, failingDisk, changed, partWayInPieces});
 }
 
 // btrfs writes every block anew, so overwriting the old text needs as many free blocks as the new
@@ -408,7 +430,9 @@ TEST(FileReplacementOnDisks, AFailedSaveGivesBackTheBlocksItTook) {
 // and the old text is put back: the file shares the blocks of its copy beside it, so that neither
 // the blocks the new text took nor the old ones stay held. Where the copy lies on another file
 // system, the changed range is dropped first, so that the blocks the new text took are free again
-// for the old, and the reason names the most that the old text's blocks keep held.
+// for the old, and the reason names the most that the old text's blocks keep held. A sparse file's
+// copy, cloned after the reservation filled the old holes, shares those blocks too: put back, the
+// file has its old holes again.
 TEST(FileReplacementOnDisks, CopyOnWriteNeedsBlocksForTheOverwrittenText) {
     CDiskCase rewrite{"btrfs, nobody, 1 MiB rewritten, 40 free", "btrfs", 4096, Saver::Nobody, 1 << 20, 1 << 20, 40,
                       FULL};
@@ -432,7 +456,14 @@ TEST(FileReplacementOnDisks, CopyOnWriteNeedsBlocksForTheOverwrittenText) {
     elsewhere.folderReadOnly = true;
     elsewhere.roughly = true;
     elsewhere.more = "; the old contents were put back, but the disk keeps up to ";
-    ExpectOnDisks({rewrite, shorter, room, fooled, elsewhere});
+    CDiskCase sparse{"btrfs, nobody, 192 KiB with a hole to 64 KiB saved as 256 KiB, a write fails after 5000 bytes",
+                     "btrfs", 4096, Saver::Nobody, 196608, 262144, 0, "Input/output error"};
+    sparse.hole = 65536;
+    sparse.imageMB = 64;
+    sparse.fill = false;
+    sparse.failingWrite = true;
+    sparse.landsFirst = 5000;
+    ExpectOnDisks({rewrite, shorter, room, fooled, elsewhere, sparse});
 }
 
 // Where the early count is fooled (told of room there is not), the write meets the full disk part-way
