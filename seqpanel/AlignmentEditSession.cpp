@@ -7,6 +7,7 @@
 
 #include "model/Chain.h"
 #include "model/Residue.h"
+#include "model/formats/AlignmentReadNotes.h"
 #include "model/schemes/AbstractPrimaryColorScheme.h"
 
 namespace {
@@ -55,6 +56,7 @@ void CAlignmentEditSession::Bind(CAlignmentStore* host) {
     }
     RebindScheme();
     m_bModified = false;
+    m_bSaved = false;
     m_nStartColumn = m_nDisplacementColumn = m_nDisplacementRow = -1;
 }
 
@@ -65,6 +67,15 @@ void CAlignmentEditSession::RebindScheme() {
 }
 
 bool CAlignmentEditSession::IsPending() const { return !SameAlignment(*m_pWorking, *m_pBaseline); }
+
+void CAlignmentEditSession::MarkSaved() {
+    m_bSaved = true;
+    m_savedRows = RowsFingerprint(*m_pWorking);
+}
+
+bool CAlignmentEditSession::HasUnsavedChanges() const {
+    return IsPending() && !(m_bSaved && RowsFingerprint(*m_pWorking) == m_savedRows);
+}
 
 void CAlignmentEditSession::RevertToHost() {
     m_pWorking->AssignFrom(m_pBaseline.get());

@@ -27,6 +27,11 @@ public:
     // The working copy differs from the store as bound or last committed: cells (with their marks),
     // rows, IDs, name or colour schemes.
     bool IsPending() const;
+    // The working copy was written to a file: what the file holds counts as kept.
+    void MarkSaved();
+    // Changes pending that no file holds: IsPending, and the working copy's rows (names and cells,
+    // which is what a file holds) are not those of the last save since the binding.
+    bool HasUnsavedChanges() const;
     // Undo: the working copy becomes the store as bound or last committed again.
     void RevertToHost();
     // Marks the residues of the aligned chain selected where their conformity-row cells are user-selected
@@ -68,6 +73,9 @@ private:
     std::unique_ptr<CAlignmentStore> m_pBaseline;
     CAlignmentStore* m_pHost = nullptr;
     bool m_bModified = false;
+    // Whether the working copy was saved since the binding, and the fingerprint of its rows then.
+    bool m_bSaved = false;
+    uint64_t m_savedRows = 0;
     int m_nStartColumn = -1;        // column of the last gap-operation start
     int m_nDisplacementColumn = -1;  // cell where the last fragmentation drag began
     int m_nDisplacementRow = -1;

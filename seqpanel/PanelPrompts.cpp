@@ -26,11 +26,11 @@ bool PanelChooseColor(CSeqPanelHost* host, COLORREF initial, COLORREF* chosen) {
     return true;
 }
 
-QString PanelChooseSaveFile(CSeqPanelHost* host, QWidget* parent, const QString& caption, const QString& filters,
-                            QString* chosenFilter) {
+QString PanelChooseSaveFile(CSeqPanelHost* host, QWidget* parent, const QString& caption, const QString& folder,
+                            const QString& filters, QString* chosenFilter) {
     if (host)
-        return host->ChoosePanelSaveFile(parent, caption, filters, chosenFilter);
+        return host->ChoosePanelSaveFile(parent, caption, folder, filters, chosenFilter);
     // The editor asks about an existing file itself, once the file's final name is known.
-    return QFileDialog::getSaveFileName(parent, caption, QString(), filters, chosenFilter,
+    return QFileDialog::getSaveFileName(parent, caption, folder, filters, chosenFilter,
                                         QFileDialog::DontConfirmOverwrite);
 }

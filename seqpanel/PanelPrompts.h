@@ -16,6 +16,7 @@ QMessageBox::StandardButton PanelMessage(CSeqPanelHost* host, QWidget* parent, Q
                                          QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 // True with the chosen colour; false when cancelled.
 bool PanelChooseColor(CSeqPanelHost* host, COLORREF initial, COLORREF* chosen);
-// The chosen path, empty when cancelled; chosenFilter gets the file type chosen.
-QString PanelChooseSaveFile(CSeqPanelHost* host, QWidget* parent, const QString& caption, const QString& filters,
-                            QString* chosenFilter);
+// The chosen path, empty when cancelled; chosenFilter gets the file type chosen. The chooser opens in
+// folder (the current folder when empty).
+QString PanelChooseSaveFile(CSeqPanelHost* host, QWidget* parent, const QString& caption, const QString& folder,
+                            const QString& filters, QString* chosenFilter);

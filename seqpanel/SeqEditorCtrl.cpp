@@ -57,6 +57,18 @@ bool CSeqEditorCtrl::IsModified() const {
     return false;
 }
 
+void CSeqEditorCtrl::MarkWorkingStoreSaved() {
+    if (auto* row = dynamic_cast<CAlignmentListElementEditable*>(GetRow(0)))
+        row->GetSession().MarkSaved();
+}
+
+bool CSeqEditorCtrl::HasUnsavedChanges() const {
+    for (CAlignmentListElementEditable* row : EditableRows(false))
+        if (row->GetSession().HasUnsavedChanges())
+            return true;
+    return false;
+}
+
 bool CSeqEditorCtrl::HasRowsNotShown() const {
     for (CAlignmentListElementEditable* row : EditableRows(false))
         if (row->GetSession().HasRowsNotShown())

@@ -24,6 +24,10 @@ public:
     CEditListElementProperties* GetEditSettings() const;
     // Changes pending: a working copy differs from its store as bound or last applied.
     virtual bool IsModified() const;
+    // The working copy of the first row (GetWorkingStore) was written to a file.
+    void MarkWorkingStoreSaved();
+    // Changes pending that no save since the binding holds (CAlignmentEditSession::HasUnsavedChanges).
+    bool HasUnsavedChanges() const;
     // More sequences in a bound alignment than the editor shows.
     bool HasRowsNotShown() const;
 

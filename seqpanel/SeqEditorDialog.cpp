@@ -12,6 +12,7 @@
 #include "model/align/AlignmentStore.h"
 #include "model/formats/AlignmentFile.h"
 #include "seqpanel/AlignmentSaveFormat.h"
+#include "seqpanel/AlignmentSaveOver.h"
 #include "seqpanel/EditorScores.h"
 #include "seqpanel/PanelPrompts.h"
 #include "seqpanel/SVEditorOptionsDialog.h"
@@ -114,10 +115,11 @@ void CSeqEditorDialog::Layout() {
 // ---- binding ----
 
 int CSeqEditorDialog::SetAlignmentStore(CAlignmentStore* store) {
-    if (GetGrid()->IsModified()) {
+    if (GetGrid()->HasUnsavedChanges()) {
         // The working copy goes with the binding: the user may keep the edits in a file first, or keep
         // them here, and the host then calls off what would drop them (a new scene, the program's end).
-        // A save chosen with Yes that was not made keeps them too.
+        // A save chosen with Yes that was not made keeps them too. Edits a save already holds are
+        // kept in that file: nothing is asked for them.
         const bool ending = m_pHost && m_pHost->IsProgramEnding();
         const auto answer = PanelMessage(m_pHost, this, QMessageBox::Question, "Sequence editor",
                                          QString("The edited alignment has changes that were not applied.\n"
@@ -215,14 +217,22 @@ void CSeqEditorDialog::RefreshWindow() {
 
 // ---- commands ----
 
-bool CSeqEditorDialog::ConfirmAllRows(const char* operation) {
+bool CSeqEditorDialog::ConfirmAllRows(int command) {
     CAlignmentStore* store = GetGrid()->GetWorkingStore();
     if (!store || !GetGrid()->HasRowsNotShown())
         return true;
-    const QString text = QString("The alignment holds %1 sequences and the editor shows the first two.\n"
-                                 "%2 changes all %1 of them.\nContinue?")
-                             .arg(store->GetRowsNum())
-                             .arg(operation);
+    const int rows = store->GetRowsNum();
+    // A column is removed only where every sequence, shown or not, has a gap. Gaps are selected in the
+    // sequences shown only: the others keep every cell, and so no longer line up with them as before.
+    const QString change =
+        command == ID_REMOVE_GAPPED_COLUMNS
+            ? QString("Remove gapped columns changes all %1 of them.").arg(rows)
+            : QString("Remove selected gaps changes only the two sequences shown: each removed gap moves the "
+                      "residues after it one column left, while the %1 sequences not shown keep theirs.")
+                  .arg(rows - 2);
+    const QString text = QString("The alignment holds %1 sequences and the editor shows the first two.\n%2\nContinue?")
+                             .arg(rows)
+                             .arg(change);
     return PanelMessage(m_pHost, this, QMessageBox::Question, "Sequence editor", text,
                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
@@ -233,13 +243,13 @@ void CSeqEditorDialog::OnOwnToolbarCommand(int id) {
         PanelMessage(m_pHost, this, QMessageBox::NoIcon, "Help", HELP_TEXT);
         break;
     case ID_REMOVE_GAPPED_COLUMNS:
-        if (ConfirmAllRows("Remove gapped columns")) {
+        if (ConfirmAllRows(id)) {
             GetGrid()->RemoveGappedColumns();
             UpdateButtons(false);
         }
         break;
     case ID_REMOVE_SELECTED_GAPS:
-        if (ConfirmAllRows("Remove selected gaps")) {
+        if (ConfirmAllRows(id)) {
             GetGrid()->RemoveSelectedGaps();
             UpdateButtons(false);
         }
@@ -306,9 +316,11 @@ bool CSeqEditorDialog::OnSave() {
         PanelMessage(m_pHost, this, QMessageBox::NoIcon, "Error:", "Can't save alignment");
         return false;
     }
-    // The chooser starts on the file type the alignment was read in: a save over its file keeps the format.
+    // The chooser starts in the folder of the file the alignment was read from, on the file type it was
+    // read in: a save over its file keeps the format.
     QString chosenFilter = QString::fromStdString(AlignmentSaveFilter(store->GetFormat()));
-    const QString path = PanelChooseSaveFile(m_pHost, this, "Save", AlignmentSaveFilters(), &chosenFilter);
+    const QString folder = DecodeNativePath(QByteArray::fromStdString(AlignmentSaveFolder(*store)));
+    const QString path = PanelChooseSaveFile(m_pHost, this, "Save", folder, AlignmentSaveFilters(), &chosenFilter);
     if (path.isEmpty())
         return false;
     // The name's bytes as every writer of the program takes them, also where they are not UTF-8.
@@ -320,15 +332,25 @@ bool CSeqEditorDialog::OnSave() {
         return false;
     }
     struct stat info;
-    if (::stat(file.c_str(), &info) == 0 &&
-        PanelMessage(m_pHost, this, QMessageBox::Question, "Save",
-                     QString("%1 already exists.\nDo you want to replace it?").arg(path),
-                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
-        return false;
+    if (::stat(file.c_str(), &info) == 0) {
+        // Over the file the alignment was read from, the question names what the save would change of
+        // it beyond the rows (its format, lines the writer does not give back), when it changes any.
+        SAlignmentSaveOver saveOver;
+        const std::string change = DescribeSaveOver(*store, file, format, &saveOver) ? SaveOverQuestion(saveOver)
+                                                                                     : std::string();
+        const QString question = change.empty() ? QString("%1 already exists.\nDo you want to replace it?").arg(path)
+                                                : DecodeNativePath(QByteArray::fromStdString(change));
+        if (PanelMessage(m_pHost, this, QMessageBox::Question, "Save", question, QMessageBox::Yes | QMessageBox::No,
+                         QMessageBox::No) != QMessageBox::Yes)
+            return false;
+    }
     std::string error;
-    if (CAlignmentFile::Write(format.c_str(), file.c_str(), *store, &error))
+    if (CAlignmentFile::Write(format.c_str(), file.c_str(), *store, &error)) {
+        GetGrid()->MarkWorkingStoreSaved();
         return true;
+    }
+    // The message names the file as the chooser gave it, also where its name is not UTF-8.
     PanelMessage(m_pHost, this, QMessageBox::Warning, "Error:",
-                 QString("Can't save alignment\n%1").arg(QString::fromLocal8Bit(error.c_str())));
+                 QString("Can't save alignment\n%1").arg(DecodeNativePath(QByteArray::fromStdString(error))));
     return false;
 }

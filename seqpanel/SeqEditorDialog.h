@@ -69,8 +69,9 @@ private:
     int Bind(CAlignmentStore* store);
     // Shows "Internal Error" when handing the edits back failed.
     bool ApplyToHost();
-    // With more sequences than the editor shows, asks before an operation that changes all of them.
-    bool ConfirmAllRows(const char* operation);
+    // With more sequences than the editor shows, asks before Remove gapped columns or Remove selected
+    // gaps (the command), saying which sequences it changes.
+    bool ConfirmAllRows(int command);
 
     seqpanel::CNotifyButton* m_pUndo = nullptr;
     seqpanel::CNotifyButton* m_pSave = nullptr;

@@ -162,11 +162,12 @@ public:
                                                  const QString& text, QMessageBox::StandardButtons buttons,
                                                  QMessageBox::StandardButton defaultButton) override;
     bool ChoosePanelColor(COLORREF initial, COLORREF* chosen) override;
-    QString ChoosePanelSaveFile(QWidget* parent, const QString& caption, const QString& filters,
-                                QString* chosenFilter) override;
+    QString ChoosePanelSaveFile(QWidget* parent, const QString& caption, const QString& folder,
+                                const QString& filters, QString* chosenFilter) override;
     bool IsProgramEnding() override { return m_bProgramEnding; }
     // The save-file chooser of the sequence editor's Save; a test answers it without a window.
-    std::function<QString(QWidget* parent, const QString& caption, const QString& filters, QString* chosenFilter)>
+    std::function<QString(QWidget* parent, const QString& caption, const QString& folder, const QString& filters,
+                          QString* chosenFilter)>
         m_chooseSeqPanelSaveFile;
     CISeqPanel* m_pSequenceViewer = nullptr;
     CISeqPanel* m_pSequenceEditor = nullptr;

@@ -30,6 +30,7 @@
 #include "model/align/Alignment.h"
 #include "model/colour/ColorManager.h"
 #include "model/formats/AlignmentAbstractReader.h"
+#include "model/formats/AlignmentFile.h"
 
 using namespace ZentrioCommands;
 
@@ -451,6 +452,8 @@ bool CProteinApp::ReadEditedAlignment(CAlignmentStore& store) {
     // they were read. The chain match, the scores and the 3D colouring read rows 0 and 1 only.
     store.SetName(FileNameOf(file).c_str());
     store.SetFormat(format.c_str());
+    // A save knows the file read by this, under any of its names (typed text has none).
+    store.SetSourceFile(dialog->IsAlignmentFromText() ? SAlignmentSourceFile() : CAlignmentFile::IdentifySource(file));
     return true;
 }
 

@@ -54,12 +54,12 @@ bool CProteinApp::ChoosePanelColor(COLORREF initial, COLORREF* chosen) {
     return true;
 }
 
-QString CProteinApp::ChoosePanelSaveFile(QWidget* parent, const QString& caption, const QString& filters,
-                                         QString* chosenFilter) {
+QString CProteinApp::ChoosePanelSaveFile(QWidget* parent, const QString& caption, const QString& folder,
+                                         const QString& filters, QString* chosenFilter) {
     if (m_chooseSeqPanelSaveFile)
-        return m_chooseSeqPanelSaveFile(parent, caption, filters, chosenFilter);
+        return m_chooseSeqPanelSaveFile(parent, caption, folder, filters, chosenFilter);
     // The editor asks about an existing file itself, once the file's final name is known.
-    return QFileDialog::getSaveFileName(parent, caption, QString(), filters, chosenFilter,
+    return QFileDialog::getSaveFileName(parent, caption, folder, filters, chosenFilter,
                                         QFileDialog::DontConfirmOverwrite);
 }
 

@@ -35,8 +35,8 @@ public:
     virtual bool IsProgramEnding() { return false; }
     // The colour chooser of the option windows: true with the chosen colour, false when cancelled.
     virtual bool ChoosePanelColor(COLORREF initial, COLORREF* chosen) = 0;
-    // The save-file chooser of the editor's Save: the chosen path (empty when cancelled) and the file
-    // type chosen among the filters (";;"-separated).
-    virtual QString ChoosePanelSaveFile(QWidget* parent, const QString& caption, const QString& filters,
-                                        QString* chosenFilter) = 0;
+    // The save-file chooser of the editor's Save, opened in folder (the current folder when empty): the
+    // chosen path (empty when cancelled) and the file type chosen among the filters (";;"-separated).
+    virtual QString ChoosePanelSaveFile(QWidget* parent, const QString& caption, const QString& folder,
+                                        const QString& filters, QString* chosenFilter) = 0;
 };

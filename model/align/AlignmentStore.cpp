@@ -342,6 +342,8 @@ void CAlignmentStore::AssignFrom(const CAlignmentStore* other) {
     m_secondarySchemes = other->m_secondarySchemes;
     m_name = other->m_name;
     m_format = other->m_format;
+    m_sourceFile = other->m_sourceFile;
+    m_readNotes = other->m_readNotes;
     m_hasStatistics = other->m_hasStatistics;
     m_statRuns = other->m_statRuns;
     m_statColumns = other->m_statColumns;

@@ -17,6 +17,16 @@ class CAbstractPrimaryColorScheme;
 class CAbstractSecondaryColorScheme;
 class CAlignmentEditSettings;
 class CAlignmentCellPool;
+class CAlignmentReadNotes;
+
+// The file an alignment was read from: its path (absolute) and its device and inode at the reading,
+// by which a save knows that file under any of its names. An empty path: none (typed text, a computed
+// alignment).
+struct SAlignmentSourceFile {
+    std::string path;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+};
 
 // Cell word layout: bits 0-7 the character, 16-19 the mark state, 20-23 the kind.
 class CAlignmentStore {
@@ -110,6 +120,12 @@ public:
     // The format the alignment was read in ("clustal"), empty when unknown: a save over its file keeps it.
     void SetFormat(const char* format) { m_format = format ? format : ""; }
     const char* GetFormat() const { return m_format.c_str(); }
+    void SetSourceFile(const SAlignmentSourceFile& file) { m_sourceFile = file; }
+    const SAlignmentSourceFile& GetSourceFile() const { return m_sourceFile; }
+    // What the reader noted of the file beyond the rows (null: nothing). The notes never change once
+    // made, so the copies of a store share them.
+    void SetReadNotes(std::shared_ptr<const CAlignmentReadNotes> notes) { m_readNotes = std::move(notes); }
+    const std::shared_ptr<const CAlignmentReadNotes>& GetReadNotes() const { return m_readNotes; }
     // Recomputes the column statistics and the consensus, then updates the primary colour scheme.
     void Update();
     void UpdateColorSchemes();
@@ -246,6 +262,8 @@ private:
     std::vector<CAbstractSecondaryColorScheme*> m_secondarySchemes;
     std::string m_name;
     std::string m_format;
+    SAlignmentSourceFile m_sourceFile;
+    std::shared_ptr<const CAlignmentReadNotes> m_readNotes;
 
     // Column statistics, one entry per distinct character of a column, and the consensus, kept in runs
     // of whole columns (one per counting thread, which also first touches its memory). Column c of a

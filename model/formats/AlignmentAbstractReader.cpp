@@ -7,6 +7,7 @@
 #include "model/DataSource.h"
 #include "model/align/AlignmentStore.h"
 #include "model/formats/AlignmentFormatTable.h"
+#include "model/formats/AlignmentReadNotes.h"
 #include "model/formats/AlignmentTextScan.h"
 
 std::vector<CAlignmentAbstractReader*>* CAlignmentAbstractReader::m_vReaders = nullptr;
@@ -27,6 +28,7 @@ void CAlignmentAbstractReader::Read() {
     m_eError = EError::NONE;
     m_iLine = 0;
     m_bHighBytes = false;
+    m_pNotes.reset();
     const bool read = InternalRead() && m_strError.empty();
     // A source whose reading failed ended its lines early: what the format made of them is not the
     // file's alignment, and a failure at the first line is no empty file.
@@ -34,11 +36,16 @@ void CAlignmentAbstractReader::Read() {
     // Input without a single line has none a message could name, and holds no alignment whatever
     // the format would make of it: every format says so in the same words.
     const bool empty = m_pSource && m_pStore && m_iLine == 0 && !IsStopped();
+    std::shared_ptr<CAlignmentReadNotes> notes = std::move(m_pNotes);
     if (read && !empty && readError.empty()) {
+        if (m_pStore) m_pStore->SetReadNotes(std::move(notes));
         CreateAlignmentElements();
         return;
     }
-    if (m_pStore) m_pStore->Clear();
+    if (m_pStore) {
+        m_pStore->Clear();
+        m_pStore->SetReadNotes(nullptr);
+    }
     if (IsStopped()) {
         m_strError.clear();
     } else if (!readError.empty()) {
@@ -51,6 +58,24 @@ void CAlignmentAbstractReader::Read() {
         m_eError = EError::NOT_IN_FORMAT;
         if (m_strError.empty()) Fail("not in " + GetNameString() + " format");
     }
+}
+
+CAlignmentReadNotes& CAlignmentAbstractReader::Notes() {
+    if (!m_pNotes) m_pNotes = std::make_shared<CAlignmentReadNotes>();
+    return *m_pNotes;
+}
+
+void CAlignmentAbstractReader::NoteSkippedLine(const std::string& line) {
+    if (line.find_first_not_of(" \t") != std::string::npos) ++Notes().m_skippedLines;
+}
+
+bool CAlignmentAbstractReader::HasTextAfterEnd() {
+    // A line is looked at up to this length only; a DOS end-of-file mark is no text.
+    constexpr size_t kLooked = 4096;
+    std::string line;
+    while (m_pSource->ReadLine(line, kLooked) != 0)
+        if (line.find_first_not_of(" \t\f\x1A") != std::string::npos) return true;
+    return false;
 }
 
 int CAlignmentAbstractReader::Fail(const std::string& reason) {

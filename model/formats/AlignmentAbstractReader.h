@@ -9,6 +9,7 @@
 
 #include "model/DataSource.h"
 
+class CAlignmentReadNotes;
 class CAlignmentStore;
 
 class CAlignmentAbstractReader {
@@ -23,8 +24,9 @@ public:
     virtual void SetSize(int n);
     virtual void SetSource(CDataSource* source);
     virtual void SetData(CAlignmentStore* store);
-    // Clears the stop flag and parses the whole source. On success the store is updated; on failure
-    // or stop it is emptied (rows it held before included) and, on failure, GetErrorText says why.
+    // Clears the stop flag and parses the whole source. On success the store is updated and given
+    // the notes of what the reader skipped (none when it skipped nothing); on failure or stop it is
+    // emptied (rows it held before included), without notes, and, on failure, GetErrorText says why.
     virtual void Read();
     // What made the last Read fail: nothing (a success or a stop), a source that gave no line at all,
     // a source whose reading failed (the lines read before it are no whole alignment), or text that
@@ -76,6 +78,13 @@ protected:
     // Common start of every format's parse: runs the base InternalRead, then returns -1 when a store
     // and a source are set (go on), noStoreResult without a store, 0 without a source.
     int BeginRead(int noStoreResult = 1);
+    // The notes of this read, made on first use: what the format skipped that the rows do not hold.
+    CAlignmentReadNotes& Notes();
+    // Counts a line that was skipped although it holds text the rows do not: when it is not blank.
+    void NoteSkippedLine(const std::string& line);
+    // After the line that ends the alignment: whether a line that is not blank follows. Only the lines
+    // up to it are read, without the checks of ReadLine: what follows the end is never parsed.
+    bool HasTextAfterEnd();
     // Appends the characters [begin, end) to the current row; false when a stop came first.
     bool AppendSymbols(const char* begin, const char* end);
     bool AppendSymbolsOneByOne(const char* begin, const char* end);
@@ -119,6 +128,8 @@ protected:
     CAlignmentStore* m_pStore = nullptr;
 
 private:
+    std::shared_ptr<CAlignmentReadNotes> m_pNotes;
+
     // Stops a line at a control character (a tab is layout) while the source reads it, and notes
     // high bytes for CheckSymbols.
     class CControlScreen : public CLineScreen {

@@ -30,8 +30,11 @@ int CAlignmentFastaReader::InternalRead() {
             BeginNewSequenceLine();
             m_pStore->SetCurrentSequenceID(id.c_str());
             inRecord = true;
-        } else if (inRecord) {
-            // Lines before the first '>' line are ignored. Blanks and tabs inside a line are layout.
+        } else if (!inRecord) {
+            // Lines before the first '>' line hold no row: a comment, which no writer gives back.
+            NoteSkippedLine(line);
+        } else {
+            // Blanks and tabs inside a line are layout.
             const char* lineEnd = line.data() + line.size();
             if (AlignmentText::FindBlankOrTab(line.data(), lineEnd) == lineEnd) {
                 symbols += line;

@@ -2,7 +2,11 @@
 // sink, and the write-then-rename that keeps an existing file intact when writing fails.
 #include "model/formats/AlignmentFile.h"
 
+#include <cerrno>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "basekit/DataDestination.h"
 #include "basekit/FileReplacement.h"
@@ -43,6 +47,7 @@ void SetError(std::string* error, const std::string& text) {
 
 bool CAlignmentFile::Read(const char* format, const char* path, CAlignmentStore& store, std::string* error) {
     store.Clear();
+    store.SetSourceFile(SAlignmentSourceFile());
     std::unique_ptr<CAlignmentAbstractReader> reader = CAlignmentAbstractReader::CreateAlignmentReader(format);
     if (!reader) {
         SetError(error, "Can't read format");
@@ -69,7 +74,36 @@ bool CAlignmentFile::Read(const char* format, const char* path, CAlignmentStore&
         SetError(error, std::string(path) + ": no alignment in " + reader->GetNameString() + " format");
         return false;
     }
+    store.SetSourceFile(IdentifySource(path));
     return true;
+}
+
+SAlignmentSourceFile CAlignmentFile::IdentifySource(const std::string& path) {
+    SAlignmentSourceFile source;
+    struct stat info;
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) return source;
+    std::string absolute = path;
+    if (path[0] != '/') {
+        // A relative name is taken in the current folder now; kept whole, it names the file wherever
+        // it is used later (a chooser's folder is no current folder).
+        std::string folder(4096, '\0');
+        while (!::getcwd(&folder[0], folder.size())) {
+            if (errno != ERANGE) return source;
+            folder.resize(folder.size() * 2);
+        }
+        folder.resize(folder.find('\0'));
+        absolute = folder + (folder.back() == '/' ? "" : "/") + path;
+    }
+    source.path = absolute;
+    source.device = static_cast<uint64_t>(info.st_dev);
+    source.inode = static_cast<uint64_t>(info.st_ino);
+    return source;
+}
+
+bool CAlignmentFile::IsSourceFile(const SAlignmentSourceFile& source, const std::string& path) {
+    struct stat info;
+    return !source.path.empty() && ::stat(path.c_str(), &info) == 0 &&
+           static_cast<uint64_t>(info.st_dev) == source.device && static_cast<uint64_t>(info.st_ino) == source.inode;
 }
 
 bool CAlignmentFile::Write(const char* format, const char* path, CAlignmentStore& store, std::string* error) {

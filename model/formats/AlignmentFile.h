@@ -5,15 +5,26 @@
 #include <string>
 
 class CAlignmentStore;
+struct SAlignmentSourceFile;
 
 class CAlignmentFile {
 public:
-    // Reads path in the named format (any case) into store, which is emptied first. On failure the
-    // store is empty and error (when given) says why.
+    // Reads path in the named format (any case) into store, which is emptied first, and records path as
+    // the store's source file (IdentifySource). On failure the store is empty, without a source file,
+    // and error (when given) says why.
     static bool Read(const char* format, const char* path, CAlignmentStore& store, std::string* error = nullptr);
     // Writes store to path in the named format. A link is followed to the file it names, which is
     // replaced only once the new text is completely on disk, so a failed write never destroys it.
     // Anything but a regular file (a FIFO, a device, a directory) is refused, as is an alignment the
     // format cannot hold (error names the row and the character).
     static bool Write(const char* format, const char* path, CAlignmentStore& store, std::string* error = nullptr);
+
+    // The file at path as the source of an alignment read from it: the path made absolute (against the
+    // current folder, links kept as named) and the device and inode the name leads to now. An empty
+    // path when the file cannot be looked at.
+    static SAlignmentSourceFile IdentifySource(const std::string& path);
+    // Whether path names the file source was read from: the same device and inode as at the reading,
+    // through any link or second name. A file that replaced it since (a save through a rename makes a
+    // new one) is another file.
+    static bool IsSourceFile(const SAlignmentSourceFile& source, const std::string& path);
 };

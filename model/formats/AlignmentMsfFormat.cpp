@@ -31,6 +31,15 @@ bool IsRulerLine(const std::string& line) {
            line.find_first_of("0123456789") != std::string::npos;
 }
 
+// A line of the header before the names that holds text of its own: not the format's marker
+// ("!!AA_MULTIPLE_ALIGNMENT 1.0", "PileUp") nor the "MSF:" line, which the writer makes anew.
+bool IsHeaderText(const std::string& line) {
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line.compare(first, 2, "!!") == 0 || line.find("MSF:") != std::string::npos)
+        return false;
+    return line.compare(first, std::string::npos, "PileUp") != 0;
+}
+
 }  // namespace
 
 void CAlignmentMsfReader::GetName(char* buffer, int size) { CopyName("msf", buffer, size); }
@@ -66,6 +75,7 @@ int CAlignmentMsfReader::InternalRead() {
         const size_t name = line.find("Name: ");
         if (name == std::string::npos) {
             if (rows == 0 && alignmentLength < 0) alignmentLength = DeclaredLength(line, "MSF:");
+            if (rows == 0 && IsHeaderText(line)) NoteSkippedLine(line);
             if (rows == 0 || line.empty()) continue;
             const size_t first = line.find_first_not_of(' ');
             if (first != std::string::npos && line.compare(first, 2, "//") == 0) break;

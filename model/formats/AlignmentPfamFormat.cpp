@@ -1,11 +1,14 @@
 // PFAM and POSTAL: one row per line, an ID word and then the symbols. Both skip '#' annotation lines
 // and end at a "//" line, so Stockholm files read too; pfam continues a row whose ID comes back
-// (Stockholm blocks), postal adds a row per line.
+// (Stockholm blocks), postal adds a row per line. The pfam reader keeps Stockholm markup (the header,
+// #=GF, #=GS, #=GR and #=GC lines, comments and "//") and the pfam writer gives it back.
 #include "model/formats/AlignmentPfamFormat.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <unordered_set>
 
 #include "model/align/AlignmentStore.h"
+#include "model/formats/AlignmentReadNotes.h"
 #include "model/formats/AlignmentTextScan.h"
 
 int CAlignmentOneLineRowReader::ReadRows(const char* progress, bool mergeRepeatedIds) {
@@ -13,17 +16,27 @@ int CAlignmentOneLineRowReader::ReadRows(const char* progress, bool mergeRepeate
     if (state >= 0) return state;
     OnProgress(progress, "");
     std::unordered_map<std::string, int> rows;
-    std::string line, id;
+    std::string line, id, lastId;
     while (ReadLine(line)) {
         if (IsStopped()) return 0;
-        if (line.empty() || line[0] == '#') continue;
-        if (line[0] == '/' && line.size() >= 2 && line[1] == '/') break;
+        if (line.empty()) continue;
+        if (line[0] == '#') {
+            OnMarkupLine(line, lastId);
+            continue;
+        }
+        if (line[0] == '/' && line.size() >= 2 && line[1] == '/') {
+            OnAlignmentEnd();
+            // What follows is not read: a save over the file would not give it back.
+            if (HasTextAfterEnd()) Notes().m_textAfterEnd = true;
+            break;
+        }
         if (AlignmentText::IsDelimiter(line[0])) return 0;
         const char* last = line.data() + line.size();
         const char* idEnd = AlignmentText::FindDelimiter(line.data(), last);
         const char* first = AlignmentText::SkipDelimiters(idEnd, last);
         if (idEnd == last || first == last) return 0;
         id.assign(line, 0, static_cast<size_t>(idEnd - line.data()));
+        lastId = id;
         if (mergeRepeatedIds) {
             auto found = rows.find(id);
             if (found != rows.end()) {
@@ -37,16 +50,89 @@ int CAlignmentOneLineRowReader::ReadRows(const char* progress, bool mergeRepeate
         m_pStore->SetCurrentSequenceID(id.c_str());
         if (!AppendSymbols(first, last)) return 0;
     }
-    return IsStopped() ? 0 : 1;
+    if (IsStopped()) return 0;
+    OnRowsRead();
+    return 1;
 }
+
+namespace {
+
+// Splits "#=GR row feature text" or "#=GC feature text" into line; false for any other line and for
+// one without its words or its text.
+bool SplitColumnLine(const std::string& text, SStockholmColumnLine& line) {
+    const bool perRow = text.compare(0, 4, "#=GR") == 0;
+    if (!perRow && text.compare(0, 4, "#=GC") != 0) return false;
+    const char* p = text.data() + 4;
+    const char* const end = text.data() + text.size();
+    if (p == end || !AlignmentText::IsDelimiter(*p)) return false;
+    auto word = [&](std::string& into) {
+        p = AlignmentText::SkipDelimiters(p, end);
+        const char* wordEnd = AlignmentText::FindDelimiter(p, end);
+        into.assign(p, wordEnd);
+        p = wordEnd;
+        return !into.empty();
+    };
+    line.row.clear();
+    if (perRow && !word(line.row)) return false;
+    if (!word(line.feature)) return false;
+    p = AlignmentText::SkipDelimiters(p, end);
+    if (p == end) return false;
+    line.text.assign(p, end);
+    return true;
+}
+
+}  // namespace
 
 void CAlignmentPfamReader::GetName(char* buffer, int size) { CopyName("pfam", buffer, size); }
 
-int CAlignmentPfamReader::InternalRead() { return ReadRows("Reading PFAM format", true); }
+int CAlignmentPfamReader::InternalRead() {
+    m_columnLineOf.clear();
+    return ReadRows("Reading PFAM format", true);
+}
+
+void CAlignmentPfamReader::OnMarkupLine(const std::string& text, const std::string&) {
+    CAlignmentReadNotes& notes = Notes();
+    SStockholmColumnLine line;
+    if (!SplitColumnLine(text, line)) {
+        notes.m_fileLines.push_back(text);
+        return;
+    }
+    ++notes.m_columnLineCount;
+    // A later block continues the annotation of the same label, as it continues the rows.
+    const auto found = m_columnLineOf.emplace(line.Label(), notes.m_columnLines.size());
+    if (found.second)
+        notes.m_columnLines.push_back(std::move(line));
+    else
+        notes.m_columnLines[found.first->second].text += line.text;
+}
+
+void CAlignmentPfamReader::OnAlignmentEnd() { Notes().m_bEnd = true; }
+
+void CAlignmentPfamReader::OnRowsRead() {
+    CAlignmentReadNotes& notes = Notes();
+    if (notes.m_columnLines.empty()) return;
+    // The column lines can be given back only as they were read: each as wide as the alignment and,
+    // for a #=GR line, under a row of its name.
+    std::unordered_set<std::string> names;
+    for (int r = 0; r < m_pStore->GetRowsNum(); ++r) {
+        const char* name = m_pStore->GetSequenceIDPointer(r);
+        names.insert(name ? name : "");
+    }
+    const size_t columns = static_cast<size_t>(m_pStore->GetColsNum());
+    for (const SStockholmColumnLine& line : notes.m_columnLines)
+        if (line.text.size() != columns || (!line.row.empty() && !names.count(line.row))) return;
+    notes.m_bColumnLinesRead = true;
+    notes.m_rowsAsRead = RowsFingerprint(*m_pStore);
+}
 
 void CAlignmentPostalReader::GetName(char* buffer, int size) { CopyName("postal", buffer, size); }
 
 int CAlignmentPostalReader::InternalRead() { return ReadRows("Reading POSTAL format", false); }
+
+void CAlignmentPostalReader::OnMarkupLine(const std::string& line, const std::string& lastId) {
+    if (line.compare(0, 11, "# STOCKHOLM") == 0 || (!lastId.empty() && line == "#=GC " + lastId + "_acc")) return;
+    NoteSkippedLine(line);
+}
 
 namespace {
 
@@ -81,6 +167,8 @@ CAlignmentPfamWriter::CAlignmentPfamWriter() { SetName("pfam"); }
 int CAlignmentPfamWriter::InternalWrite() {
     if (!IsStateValid()) return 0;
     if (!BeginWrite(ID_WORD)) return 0;
+    const std::shared_ptr<const CAlignmentReadNotes>& notes = m_pStore->GetReadNotes();
+    if (notes && notes->HasStockholmMarkup()) return WriteStockholm();
     std::string line;
     for (int r = 0; r < m_rows; ++r) {
         if (IsStopped()) return 0;
@@ -90,6 +178,48 @@ int CAlignmentPfamWriter::InternalWrite() {
         WriteLine(line);
         OnProgress("Writing PFAM format", 1);
     }
+    return 1;
+}
+
+int CAlignmentPfamWriter::WriteStockholm() {
+    const CAlignmentReadNotes& notes = *m_pStore->GetReadNotes();
+    for (const std::string& line : notes.m_fileLines) WriteLine(line);
+    if (!notes.m_fileLines.empty()) WriteLine("");
+    const bool columnLines = !notes.m_columnLines.empty() && notes.ColumnLinesFit(*m_pStore);
+    // The texts start in one column, after the longest name or label, as Stockholm files lay them out.
+    size_t width = static_cast<size_t>(m_maxIdLength);
+    std::unordered_multimap<std::string, const SStockholmColumnLine*> rowLines;
+    if (columnLines)
+        for (const SStockholmColumnLine& line : notes.m_columnLines) {
+            width = std::max(width, line.Label().size());
+            if (!line.row.empty()) rowLines.emplace(line.row, &line);
+        }
+    auto writeColumnLine = [&](const SStockholmColumnLine& annotation) {
+        std::string line = annotation.Label();
+        line.append(width + 1 - line.size(), ' ');
+        WriteLine(line + annotation.text);
+    };
+    std::string line;
+    std::vector<const SStockholmColumnLine*> under;
+    for (int r = 0; r < m_rows; ++r) {
+        if (IsStopped()) return 0;
+        const std::string& id = m_ids[static_cast<size_t>(r)];
+        line = id;
+        line.append(width + 1 - id.size(), ' ');
+        AppendCells(line, r, 0, m_columns);
+        WriteLine(line);
+        // A row's annotations under it, in the order the file first gave them.
+        under.clear();
+        const auto range = rowLines.equal_range(id);
+        for (auto it = range.first; it != range.second; ++it) under.push_back(it->second);
+        std::sort(under.begin(), under.end());
+        for (const SStockholmColumnLine* annotation : under) writeColumnLine(*annotation);
+        OnProgress("Writing PFAM format", 1);
+    }
+    if (columnLines)
+        for (const SStockholmColumnLine& annotation : notes.m_columnLines)
+            if (annotation.row.empty()) writeColumnLine(annotation);
+    if (notes.m_bEnd) WriteLine("//");
     return 1;
 }
 

@@ -31,10 +31,13 @@ int CAlignmentPirReader::InternalRead() {
     bool haveLine = false;  // line holds a header read while finishing the previous record
     for (;;) {
         if (!haveLine) {
-            do {
+            for (;;) {
                 if (IsStopped()) return 0;
                 if (!ReadLine(line)) return 1;
-            } while (IsSkippedLine(line));
+                if (!IsSkippedLine(line)) break;
+                // Comments and annotations are no part of a record: the writer has none to give back.
+                NoteSkippedLine(line);
+            }
         }
         haveLine = false;
         if (IsStopped() || line[0] != '>') return 0;
@@ -45,7 +48,8 @@ int CAlignmentPirReader::InternalRead() {
         id.assign(line, blank == std::string::npos ? semicolon + 1 : blank + 1);
         BeginNewSequenceLine();
         m_pStore->SetCurrentSequenceID(id.c_str());
-        if (!ReadLine(line)) return 1;  // the description line
+        if (!ReadLine(line)) return 1;  // the description line, which the writer leaves empty
+        NoteSkippedLine(line);
         if (!ReadLine(line)) return 1;
         if (line.empty()) continue;     // a record without symbols
         for (;;) {

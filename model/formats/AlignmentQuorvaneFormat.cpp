@@ -16,7 +16,11 @@ int CAlignmentQuorvaneReader::InternalRead() {
     while (ReadLine(line)) {
         if (IsStopped()) return 0;
         const size_t firstDot = line.find('.');
-        if (firstDot == std::string::npos) continue;
+        if (firstDot == std::string::npos) {
+            // A line without the dots holds no row; the writer gives none of them back.
+            NoteSkippedLine(line);
+            continue;
+        }
         size_t idStart = firstDot;
         while (idStart < line.size() && line[idStart] == '.') ++idStart;
         const size_t marker = line.find("...", idStart);

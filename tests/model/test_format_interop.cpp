@@ -11,6 +11,7 @@
 
 #include "model/formats/AlignmentFile.h"
 #include "test_format_util.h"
+#include "tests/TestData.h"
 
 namespace {
 
@@ -88,6 +89,32 @@ TEST_F(Interop, HmmbuildReadsOurFiles) {
     for (const auto& f : formats)
         EXPECT_EQ(Shell("hmmbuild --amino --informat " + std::string(f.theirs) + " " + m_dir + "/out.hmm " + Write(f.ours)), 0)
             << f.ours;
+}
+
+// A Stockholm file read as pfam and saved as pfam over a copy of itself reads in Biopython as the file
+// does (rows, names, accessions, cross-references, descriptions, per-residue and per-column
+// annotations; '.' and '-' are both gaps), and hmmbuild builds a model from it.
+TEST_F(Interop, StockholmSavedAsPfamReadsAsTheFileItself) {
+    ASSERT_EQ(Shell("/usr/bin/python3 -c 'import Bio'"), 0) << "python3-biopython" << INSTALL;
+    ASSERT_TRUE(Have("hmmbuild")) << "hmmbuild (hmmer)" << INSTALL;
+    const std::string script =
+        "import sys; from Bio import AlignIO\n"
+        "def seen(path):\n"
+        "    a = AlignIO.read(path, 'stockholm')\n"
+        "    return repr([(r.id, str(r.seq).replace('.', '-'), r.description, sorted(r.annotations.items()),\n"
+        "                  r.dbxrefs, sorted(r.letter_annotations.items())) for r in a]) + repr(sorted(a.column_annotations.items()))\n"
+        "sys.exit(0 if seen(sys.argv[1]) == seen(sys.argv[2]) else 1)\n";
+    const std::string program = m_dir + "/same.py";
+    { std::ofstream(program) << script; }
+    for (const char* name : {"1a0q_LH.sto", "fn3_cut.sto"}) {
+        const std::string original = testdata::Aln(name), saved = m_dir + "/" + name;
+        CAlignmentStore store;
+        std::string error;
+        ASSERT_TRUE(CAlignmentFile::Read("pfam", original.c_str(), store, &error)) << error;
+        ASSERT_TRUE(CAlignmentFile::Write("pfam", saved.c_str(), store, &error)) << error;
+        EXPECT_EQ(Shell("/usr/bin/python3 " + program + " " + original + " " + saved), 0) << name;
+        EXPECT_EQ(Shell("hmmbuild --amino --informat stockholm " + m_dir + "/out.hmm " + saved), 0) << name;
+    }
 }
 
 }  // namespace

@@ -171,7 +171,7 @@ TEST(ProgramSequenceEditor, EditsFourJsvChainsAndHandsThemBack) {
 
     // Save writes the alignment shown.
     const QString saved = dir.filePath("edited.fasta");
-    app->m_chooseSeqPanelSaveFile = [&](QWidget*, const QString&, const QString&, QString* filter) {
+    app->m_chooseSeqPanelSaveFile = [&](QWidget*, const QString&, const QString&, const QString&, QString* filter) {
         *filter = "fasta (*.fasta)";
         return saved;
     };
@@ -181,17 +181,21 @@ TEST(ProgramSequenceEditor, EditsFourJsvChainsAndHandsThemBack) {
     ASSERT_TRUE(CAlignmentFile::Read("fasta", saved.toLocal8Bit().constData(), back));
     EXPECT_EQ(RowText(back, 0, 18, 6), "EF--QK");
 
-    // The library's boxes reach the program's sink: Help, then the offer to save at a new scene.
+    // The library's boxes reach the program's sink: Help, then the offer to save at a new scene, made
+    // for an edit that no save holds.
     RecordedMessages().clear();
     editor->findChild<QPushButton*>("toolbarButton1020")->click();
     ASSERT_EQ(RecordedMessages().size(), 1u);
     EXPECT_EQ(RecordedMessages()[0].caption, "Help");
+    cells.Drag(0, 30, 32, Qt::ControlModifier);
+    const std::string firstSave = RowText(back, 0);
     QFile::remove(saved);
     app->ClearScene();
     ASSERT_EQ(RecordedMessages().size(), 2u);
     EXPECT_TRUE(RecordedMessages()[1].text.contains("not applied"));
     ASSERT_TRUE(CAlignmentFile::Read("fasta", saved.toLocal8Bit().constData(), back));  // answered Yes: kept
     EXPECT_EQ(RowText(back, 0, 18, 6), "EF--QK");
+    EXPECT_NE(RowText(back, 0), firstSave);  // with the edit made after the first save
     EXPECT_FALSE(command->isEnabled());
     app.reset();
 }

@@ -91,8 +91,11 @@ public:
         *chosen = dialog.GetColor();
         return true;
     }
-    QString ChoosePanelSaveFile(QWidget*, const QString&, const QString& filters, QString* chosenFilter) override {
+    QString ChoosePanelSaveFile(QWidget*, const QString&, const QString& folder, const QString& filters,
+                                QString* chosenFilter) override {
+        m_folder = folder;
         m_filters = filters;
+        m_offeredFilter = chosenFilter ? *chosenFilter : QString();
         if (chosenFilter)
             *chosenFilter = m_saveFilter;
         return m_savePath;
@@ -102,6 +105,8 @@ public:
     const void* m_sender = nullptr;
     QString m_savePath;
     QString m_saveFilter;
+    QString m_folder;         // the folder the chooser was opened in
+    QString m_offeredFilter;  // the file type it was opened on
     QString m_filters;
 };
 

@@ -567,7 +567,8 @@ TEST(SeqEditor, SaveWritesThroughLinksAndRefusesWhatItCannotWrite) {
 }
 
 // A name that is not UTF-8 (a byte 0xE4), as the program's file names carry it (NativePath.h), is
-// written under its own bytes, and asked about once it exists.
+// written under its own bytes, asked about once it exists, and named by a failed save as the
+// chooser gave it.
 TEST(SeqEditor, SaveKeepsTheBytesOfANameThatIsNotUtf8) {
     CEditorFixture f;
     f.Show();
@@ -585,10 +586,110 @@ TEST(SeqEditor, SaveKeepsTheBytesOfANameThatIsNotUtf8) {
         ASSERT_EQ(no.m_messages.size(), 1u);
         EXPECT_TRUE(no.m_messages[0].text.contains("already exists"));
     }
-    EXPECT_EQ(FolderEntries(base), std::vector<std::string>{"edited\xE4.fasta"});
     auto back = ReadStore(target.c_str(), "fasta");
     ASSERT_EQ(back->GetRowsNum(), 2);
     EXPECT_EQ(RowText(*back, 1), RowText(f.Working(), 1));
+
+    // A residue pir cannot hold: the message names the file by the chooser's name for it.
+    f.Grid()->GetWorkingStore()->SetCharacter(3, 1, '*', CAlignmentStore::KIND_ALIGNED);
+    f.host.m_savePath = DecodeNativePath(QByteArray::fromStdString(base + "/edited\xE4.pir"));
+    RecordedMessages().clear();
+    EXPECT_FALSE(f.editor->OnSave());
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_EQ(RecordedMessages()[0].text, "Can't save alignment\n" + f.host.m_savePath +
+                                              ": row 2 (1a0q_H): '*' in column 4 would end the record in pir format");
+    EXPECT_EQ(FolderEntries(base), std::vector<std::string>{"edited\xE4.fasta"});
+}
+
+// A save over the file the alignment was read from, under its name or a link's: a Stockholm file
+// (hmmalign's, read as pfam) gets every line back, but after an edit its column annotations would
+// not fit, which is asked first with No as the default; a CE file, which cannot be written, is saved as
+// FASTA only when the user says so. No leaves the file as it was. The chooser opens in the file's
+// folder, on the type it was read in.
+TEST(SeqEditor, SaveOverTheFileReadAsksAboutWhatItWouldChange) {
+    CEditorFixture f;
+    QTemporaryDir dir;
+    const std::string sto = dir.filePath("fab.sto").toStdString(), ce = dir.filePath("fab.ce").toStdString();
+    for (const auto& copy : {std::make_pair(sto, "1a0q_LH.sto"), std::make_pair(ce, "1a0q_LH.ce")})
+        WriteFile(copy.first, ReadFile(testdata::Aln(copy.second)));
+    ASSERT_EQ(::symlink("fab.sto", dir.filePath("link.sto").toLocal8Bit().constData()), 0);
+    auto load = [&](const std::string& path, const char* format) {
+        f.store->AssignFrom(ReadStore(path.c_str(), format).get());
+        f.store->SetFormat(format);
+        f.Conform(1);
+        f.editor->SetAlignmentStore(f.store.get());
+    };
+    load(sto, "pfam");
+    f.Show();
+    f.Drag({{10, 1}, {12, 1}}, Qt::ControlModifier);
+    const struct {
+        const char* saved;  // the name saved to
+        QMessageBox::StandardButton answer;
+        QString question;
+    } cases[] = {
+        {"link.sto", QMessageBox::No,
+         "The 8 column annotation lines (#=GR, #=GC) of link.sto no longer fit the edited columns and would not be "
+         "written back.\nDo you want to replace it?"},
+        {"fab.sto", QMessageBox::No,
+         "The 8 column annotation lines (#=GR, #=GC) of fab.sto no longer fit the edited columns and would not be "
+         "written back.\nDo you want to replace it?"},
+    };
+    for (const auto& c : cases) {
+        f.host.m_savePath = dir.filePath(c.saved);
+        f.host.m_saveFilter = "pfam (*.pfam)";
+        CAnswerMessages answer(c.answer);
+        EXPECT_FALSE(f.editor->OnSave()) << c.saved;
+        ASSERT_EQ(answer.m_messages.size(), 1u) << c.saved;
+        EXPECT_EQ(answer.m_messages[0].text, c.question);
+        EXPECT_EQ(answer.m_messages[0].defaultButton, QMessageBox::No);
+        EXPECT_EQ(ReadFile(sto), ReadFile(testdata::Aln("1a0q_LH.sto"))) << c.saved;
+    }
+    EXPECT_EQ(f.host.m_folder, dir.path());
+    EXPECT_EQ(f.host.m_offeredFilter, "pfam (*.pfam)");
+    // Undone, the save gives every line back: only the usual question.
+    f.editor->OnUndo();
+    {
+        CAnswerMessages yes(QMessageBox::Yes);
+        EXPECT_TRUE(f.editor->OnSave());
+        ASSERT_EQ(yes.m_messages.size(), 1u);
+        EXPECT_EQ(yes.m_messages[0].text, dir.filePath("fab.sto") + " already exists.\nDo you want to replace it?");
+    }
+    EXPECT_EQ(ReadFile(sto), ReadFile(std::string(ZENTRIO_SOURCE_DIR) + "/tests/model/data/formats/1a0q_LH.sto.resaved"));
+
+    load(ce, "ce");
+    f.host.m_savePath = dir.filePath("fab.ce");
+    f.host.m_saveFilter = "fasta (*.fasta)";  // the chooser's first type, which it shows for CE
+    const std::string before = ReadFile(ce);
+    for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        CAnswerMessages answers(answer);
+        EXPECT_EQ(f.editor->OnSave(), answer == QMessageBox::Yes);
+        ASSERT_EQ(answers.m_messages.size(), 1u);
+        EXPECT_EQ(answers.m_messages[0].text,
+                  "fab.ce was read as CE, which cannot be written: it would be saved as FASTA.\nDo you want to replace it?");
+        EXPECT_EQ(answers.m_messages[0].defaultButton, QMessageBox::No);
+        if (answer == QMessageBox::No) {
+            EXPECT_EQ(ReadFile(ce), before);
+        }
+    }
+    EXPECT_TRUE(f.host.m_offeredFilter.isEmpty());
+    auto saved = ReadStore(ce.c_str(), "fasta");
+    ASSERT_EQ(saved->GetRowsNum(), 2);
+    EXPECT_EQ(RowText(*saved, 1), RowText(f.Working(), 1));
+}
+
+// The chooser opens in the folder of the file the alignment was read from; without one (a typed
+// alignment), where it always opened.
+TEST(SeqEditor, SaveChooserOpensInTheFolderOfTheFileRead) {
+    CEditorFixture f;
+    f.Show();
+    f.host.m_savePath.clear();  // cancelled
+    f.editor->OnSave();
+    const std::string read = FabAlignmentPath();
+    EXPECT_EQ(f.host.m_folder.toStdString(), read.substr(0, read.rfind('/')));
+    f.store->SetSourceFile(SAlignmentSourceFile());
+    f.editor->SetAlignmentStore(f.store.get());
+    f.editor->OnSave();
+    EXPECT_TRUE(f.host.m_folder.isEmpty());
 }
 
 TEST(SeqEditor, ScoresPanelOptionsAndSchemes) {
@@ -715,11 +816,17 @@ TEST(SeqEditor, MoreThanTwoRowsAreNeverChangedSilently) {
     for (int r = 2; r < store->GetRowsNum(); ++r)
         hidden.push_back(RowText(*store, r));
     {
+        // Each question says which sequences the operation changes: a gapped column goes from all of
+        // them, a selected gap only from the sequence shown that holds it.
         CAnswerMessages no(QMessageBox::No);
         editor.OnToolbarCommand(D::ID_REMOVE_GAPPED_COLUMNS);
         editor.OnToolbarCommand(D::ID_REMOVE_SELECTED_GAPS);
         ASSERT_EQ(no.m_messages.size(), 2u);
-        EXPECT_TRUE(no.m_messages[0].text.contains(QString("holds %1 sequences").arg(store->GetRowsNum())));
+        const QString start = "The alignment holds 7 sequences and the editor shows the first two.\n";
+        EXPECT_EQ(no.m_messages[0].text, start + "Remove gapped columns changes all 7 of them.\nContinue?");
+        EXPECT_EQ(no.m_messages[1].text, start + "Remove selected gaps changes only the two sequences shown: each "
+                                                 "removed gap moves the residues after it one column left, while the "
+                                                 "5 sequences not shown keep theirs.\nContinue?");
     }
     EXPECT_FALSE(grid->IsModified());
     // A fragmentation drag takes only the row's trailing gaps: no column is added to the rows not shown.
@@ -739,6 +846,21 @@ TEST(SeqEditor, MoreThanTwoRowsAreNeverChangedSilently) {
     CAnswerMessages yes(QMessageBox::Yes);
     editor.OnToolbarCommand(D::ID_REMOVE_GAPPED_COLUMNS);
     EXPECT_EQ(yes.m_messages.size(), 1u);
+    // A selected gap goes from the sequence shown that holds it, as the question says; the others stay.
+    const CAlignmentStore& working = *grid->GetWorkingStore();
+    std::vector<std::string> before;
+    for (int r = 0; r < working.GetRowsNum(); ++r)
+        before.push_back(RowText(working, r));
+    const int gap = static_cast<int>(before[0].find('-', 1));
+    ASSERT_NE(gap, static_cast<int>(std::string::npos));
+    session.SelectStoreCells(gap, 0, gap, 0, 1, CAlignmentStore::MARK_STATE_GAP, true);
+    editor.OnToolbarCommand(D::ID_REMOVE_SELECTED_GAPS);
+    EXPECT_EQ(yes.m_messages.size(), 2u);
+    const std::string shown = before[0].substr(0, static_cast<size_t>(gap)) + before[0].substr(static_cast<size_t>(gap) + 1);
+    EXPECT_EQ(RowText(working, 0).substr(0, shown.size()), shown);
+    for (int r = 1; r < working.GetRowsNum(); ++r)
+        EXPECT_EQ(RowText(working, r), before[static_cast<size_t>(r)].substr(0, static_cast<size_t>(working.GetColsNum())))
+            << r;
 }
 
 TEST(SeqEditor, VisibilityWindowHidesTheRowAndForgetsReplacedRows) {

@@ -52,7 +52,9 @@ public:
         *chosen = dialog.GetColor();
         return true;
     }
-    QString ChoosePanelSaveFile(QWidget*, const QString&, const QString&, QString*) override { return QString(); }
+    QString ChoosePanelSaveFile(QWidget*, const QString&, const QString&, const QString&, QString*) override {
+        return QString();
+    }
     std::vector<std::string> m_calls;
     const void* m_sender = nullptr;
     CISeqPanel* m_panel = nullptr;

@@ -2,13 +2,17 @@
 // chain L, row 1 chain H): a failure says what went wrong, naming the row and the chain the check
 // compared, and leaves the scene, its title and the editor's alignment as they were; only a check that
 // passed lets the structure replace the scene. A file of more rows than the editor shows keeps them all,
-// in its format, when the editor saves over it.
+// in its format, when the editor saves over it; a Stockholm file keeps its annotations, and a save
+// that would change the file's format asks first. The save chooser opens in the file's folder.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/forms/EditAlignmentDialog.h"
 #include "shell/Commands.h"
@@ -55,6 +59,15 @@ protected:
         RecordedMessages().clear();
         m_app->GetMainFrame()->GetAction(ID_FILE_EDIT_ALIGNMENT)->trigger();
         return RecordedMessages();
+    }
+
+    // Window > Sequence editor; the editor's Save button.
+    QPushButton* EditorSaveButton() {
+        m_app->GetMainFrame()->GetAction(ID_WINDOW_SEQUENCE_EDITOR)->trigger();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowTitle() == "Sequence editor")
+                return w->findChild<QPushButton*>("saveButton");
+        return nullptr;
     }
 
     std::string m_entry, m_alignment;
@@ -150,15 +163,11 @@ TEST_F(ProgramEditAlignment, SavingOverTheOpenedFileKeepsEveryRowAndTheFormat) {
     ASSERT_EQ(before->GetRowsNum(), 4);
     ASSERT_TRUE(Edit("H", "CLUSTAL", file).empty());
 
-    m_app->GetMainFrame()->GetAction(ID_WINDOW_SEQUENCE_EDITOR)->trigger();
-    QPushButton* save = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->windowTitle() == "Sequence editor")
-            save = w->findChild<QPushButton*>("saveButton");
+    QPushButton* save = EditorSaveButton();
     ASSERT_NE(save, nullptr);
     // The user picks the file it came from and keeps the file type the chooser offers.
     QString offered;
-    m_app->m_chooseSeqPanelSaveFile = [&](QWidget*, const QString&, const QString&, QString* filter) {
+    m_app->m_chooseSeqPanelSaveFile = [&](QWidget*, const QString&, const QString&, const QString&, QString* filter) {
         offered = *filter;
         return QString::fromStdString(file);
     };
@@ -174,5 +183,74 @@ TEST_F(ProgramEditAlignment, SavingOverTheOpenedFileKeepsEveryRowAndTheFormat) {
     for (int r = 0; r < 4; ++r) {
         EXPECT_STREQ(after->GetSequenceIDPointer(r), before->GetSequenceIDPointer(r));
         EXPECT_EQ(RowText(*after, r), RowText(*before, r)) << r;
+    }
+}
+
+// A Stockholm file read as PFAM is saved over with every annotation line back (hmmalign's #=GR and
+// #=GC lines, its header and "//"); a CE file, which cannot be written, is saved over only when the
+// user says so to the question that names the change of format, also through a link. The chooser
+// opens in the folder of the file read, on the type it was read in (none for CE: the first, FASTA).
+TEST_F(ProgramEditAlignment, SavingOverAStockholmOrCeFileKeepsItsLinesOrAsksFirst) {
+    WriteFile(m_dir.filePath("fab.sto").toStdString(), ReadFile(testdata::Aln("1a0q_LH.sto")));
+    WriteFile(m_dir.filePath("fab.ce").toStdString(), ReadFile(testdata::Aln("1a0q_LH.ce")));
+    ASSERT_EQ(::symlink("fab.ce", m_dir.filePath("link.ce").toLocal8Bit().constData()), 0);
+    const std::string resaved = ReadFile(std::string(ZENTRIO_SOURCE_DIR) + "/tests/model/data/formats/1a0q_LH.sto.resaved");
+    enum EAfter { AS_IT_WAS, WITH_ITS_LINES, AS_FASTA };
+    const struct {
+        const char* read;
+        const char* format;
+        const char* saved;  // the name saved to
+        QString offered;
+        QMessageBox::StandardButton answer;
+        QString question;
+        EAfter after;
+    } cases[] = {
+        {"fab.sto", "PFAM", "fab.sto", "pfam (*.pfam)", QMessageBox::Yes,
+         m_dir.filePath("fab.sto") + " already exists.\nDo you want to replace it?", WITH_ITS_LINES},
+        {"fab.ce", "CE", "fab.ce", "", QMessageBox::No,
+         "fab.ce was read as CE, which cannot be written: it would be saved as FASTA.\nDo you want to replace it?",
+         AS_IT_WAS},
+        {"fab.ce", "CE", "link.ce", "", QMessageBox::Yes,
+         "link.ce was read as CE, which cannot be written: it would be saved as FASTA.\nDo you want to replace it?",
+         AS_FASTA},
+    };
+    const std::unique_ptr<CAlignmentStore> fab = ReadStore(FabAlignmentPath());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        const std::string path = m_dir.filePath(c.read).toStdString(), before = ReadFile(path);
+        ASSERT_TRUE(Edit("H", c.format, path).empty());
+        QPushButton* save = EditorSaveButton();
+        ASSERT_NE(save, nullptr);
+        QString folder, offered;
+        m_app->m_chooseSeqPanelSaveFile = [&](QWidget*, const QString&, const QString& in, const QString&,
+                                              QString* filter) {
+            folder = in;
+            offered = *filter;
+            if (filter->isEmpty())
+                *filter = "fasta (*.fasta)";  // the chooser's first type
+            return m_dir.filePath(c.saved);
+        };
+        CAnswerMessages answer(c.answer);
+        save->click();
+        ASSERT_EQ(answer.m_messages.size(), 1u);
+        EXPECT_EQ(answer.m_messages[0].text, c.question);
+        EXPECT_EQ(answer.m_messages[0].defaultButton, QMessageBox::No);
+        EXPECT_EQ(folder, m_dir.path());
+        EXPECT_EQ(offered, c.offered);
+        if (c.after == AS_IT_WAS) {
+            EXPECT_EQ(ReadFile(path), before);
+        }
+        if (c.after == WITH_ITS_LINES) {
+            EXPECT_EQ(ReadFile(path), resaved);
+        }
+        if (c.after == AS_FASTA) {
+            const std::unique_ptr<CAlignmentStore> saved = ReadStore(path.c_str(), "fasta");
+            ASSERT_EQ(saved->GetRowsNum(), 2);
+            for (int r = 0; r < 2; ++r)
+                EXPECT_EQ(RowText(*saved, r), RowText(*fab, r)) << r;
+            struct stat link {};
+            ASSERT_EQ(::lstat(m_dir.filePath("link.ce").toLocal8Bit().constData(), &link), 0);
+            EXPECT_TRUE(S_ISLNK(link.st_mode));
+        }
     }
 }

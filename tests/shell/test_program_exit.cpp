@@ -2,8 +2,9 @@
 // File > Exit and the main window's close box ask whether to save the edited alignment to a file before
 // the program ends, File > Open and Edit alignment before it is replaced; Yes saves what the editor
 // shows, No lets the edits go, Cancel (or a save that did not happen) keeps the program running, or the
-// scene as it was, with the edits, and without edits nothing is asked. The program ends with its main
-// window, also while the editor is open. On 1a0q's light and heavy chains aligned by clustalo.
+// scene as it was, with the edits, and without edits nothing is asked; edits a save holds are kept in
+// its file and asked about no more. The program ends with its main window, also while the editor is
+// open. On 1a0q's light and heavy chains aligned by clustalo.
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -67,7 +68,8 @@ protected:
         }
         m_chosen = 0;
         QFile::remove(m_dir.filePath("kept.fasta"));
-        app.m_chooseSeqPanelSaveFile = [this](QWidget*, const QString&, const QString&, QString* filter) {
+        app.m_chooseSeqPanelSaveFile = [this](QWidget*, const QString&, const QString&, const QString&,
+                                              QString* filter) {
             ++m_chosen;
             *filter = "fasta (*.fasta)";
             return m_chooserCancels ? QString() : m_dir.filePath("kept.fasta");
@@ -250,8 +252,8 @@ TEST_F(ProgramExit, TheReleaseOfAnEscThatClosedTheChooserOrTheQuestionLeavesTheE
         ASSERT_NE(control, nullptr);
         control->setFocus();
         int rejected = 0;
-        m_app->m_chooseSeqPanelSaveFile = [&](QWidget* parent, const QString& caption, const QString& filters,
-                                              QString*) {
+        m_app->m_chooseSeqPanelSaveFile = [&](QWidget* parent, const QString& caption, const QString&,
+                                              const QString& filters, QString*) {
             QFileDialog chooser(parent, caption, m_dir.path(), filters);
             chooser.setOption(QFileDialog::DontUseNativeDialog);
             chooser.open();
@@ -299,6 +301,34 @@ TEST_F(ProgramExit, NothingIsAskedWithoutEditsOrAfterApply) {
 }
 
 // The program ends with its main window even while the editor, a window of its own, is open.
+// Edit alignment right after a Save of the edits asks nothing: the file holds them. An edit after the
+// save is asked about again, and the question's Cancel keeps it.
+TEST_F(ProgramExit, EditsASaveHoldsAreNotAskedAboutAgain) {
+    QWidget* editor = StartEditing(true);
+    ASSERT_NE(editor, nullptr);
+    auto* apply = editor->findChild<QPushButton*>("applyButton");
+    RecordedMessages().clear();
+    editor->findChild<QPushButton*>("saveButton")->click();
+    EXPECT_EQ(m_chosen, 1);
+    EXPECT_TRUE(EditsKeptInFile());
+    EXPECT_TRUE(apply->isEnabled());  // saved, not applied
+    m_app->GetMainFrame()->GetAction(ID_FILE_EDIT_ALIGNMENT)->trigger();
+    EXPECT_TRUE(RecordedMessages().empty()) << RecordedMessages()[0].text.toStdString();
+    EXPECT_FALSE(apply->isEnabled());  // the alignment read anew, the edits in kept.fasta
+
+    const CGridCells cells(editor->findChild<QWidget*>("sequenceGrid"), "1a0q_L", "1a0q_H");
+    cells.Drag(1, 10, 13, Qt::ControlModifier);
+    editor->findChild<QPushButton*>("saveButton")->click();  // kept.fasta exists: the default No keeps it
+    cells.Drag(1, 30, 32, Qt::ControlModifier);
+    ASSERT_TRUE(apply->isEnabled());
+    {
+        CAnswerMessages cancel(QMessageBox::Cancel);
+        m_app->GetMainFrame()->GetAction(ID_FILE_EDIT_ALIGNMENT)->trigger();
+        ExpectTheQuestion(cancel.m_messages, "Save it to a file before it is replaced?");
+    }
+    EXPECT_TRUE(apply->isEnabled());
+}
+
 TEST_F(ProgramExit, FileExitEndsTheProgramWhileTheEditorIsOpen) {
     QWidget* editor = StartEditing(false);
     ASSERT_TRUE(editor && editor->isVisible());

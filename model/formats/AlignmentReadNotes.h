@@ -1,0 +1,60 @@
+// What a reader noted of a file beyond its rows: the lines of text it skipped that the rows do not
+// hold, and, for Stockholm text read as pfam, the markup the pfam writer gives back. A store keeps the
+// notes with its alignment, so that a save over the file can say what it would not give back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CAlignmentStore;
+
+// A column-bound annotation of Stockholm text: a "#=GR row feature text" line (row not empty) or a
+// "#=GC feature text" line, its text joined over the file's blocks as the rows are.
+struct SStockholmColumnLine {
+    std::string row;
+    std::string feature;
+    std::string text;
+    // The line's label as it stands before the text: "#=GR row feature" or "#=GC feature".
+    std::string Label() const { return row.empty() ? "#=GC " + feature : "#=GR " + row + " " + feature; }
+};
+
+class CAlignmentReadNotes {
+public:
+    // Lines the reader skipped that hold text the rows do not (annotations, comments, descriptions),
+    // which no writer gives back. Layout the writers make again (headers, rulers, conservation marks,
+    // blank lines) is not counted.
+    int m_skippedLines = 0;
+    // Text follows the line that ends the alignment ("//"), such as a further alignment: it is not read.
+    bool m_textAfterEnd = false;
+
+    // ---- Stockholm markup, kept by the pfam reader for the pfam writer
+    // The '#' lines that are not bound to columns, in file order: "# STOCKHOLM 1.0", #=GF, #=GS, comments.
+    std::vector<std::string> m_fileLines;
+    // The #=GR and #=GC annotations in the order they first came, and the file's lines of them (one
+    // per annotation and block).
+    std::vector<SStockholmColumnLine> m_columnLines;
+    int m_columnLineCount = 0;
+    // The alignment ended with "//".
+    bool m_bEnd = false;
+    // Whether every column line was as wide as the alignment and named one of its rows, and then
+    // RowsFingerprint of the rows as read: the column lines fit a store only while its rows are these.
+    bool m_bColumnLinesRead = false;
+    uint64_t m_rowsAsRead = 0;
+
+    bool HasStockholmMarkup() const { return !m_fileLines.empty() || !m_columnLines.empty() || m_bEnd; }
+    // The column lines describe store's columns: its rows are as they were read.
+    bool ColumnLinesFit(const CAlignmentStore& store) const;
+
+    // What a save of store in format (any case) would not give back of the file it was read from.
+    struct SLoss {
+        int annotationLines = 0;  // annotation and comment lines
+        int columnLines = 0;      // Stockholm column annotations that no longer fit the edited columns
+        bool textAfterEnd = false;
+    };
+    SLoss NotWrittenBack(const CAlignmentStore& store, const std::string& format) const;
+};
+
+// A 64-bit hash of store's rows as a writer takes them: each row's name, then its cells with every
+// gap as '-'. Two stores with the same hash hold the same rows for every practical purpose.
+uint64_t RowsFingerprint(const CAlignmentStore& store);

@@ -1,0 +1,30 @@
+// A save over the file an alignment was read from: what it would change of that file beyond the rows
+// (its format, lines its reader skipped or kept that the writer does not give back), and the question
+// the editor asks about exactly that before it writes; the folder the save chooser starts in.
+#pragma once
+
+#include <string>
+
+class CAlignmentStore;
+
+// What a save over the file read would do to it.
+struct SAlignmentSaveOver {
+    std::string file;          // the file's name, as the question names it
+    std::string readFormat;    // the format it was read in, lower case ("ce")
+    std::string writeFormat;   // the format the save writes, lower case ("fasta")
+    int annotationLines = 0;   // annotation and comment lines that would not be written back
+    int columnLines = 0;       // Stockholm #=GR and #=GC lines that no longer fit the edited columns
+    bool textAfterEnd = false; // text after the alignment's end ("//") that would not be written back
+};
+
+// Fills saveOver for a save of store in format to path, when path names the file store was read
+// from (through any link or second name); false, saveOver untouched, when it does not or store was
+// read from no file.
+bool DescribeSaveOver(const CAlignmentStore& store, const std::string& path, const std::string& format,
+                      SAlignmentSaveOver* saveOver);
+// The question before such a save: each change on a line of its own ("fab.ce was read as CE, which
+// cannot be written: it would be saved as FASTA."), then "Do you want to replace it?". Empty when the
+// save keeps the format and gives back every line the file held.
+std::string SaveOverQuestion(const SAlignmentSaveOver& saveOver);
+// The folder the save chooser starts in: that of the file store was read from; empty without one.
+std::string AlignmentSaveFolder(const CAlignmentStore& store);

@@ -1,0 +1,183 @@
+// What the readers note beyond the rows (lines with text they skipped, text after the alignment's
+// end, the Stockholm markup the pfam reader keeps), what a save in each format would not give back of
+// it, the pfam writer giving the markup back, and the file an alignment was read from.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "model/formats/AlignmentFile.h"
+#include "model/formats/AlignmentReadNotes.h"
+#include "test_format_util.h"
+#include "tests/TestData.h"
+#include "tests/app/file_helpers.h"
+
+namespace {
+
+const std::string kOwn = std::string(ZENTRIO_SOURCE_DIR) + "/tests/model/data/formats/";
+
+// The lines of a Stockholm text of two rows a and b in two blocks, with every kind of markup.
+const std::vector<std::string> kStockholm = {
+    "# STOCKHOLM 1.0", "#=GF ID   x", "#=GS a AC P1", "", "a AC", "#=GR a SS HH", "b GT", "#=GC RF  xx", "",
+    "a -D", "#=GR a SS -H", "b .E", "#=GC RF  x.", "# a comment", "//"};
+
+TEST(ReadNotes, WhatEachReaderSkipsAndKeeps) {
+    const struct {
+        const char* name;
+        const char* format;
+        std::vector<std::string> lines;
+        bool notes;  // false: no notes at all (nothing skipped)
+        int skipped = 0;
+        bool textAfterEnd = false;
+        std::vector<std::string> fileLines = {};
+        std::vector<std::string> columnLines = {};  // "label=text"
+        int columnLineCount = 0;
+        bool columnLinesRead = false;
+    } cases[] = {
+        {"fasta without comment", "fasta", {">a", "AC", "", ">b", "GT"}, false},
+        {"fasta comment before the first record", "fasta", {"; made by hand", "  ", ">a", "AC", ">b", "GT"}, true, 1},
+        // '#' and "C;" lines, and the descriptions (the writer leaves them empty); an empty one is nothing.
+        {"pir", "pir", {"# comment", "C;Four ferredoxins", ">P1;a", "ferredoxin, 2 bases", "AC*", "", ">P1;b", "", "GT*"},
+         true, 3},
+        // The marker and the MSF line are the format's, made anew; free text before the names is not.
+        {"msf", "msf",
+         {"!!AA_MULTIPLE_ALIGNMENT 1.0", "PileUp", "Two ferredoxins", "", " x.msf  MSF: 2  Type: P  ..",
+          " Name: a Len: 2", " Name: b Len: 2", "//", "a AC", "b GT"},
+         true, 1},
+        {"quorvane", "quorvane", {"two rows", "0.  a  ...  AC", "0.  b  ...  GT"}, true, 1},
+        {"clustal header and conservation line are layout", "clustal", {"CLUSTAL W (1.83)", "", "a AC", "b GT", "  *"},
+         false},
+        // The postal writer's own "#=GC ID_acc" lines and the header are layout; after "//" more follows.
+        {"postal", "postal", {"# STOCKHOLM 1.0", "a AC", "#=GC a_acc", "#=GF ID x", "b GT", "//", "", "a2 AC"}, true, 1,
+         true},
+        {"pfam keeps Stockholm markup", "pfam", kStockholm, true, 0, false,
+         {"# STOCKHOLM 1.0", "#=GF ID   x", "#=GS a AC P1", "# a comment"}, {"#=GR a SS=HH-H", "#=GC RF=xxx."}, 4, true},
+        {"pfam: an end mark with nothing after it", "pfam", {"a AC", "b GT", "//", "", "\x1A"}, true, 0, false, {}, {}, 0,
+         false},
+        {"pfam: a further alignment after the end", "pfam", {"a AC", "b GT", "//", "# STOCKHOLM 1.0", "c TT", "//"},
+         true, 0, true},
+        // Column lines that cannot be given back as they were: one names no row, one is short.
+        {"pfam: #=GR of no row", "pfam", {"a AC", "#=GR z SS HH", "b GT"}, true, 0, false, {}, {"#=GR z SS=HH"}, 1,
+         false},
+        {"pfam: short #=GC", "pfam", {"a AC", "b GT", "#=GC RF x"}, true, 0, false, {}, {"#=GC RF=x"}, 1, false},
+        // A #=GR line without its text is kept as it stands.
+        {"pfam: #=GR without text", "pfam", {"a AC", "#=GR a SS", "b GT"}, true, 0, false, {"#=GR a SS"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CAlignmentStore store;
+        ASSERT_TRUE(ReadText(c.format, Lines(c.lines), store));
+        const std::shared_ptr<const CAlignmentReadNotes>& notes = store.GetReadNotes();
+        ASSERT_EQ(notes != nullptr, c.notes);
+        if (!notes) continue;
+        EXPECT_EQ(notes->m_skippedLines, c.skipped);
+        EXPECT_EQ(notes->m_textAfterEnd, c.textAfterEnd);
+        EXPECT_EQ(notes->m_fileLines, c.fileLines);
+        std::vector<std::string> columnLines;
+        for (const SStockholmColumnLine& line : notes->m_columnLines) columnLines.push_back(line.Label() + "=" + line.text);
+        EXPECT_EQ(columnLines, c.columnLines);
+        EXPECT_EQ(notes->m_columnLineCount, c.columnLineCount);
+        EXPECT_EQ(notes->m_bColumnLinesRead, c.columnLinesRead);
+    }
+}
+
+TEST(ReadNotes, AFailedReadLeavesNoNotes) {
+    CAlignmentStore store;
+    ASSERT_TRUE(ReadText("pfam", Lines(kStockholm), store));
+    ASSERT_NE(store.GetReadNotes(), nullptr);
+    EXPECT_FALSE(ReadText("pfam", "# STOCKHOLM 1.0\n a AC\n", store));
+    EXPECT_EQ(store.GetReadNotes(), nullptr);
+}
+
+TEST(ReadNotes, WhatASaveInEachFormatWouldNotGiveBack) {
+    CAlignmentStore stockholm, pir;
+    ASSERT_TRUE(ReadText("pfam", Lines(kStockholm), stockholm));
+    ASSERT_TRUE(ReadText("pir", ">P1;a\nferredoxin\nAC*\n>P1;b\n\nGT*\n", pir));
+    const struct {
+        const char* name;
+        const CAlignmentStore& store;
+        const char* format;
+        bool edited;  // a cell of row 1 changed
+        int annotationLines;
+        int columnLines;
+    } cases[] = {
+        // pfam gives every line back while the columns are as read, and none of the column lines after an edit.
+        {"stockholm as pfam", stockholm, "PFAM", false, 0, 0},
+        {"edited stockholm as pfam", stockholm, "pfam", true, 0, 4},
+        // Another format gives back none of the markup: three file lines (the header is the format's)
+        // and the four column lines.
+        {"stockholm as fasta", stockholm, "fasta", false, 7, 0},
+        {"stockholm as postal", stockholm, "postal", false, 7, 0},
+        {"pir description", pir, "pir", false, 1, 0},
+        {"pir description as pfam", pir, "pfam", true, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CAlignmentStore store;
+        store.AssignFrom(&c.store);
+        if (c.edited) store.SetCharacter(1, 1, 'W', CAlignmentStore::KIND_ALIGNED);
+        const CAlignmentReadNotes::SLoss loss = store.GetReadNotes()->NotWrittenBack(store, c.format);
+        EXPECT_EQ(loss.annotationLines, c.annotationLines);
+        EXPECT_EQ(loss.columnLines, c.columnLines);
+        EXPECT_FALSE(loss.textAfterEnd);
+    }
+}
+
+// Real Stockholm files read as pfam and written as pfam give back every line of markup: hmmalign's
+// (two blocks, #=GR and #=GC lines) and a Pfam seed's (#=GF, #=GS, #=GR, #=GC), laid out as one block.
+// After an edit the column lines, which would describe other columns, are left out.
+TEST(ReadNotes, PfamWriterGivesStockholmMarkupBack) {
+    for (const char* name : {"1a0q_LH.sto", "fn3_cut.sto"}) {
+        SCOPED_TRACE(name);
+        CAlignmentStore store;
+        std::string error;
+        ASSERT_TRUE(CAlignmentFile::Read("pfam", testdata::Aln(name).c_str(), store, &error)) << error;
+        EXPECT_EQ(Lines(WriteLines("pfam", store)), ReadFile(kOwn + name + ".resaved"));
+
+        store.SetCharacter(5, 0, 'W', CAlignmentStore::KIND_ALIGNED);
+        const std::vector<std::string> edited = WriteLines("pfam", store);
+        ASSERT_GT(edited.size(), 2u);
+        EXPECT_EQ(edited.front(), "# STOCKHOLM 1.0");
+        EXPECT_EQ(edited.back(), "//");
+        for (const std::string& line : edited) {
+            EXPECT_NE(line.compare(0, 4, "#=GR"), 0) << line;
+            EXPECT_NE(line.compare(0, 4, "#=GC"), 0) << line;
+        }
+    }
+    // Without markup the pfam layout stays as it was: a name, a blank, the row.
+    CAlignmentStore plain;
+    ASSERT_TRUE(ReadText("pfam", "a AC\nbb GT\n", plain));
+    EXPECT_EQ(WriteLines("pfam", plain), (std::vector<std::string>{"a AC", "bb GT"}));
+}
+
+// The file read is known by its device and inode, through a link or a second name; a file that took
+// its name since (as a save through a rename leaves) is another one.
+TEST(ReadNotes, TheFileReadIsKnownUnderAnyName) {
+    char pattern[] = "/tmp/zentrio_source_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern, file = dir + "/fab.ce";
+    const CFolderRemovedAtScopeEnd removed(dir);
+    WriteFile(file, ReadFile(testdata::Aln("1a0q_LH.ce")));
+    ASSERT_EQ(::symlink("fab.ce", (dir + "/link.ce").c_str()), 0);
+    ASSERT_EQ(::link(file.c_str(), (dir + "/second.ce").c_str()), 0);
+    WriteFile(dir + "/other.ce", ReadFile(testdata::Aln("1a0q_LH.ce")));
+    CAlignmentStore store;
+    std::string error;
+    ASSERT_TRUE(CAlignmentFile::Read("ce", file.c_str(), store, &error)) << error;
+    EXPECT_EQ(store.GetSourceFile().path, file);
+    const struct {
+        std::string path;
+        bool same;
+    } cases[] = {
+        {file, true}, {dir + "/link.ce", true}, {dir + "/second.ce", true}, {dir + "/./fab.ce", true},
+        {dir + "/other.ce", false}, {dir + "/missing.ce", false}, {dir, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CAlignmentFile::IsSourceFile(store.GetSourceFile(), c.path), c.same) << c.path;
+    ASSERT_EQ(::rename((dir + "/other.ce").c_str(), file.c_str()), 0);
+    EXPECT_FALSE(CAlignmentFile::IsSourceFile(store.GetSourceFile(), file));
+    EXPECT_FALSE(CAlignmentFile::IsSourceFile(SAlignmentSourceFile(), file));
+    // A read that fails leaves no file behind it.
+    EXPECT_FALSE(CAlignmentFile::Read("msf", file.c_str(), store));
+    EXPECT_TRUE(store.GetSourceFile().path.empty());
+}
+
+}  // namespace
