@@ -413,10 +413,11 @@ void COldContents::DropRecord() {
 }
 
 // The copy's name goes first, then its record (a record without its copy tells of nothing), and
-// the locks only after both: a search that found either sees it held until it is gone.
+// the locks only after both: a search that found either sees it held until it is gone. A copy whose
+// name cannot be removed keeps its record, so that the next start reports it with its file.
 void COldContents::Remove() {
-    if (!m_strPath.empty())
-        m_calls.Unlink(m_strPath.c_str());
+    if (!m_strPath.empty() && m_calls.Unlink(m_strPath.c_str()) != 0 && errno != ENOENT)
+        m_strRecord.clear();
     m_strPath.clear();
     DropRecord();
     if (m_fd >= 0) {

@@ -35,7 +35,8 @@ public:
     static constexpr std::size_t LONGEST_NAME = 255 - 1 - 5 - 6 - 8;
 
     explicit COldContents(CFileSystemCalls& calls) : m_calls(calls) {}
-    // The copy goes unless Keep was called.
+    // The copy goes unless Keep was called; where its name cannot be removed, it stays with its
+    // record, for the next start to report.
     ~COldContents();
     COldContents(const COldContents&) = delete;
     COldContents& operator=(const COldContents&) = delete;

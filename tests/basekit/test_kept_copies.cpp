@@ -19,6 +19,7 @@
 
 #include "basekit/FileReplacement.h"
 #include "basekit/KeptCopies.h"
+#include "basekit/UniqueFile.h"
 #include "tests/app/file_helpers.h"
 #include "tests/basekit/forked_child.h"
 #include "tests/basekit/scratch_folder.h"
@@ -411,5 +412,52 @@ TEST(KeptCopies, ASearchWhileASaveRunsFindsNothingOfIt) {
             EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"file", "second"}));
             EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
         }
+    }
+}
+
+// A save that ended but could not remove its copy (the system refused the name's removal) keeps the
+// copy's record, so that the next start reports the copy with the file it held, beside the file or
+// in the program's folder.
+TEST(KeptCopies, ACopyThatCannotBeRemovedIsReportedAtTheNextStart) {
+    struct CCopyStays : CFileSystemCalls {
+        bool refuseBeside = false;
+        std::string folder;
+        int Open(const char* path, int flags, mode_t mode) override {
+            const bool making = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
+            if (refuseBeside && making && (path == folder || std::string(path).rfind(folder + "/", 0) == 0)) {
+                errno = EACCES;
+                return -1;
+            }
+            return CFileSystemCalls::Open(path, flags, mode);
+        }
+        int Unlink(const char* path) override {
+            if (std::regex_match(LastNameOf(path), std::regex(".*\\.old-[A-Za-z0-9]{6}"))) {
+                errno = EIO;
+                return -1;
+            }
+            return CFileSystemCalls::Unlink(path);
+        }
+    };
+    for (const Where where : {Where::Beside, Where::Spare}) {
+        SCOPED_TRACE(where == Where::Beside ? "beside" : "spare folder");
+        CFolder dir, spare("zentrio-spare");
+        const std::string path = dir / "file";
+        WriteFile(path, "old text");
+        ASSERT_EQ(::link(path.c_str(), (dir / "second").c_str()), 0);
+        CFileReplacement::SetSpareFolder(spare.Path());
+        CCopyStays calls;
+        calls.refuseBeside = where == Where::Spare;
+        calls.folder = dir.Path();
+        CFileReplacement file(calls);
+        EXPECT_TRUE(file.Begin(path) && file.Write("new text", 8) && file.Commit()) << file.GetError();
+        CFileReplacement::SetSpareFolder("");
+        EXPECT_EQ(ReadFile(dir / "second"), "new text");
+        const std::vector<CKeptCopy> kept = FindKeptCopies(spare.Path());
+        EXPECT_EQ(kept.size(), 1u);
+        if (kept.size() != 1)
+            continue;
+        EXPECT_EQ(kept[0].source, path);
+        EXPECT_EQ(FolderOf(kept[0].path), where == Where::Beside ? dir.Path() : spare.Path());
+        EXPECT_EQ(ReadFile(kept[0].path), "old text");
     }
 }
