@@ -22,10 +22,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "basekit/FileReplacement.h"
+#include "basekit/KeptCopies.h"
 #include "tests/app/file_helpers.h"
 #include "tests/basekit/forked_child.h"
 #include "tests/basekit/scratch_folder.h"
@@ -266,6 +268,12 @@ public:
             errno = openError;
             return -1;
         }
+        const std::string folder = m_target.substr(0, m_target.find_last_of('/'));
+        if (refuseBeside && ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) &&
+            (path == folder || std::string(path).rfind(folder + "/", 0) == 0)) {
+            errno = EACCES;
+            return -1;
+        }
         const int fd = CFileSystemCalls::Open(path, flags, mode);
         if (fd >= 0 && path == m_target && (flags & O_ACCMODE) == O_WRONLY)
             m_file = fd;
@@ -375,6 +383,7 @@ public:
     }
 
     int openError = 0;      // the errno of opening the file to write it in place
+    bool refuseBeside = false;  // the file's folder takes no new file (so the copy goes to the spare folder)
     int allocateError = 0;  // the errno of fallocate (EOPNOTSUPP, ENOSYS, EPERM)
     bool growsAndFails = false;
     long available = -1;   // the blocks any user may take (f_bavail); -1: what the file system has
@@ -570,8 +579,9 @@ TEST(FileReplacement, InPlaceAMapTheSaveGrewGoesWithTheFileCutToNothing) {
 
 // Where even putting the old text back fails, or the close reports a failure once nothing can be put
 // back any more, the copy that holds the old text stays, synced, and the reason names it (or says
-// that the file was empty, where there was nothing to copy). The blocks reserved for the new text
-// that hold none of it are given back.
+// that the file was empty, where there was nothing to copy); beside the file or in the spare folder,
+// the copy keeps its record, so that the next start reports it with the file it held. The blocks
+// reserved for the new text that hold none of it are given back.
 TEST(FileReplacement, InPlaceTheCopyStaysWherePuttingTheOldTextBackFails) {
     struct Case {
         const char* what;
@@ -584,6 +594,12 @@ TEST(FileReplacement, InPlaceTheCopyStaysWherePuttingTheOldTextBackFails) {
          [](CFileSystemWithout& c) { c.failsAfter = 4096, c.putBackWorks = false; },
          "Input/output error; putting the old contents back failed too (Input/output error): they are kept in ", true},
         {"the close fails", [](CFileSystemWithout& c) { c.failingClose = true; },
+         "Input/output error; the old contents are kept in ", false},
+        {"the write fails part-way, and so does putting back; the copy in the spare folder",
+         [](CFileSystemWithout& c) { c.failsAfter = 4096, c.putBackWorks = false, c.refuseBeside = true; },
+         "Input/output error; putting the old contents back failed too (Input/output error): they are kept in ", true},
+        {"the close fails; the copy in the spare folder",
+         [](CFileSystemWithout& c) { c.failingClose = true, c.refuseBeside = true; },
          "Input/output error; the old contents are kept in ", false},
     };
     for (const Case& c : cases) {
@@ -599,13 +615,21 @@ TEST(FileReplacement, InPlaceTheCopyStaysWherePuttingTheOldTextBackFails) {
         if (c.blocksAsBefore) {
             EXPECT_EQ(Stat(path).st_blocks, blocksBefore) << "the file's blocks (512 bytes)";
         }
-        const std::string lead = c.lead + dir / "file.old-";
+        const std::string lead = c.lead + (calls.refuseBeside ? spare / "file.old-" : dir / "file.old-");
         ASSERT_EQ(error.substr(0, lead.size()), lead);
         const std::string copy = error.substr(std::string(c.lead).size());
         EXPECT_EQ(Runs(ReadFile(copy)), "8192 o");
         EXPECT_EQ(Stat(copy).st_mode & 0777, 0600u);
+        const std::string copyName = copy.substr(copy.find_last_of('/') + 1);
         EXPECT_EQ(FolderEntries(dir.Path()),
-                  (std::vector<std::string>{"file", copy.substr(copy.find_last_of('/') + 1), "second"}));
+                  calls.refuseBeside ? (std::vector<std::string>{"file", "second"})
+                                     : (std::vector<std::string>{"file", copyName, "second"}));
+        const std::vector<CKeptCopy> kept = FindKeptCopies(spare.Path());
+        EXPECT_EQ(kept.size(), 1u);
+        if (kept.size() != 1)
+            continue;
+        EXPECT_EQ(kept[0].path, copy);
+        EXPECT_EQ(kept[0].source, path);
     }
     // An empty file has no copy: the reason says what the file held.
     CFolder dir;
@@ -663,6 +687,130 @@ TEST(FileReplacement, InPlaceTheCopyGoesBesideTheFileOrToTheSpareFolder) {
     EXPECT_EQ(noRoom.made[1], spare.Path()) << "the copy, without a name until it is complete";
     EXPECT_EQ(ReadFile(path), "newer");
     EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
+}
+
+// A copy in the spare folder comes with the record of the file it holds, synced before the copy takes
+// its name: a record that the disk lost would leave the copy reported without its file.
+TEST(FileReplacement, InPlaceTheRecordOfACopyAwayIsSyncedBeforeTheCopyIsNamed) {
+    struct CNoCopyBeside : CRecordingCalls {
+        using CRecordingCalls::CRecordingCalls;
+        std::string folder;
+        int Open(const char* path, int flags, mode_t mode) override {
+            if (((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) &&
+                (path == folder || std::string(path).rfind(folder + "/", 0) == 0)) {
+                errno = EACCES;
+                return -1;
+            }
+            return CRecordingCalls::Open(path, flags, mode);
+        }
+    };
+    CFolder dir;
+    CSpareFolder spare;
+    const std::string path = LinkedFile(dir, "old text");
+    ASSERT_NE(path, "");
+    CNoCopyBeside calls(path, spare.Path());
+    calls.folder = dir.Path();
+    ASSERT_EQ(Save(path, "new text", calls), "");
+    // The first call from `from` on that starts with start: its place, or the number of calls.
+    const auto at = [&](const std::string& start, std::size_t from) {
+        for (std::size_t i = from; i < calls.m_calls.size(); ++i)
+            if (calls.m_calls[i].rfind(start, 0) == 0)
+                return i;
+        return calls.m_calls.size();
+    };
+    const std::size_t written = at("write record", 0), synced = at("sync record", written),
+                      named = at("link copy record", 0);
+    EXPECT_LT(written, synced);
+    EXPECT_LT(synced, named);
+    EXPECT_LT(named, calls.m_calls.size());
+    EXPECT_EQ(ReadFile(path), "new text");
+}
+
+// A record that cannot be made, written or synced (a spare folder that refuses new files, is full or
+// fails) costs the save nothing but what the record is for: the report of a copy that a kill left,
+// or the removal of a file that a kill left beside the file. Through the rename, and in place with
+// the copy beside the file (where the spare folder takes no copy, so that the copy goes nowhere else)
+// or in the spare folder, the save goes on as it would, and leaves no record.
+TEST(FileReplacement, ARecordThatCannotBeKeptCostsTheSaveNothing) {
+    enum class Fails { Made, Written, Synced };
+    struct CRecordsFail : CFileSystemCalls {
+        Fails fails = Fails::Made;
+        std::string folder, spare;
+        bool refuseBeside = false, refuseCopyInSpare = false, noUnnamed = false;
+        std::set<int> records;
+        int Open(const char* path, int flags, mode_t mode) override {
+            const std::string name = path;
+            const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
+            const bool inFolder = name == folder || name.rfind(folder + "/", 0) == 0;
+            const bool inSpare = name == spare || name.rfind(spare + "/", 0) == 0;
+            const bool copy = unnamed || name.find(".partial") != std::string::npos;
+            const bool record = inSpare && (flags & O_CREAT) && !copy;
+            if ((unnamed && noUnnamed) || (refuseBeside && inFolder && ((flags & O_CREAT) || unnamed)) ||
+                (refuseCopyInSpare && inSpare && copy) || (record && fails == Fails::Made)) {
+                errno = unnamed && noUnnamed ? EOPNOTSUPP : EACCES;
+                return -1;
+            }
+            const int fd = CFileSystemCalls::Open(path, flags, mode);
+            if (fd >= 0 && record)
+                records.insert(fd);
+            return fd;
+        }
+        ssize_t Write(int fd, const void* data, std::size_t size) override {
+            if (records.count(fd) && fails == Fails::Written) {
+                errno = ENOSPC;
+                return -1;
+            }
+            return CFileSystemCalls::Write(fd, data, size);
+        }
+        int Sync(int fd) override {
+            if (records.count(fd) && fails == Fails::Synced) {
+                errno = EIO;
+                return -1;
+            }
+            return CFileSystemCalls::Sync(fd);
+        }
+        int Close(int fd) override {
+            records.erase(fd);
+            return CFileSystemCalls::Close(fd);
+        }
+    };
+    struct Case {
+        const char* what;
+        bool linked;  // the file has a second name, so it is written in place
+        void (*set)(CRecordsFail&);
+    };
+    const std::vector<Case> cases = {
+        {"through the rename", false, [](CRecordsFail&) {}},
+        {"in place, the copy beside the file", true, [](CRecordsFail& c) { c.refuseCopyInSpare = true; }},
+        {"in place, the copy beside the file, no unnamed files", true,
+         [](CRecordsFail& c) { c.refuseCopyInSpare = true, c.noUnnamed = true; }},
+        {"in place, the copy in the spare folder", true, [](CRecordsFail& c) { c.refuseBeside = true; }},
+    };
+    for (const Case& c : cases) {
+        for (const Fails fails : {Fails::Made, Fails::Written, Fails::Synced}) {
+            SCOPED_TRACE(std::string(c.what) + (fails == Fails::Made      ? ", the record cannot be made"
+                                                : fails == Fails::Written ? ", the record cannot be written"
+                                                                          : ", the record cannot be synced"));
+            CFolder dir;
+            CSpareFolder spare;
+            const std::string path = c.linked ? LinkedFile(dir, "old text") : dir / "file";
+            ASSERT_NE(path, "");
+            if (!c.linked)
+                WriteFile(path, "old text");
+            const ino_t inode = Stat(path).st_ino;
+            CRecordsFail calls;
+            calls.fails = fails;
+            calls.folder = dir.Path();
+            calls.spare = spare.Path();
+            c.set(calls);
+            EXPECT_EQ(Save(path, "new text", calls), "");
+            EXPECT_EQ(ReadFile(path), "new text");
+            EXPECT_EQ(Stat(path).st_ino == inode, c.linked) << "written in place, or replaced through the rename";
+            EXPECT_EQ(FolderEntries(dir.Path()),
+                      c.linked ? (std::vector<std::string>{"file", "second"}) : (std::vector<std::string>{"file"}));
+            EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
+        }
+    }
 }
 
 // Another program holds a lease on a file with two names (as an NFS server's delegation or Samba's
