@@ -168,18 +168,22 @@ private:
 // The new contents reach the disk before the file takes the old one's place, so that a crash right
 // after the rename cannot leave an empty file under the name; a sync that fails keeps the old file.
 // The temporary file is a new file the call makes, never one that was there under its name, and
-// until it has the old file's mode only its owner may open it. In place, the copy of the old text
-// has no name until it is complete and synced, and a failure puts the old text back and syncs it
-// before the copy goes.
+// until it has the old file's mode only its owner may open it; its record in the spare folder (the
+// file's path and its own, not synced: it serves after a kill) comes first and goes last. In place,
+// the copy of the old text has no name until it is complete and synced, and a failure puts the old
+// text back and syncs it before the copy goes.
 TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
     CFolder dir;
+    CSpareFolder spare;
     const std::string target = dir / "target";
     WriteFile(target, "old contents");
-    CRecordingCalls calls(target);
+    CRecordingCalls calls(target, spare.Path());
     ASSERT_EQ(Save(target, "new text", calls), "");
-    EXPECT_EQ(calls.m_calls, (std::vector<std::string>{"open temporary", "write temporary 8", "sync temporary",
-                                                       "close temporary", "rename temporary target", "open folder",
-                                                       "sync folder", "close folder"}));
+    const std::string writeRecord = "write record " + std::to_string(2 * target.size() + 8);
+    EXPECT_EQ(calls.m_calls, (std::vector<std::string>{"open record", writeRecord, "open temporary",
+                                                       "write temporary 8", "sync temporary", "close temporary",
+                                                       "rename temporary target", "open folder", "sync folder",
+                                                       "close folder", "unlink record", "close record"}));
     EXPECT_EQ(calls.m_openFlags["temporary"] & (O_CREAT | O_EXCL), O_CREAT | O_EXCL);
     EXPECT_EQ(calls.m_openModes["temporary"], 0600u);
     EXPECT_EQ(ReadFile(target), "new text");
@@ -194,7 +198,6 @@ TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
     // before the copy is named, the text written and the file cut to it; the copy goes once the file
     // is synced, then its record, each before its lock is let go.
     ASSERT_EQ(::link(target.c_str(), (dir / "second").c_str()), 0);
-    CSpareFolder spare;
     CRecordingCalls inPlace(target, spare.Path());
     ASSERT_EQ(Save(target, "text", inPlace), "");
     EXPECT_EQ(inPlace.m_calls,
@@ -218,13 +221,15 @@ TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
                                                  "unlink record", "close record", "close copy"}));
 
     ASSERT_EQ(::unlink((dir / "second").c_str()), 0);
-    CRecordingCalls failing(target);
+    CRecordingCalls failing(target, spare.Path());
     failing.m_failingSyncs = 1;
     EXPECT_EQ(Save(target, "lost text", failing), "Input/output error");
-    EXPECT_EQ(failing.m_calls, (std::vector<std::string>{"open temporary", "write temporary 9", "sync temporary",
-                                                         "close temporary", "unlink temporary"}));
+    EXPECT_EQ(failing.m_calls, (std::vector<std::string>{"open record", writeRecord, "open temporary",
+                                                         "write temporary 9", "sync temporary", "close temporary",
+                                                         "unlink temporary", "unlink record", "close record"}));
     EXPECT_EQ(ReadFile(target), "text");
     EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"target"});
+    EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
 }
 
 // Every name of the file sees the new text, shorter or longer than the old; an abandoned save and a
