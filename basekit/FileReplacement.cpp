@@ -149,7 +149,9 @@ bool CFileReplacement::Begin(const std::string& path) {
     // A file that is there is replaced by one for its owner alone until it has the old one's owner
     // and mode, so that no other user opens it in between and reads what it is given; a new file
     // gets the mode any new file gets.
-    m_fd = CreateUniqueFile(m_calls, m_strTarget + '.', O_WRONLY, exists ? 0600 : 0666, &m_strTemporary);
+    // Its record in the spare folder lets the next start remove it where the program is killed first.
+    m_fd = m_temporary.Create(SpareFolder(), m_strTarget, m_strTarget + '.', O_WRONLY, exists ? 0600 : 0666,
+                              &m_strTemporary);
     if (m_fd < 0) {
         int code = errno;
         if (exists && RefusedByFolder(code)) {
@@ -283,6 +285,7 @@ bool CFileReplacement::Commit() {
         return Fail(code);
     m_strTemporary.clear();
     SyncFolderOf(m_calls, m_strTarget);
+    m_temporary.DropRecord();
     return true;
 }
 
@@ -507,7 +510,7 @@ void CFileReplacement::Abandon() {
     m_bInPlace = false;
     m_strInPlace.clear();
     if (!m_strTemporary.empty()) {
-        m_calls.Unlink(m_strTemporary.c_str());
+        m_temporary.Remove(m_strTemporary);
         m_strTemporary.clear();
     }
 }

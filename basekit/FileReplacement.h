@@ -1,7 +1,8 @@
 // Replaces a file's contents as a whole, so that the file appears complete or not at all: the new
 // bytes go to a temporary file beside the file the path names, are synced to the disk and only then
 // renamed over it. Any failure (a full disk, a file-size limit, an unwritable folder) removes the
-// temporary file and leaves the old file as it was. Names are taken byte for byte, whatever their
+// temporary file and leaves the old file as it was; one that a killed program left is removed at
+// the next start, through its record in the spare folder (see UnfinishedFile.h). Names are taken byte for byte, whatever their
 // encoding. Every writer of the program goes through it (alignments, settings, images, PDB text).
 //
 // A replaced file keeps its owner and group where the system allows it (as root, or a group the
@@ -33,13 +34,15 @@
 #include <vector>
 
 #include "basekit/FileSystemCalls.h"
+#include "basekit/UnfinishedFile.h"
 
 class COldContents;
 
 class CFileReplacement {
 public:
     // calls: the seam through which the file is opened, written, synced and renamed.
-    explicit CFileReplacement(CFileSystemCalls& calls = CFileSystemCalls::System()) : m_calls(calls) {}
+    explicit CFileReplacement(CFileSystemCalls& calls = CFileSystemCalls::System())
+        : m_calls(calls), m_temporary(calls) {}
     // A replacement that was not committed is abandoned: the temporary file goes, the old file stays.
     ~CFileReplacement() { Abandon(); }
     CFileReplacement(const CFileReplacement&) = delete;
@@ -114,6 +117,7 @@ private:
     CFileSystemCalls& m_calls;
     std::string m_strTarget;
     std::string m_strTemporary;
+    CUnfinishedFile m_temporary;  // the temporary file's record
     std::string m_strError;
     // In place: the bytes waiting for Commit.
     std::string m_strInPlace;

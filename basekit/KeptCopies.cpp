@@ -1,8 +1,8 @@
 // Finding the copies of old contents left by saves that did not end, and clearing what unfinished
-// copies left, through the folder the program keeps them and their records in. Each entry is judged
-// under a shared lock of its own: a running save holds an exclusive one on its copy and record, so
-// that only a lock someone else holds (EWOULDBLOCK) tells of a running save, and what the search
-// removes it removes while it holds the lock (see CreateLocked in OldContents.cpp).
+// copies and files left, through the folder the program keeps them and their records in. Each entry
+// is judged under a shared lock of its own: a running save holds an exclusive one on its copy, file
+// and record, so that only a lock someone else holds (EWOULDBLOCK) tells of a running save, and what
+// the search removes it removes while it holds the lock (see CreateLockedFile in UniqueFile.cpp).
 #include "basekit/KeptCopies.h"
 
 #include <dirent.h>
@@ -15,9 +15,11 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <set>
 
 #include "basekit/OldContents.h"
+#include "basekit/UnfinishedFile.h"
 #include "basekit/UniqueFile.h"
 
 namespace {
@@ -26,12 +28,26 @@ bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// A copy's name: NAME.old- and six letters or digits, NAME not empty.
-bool IsCopyName(const std::string& name) {
-    const std::size_t mark = name.size() >= 11 ? name.size() - 11 : std::string::npos;
-    if (mark == std::string::npos || mark == 0 || name.compare(mark, 5, ".old-") != 0)
+// NAME, the mark and six letters or digits, NAME not empty.
+bool IsMarkedName(const std::string& name, const std::string& mark) {
+    const std::size_t tail = mark.size() + 6;
+    if (name.size() <= tail || name.compare(name.size() - tail, mark.size(), mark) != 0)
         return false;
     return std::all_of(name.end() - 6, name.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+// A copy's name: NAME.old- and six letters or digits.
+bool IsCopyName(const std::string& name) { return IsMarkedName(name, ".old-"); }
+
+// Whether file is a name that a save of the file saved gives a file beside it while it is
+// unfinished (see UnfinishedFile.h): the rename's temporary file, or an unfinished copy of its old
+// contents. Only such a name is removed through a record, never another file of the folder.
+bool IsUnfinishedFileOf(const std::string& file, const std::string& saved) {
+    const std::string name = LastNameOf(file), savedName = LastNameOf(saved);
+    return FolderOf(file) == FolderOf(saved) &&
+           (IsUniqueName(name, savedName + '.', "") ||
+            IsUniqueName(name, '.' + CutName(savedName, COldContents::LONGEST_NAME) + ".old-",
+                         COldContents::PARTIAL_END));
 }
 
 class CSearch {
@@ -115,6 +131,32 @@ public:
     // without it), and left alone while a running save holds it or the copy's folder cannot be
     // reached.
     void CopyBeside(const std::string& name, std::vector<CKeptCopy>* copies) {
+        JudgeRecord(name, [&](const std::string& source, const std::string& copy) {
+            if (!IsCopyName(LastNameOf(copy)))
+                return true;
+            if (Exists(copy)) {
+                const std::string copyName = LastNameOf(copy);
+                copies->push_back({copy, source, copyName.substr(0, copyName.size() - 11)});
+                return false;
+            }
+            return errno == ENOENT && IsFolder(FolderOf(copy));
+        });
+    }
+
+    // A file that an unfinished save made beside the file it saved, told of by the record named:
+    // removed with the record unless a running save holds it. The record goes where it names no
+    // such file, or the file is gone; it stays while a running save holds either, and where the
+    // file's folder cannot be reached now or the file could not be removed, for a later start.
+    void Unfinished(const std::string& name) {
+        JudgeRecord(name, [&](const std::string& saved, const std::string& file) {
+            return !IsUnfinishedFileOf(file, saved) || RemoveUnfinished(file);
+        });
+    }
+
+private:
+    // A record in the folder of two full paths, a zero byte between them, unless a running save
+    // holds it: removed where it holds no two full paths, or where goes(first, second) tells so.
+    void JudgeRecord(const std::string& name, const std::function<bool(const std::string&, const std::string&)>& goes) {
         const std::string path = m_folder + '/' + name;
         const int fd = Open(path);
         if (fd < 0)
@@ -122,21 +164,25 @@ public:
         if (Lock(fd)) {
             const std::string text = Read(fd);
             const std::size_t zero = text.find('\0');
-            const std::string source = text.substr(0, zero);
-            const std::string copy = zero == std::string::npos ? std::string() : text.substr(zero + 1);
-            if (!IsFullPath(source) || !IsFullPath(copy) || !IsCopyName(LastNameOf(copy))) {
+            const std::string first = text.substr(0, zero);
+            const std::string second = zero == std::string::npos ? std::string() : text.substr(zero + 1);
+            if (!IsFullPath(first) || !IsFullPath(second) || goes(first, second))
                 m_calls.Unlink(path.c_str());
-            } else if (Exists(copy)) {
-                const std::string copyName = LastNameOf(copy);
-                copies->push_back({copy, source, copyName.substr(0, copyName.size() - 11)});
-            } else if (errno == ENOENT && IsFolder(FolderOf(copy))) {
-                m_calls.Unlink(path.c_str());
-            }
         }
         m_calls.Close(fd);
     }
 
-private:
+    // Removes a file that a save left unfinished: whether it is gone, or its name holds something
+    // else now (not a regular file).
+    bool RemoveUnfinished(const std::string& file) {
+        const int fd = Open(file);
+        if (fd < 0)
+            return errno == ELOOP || errno == EINVAL || (errno == ENOENT && IsFolder(FolderOf(file)));
+        const bool gone = Lock(fd) && (m_calls.Unlink(file.c_str()) == 0 || errno == ENOENT);
+        m_calls.Close(fd);
+        return gone;
+    }
+
     static bool IsFullPath(const std::string& text) {
         return !text.empty() && text[0] == '/' && text.find('\0') == std::string::npos;
     }
@@ -175,7 +221,7 @@ std::vector<CKeptCopy> FindKeptCopies(const std::string& folder, CFileSystemCall
     }
     CSearch search(folder, calls);
     const std::string sourceEnd = COldContents::SOURCE_END, besideEnd = COldContents::BESIDE_END,
-                      partialEnd = COldContents::PARTIAL_END;
+                      partialEnd = COldContents::PARTIAL_END, unfinishedEnd = CUnfinishedFile::RECORD_END;
     for (const std::string& name : names) {
         if (name[0] == '.' && EndsWith(name, partialEnd) &&
             IsCopyName(name.substr(1, name.size() - 1 - partialEnd.size()))) {
@@ -186,6 +232,9 @@ std::vector<CKeptCopy> FindKeptCopies(const std::string& folder, CFileSystemCall
                 search.RemoveIfLeft(name, copy);
         } else if (EndsWith(name, besideEnd) && IsCopyName(name.substr(0, name.size() - besideEnd.size()))) {
             search.CopyBeside(name, &copies);
+        } else if (EndsWith(name, unfinishedEnd) &&
+                   IsMarkedName(name.substr(0, name.size() - unfinishedEnd.size()), CUnfinishedFile::RECORD_MARK)) {
+            search.Unfinished(name);
         } else if (IsCopyName(name)) {
             search.CopyHere(name, &copies);
         }

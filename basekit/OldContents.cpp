@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "basekit/DiskRoom.h"
+#include "basekit/UnfinishedFile.h"
 #include "basekit/UniqueFile.h"
 
 namespace {
@@ -22,20 +23,6 @@ constexpr std::size_t CHUNK = 1 << 16;
 // An unnamed file (O_TMPFILE) that the folder's file system cannot make (FUSE, NFS, vfat) or that
 // the kernel does not know (EISDIR from kernels before 3.11).
 bool NoUnnamedFile(int code) { return code == EOPNOTSUPP || code == EISDIR || code == EINVAL; }
-
-// The full path of a name, against the current folder where it is relative; empty where the
-// current folder is not known (it was removed), as then no full path names the file.
-std::string FullPath(const std::string& path) {
-    if (!path.empty() && path[0] == '/')
-        return path;
-    std::vector<char> folder(4096);
-    while (!::getcwd(folder.data(), folder.size())) {
-        if (errno != ERANGE)
-            return std::string();
-        folder.resize(folder.size() * 2);
-    }
-    return std::string(folder.data()) + '/' + path;
-}
 
 }  // namespace
 
@@ -113,6 +100,9 @@ int COldContents::MakeIn(const std::string& folder, bool away, dev_t device, uns
     if (away && WriteRecord(folder) != 0)
         DropRecord();
     std::string partial;
+    // Beside the file, the name of an unfinished copy is told of by a record in the spare folder, so
+    // that the next start removes what a kill left; in the spare folder the search knows the name.
+    CUnfinishedFile unfinished(m_calls);
     if (unnamed) {
         m_fd = m_calls.Open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         if (m_fd < 0 && NoUnnamedFile(errno)) {
@@ -123,7 +113,8 @@ int COldContents::MakeIn(const std::string& folder, bool away, dev_t device, uns
         if (m_fd >= 0)
             m_calls.Lock(m_fd, LOCK_EX | LOCK_NB);
     } else {
-        m_fd = CreateLocked(folder + "/." + m_strName + ".old-", O_RDWR, &partial, PARTIAL_END);
+        m_fd = unfinished.Create(away ? std::string() : m_strSpare, m_strSource, folder + "/." + m_strName + ".old-",
+                                 O_RDWR, 0600, &partial, PARTIAL_END);
     }
     int code = m_fd < 0 ? errno : 0;
     const bool shared = code == 0 && m_bBlocksAnew && m_calls.Clone(m_fd, m_from) == 0;
@@ -140,7 +131,7 @@ int COldContents::MakeIn(const std::string& folder, bool away, dev_t device, uns
         code = NameCopy(folder, partial, unnamed, away);
     // Removed while the copy is locked: a search that finds the name finds it held.
     if (!partial.empty())
-        m_calls.Unlink(partial.c_str());
+        unfinished.Remove(partial);
     if (code == 0) {
         SyncFolderOf(m_calls, m_strPath);
         return 0;
@@ -149,27 +140,9 @@ int COldContents::MakeIn(const std::string& folder, bool away, dev_t device, uns
     return code;
 }
 
-// A new private file under a unique name, locked before anything is written to it. Its name is
-// there a moment before its lock: a search that finds it unlocked then takes it for one an
-// interrupted save left, and removes it while it holds the lock. So where the lock is taken, or
-// the name is gone once the lock is had, the file is made again under another name. A file
-// system without locks (ENOLCK) leaves the file unlocked.
+// A new private file under a unique name, locked before anything is written to it.
 int COldContents::CreateLocked(const std::string& start, int flags, std::string* name, const char* end) {
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        const int fd = CreateUniqueFile(m_calls, start, flags, 0600, name, end);
-        if (fd < 0)
-            return -1;
-        const bool taken = m_calls.Lock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        struct stat info;
-        if (!taken && (m_calls.Stat(fd, &info) != 0 || info.st_nlink > 0))
-            return fd;
-        if (taken)
-            m_calls.Unlink(name->c_str());
-        m_calls.Close(fd);
-    }
-    name->clear();
-    errno = EBUSY;
-    return -1;
+    return CreateLockedFile(m_calls, start, flags, 0600, name, end);
 }
 
 // The record of the file a copy away from it holds: its full path, synced, open and locked while
@@ -418,10 +391,11 @@ void COldContents::DropRecord() {
 }
 
 // The copy's name goes first, then its record (a record without its copy tells of nothing), and
-// the locks only after both: a search that found either sees it held until it is gone.
+// the locks only after both: a search that found either sees it held until it is gone. A copy whose
+// name cannot be removed keeps its record, so that the next start reports it with its file.
 void COldContents::Remove() {
-    if (!m_strPath.empty())
-        m_calls.Unlink(m_strPath.c_str());
+    if (!m_strPath.empty() && m_calls.Unlink(m_strPath.c_str()) != 0 && errno != ENOENT)
+        m_strRecord.clear();
     m_strPath.clear();
     DropRecord();
     if (m_fd >= 0) {

@@ -5,7 +5,8 @@
 //
 // A copy is named NAME.old-XXXXXX (NAME the file's own name, cut where the whole would not fit in a
 // folder entry) only once it is complete and synced: until then it has no name (O_TMPFILE), or,
-// where the file system cannot make such a file, the name .NAME.old-XXXXXX.partial. So that a copy an
+// where the file system cannot make such a file, the name .NAME.old-XXXXXX.partial (beside the file,
+// told of by a record in the spare folder while it has it: see UnfinishedFile.h). So that a copy an
 // interrupted save left is found at the next start (see KeptCopies.h), a record made before the copy
 // is named tells which file it holds: beside a copy in the spare folder, NAME.old-XXXXXX.source with
 // the file's full path; for a copy beside the file, NAME.old-XXXXXX.beside in the spare folder with
@@ -35,7 +36,8 @@ public:
     static constexpr std::size_t LONGEST_NAME = 255 - 1 - 5 - 6 - 8;
 
     explicit COldContents(CFileSystemCalls& calls) : m_calls(calls) {}
-    // The copy goes unless Keep was called.
+    // The copy goes unless Keep was called; where its name cannot be removed, it stays with its
+    // record, for the next start to report.
     ~COldContents();
     COldContents(const COldContents&) = delete;
     COldContents& operator=(const COldContents&) = delete;

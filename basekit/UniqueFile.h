@@ -17,10 +17,23 @@
 std::string TakeUniqueName(const std::string& start, const std::string& end,
                            const std::function<bool(const std::string&)>& take);
 
+// Whether name is one that TakeUniqueName(start, end) may take: start (cut as it cuts it), six
+// letters or digits, end.
+bool IsUniqueName(const std::string& name, const std::string& start, const std::string& end);
+
 // Creates start + six random letters + end, open with flags (O_CREAT | O_EXCL | O_CLOEXEC added) and
-// mode. The file's descriptor with its name in *name, or -1 with errno set when none can be made.
+// mode; naming, where given, is called with each name before it is tried. The file's descriptor
+// with its name in *name, or -1 with errno set when none can be made.
 int CreateUniqueFile(CFileSystemCalls& calls, const std::string& start, int flags, mode_t mode, std::string* name,
-                     const std::string& end = std::string());
+                     const std::string& end = std::string(),
+                     const std::function<void(const std::string&)>& naming = nullptr);
+
+// As CreateUniqueFile, the file locked (flock, exclusive) before anything is written to it, for a
+// file that the search for what interrupted saves left (KeptCopies.h) must not take for left while
+// a save holds it.
+int CreateLockedFile(CFileSystemCalls& calls, const std::string& start, int flags, mode_t mode, std::string* name,
+                     const std::string& end = std::string(),
+                     const std::function<void(const std::string&)>& naming = nullptr);
 
 // Syncs the folder that holds path, so that a new name or a rename in it lasts (a failure changes
 // nothing about the file itself).
@@ -29,6 +42,10 @@ void SyncFolderOf(CFileSystemCalls& calls, const std::string& path);
 // The first bytes of a name, at most most of them: where the cut would fall inside a UTF-8 character,
 // it falls before it, so that a name in UTF-8 stays one.
 std::string CutName(const std::string& name, std::size_t most);
+
+// The full path of a name, against the current folder where it is relative; empty where the
+// current folder is not known (it was removed), as then no full path names the file.
+std::string FullPath(const std::string& path);
 
 // The folder part of a path ("." for a bare name, "/" at the root) and its last name.
 std::string FolderOf(const std::string& path);

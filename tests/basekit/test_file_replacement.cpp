@@ -23,10 +23,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "basekit/FileReplacement.h"
+#include "basekit/KeptCopies.h"
 #include "tests/app/file_helpers.h"
 #include "tests/basekit/forked_child.h"
 #include "tests/basekit/scratch_folder.h"
@@ -173,18 +175,22 @@ private:
 // The new contents reach the disk before the file takes the old one's place, so that a crash right
 // after the rename cannot leave an empty file under the name; a sync that fails keeps the old file.
 // The temporary file is a new file the call makes, never one that was there under its name, and
-// until it has the old file's mode only its owner may open it. In place, the copy of the old text
-// has no name until it is complete and synced, and a failure puts the old text back and syncs it
-// before the copy goes.
+// until it has the old file's mode only its owner may open it; its record in the spare folder (the
+// file's path and its own, not synced: it serves after a kill) comes first and goes last. In place,
+// the copy of the old text has no name until it is complete and synced, and a failure puts the old
+// text back and syncs it before the copy goes.
 TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
     CFolder dir;
+    CSpareFolder spare;
     const std::string target = dir / "target";
     WriteFile(target, "old contents");
-    CRecordingCalls calls(target);
+    CRecordingCalls calls(target, spare.Path());
     ASSERT_EQ(Save(target, "new text", calls), "");
-    EXPECT_EQ(calls.m_calls, (std::vector<std::string>{"open temporary", "write temporary 8", "sync temporary",
-                                                       "close temporary", "rename temporary target", "open folder",
-                                                       "sync folder", "close folder"}));
+    const std::string writeRecord = "write record " + std::to_string(2 * target.size() + 8);
+    EXPECT_EQ(calls.m_calls, (std::vector<std::string>{"open record", writeRecord, "open temporary",
+                                                       "write temporary 8", "sync temporary", "close temporary",
+                                                       "rename temporary target", "open folder", "sync folder",
+                                                       "close folder", "unlink record", "close record"}));
     EXPECT_EQ(calls.m_openFlags["temporary"] & (O_CREAT | O_EXCL), O_CREAT | O_EXCL);
     EXPECT_EQ(calls.m_openModes["temporary"], 0600u);
     EXPECT_EQ(ReadFile(target), "new text");
@@ -199,7 +205,6 @@ TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
     // before the copy is named, the text written and the file cut to it; the copy goes once the file
     // is synced, then its record, each before its lock is let go.
     ASSERT_EQ(::link(target.c_str(), (dir / "second").c_str()), 0);
-    CSpareFolder spare;
     CRecordingCalls inPlace(target, spare.Path());
     ASSERT_EQ(Save(target, "text", inPlace), "");
     EXPECT_EQ(inPlace.m_calls,
@@ -223,13 +228,15 @@ TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
                                                  "unlink record", "close record", "close copy"}));
 
     ASSERT_EQ(::unlink((dir / "second").c_str()), 0);
-    CRecordingCalls failing(target);
+    CRecordingCalls failing(target, spare.Path());
     failing.m_failingSyncs = 1;
     EXPECT_EQ(Save(target, "lost text", failing), "Input/output error");
-    EXPECT_EQ(failing.m_calls, (std::vector<std::string>{"open temporary", "write temporary 9", "sync temporary",
-                                                         "close temporary", "unlink temporary"}));
+    EXPECT_EQ(failing.m_calls, (std::vector<std::string>{"open record", writeRecord, "open temporary",
+                                                         "write temporary 9", "sync temporary", "close temporary",
+                                                         "unlink temporary", "unlink record", "close record"}));
     EXPECT_EQ(ReadFile(target), "text");
     EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"target"});
+    EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
 }
 
 // Every name of the file sees the new text, shorter or longer than the old; an abandoned save and a
@@ -271,6 +278,12 @@ public:
     int Open(const char* path, int flags, mode_t mode) override {
         if (path == m_target && (flags & O_ACCMODE) == O_WRONLY && openError) {
             errno = openError;
+            return -1;
+        }
+        const std::string folder = m_target.substr(0, m_target.find_last_of('/'));
+        if (refuseBeside && ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) &&
+            (path == folder || std::string(path).rfind(folder + "/", 0) == 0)) {
+            errno = EACCES;
             return -1;
         }
         const int fd = CFileSystemCalls::Open(path, flags, mode);
@@ -382,6 +395,7 @@ public:
     }
 
     int openError = 0;      // the errno of opening the file to write it in place
+    bool refuseBeside = false;  // the file's folder takes no new file (so the copy goes to the spare folder)
     int allocateError = 0;  // the errno of fallocate (EOPNOTSUPP, ENOSYS, EPERM)
     bool growsAndFails = false;
     long available = -1;   // the blocks any user may take (f_bavail); -1: what the file system has
@@ -587,8 +601,9 @@ TEST(FileReplacement, InPlaceAMapTheSaveGrewGoesWithTheFileCutToNothing) {
 
 // Where even putting the old text back fails, or the close reports a failure once nothing can be put
 // back any more, the copy that holds the old text stays, synced, and the reason names it (or says
-// that the file was empty, where there was nothing to copy). The blocks reserved for the new text
-// that hold none of it are given back.
+// that the file was empty, where there was nothing to copy); beside the file or in the spare folder,
+// the copy keeps its record, so that the next start reports it with the file it held. The blocks
+// reserved for the new text that hold none of it are given back.
 TEST(FileReplacement, InPlaceTheCopyStaysWherePuttingTheOldTextBackFails) {
     struct Case {
         const char* what;
@@ -601,6 +616,12 @@ TEST(FileReplacement, InPlaceTheCopyStaysWherePuttingTheOldTextBackFails) {
          [](CFileSystemWithout& c) { c.failsAfter = 4096, c.putBackWorks = false; },
          "Input/output error; putting the old contents back failed too (Input/output error): they are kept in ", true},
         {"the close fails", [](CFileSystemWithout& c) { c.failingClose = true; },
+         "Input/output error; the old contents are kept in ", false},
+        {"the write fails part-way, and so does putting back; the copy in the spare folder",
+         [](CFileSystemWithout& c) { c.failsAfter = 4096, c.putBackWorks = false, c.refuseBeside = true; },
+         "Input/output error; putting the old contents back failed too (Input/output error): they are kept in ", true},
+        {"the close fails; the copy in the spare folder",
+         [](CFileSystemWithout& c) { c.failingClose = true, c.refuseBeside = true; },
          "Input/output error; the old contents are kept in ", false},
     };
     for (const Case& c : cases) {
@@ -616,13 +637,21 @@ TEST(FileReplacement, InPlaceTheCopyStaysWherePuttingTheOldTextBackFails) {
         if (c.blocksAsBefore) {
             EXPECT_EQ(Stat(path).st_blocks, blocksBefore) << "the file's blocks (512 bytes)";
         }
-        const std::string lead = c.lead + dir / "file.old-";
+        const std::string lead = c.lead + (calls.refuseBeside ? spare / "file.old-" : dir / "file.old-");
         ASSERT_EQ(error.substr(0, lead.size()), lead);
         const std::string copy = error.substr(std::string(c.lead).size());
         EXPECT_EQ(Runs(ReadFile(copy)), "8192 o");
         EXPECT_EQ(Stat(copy).st_mode & 0777, 0600u);
+        const std::string copyName = copy.substr(copy.find_last_of('/') + 1);
         EXPECT_EQ(FolderEntries(dir.Path()),
-                  (std::vector<std::string>{"file", copy.substr(copy.find_last_of('/') + 1), "second"}));
+                  calls.refuseBeside ? (std::vector<std::string>{"file", "second"})
+                                     : (std::vector<std::string>{"file", copyName, "second"}));
+        const std::vector<CKeptCopy> kept = FindKeptCopies(spare.Path());
+        EXPECT_EQ(kept.size(), 1u);
+        if (kept.size() != 1)
+            continue;
+        EXPECT_EQ(kept[0].path, copy);
+        EXPECT_EQ(kept[0].source, path);
     }
     // An empty file has no copy: the reason says what the file held.
     CFolder dir;
@@ -680,6 +709,130 @@ TEST(FileReplacement, InPlaceTheCopyGoesBesideTheFileOrToTheSpareFolder) {
     EXPECT_EQ(noRoom.made[1], spare.Path()) << "the copy, without a name until it is complete";
     EXPECT_EQ(ReadFile(path), "newer");
     EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
+}
+
+// A copy in the spare folder comes with the record of the file it holds, synced before the copy takes
+// its name: a record that the disk lost would leave the copy reported without its file.
+TEST(FileReplacement, InPlaceTheRecordOfACopyAwayIsSyncedBeforeTheCopyIsNamed) {
+    struct CNoCopyBeside : CRecordingCalls {
+        using CRecordingCalls::CRecordingCalls;
+        std::string folder;
+        int Open(const char* path, int flags, mode_t mode) override {
+            if (((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) &&
+                (path == folder || std::string(path).rfind(folder + "/", 0) == 0)) {
+                errno = EACCES;
+                return -1;
+            }
+            return CRecordingCalls::Open(path, flags, mode);
+        }
+    };
+    CFolder dir;
+    CSpareFolder spare;
+    const std::string path = LinkedFile(dir, "old text");
+    ASSERT_NE(path, "");
+    CNoCopyBeside calls(path, spare.Path());
+    calls.folder = dir.Path();
+    ASSERT_EQ(Save(path, "new text", calls), "");
+    // The first call from `from` on that starts with start: its place, or the number of calls.
+    const auto at = [&](const std::string& start, std::size_t from) {
+        for (std::size_t i = from; i < calls.m_calls.size(); ++i)
+            if (calls.m_calls[i].rfind(start, 0) == 0)
+                return i;
+        return calls.m_calls.size();
+    };
+    const std::size_t written = at("write record", 0), synced = at("sync record", written),
+                      named = at("link copy record", 0);
+    EXPECT_LT(written, synced);
+    EXPECT_LT(synced, named);
+    EXPECT_LT(named, calls.m_calls.size());
+    EXPECT_EQ(ReadFile(path), "new text");
+}
+
+// A record that cannot be made, written or synced (a spare folder that refuses new files, is full or
+// fails) costs the save nothing but what the record is for: the report of a copy that a kill left,
+// or the removal of a file that a kill left beside the file. Through the rename, and in place with
+// the copy beside the file (where the spare folder takes no copy, so that the copy goes nowhere else)
+// or in the spare folder, the save goes on as it would, and leaves no record.
+TEST(FileReplacement, ARecordThatCannotBeKeptCostsTheSaveNothing) {
+    enum class Fails { Made, Written, Synced };
+    struct CRecordsFail : CFileSystemCalls {
+        Fails fails = Fails::Made;
+        std::string folder, spare;
+        bool refuseBeside = false, refuseCopyInSpare = false, noUnnamed = false;
+        std::set<int> records;
+        int Open(const char* path, int flags, mode_t mode) override {
+            const std::string name = path;
+            const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
+            const bool inFolder = name == folder || name.rfind(folder + "/", 0) == 0;
+            const bool inSpare = name == spare || name.rfind(spare + "/", 0) == 0;
+            const bool copy = unnamed || name.find(".partial") != std::string::npos;
+            const bool record = inSpare && (flags & O_CREAT) && !copy;
+            if ((unnamed && noUnnamed) || (refuseBeside && inFolder && ((flags & O_CREAT) || unnamed)) ||
+                (refuseCopyInSpare && inSpare && copy) || (record && fails == Fails::Made)) {
+                errno = unnamed && noUnnamed ? EOPNOTSUPP : EACCES;
+                return -1;
+            }
+            const int fd = CFileSystemCalls::Open(path, flags, mode);
+            if (fd >= 0 && record)
+                records.insert(fd);
+            return fd;
+        }
+        ssize_t Write(int fd, const void* data, std::size_t size) override {
+            if (records.count(fd) && fails == Fails::Written) {
+                errno = ENOSPC;
+                return -1;
+            }
+            return CFileSystemCalls::Write(fd, data, size);
+        }
+        int Sync(int fd) override {
+            if (records.count(fd) && fails == Fails::Synced) {
+                errno = EIO;
+                return -1;
+            }
+            return CFileSystemCalls::Sync(fd);
+        }
+        int Close(int fd) override {
+            records.erase(fd);
+            return CFileSystemCalls::Close(fd);
+        }
+    };
+    struct Case {
+        const char* what;
+        bool linked;  // the file has a second name, so it is written in place
+        void (*set)(CRecordsFail&);
+    };
+    const std::vector<Case> cases = {
+        {"through the rename", false, [](CRecordsFail&) {}},
+        {"in place, the copy beside the file", true, [](CRecordsFail& c) { c.refuseCopyInSpare = true; }},
+        {"in place, the copy beside the file, no unnamed files", true,
+         [](CRecordsFail& c) { c.refuseCopyInSpare = true, c.noUnnamed = true; }},
+        {"in place, the copy in the spare folder", true, [](CRecordsFail& c) { c.refuseBeside = true; }},
+    };
+    for (const Case& c : cases) {
+        for (const Fails fails : {Fails::Made, Fails::Written, Fails::Synced}) {
+            SCOPED_TRACE(std::string(c.what) + (fails == Fails::Made      ? ", the record cannot be made"
+                                                : fails == Fails::Written ? ", the record cannot be written"
+                                                                          : ", the record cannot be synced"));
+            CFolder dir;
+            CSpareFolder spare;
+            const std::string path = c.linked ? LinkedFile(dir, "old text") : dir / "file";
+            ASSERT_NE(path, "");
+            if (!c.linked)
+                WriteFile(path, "old text");
+            const ino_t inode = Stat(path).st_ino;
+            CRecordsFail calls;
+            calls.fails = fails;
+            calls.folder = dir.Path();
+            calls.spare = spare.Path();
+            c.set(calls);
+            EXPECT_EQ(Save(path, "new text", calls), "");
+            EXPECT_EQ(ReadFile(path), "new text");
+            EXPECT_EQ(Stat(path).st_ino == inode, c.linked) << "written in place, or replaced through the rename";
+            EXPECT_EQ(FolderEntries(dir.Path()),
+                      c.linked ? (std::vector<std::string>{"file", "second"}) : (std::vector<std::string>{"file"}));
+            EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
+        }
+    }
 }
 
 // Another program holds a lease on a file with two names (as an NFS server's delegation or Samba's

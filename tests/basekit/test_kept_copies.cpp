@@ -19,6 +19,7 @@
 
 #include "basekit/FileReplacement.h"
 #include "basekit/KeptCopies.h"
+#include "basekit/UniqueFile.h"
 #include "tests/app/file_helpers.h"
 #include "tests/basekit/forked_child.h"
 #include "tests/basekit/scratch_folder.h"
@@ -42,6 +43,9 @@ std::string Report(const std::vector<CKeptCopy>& copies) {
                   (copy.source.empty() ? "(" + copy.name + ")" : copy.source) + "; ";
     return report;
 }
+
+// A record's text: two full paths, a zero byte between them.
+std::string Names(const std::string& first, const std::string& second) { return first + '\0' + second; }
 
 // Writes a file in folder, optionally held by a lock as a running save holds its copy.
 void Make(const std::string& path, const std::string& text, std::vector<int>* held = nullptr) {
@@ -92,12 +96,14 @@ private:
 
 // In its folder the program reports each complete copy no running save holds, with the file its
 // record names (or only that file's name, where the record is missing or holds no path), and each
-// copy beside its file that a record there names with the file; it removes what interrupted copies
-// left: an unfinished copy, a record without its copy, and a record that names no file and copy.
-// Anything a running save holds, the record of a copy whose folder is not there now, and anything
-// else in the folder stay. Only a lock someone holds tells of a running save: where the file system
-// emulates flock with byte-range locks the search still tells, and where it has no locks nothing is
-// taken for held.
+// copy beside its file that a record there names with the file, never a file of another name or a
+// link in a copy's place; it removes what interrupted copies left: an unfinished copy, a record
+// without its copy, and a record that names no file and copy. A file that a save left unfinished
+// beside its file (a rename's temporary file, an unfinished copy's name) goes with its record, never
+// a file of another name or folder than such a save gives. Anything a running save holds, the record
+// of a copy or file whose folder is not there now, and anything else in the folder stay. Only a lock
+// someone holds tells of a running save: where the file system emulates flock with byte-range locks
+// the search still tells, and where it has no locks nothing is taken for held.
 TEST(KeptCopies, FindsTheCopiesLeftAndClearsWhatUnfinishedCopiesLeft) {
     const std::string allReported = "a.aln.old-Ab12Cd holds /home/u/data/a.aln; b.old-Zz99zz holds (b); "
                                     "c.old-Qq11qq holds (c); h.old-Ww77ww holds (h); i.old-Jj22jj holds /home/u/i; "
@@ -106,7 +112,11 @@ TEST(KeptCopies, FindsTheCopiesLeftAndClearsWhatUnfinishedCopiesLeft) {
                                               "c.old-Qq11qq", "folder.old-Yy88yy", "h.old-Ww77ww",
                                               "h.old-Ww77ww.source", "i.old-Ii11ii.beside", "link.old-Vv66vv",
                                               "m.old-Mm44mm.beside", "n.old-Nn55nn.beside", "notes.txt",
-                                              "short.old-abc"};
+                                              "notes.unfinished", "r.old-Rr22rr.beside", "short.old-abc",
+                                              "z.new-Zz34cd.unfinished"};
+    // Beside the files: the copies, the user's files, and what a running save holds there.
+    const std::vector<std::string> besideLeft = {"i.old-Jj22jj", "n.old-Nn66nn", "notes.txt", "r.old-Rr33rr",
+                                                 "y.Yy12ab"};
     struct Case {
         const char* what;
         Locks locks;
@@ -136,7 +146,29 @@ TEST(KeptCopies, FindsTheCopiesLeftAndClearsWhatUnfinishedCopiesLeft) {
         Make(beside / "n.old-Nn66nn", "old n");
         Make(dir / "n.old-Nn55nn.beside", std::string("/home/u/n\0", 10) + beside / "n.old-Nn66nn", &held);
         Make(dir / "p.old-Pp66pp.beside", "not a record");
+        Make(beside / "notes.txt", "the user's");
+        Make(dir / "q.old-Qq22qq.beside", Names("/home/u/q", beside / "notes.txt"));
+        ASSERT_EQ(::symlink((beside / "notes.txt").c_str(), (beside / "r.old-Rr33rr").c_str()), 0);
+        Make(dir / "r.old-Rr22rr.beside", Names("/home/u/r", beside / "r.old-Rr33rr"));
+        // Records of files that saves left unfinished: a rename's temporary file, an unfinished copy's
+        // name, one a running save holds (the record, or the file), one that is gone, one in a folder
+        // not there now; and records that name a file of another name, or of another folder than the
+        // saved file's.
+        Make(beside / "s.pdb.Ss12ab", "part of a new text");
+        Make(dir / "s.pdb.new-Ss34cd.unfinished", Names(beside / "s.pdb", beside / "s.pdb.Ss12ab"));
+        Make(beside / ".t.old-Tt12ab.partial", "part of a copy");
+        Make(dir / "t.new-Tt34cd.unfinished", Names(beside / "t", beside / ".t.old-Tt12ab.partial"));
+        Make(beside / "u.Uu12ab", "a new text being written");
+        Make(dir / "u.new-Uu34cd.unfinished", Names(beside / "u", beside / "u.Uu12ab"), &held);
+        Make(dir / "v.new-Vv34cd.unfinished", Names(beside / "v", beside / "v.Vv12ab"));
+        Make(beside / "x.Xx12ab", "a new text a running save writes", &held);
+        Make(dir / "x.new-Xx34cd.unfinished", Names(beside / "x", beside / "x.Xx12ab"));
+        Make(dir / "w.new-Ww34cd.unfinished", Names(beside / "notes", beside / "notes.txt"));
+        Make(beside / "y.Yy12ab", "the user's");
+        Make(dir / "y.new-Yy34cd.unfinished", Names("/home/u/y", beside / "y.Yy12ab"));
+        Make(dir / "z.new-Zz34cd.unfinished", Names(beside / "unmounted/z", beside / "unmounted/z.Zz12ab"));
         Make(dir / "notes.txt", "the user's");
+        Make(dir / "notes.unfinished", "the user's");
         Make(dir / "short.old-abc", "not a copy's name");
         ASSERT_EQ(::symlink("/etc/passwd", (dir / "link.old-Vv66vv").c_str()), 0);
         ASSERT_EQ(::mkdir((dir / "folder.old-Yy88yy").c_str(), 0700), 0);
@@ -150,13 +182,18 @@ TEST(KeptCopies, FindsTheCopiesLeftAndClearsWhatUnfinishedCopiesLeft) {
             ".g.old-Uu55uu.partial", "a.aln.old-Ab12Cd", "a.aln.old-Ab12Cd.source", "b.old-Zz99zz",
             "c.old-Qq11qq", "e.old-Ss33ss.source", "folder.old-Yy88yy", "h.old-Ww77ww", "h.old-Ww77ww.source",
             "i.old-Ii11ii.beside", "link.old-Vv66vv", "m.old-Mm44mm.beside", "n.old-Nn55nn.beside", "notes.txt",
-            "short.old-abc"};
+            "notes.unfinished", "r.old-Rr22rr.beside", "short.old-abc", "u.new-Uu34cd.unfinished",
+            "x.new-Xx34cd.unfinished", "z.new-Zz34cd.unfinished"};
+        std::vector<std::string> besideHeld = besideLeft;
+        besideHeld.insert(besideHeld.begin() + 4, {"u.Uu12ab", "x.Xx12ab"});
         EXPECT_EQ(FolderEntries(d), c.tells ? heldLeft : allLeft);
+        EXPECT_EQ(FolderEntries(beside.Path()), c.tells ? besideHeld : besideLeft);
         for (const int fd : held)
             ::close(fd);
         // Once no save holds them, the copies are reported and what was being made is cleared.
         EXPECT_EQ(Report(FindKeptCopies(d, calls)), allReported);
         EXPECT_EQ(FolderEntries(d), allLeft);
+        EXPECT_EQ(FolderEntries(beside.Path()), besideLeft);
     }
     EXPECT_EQ(FindKeptCopies("/nonexistent-zentrio-folder").size(), 0u);
 }
@@ -164,22 +201,25 @@ TEST(KeptCopies, FindsTheCopiesLeftAndClearsWhatUnfinishedCopiesLeft) {
 namespace {
 
 enum class Where { Beside, Spare };
-enum class When { MakingTheCopy, WritingTheFile, Never };
+// The save is killed writing its copy, the file in place, or (for a file with one name, saved through
+// the rename) its temporary file; or it is not killed.
+enum class When { MakingTheCopy, WritingTheFile, WritingTheTemporary, Never };
 // A search of the spare folder (another program starting) as each kind of name is made there: just
 // after it is made, before the save took its lock, or holding the name's lock as the save takes it;
 // or before each write of the file, each removal and each close, what it finds kept in Found.
 enum class Search { None, BeforeTheLock, HoldingTheLock, Throughout };
 
-// The system's calls of a save that is killed (SIGKILL) at its first write of the copy or of the
-// file, or never; the file's folder may refuse every new file (so the copy goes to the spare
-// folder), the file system may have no unnamed files (so the copy is made under a name of its own
-// kind), and another program may search the spare folder as the save goes.
+// The system's calls of a save that is killed (SIGKILL) at its first write of the copy, of the file
+// or of the temporary file, or never; the file's folder may refuse every new file (so the copy goes
+// to the spare folder), the file system may have no unnamed files (so the copy is made under a name
+// of its own kind) or no locks (ENOLCK, a mount without a lock service), and another program may
+// search the spare folder as the save goes.
 class CKilledSave : public CFileSystemCalls {
 public:
     CKilledSave(const std::string& target, const std::string& spare, When when, bool refuseBeside, bool noUnnamed,
-                Search search)
-        : m_target(target), m_folder(target.substr(0, target.find_last_of('/'))), m_spare(spare), m_when(when),
-          m_refuseBeside(refuseBeside), m_noUnnamed(noUnnamed), m_search(search) {}
+                Search search, bool noLocks = false)
+        : m_target(target), m_folder(FolderOf(target)), m_spare(spare), m_when(when), m_refuseBeside(refuseBeside),
+          m_noUnnamed(noUnnamed), m_noLocks(noLocks), m_search(search) {}
     int Open(const char* path, int flags, mode_t mode) override {
         const std::string name = path;
         const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
@@ -197,6 +237,12 @@ public:
             m_file = fd;
         if (fd >= 0 && (unnamed || name.find(".partial") != std::string::npos))
             m_copy = fd;
+        if (fd >= 0 && inFolder && (flags & O_CREAT) && (flags & O_ACCMODE) == O_WRONLY) {
+            m_temporary = fd;
+            // A record that an earlier save left, naming the name this save's file has now.
+            if (m_staleRecord)
+                WriteFile(m_spare + "/earlier.new-Ab12Cd.unfinished", Names(m_target, name));
+        }
         if (fd >= 0 && (flags & O_CREAT) && name.rfind(m_spare + "/", 0) == 0 &&
             m_searched.insert(name.substr(name.find_last_of('.'))).second) {
             if (m_search == Search::BeforeTheLock)
@@ -207,6 +253,10 @@ public:
         return fd;
     }
     int Lock(int fd, int operation) override {
+        if (m_noLocks) {
+            errno = ENOLCK;
+            return -1;
+        }
         const auto made = m_made.find(fd);
         if (made == m_made.end())
             return CFileSystemCalls::Lock(fd, operation);
@@ -223,13 +273,14 @@ public:
         return result;
     }
     ssize_t Write(int fd, const void* data, std::size_t size) override {
-        if ((m_when == When::MakingTheCopy && fd == m_copy) || (m_when == When::WritingTheFile && fd == m_file)) {
+        if (fd == m_file || fd == m_temporary)
+            SearchNow();
+        if ((m_when == When::MakingTheCopy && fd == m_copy) || (m_when == When::WritingTheFile && fd == m_file) ||
+            (m_when == When::WritingTheTemporary && fd == m_temporary)) {
             // Some bytes land, then the save ends as a kill or a power cut ends it.
             CFileSystemCalls::Write(fd, data, std::min<std::size_t>(size, 100));
             ::kill(::getpid(), SIGKILL);
         }
-        if (fd == m_file)
-            SearchNow();
         return CFileSystemCalls::Write(fd, data, size);
     }
     int Unlink(const char* path) override {
@@ -241,13 +292,15 @@ public:
         return CFileSystemCalls::Close(fd);
     }
     const std::string& Found() const { return m_found; }
+    // The spare folder holds a record left by an earlier save that names the temporary file.
+    void LeaveStaleRecord() { m_staleRecord = true; }
 
 private:
     std::string m_target, m_folder, m_spare;
     When m_when;
-    bool m_refuseBeside, m_noUnnamed;
+    bool m_refuseBeside, m_noUnnamed, m_noLocks, m_staleRecord = false;
     Search m_search;
-    int m_file = -1, m_copy = -1;
+    int m_file = -1, m_copy = -1, m_temporary = -1;
     std::set<std::string> m_searched;  // the ends of the names made in the spare folder
     std::map<int, std::string> m_made;  // the names a search holds as the save locks them
     std::string m_found;
@@ -279,38 +332,45 @@ std::string Repeat(const std::string& text, int times) {
 } // namespace
 
 // A save killed while it makes its copy leaves the file whole and nothing under a copy's name: the
-// copy has no name yet, or one of another kind where the file system makes no unnamed file. Killed
-// while it writes the file, it leaves a complete copy under its name, beside the file or in the
-// program's folder, and there a record of the file it holds, so that the next start finds it; a
-// name of another kind goes once the copy has its name. A name too long to take the copy's mark
-// and letters is cut (on a character's boundary), not the mark; a search that another program
-// makes as the names are made costs neither the copy nor its record; a file named from a current
-// folder that was removed is reported by its name alone.
+// copy has no name yet, or one of another kind where the file system makes no unnamed file, which
+// the next start removes. Killed while it writes the file, it leaves a complete copy under its name,
+// beside the file or in the program's folder, and there a record of the file it holds, so that the
+// next start finds it; a name of another kind goes once the copy has its name. Killed while it
+// writes the temporary file of a rename, it leaves the file as it was, and the next start removes
+// the temporary file. A name too long to take the copy's mark and letters is cut (on a character's
+// boundary), not the mark; a search that another program makes as the names are made costs neither
+// the copy nor its record; a file system without locks costs no record; a file named by a relative
+// name is reported by its full path, and one named from a current folder that was removed by its
+// name alone.
 TEST(KeptCopies, ASaveKilledMidwayLeavesOnlyCompleteCopiesUnderACopysName) {
+    // How the save names the file: by its full path, by its name from its own folder, or as
+    // "../FILE" from a current folder that was removed.
+    enum class Naming { Full, FromItsFolder, FromRemovedFolder };
     struct Case {
         const char* what;
         Where where;
         When when;
         bool noUnnamed;
-        std::vector<std::string> folder;  // the file's folder afterwards (see Named)
+        std::vector<std::string> folder;  // the file's folder afterwards, once the program looked (see Named)
         std::vector<std::string> spare;   // the spare folder afterwards, once the program looked
         bool reported;                    // the copy is reported at the next start
         std::string name = "file";        // the file's name
         std::string cut = "file";         // what the copy's name keeps of it
         Search search = Search::None;
-        bool fromRemovedFolder = false;  // named "../FILE" from a current folder that was removed
+        Naming naming = Naming::Full;
+        bool noLocks = false;
     };
     const std::vector<std::string> whole = {"FILE", "second"};
     const std::vector<std::string> besideLeft = {"CUT.old-XXXXXX", "FILE", "second"};
     const std::vector<std::string> besideRecord = {"CUT.old-XXXXXX.beside"};
     const std::vector<std::string> spareLeft = {"CUT.old-XXXXXX", "CUT.old-XXXXXX.source"};
-    const std::string longName(245, 'a'), longCut(235, 'a');
+    const std::string longName(245, 'a'), longCut(235, 'a'), longestName(252, 'a');
     // 240 bytes, of which 235 would end inside the 79th character.
     const std::string wideName = Repeat("\u8a9e", 80), wideCut = Repeat("\u8a9e", 78);
     const std::vector<Case> cases = {
         {"beside, killed making the copy", Where::Beside, When::MakingTheCopy, false, whole, {}, false},
-        {"beside, killed making the copy, no unnamed files", Where::Beside, When::MakingTheCopy, true,
-         {".CUT.old-XXXXXX.partial", "FILE", "second"}, {}, false},
+        {"beside, killed making the copy, no unnamed files", Where::Beside, When::MakingTheCopy, true, whole, {},
+         false},
         {"beside, killed writing the file", Where::Beside, When::WritingTheFile, false, besideLeft, besideRecord,
          true},
         {"beside, killed writing the file, no unnamed files", Where::Beside, When::WritingTheFile, true, besideLeft,
@@ -322,7 +382,7 @@ TEST(KeptCopies, ASaveKilledMidwayLeavesOnlyCompleteCopiesUnderACopysName) {
         {"spare folder, killed writing the file, no unnamed files", Where::Spare, When::WritingTheFile, true, whole,
          spareLeft, true},
         {"a 245-byte name, beside, killed making the copy, no unnamed files", Where::Beside, When::MakingTheCopy,
-         true, {".CUT.old-XXXXXX.partial", "FILE", "second"}, {}, false, longName, longCut},
+         true, whole, {}, false, longName, longCut},
         {"a 245-byte name, beside, killed writing the file", Where::Beside, When::WritingTheFile, false, besideLeft,
          besideRecord, true, longName, longCut},
         {"a 245-byte name, spare folder, killed writing the file", Where::Spare, When::WritingTheFile, false, whole,
@@ -335,12 +395,35 @@ TEST(KeptCopies, ASaveKilledMidwayLeavesOnlyCompleteCopiesUnderACopysName) {
          besideLeft, besideRecord, true, "file", "file", Search::BeforeTheLock},
         {"beside, killed writing the file, a search holding each lock", Where::Beside, When::WritingTheFile, false,
          besideLeft, besideRecord, true, "file", "file", Search::HoldingTheLock},
+        {"beside, killed making the copy, no unnamed files, a search holding each lock", Where::Beside,
+         When::MakingTheCopy, true, whole, {}, false, "file", "file", Search::HoldingTheLock},
         {"spare folder, killed writing the file, no unnamed files, a search before each lock", Where::Spare,
          When::WritingTheFile, true, whole, spareLeft, true, "file", "file", Search::BeforeTheLock},
         {"spare folder, killed writing the file, no unnamed files, a search holding each lock", Where::Spare,
          When::WritingTheFile, true, whole, spareLeft, true, "file", "file", Search::HoldingTheLock},
+        {"beside, killed writing the file, named from its folder", Where::Beside, When::WritingTheFile, false,
+         besideLeft, besideRecord, true, "file", "file", Search::None, Naming::FromItsFolder},
         {"spare folder, killed writing the file, named from a removed current folder", Where::Spare,
-         When::WritingTheFile, false, whole, {"CUT.old-XXXXXX"}, true, "file", "file", Search::None, true},
+         When::WritingTheFile, false, whole, {"CUT.old-XXXXXX"}, true, "file", "file", Search::None,
+         Naming::FromRemovedFolder},
+        {"beside, killed writing the file, no locks (ENOLCK)", Where::Beside, When::WritingTheFile, false, besideLeft,
+         besideRecord, true, "file", "file", Search::None, Naming::Full, true},
+        {"spare folder, killed writing the file, no locks (ENOLCK)", Where::Spare, When::WritingTheFile, false, whole,
+         spareLeft, true, "file", "file", Search::None, Naming::Full, true},
+        {"beside, killed making the copy, no unnamed files, no locks (ENOLCK)", Where::Beside, When::MakingTheCopy,
+         true, whole, {}, false, "file", "file", Search::None, Naming::Full, true},
+        // A file with one name, saved through the rename.
+        {"killed writing the temporary file", Where::Beside, When::WritingTheTemporary, false, {"FILE"}, {}, false},
+        {"a 252-byte name, killed writing the temporary file", Where::Beside, When::WritingTheTemporary, false,
+         {"FILE"}, {}, false, longestName, longestName},
+        {"killed writing the temporary file, a search before each lock", Where::Beside, When::WritingTheTemporary,
+         false, {"FILE"}, {}, false, "file", "file", Search::BeforeTheLock},
+        {"killed writing the temporary file, a search holding each lock", Where::Beside, When::WritingTheTemporary,
+         false, {"FILE"}, {}, false, "file", "file", Search::HoldingTheLock},
+        {"killed writing the temporary file, a search as it goes", Where::Beside, When::WritingTheTemporary, false,
+         {"FILE"}, {}, false, "file", "file", Search::Throughout},
+        {"killed writing the temporary file, no locks (ENOLCK)", Where::Beside, When::WritingTheTemporary, false,
+         {"FILE"}, {}, false, "file", "file", Search::None, Naming::Full, true},
     };
     const std::string old(100000, 'o');
     for (const Case& c : cases) {
@@ -348,17 +431,23 @@ TEST(KeptCopies, ASaveKilledMidwayLeavesOnlyCompleteCopiesUnderACopysName) {
         CFolder dir, spare("zentrio-spare");
         const std::string path = dir / c.name;
         WriteFile(path, old);
-        ASSERT_EQ(::link(path.c_str(), (dir / "second").c_str()), 0);
+        if (c.when != When::WritingTheTemporary) {
+            ASSERT_EQ(::link(path.c_str(), (dir / "second").c_str()), 0);
+        }
         const CChildResult result = RunInChild([&](int pipe) {
             CFileReplacement::SetSpareFolder(spare.Path());
             std::string name = path;
-            if (c.fromRemovedFolder) {
+            if (c.naming == Naming::FromRemovedFolder) {
                 const std::string removed = dir / "removed";
                 if (::mkdir(removed.c_str(), 0700) != 0 || ::chdir(removed.c_str()) != 0 || ::rmdir(removed.c_str()) != 0)
                     return Tell(pipe, "no removed current folder");
                 name = "../" + c.name;
+            } else if (c.naming == Naming::FromItsFolder) {
+                if (::chdir(dir.Path().c_str()) != 0)
+                    return Tell(pipe, "no current folder");
+                name = c.name;
             }
-            CKilledSave calls(name, spare.Path(), c.when, c.where == Where::Spare, c.noUnnamed, c.search);
+            CKilledSave calls(name, spare.Path(), c.when, c.where == Where::Spare, c.noUnnamed, c.search, c.noLocks);
             CFileReplacement file(calls);
             const std::string text(200000, 'n');
             const bool saved = file.Begin(name) && file.Write(text.data(), text.size()) && file.Commit();
@@ -367,15 +456,15 @@ TEST(KeptCopies, ASaveKilledMidwayLeavesOnlyCompleteCopiesUnderACopysName) {
         EXPECT_TRUE(WIFSIGNALED(result.status)) << result.How() << ": " << result.text;
         if (!WIFSIGNALED(result.status))
             continue;
-        if (c.when == When::MakingTheCopy) {
+        if (c.when != When::WritingTheFile) {
             EXPECT_EQ(ReadFile(path), old);
         }
-        EXPECT_EQ(Entries(dir.Path()), Named(c.folder, c.name, c.cut));
         const std::vector<CKeptCopy> kept = FindKeptCopies(spare.Path());
+        EXPECT_EQ(Entries(dir.Path()), Named(c.folder, c.name, c.cut));
         EXPECT_EQ(Entries(spare.Path()), Named(c.spare, c.name, c.cut));
         EXPECT_EQ(kept.size(), c.reported ? 1u : 0u);
         if (c.reported && kept.size() == 1) {
-            EXPECT_EQ(kept[0].source, c.fromRemovedFolder ? "" : path);
+            EXPECT_EQ(kept[0].source, c.naming == Naming::FromRemovedFolder ? "" : path);
             EXPECT_EQ(kept[0].name, c.cut);
             EXPECT_EQ(kept[0].path.substr(0, kept[0].path.find_last_of('/')),
                       c.where == Where::Beside ? dir.Path() : spare.Path());
@@ -390,26 +479,89 @@ TEST(KeptCopies, ASaveKilledMidwayLeavesOnlyCompleteCopiesUnderACopysName) {
 }
 
 // While a save runs, a search of the spare folder that another program makes finds nothing of it,
-// whenever it looks: the copy and its record are locked from before they have their names, and
-// each goes before its lock does.
+// whenever it looks, and takes nothing from it: the copy, the temporary file of a rename and their
+// records are locked from before they have their names, and each goes before its lock does; a
+// record that an earlier save left, naming the name the temporary file has now, costs it nothing.
 TEST(KeptCopies, ASearchWhileASaveRunsFindsNothingOfIt) {
-    for (const Where where : {Where::Beside, Where::Spare}) {
-        for (const bool noUnnamed : {false, true}) {
-            SCOPED_TRACE(std::string(where == Where::Beside ? "beside" : "spare folder") +
-                         (noUnnamed ? ", no unnamed files" : ""));
-            CFolder dir, spare("zentrio-spare");
-            const std::string path = dir / "file";
-            WriteFile(path, "old text");
+    struct Case {
+        const char* what;
+        Where where;
+        bool noUnnamed;
+        bool linked;  // the file has a second name, so it is written in place
+        bool staleRecord = false;
+    };
+    for (const Case& c : {Case{"beside", Where::Beside, false, true}, Case{"beside, no unnamed files", Where::Beside, true, true},
+                          Case{"spare folder", Where::Spare, false, true},
+                          Case{"spare folder, no unnamed files", Where::Spare, true, true},
+                          Case{"through the rename", Where::Beside, false, false},
+                          Case{"through the rename, an earlier save's record", Where::Beside, false, false, true}}) {
+        SCOPED_TRACE(c.what);
+        CFolder dir, spare("zentrio-spare");
+        const std::string path = dir / "file";
+        WriteFile(path, "old text");
+        if (c.linked) {
             ASSERT_EQ(::link(path.c_str(), (dir / "second").c_str()), 0);
-            CFileReplacement::SetSpareFolder(spare.Path());
-            CKilledSave calls(path, spare.Path(), When::Never, where == Where::Spare, noUnnamed, Search::Throughout);
-            CFileReplacement file(calls);
-            EXPECT_TRUE(file.Begin(path) && file.Write("new text", 8) && file.Commit()) << file.GetError();
-            CFileReplacement::SetSpareFolder("");
-            EXPECT_EQ(calls.Found(), "");
-            EXPECT_EQ(ReadFile(dir / "second"), "new text");
-            EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"file", "second"}));
-            EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
         }
+        CFileReplacement::SetSpareFolder(spare.Path());
+        CKilledSave calls(path, spare.Path(), When::Never, c.where == Where::Spare, c.noUnnamed, Search::Throughout);
+        if (c.staleRecord)
+            calls.LeaveStaleRecord();
+        CFileReplacement file(calls);
+        EXPECT_TRUE(file.Begin(path) && file.Write("new text", 8) && file.Commit()) << file.GetError();
+        CFileReplacement::SetSpareFolder("");
+        EXPECT_EQ(calls.Found(), "");
+        // The next start clears what the earlier save left.
+        FindKeptCopies(spare.Path());
+        EXPECT_EQ(ReadFile(path), "new text");
+        EXPECT_EQ(FolderEntries(dir.Path()),
+                  c.linked ? (std::vector<std::string>{"file", "second"}) : (std::vector<std::string>{"file"}));
+        EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
+    }
+}
+
+// A save that ended but could not remove its copy (the system refused the name's removal) keeps the
+// copy's record, so that the next start reports the copy with the file it held, beside the file or
+// in the program's folder.
+TEST(KeptCopies, ACopyThatCannotBeRemovedIsReportedAtTheNextStart) {
+    struct CCopyStays : CFileSystemCalls {
+        bool refuseBeside = false;
+        std::string folder;
+        int Open(const char* path, int flags, mode_t mode) override {
+            const bool making = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
+            if (refuseBeside && making && (path == folder || std::string(path).rfind(folder + "/", 0) == 0)) {
+                errno = EACCES;
+                return -1;
+            }
+            return CFileSystemCalls::Open(path, flags, mode);
+        }
+        int Unlink(const char* path) override {
+            if (std::regex_match(LastNameOf(path), std::regex(".*\\.old-[A-Za-z0-9]{6}"))) {
+                errno = EIO;
+                return -1;
+            }
+            return CFileSystemCalls::Unlink(path);
+        }
+    };
+    for (const Where where : {Where::Beside, Where::Spare}) {
+        SCOPED_TRACE(where == Where::Beside ? "beside" : "spare folder");
+        CFolder dir, spare("zentrio-spare");
+        const std::string path = dir / "file";
+        WriteFile(path, "old text");
+        ASSERT_EQ(::link(path.c_str(), (dir / "second").c_str()), 0);
+        CFileReplacement::SetSpareFolder(spare.Path());
+        CCopyStays calls;
+        calls.refuseBeside = where == Where::Spare;
+        calls.folder = dir.Path();
+        CFileReplacement file(calls);
+        EXPECT_TRUE(file.Begin(path) && file.Write("new text", 8) && file.Commit()) << file.GetError();
+        CFileReplacement::SetSpareFolder("");
+        EXPECT_EQ(ReadFile(dir / "second"), "new text");
+        const std::vector<CKeptCopy> kept = FindKeptCopies(spare.Path());
+        EXPECT_EQ(kept.size(), 1u);
+        if (kept.size() != 1)
+            continue;
+        EXPECT_EQ(kept[0].source, path);
+        EXPECT_EQ(FolderOf(kept[0].path), where == Where::Beside ? dir.Path() : spare.Path());
+        EXPECT_EQ(ReadFile(kept[0].path), "old text");
     }
 }

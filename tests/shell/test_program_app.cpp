@@ -77,7 +77,8 @@ TEST_F(ProgramApp, StartsEmptyWithModelCommandsDisabled) {
 // Copies of old contents that saves in place left in the program's folder for them (with the user's
 // state, not in the cache), or beside their files where a record in that folder tells of them, are
 // reported at the start, each with the file it held, and stay, as is a copy an earlier version left
-// in the work folder; a start without such copies says nothing.
+// in the work folder; a start without such copies says nothing. The temporary file of a save through
+// the rename that was killed, told of by its record there, is removed without a word.
 TEST_F(ProgramApp, CopiesThatSavesLeftAreReportedAtTheStart) {
     const std::string kept = EncodeNativePath(QString::fromLocal8Bit(qgetenv("XDG_STATE_HOME")) + "/ZentrioTests/" +
                                               QCoreApplication::applicationName() + "/old-contents")
@@ -111,6 +112,10 @@ TEST_F(ProgramApp, CopiesThatSavesLeftAreReportedAtTheStart) {
     WriteFile(beside, "old structure");
     WriteFile(kept + "/structure.pdb.old-Gh90Ij.beside", std::string("/home/u/structure.pdb\0", 22) + beside);
     WriteFile(earlier, "old model");
+    const std::string saved = m_dir.filePath("settings.dat").toStdString(), temporary = saved + ".Kl12Mn";
+    WriteFile(saved, "settings");
+    WriteFile(temporary, "part of new settings");
+    WriteFile(kept + "/settings.dat.new-Op34Qr.unfinished", saved + '\0' + temporary);
     RecordedMessages().clear();
     Start();
     ASSERT_EQ(RecordedMessages().size(), 1u);
@@ -125,6 +130,8 @@ TEST_F(ProgramApp, CopiesThatSavesLeftAreReportedAtTheStart) {
               "\nEach copy stays until you remove it.");
     EXPECT_EQ(FolderEntries(kept), (std::vector<std::string>{"1a0q_LH.aln.old-Ab12Cd", "1a0q_LH.aln.old-Ab12Cd.source",
                                                              "notes.old-Xy34Zw", "structure.pdb.old-Gh90Ij.beside"}));
+    EXPECT_FALSE(std::filesystem::exists(temporary));
+    EXPECT_EQ(ReadFile(saved), "settings");
 }
 
 // The start sets the program's folder for copies of old contents, with the user's state: a save in
@@ -170,7 +177,8 @@ TEST_F(ProgramApp, CopiesOfOldContentsGoToTheProgramsFolderForThem) {
         calls.folder = m_dir.filePath("files").toStdString();
         CFileReplacement file(calls);
         ASSERT_TRUE(file.Begin(path) && file.Write("new model", 9) && file.Commit()) << file.GetError();
-        ASSERT_EQ(calls.made.size(), 2u) << "the record and the copy";
+        ASSERT_EQ(calls.made.size(), 3u) << "the record of the temporary file the folder refused, the copy's "
+                                            "record and the copy";
         for (const std::string& made : calls.made) {
             EXPECT_EQ(made.substr(0, folder.size()), folder) << made;
         }
