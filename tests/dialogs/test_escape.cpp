@@ -28,6 +28,7 @@
 #include "model/RenderingContext.h"
 #include "recording_host.h"
 #include "tests/app/escape_keys.h"
+#include "tests/EventBound.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ TEST(DialogEscape, EscOnAFieldCancelsItsDialogOnlyWhenItsPressCameToTheField) {
             COpened opened = d.open(hosts);
             QWidget* dialog = opened.dialog.get();
             dialog->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, testwait::kEventBound));
             auto* field = qobject_cast<QLineEdit*>(opened.field);
             ASSERT_NE(field, nullptr);
             field->setFocus();
