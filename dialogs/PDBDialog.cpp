@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -149,7 +150,22 @@ bool CPDBDialog::event(QEvent* e) {
             OnSave();
         return true;
     }
+    // The find field's Esc comes as the cancel of the window that holds it.
+    if (e->type() == CCommandEvent::EventType()) {
+        if (static_cast<CCommandEvent*>(e)->m_id == IDCANCEL)
+            close();
+        return true;
+    }
     return QWidget::event(e);
+}
+
+void CPDBDialog::keyPressEvent(QKeyEvent* event) {
+    // As a dialog takes Esc: alone or with Shift (a keypad key's too), not with Ctrl or Alt.
+    if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CPDBDialog::resizeEvent(QResizeEvent* event) {

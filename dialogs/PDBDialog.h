@@ -47,7 +47,10 @@ public:
     int GetMoleculeCount() const { return m_molecules.Size(); }
 
 protected:
+    // Esc closes the window, as it ends every other window of the program: pressed on the text, the
+    // molecule list or a button, or (by the rule of app/controls/EscapeKey.h) on the find field.
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

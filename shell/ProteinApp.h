@@ -201,6 +201,13 @@ public:
     // Fetches the entry and puts its molecules into the scene by the open mode (PlaceLoadedMolecules);
     // the number of molecules added.
     int LoadFromPDBArchive(const char* id);
+    // The Marlind and CE requests as their forms' Process sends them, the form still open: true when
+    // the form may close (the results replaced the scene, or the user called them off); after a
+    // failure or a cancel the form stays open with what was typed.
+    bool SendMarlindRequest();
+    bool SendCERequest();
+    // A failed request's message names the request, before the reason the request gave.
+    void NameFailedRequest(const char* request);
     // The Marlind and CE requests and the load of the alignment program's results, each under the
     // wait dialog; their results wait in the loader (m_LoadNetworkData, m_LoadLocalData) until
     // PlaceRequestResults moves them into the scene.
@@ -275,7 +282,7 @@ public:
     void SetDefaultViewOptions();
     void SetDefaultColors();
     void SetDefaultNetworkSettings();
-    // Where the last failed write went wrong; empty after a good one.
+    // Where the last failed write went wrong (bytes, as CSettings gives them); empty after a good one.
     const std::string& GetSettingsError() const { return m_strSettingsError; }
 
     // ---- inspection windows ----

@@ -61,6 +61,8 @@ void CProteinApp::CreateNetworkDialogs() {
     m_pCEChainsDialog->setParent(frame, m_pCEChainsDialog->windowFlags());
     m_pVantorChainsDialog = new CTwoChainsSpecifierByVantorDialog();
     m_pVantorChainsDialog->setParent(frame, m_pVantorChainsDialog->windowFlags());
+    m_pLoadDialog->SetOKHandler([this] { return SendMarlindRequest(); });
+    m_pCEChainsDialog->SetOKHandler([this] { return SendCERequest(); });
     m_pLoadFromPDBDialog = new CLoadFromPDBDialog(frame);
     m_pEditAlignmentDialog = new CEditAlignmentDialog(frame);
     if (m_strArchiveLocation.empty())
@@ -152,20 +154,25 @@ int CProteinApp::LoadFromPDBArchive(const char* id) {
 
 // ---- server requests ----
 
-void CProteinApp::OnFileMarlind() {
-    if (RunDialog(m_pLoadDialog) != IDOK)
-        return;
+// The form sends its request on Process and closes only once the request is done with: a request
+// that failed leaves it open with what was typed, so that the user can correct it and send it again,
+// or cancel (SendMarlindRequest, SendCERequest).
+void CProteinApp::OnFileMarlind() { RunDialog(m_pLoadDialog); }
+
+bool CProteinApp::SendMarlindRequest() {
     m_pLoadDialog->FillRequest(&m_MarlindRequest);
     m_pszErrorMessage.clear();
     m_eLoadOutcome = ELoadOutcome::SUCCEEDED;
     m_LoadPDBData.SetNMRMode(false, 1);
     LoadMarlindStructure(&m_MarlindRequest);
     const bool placed = PlaceRequestResults(m_LoadNetworkData.GetMolecules(), m_LoadNetworkData.GetAlignments());
+    NameFailedRequest("Marlind");
     LoadTail();
-    if (!placed)
-        return;
-    UpdateDisplayOptionsDialog();
-    UpdateTitle("Structure modelled by MARLIND program", nullptr);
+    if (placed) {
+        UpdateDisplayOptionsDialog();
+        UpdateTitle("Structure modelled by MARLIND program", nullptr);
+    }
+    return placed || m_eLoadOutcome == ELoadOutcome::CALLED_OFF;
 }
 
 void CProteinApp::LoadMarlindStructure(CMarlindRequest* request) {
@@ -173,9 +180,9 @@ void CProteinApp::LoadMarlindStructure(CMarlindRequest* request) {
     RunServerRequest(m_LoadMarlindData, m_szMarlindCGI);
 }
 
-void CProteinApp::OnFileAlignByCE() {
-    if (RunDialog(m_pCEChainsDialog) != IDOK)
-        return;
+void CProteinApp::OnFileAlignByCE() { RunDialog(m_pCEChainsDialog); }
+
+bool CProteinApp::SendCERequest() {
     m_pszErrorMessage.clear();
     CCERequest request;
     m_pCEChainsDialog->FillRequest(&request);
@@ -183,9 +190,18 @@ void CProteinApp::OnFileAlignByCE() {
     m_LoadPDBData.SetNMRMode(false, 1);
     LoadCEAlignment(&request);
     const bool placed = PlaceRequestResults(m_LoadNetworkData.GetMolecules(), m_LoadNetworkData.GetAlignments());
+    NameFailedRequest("CE");
     LoadTail();
     if (placed)
         FinishAlignmentLoad("CE Alignment ");
+    return placed || m_eLoadOutcome == ELoadOutcome::CALLED_OFF;
+}
+
+// Either request may have been sent, and the reason alone ("Could not resolve host: ...", the
+// server's own error) does not say which failed. A cancel is the user's own and says so already.
+void CProteinApp::NameFailedRequest(const char* request) {
+    if (m_eLoadOutcome == ELoadOutcome::FAILED)
+        m_pszErrorMessage = std::string("The ") + request + " request failed:\n" + m_pszErrorMessage;
 }
 
 void CProteinApp::LoadCEAlignment(CCERequest* request) {

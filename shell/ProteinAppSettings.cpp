@@ -21,7 +21,7 @@ const char* const DEFAULT_SERVER = "zentrio.quorvane.org";
 // that is not UTF-8 with U+FFFD, and the file would land in a folder made under another name.
 std::string DefaultConfigPath() { return UserFolder("XDG_CONFIG_HOME", ".config") + "/config.dat"; }
 
-// The path as the messages name it: byte for byte, also where it is not UTF-8.
+// A path, or a reason that names one, as the messages show it: byte for byte, also where it is not UTF-8.
 QString Shown(const std::string& path) { return DecodeNativePath(QByteArray::fromStdString(path)); }
 } // namespace
 
@@ -92,8 +92,7 @@ bool CProteinApp::SaveSettings() {
     // Reported without stopping the program: the settings live on in memory.
     if (m_pMainFrame)
         ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, GetAppTitle(),
-                    QString("Cannot write the settings file %1:\n%2")
-                        .arg(Shown(path), QString::fromStdString(m_strSettingsError)));
+                    QString("Cannot write the settings file %1:\n%2").arg(Shown(path), Shown(m_strSettingsError)));
     return false;
 }
 

@@ -55,6 +55,8 @@ void CBaseDialog::OnOK() {
         SendCommand(GetEnclosingDialog(this), IDOK);
         return;
     }
+    if (m_okHandler && !m_okHandler())
+        return;
     QDialog::done(IDOK);
 }
 

@@ -5,6 +5,9 @@
 #include <QDialog>
 #include <QRect>
 
+#include <functional>
+#include <utility>
+
 #include "app/controls/ControlNotify.h"
 #include "app/controls/WindowDefs.h"
 
@@ -23,9 +26,14 @@ public:
     virtual bool OnInitDialog() { return true; }
 
     // Child panel: sends IDOK / IDCANCEL to the dialog that holds it (GetEnclosingDialog). Other
-    // dialogs: end with IDOK / IDCANCEL (a modeless one is hidden).
+    // dialogs: end with IDOK / IDCANCEL (a modeless one is hidden), OK only once the OK handler, when
+    // there is one, has returned true.
     virtual void OnOK();
     virtual void OnCancel();
+    // What OK does first, with the dialog still open, for a form whose OK sends a request: the
+    // dialog ends only when it returns true, so that a request that failed leaves the form open with
+    // what was typed, to be corrected and sent again or cancelled. Null: OK ends the dialog at once.
+    void SetOKHandler(std::function<bool()> handler) { m_okHandler = std::move(handler); }
 
     virtual void MoveTo(int x, int y, int width, int height, bool repaint);
     virtual void MoveToRect(const QRect& rect);
@@ -56,4 +64,5 @@ protected:
 private:
     DWORD m_dwStyle;
     bool m_bModal;
+    std::function<bool()> m_okHandler;
 };

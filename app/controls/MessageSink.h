@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -32,3 +33,9 @@ QMessageBox::StandardButton ShowMessage(QWidget* parent, QMessageBox::Icon icon,
 
 // The answer a sink gives when it does not care: the default button, else Ok, else the first button.
 QMessageBox::StandardButton DefaultAnswer(const CMessage& message);
+
+// The box ShowMessage puts on the screen for a message, not shown yet. A box wraps its text at
+// blanks only, and cuts a longer run without one (a long file name) at its right edge: such a run
+// may break anywhere, between any two characters, in this box. Text selected in the box and copied
+// is the message's own, as the sink gets it.
+std::unique_ptr<QMessageBox> CreateMessageBox(QWidget* parent, const CMessage& message);

@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "app/files/FileReplace.h"
+#include "app/files/NativePath.h"
 
 namespace {
 
@@ -312,8 +313,9 @@ bool CSettings::WriteFile(const std::string& path, std::string* error) const {
                             QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())),
                             &reason))
         return true;
+    // As bytes, as the path is given: a folder the reason names may not be UTF-8.
     if (error)
-        *error = reason.isEmpty() ? std::string("write error") : reason.toStdString();
+        *error = reason.isEmpty() ? std::string("write error") : EncodeNativePath(reason).toStdString();
     return false;
 }
 

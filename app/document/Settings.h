@@ -42,7 +42,8 @@ public:
 
     // File access on the path's bytes. WriteFile replaces the file atomically (ReplaceFileContents:
     // through a symbolic link, the old file kept whole on failure); both give a reason when they fail,
-    // ReadFile also the kind of failure.
+    // ReadFile also the kind of failure. A reason is bytes as the path is: a folder it names (where
+    // WriteFile could keep no copy of the old contents) as the system names it, not always UTF-8.
     bool ReadFile(const std::string& path, std::string* error = nullptr, EReadFailure* failure = nullptr);
     bool WriteFile(const std::string& path, std::string* error = nullptr) const;
 

@@ -3,13 +3,15 @@
 
 #include <string>
 
+#include "app/files/NativePath.h"
 #include "basekit/FileReplacement.h"
 
 bool ReplaceFileContents(const QByteArray& path, const QByteArray& bytes, QString* error) {
     CFileReplacement file;
     const bool done = file.Begin(path.toStdString()) &&
                       file.Write(bytes.constData(), static_cast<std::size_t>(bytes.size())) && file.Commit();
+    // The reason may name a folder (where no copy of the old contents could be kept): by its bytes.
     if (!done && error)
-        *error = QString::fromLocal8Bit(file.GetError().c_str());
+        *error = DecodeNativePath(QByteArray::fromStdString(file.GetError()));
     return done;
 }

@@ -12,5 +12,5 @@
 // refused with "not a regular file", a folder with "is a directory". Owner and group stay where the
 // system allows; a file with several names, or one in a folder that refuses a new file, is written in
 // place (see basekit/FileReplacement.h). False with the reason in error (without the path: callers
-// name the file in their message).
+// name the file in their message; a folder the reason names comes as DecodeNativePath gives it).
 bool ReplaceFileContents(const QByteArray& path, const QByteArray& bytes, QString* error);

@@ -39,14 +39,16 @@ void SplitScheme(const std::string& text, std::string* scheme, std::string* rest
     *rest = text.substr(mark + 3);
 }
 
-// A host name or an IPv4 address, or an IPv6 address in brackets.
+// A host name or an IPv4 address, or an IPv6 address in brackets. Every label of a name holds a
+// character: a leading dot or two dots in a row name no host. One trailing dot is the root of a fully
+// qualified name ("example.org."), which the resolver and curl take as the same host.
 bool IsValidHost(const std::string& host) {
     if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
         std::string inner = host.substr(1, host.size() - 2);
         return AllOf(inner, [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0 || c == ':' || c == '.'; });
     }
     return !host.empty() && host.size() <= 253 && host.front() != '-' && host.front() != '.' &&
-           AllOf(host, IsHostChar);
+           host.find("..") == std::string::npos && AllOf(host, IsHostChar);
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -50,6 +51,7 @@ public:
         m_texts.emplace_back(text ? text : "");
         m_percents.push_back(percent);
         if (m_pTask && m_when && !m_bStopped && m_when(m_texts.back())) {
+            m_stoppedAt = std::chrono::steady_clock::now();
             m_bStopped = true;
             m_pTask->Stop();
         }
@@ -64,6 +66,8 @@ public:
         return m_percents;
     }
     bool Stopped() const { return m_bStopped; }
+    // When the task was asked to stop (read once the task has ended).
+    std::chrono::steady_clock::time_point StoppedAt() const { return m_stoppedAt; }
 
 private:
     CProcessControl* m_pTask;
@@ -72,4 +76,5 @@ private:
     std::vector<std::string> m_texts;
     std::vector<int> m_percents;
     bool m_bStopped = false;
+    std::chrono::steady_clock::time_point m_stoppedAt;
 };

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/controls/BaseDialog.h"
+#include "app/controls/MessageSink.h"
 #include "app/controls/NotifyButton.h"
 #include "app/controls/NotifyCombo.h"
 #include "app/controls/NotifyEdit.h"
@@ -366,4 +368,38 @@ TEST(NotifyControls, ButtonAndComboReportToTheirOwner) {
     // Without owner and parent nothing is sent (and nothing breaks).
     CNotifyButton lonely;
     lonely.click();
+}
+
+// A name longer than a line of the box and without a blank, as the start-up report names a kept copy
+// of a file with a 245-byte name, wraps inside the box as names with blanks do: no piece of the text
+// that the box cannot break is wider than the box's text, so the name's end shows. The text selected
+// in the box and copied is the message's, the names whole.
+TEST(MessageBox, ANameWithoutBlanksWiderThanTheBoxWrapsInsideIt) {
+    const QString file = "/home/u/" + QString(241, QChar('n')) + ".pdb";
+    const QString copy = file + ".old-Ab12Cd";
+    CMessage message;
+    message.icon = QMessageBox::Warning;
+    message.caption = "Quorvane Zentrio";
+    message.text = "A save over this file did not end, and the file may hold part of the new text. Its old "
+                   "contents were kept:\n\n" + file + "\n    kept in " + copy + "\n\nThe copy stays until you remove it.";
+    std::unique_ptr<QMessageBox> box = CreateMessageBox(nullptr, message);
+    box->show();
+    QApplication::setActiveWindow(box.get());
+    QLabel* text = nullptr;
+    for (QLabel* label : box->findChildren<QLabel*>())
+        if (!label->text().isEmpty())
+            text = label;
+    ASSERT_NE(text, nullptr);
+    // With its text wrapped, a label needs at least the width of the widest piece it cannot break.
+    EXPECT_LE(text->minimumSizeHint().width(), text->width());
+    EXPECT_LE(text->x() + text->width(), box->width());
+    EXPECT_EQ(text->text().remove(QChar(0x200B)), message.text);
+
+    // The text selected with the mouse and copied.
+    QApplication::clipboard()->clear();
+    text->setSelection(0, static_cast<int>(text->text().size()));
+    ASSERT_TRUE(text->hasSelectedText());
+    PressAndRelease(text, Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_TRUE(copied.contains("\n" + file + "\n    kept in " + copy + "\n")) << copied.toStdString();
 }

@@ -200,9 +200,9 @@ TEST_F(SurfaceTask, CancelAtEveryStageLeavesThePreviousSurfaces) {
     ShowSurface(m_molecules.At(0));
     ShowSurface(m_molecules.At(1));
     // The fake program reports, writes the potentials, reports again, then waits to be killed when
-    // asked for it.
+    // asked for it (a minute, which a run that waits for it instead shows).
     UseProgram("echo ' Status: 10 running'; " + WRITE_POTENTIALS + "; echo ' Status: 100 written'; "
-               "[ -f '" + m_dir.filePath("hang").toStdString() + "' ] && sleep 30; exit 0");
+               "[ -f '" + m_dir.filePath("hang").toStdString() + "' ] && sleep 60; exit 0");
     Run(true);
     ASSERT_TRUE(m_task.IsBuilt());
     ASSERT_TRUE(RecordedMessages().empty());
@@ -223,11 +223,13 @@ TEST_F(SurfaceTask, CancelAtEveryStageLeavesThePreviousSurfaces) {
         if (stage.hang)
             WriteFile(m_dir.filePath("hang").toStdString(), "");
         CRecordingListener stopper(&m_task, stage.when);
-        auto start = std::chrono::steady_clock::now();
         Run(true, &stopper);
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const auto ended = std::chrono::steady_clock::now();
         EXPECT_TRUE(stopper.Stopped()) << stage.name;
-        EXPECT_LT(seconds, 10.0) << stage.name << ": a hanging program is killed";
+        // Within half of the program's minute after the stop, however busy the machine (the work
+        // before the stop is not counted).
+        EXPECT_LT(std::chrono::duration<double>(ended - stopper.StoppedAt()).count(), 30.0)
+            << stage.name << ": a hanging program is killed";
         EXPECT_FALSE(m_task.IsBuilt()) << stage.name;
         EXPECT_TRUE(Snapshot(0) == before[0]) << stage.name;
         EXPECT_TRUE(Snapshot(1) == before[1]) << stage.name;

@@ -203,10 +203,12 @@ TEST(WaitDialog, NoSecondTaskStartsWhileOneRuns) {
 }
 
 // The task floods the dialog in rounds, each far more reports than any interface could show, made as
-// fast as the task can; after each round it waits for the interface thread to serve its timer once.
-// The dialog merges what it has not shown yet, so the interface thread never has more than one
-// delivery to make. A dialog whose calls pile up keeps that thread busy with a round's backlog: the
-// flood then ends at the round's deadline, and the test fails within seconds.
+// fast as the task can; after each round it waits until the interface thread has served its timer
+// once. The dialog merges what it has not shown yet, so the interface thread never has more than one
+// delivery to make: once a round's last report is made, at most that one delivery is left before the
+// thread is free again. A dialog whose calls pile up leaves it a round's backlog, thousands of
+// deliveries that keep it from everything else. Both are counted, not timed, so a busy machine only
+// makes the test slower.
 TEST(WaitDialog, ProgressFloodDoesNotStallTheInterface) {
     constexpr int ROUNDS = 20;
     constexpr long ROUND_REPORTS = 50000;
@@ -214,6 +216,21 @@ TEST(WaitDialog, ProgressFloodDoesNotStallTheInterface) {
     CTestTask task;
     std::atomic<int> ticks{0};
     std::atomic<long> reports{0};  // reports made: each is counted once the task has made it
+    // The calls the interface thread has taken from its queue for the dialog (progress deliveries;
+    // the worker's end comes after the last round).
+    std::atomic<long> deliveries{0};
+    struct CDeliveryCount : QObject {
+        QObject* dialog;
+        std::atomic<long>* count;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (watched == dialog && event->type() == QEvent::MetaCall)
+                ++*count;
+            return false;
+        }
+    } counter;
+    counter.dialog = &dialog;
+    counter.count = &deliveries;
+    qApp->installEventFilter(&counter);
     long reportedAtLastTick = 0;
     std::vector<std::string> lagging;
     QTimer ticker;
@@ -235,6 +252,7 @@ TEST(WaitDialog, ProgressFloodDoesNotStallTheInterface) {
     });
     ticker.start(1);
     int rounds = 0;
+    std::vector<std::string> backlogs;
     task.m_body = [&](CTestTask& t) {
         char text[32];
         long n = 0;
@@ -244,15 +262,22 @@ TEST(WaitDialog, ProgressFloodDoesNotStallTheInterface) {
                 t.Report(text, static_cast<int>(n % 101));
                 reports.store(n);
             }
+            const long deliveredAtRoundEnd = deliveries.load();
             const int ticked = ticks.load();
-            if (!WaitUntil([&] { return ticks.load() > ticked; }, std::chrono::seconds(3)))
+            if (!WaitUntil([&] { return ticks.load() > ticked; }, std::chrono::seconds(240)))
                 return;
+            const long backlog = deliveries.load() - deliveredAtRoundEnd;
+            if (backlog > 1)
+                backlogs.push_back("round " + std::to_string(rounds) + ": " + std::to_string(backlog));
         }
     };
     dialog.SetProcess(&task);
     dialog.DoModal();
     ticker.stop();
-    EXPECT_EQ(rounds, ROUNDS) << "the interface thread did not serve its timer within 3 s of a round's end";
+    qApp->removeEventFilter(&counter);
+    EXPECT_EQ(rounds, ROUNDS) << "the interface thread did not serve its timer within 4 minutes of a round's end";
+    EXPECT_TRUE(backlogs.empty()) << backlogs.size() << " rounds left the interface thread more than one "
+                                  << "delivery to make, the first " << backlogs.front();
     EXPECT_TRUE(lagging.empty()) << lagging.size() << " ticks behind, the first " << lagging.front();
     EXPECT_EQ(dialog.GetText(), QString("Step %1").arg(reports.load()));
 }

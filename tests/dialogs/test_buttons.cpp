@@ -11,6 +11,7 @@
 #include "dialogs/ColoredButton.h"
 #include "dialogs/FlatButton.h"
 #include "tests/app/escape_keys.h"
+#include "tests/EventBound.h"
 
 namespace {
 // A parent that records the notifications, commands and messages its controls send it.
@@ -110,7 +111,7 @@ TEST(ColoredButton, EscCancelsOnlyWhenPressedAndReleasedOnTheButton) {
         other->move(0, 40);
         parent.show();
         parent.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&parent));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&parent, testwait::kEventBound));
         CScriptedChooser chooser;
         esctest::EscapeOn(button, other, between);
         EXPECT_EQ(parent.commands, between == Between::NOTHING ? std::vector<int>{IDCANCEL} : std::vector<int>{});
@@ -141,7 +142,7 @@ TEST(FlatButton, HoverRaisesPushedStaysAndDisabledHoverIgnoresThePointer) {
     parent.resize(100, 100);
     auto* button = new CFlatButton(&parent);
     parent.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent, testwait::kEventBound));
     MoveOver(button, QPoint(5, 5));
     EXPECT_EQ(button->GetState(), CFlatButton::STATE_RAISED);
     ASSERT_FALSE(parent.codes.empty());

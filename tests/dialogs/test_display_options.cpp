@@ -26,6 +26,7 @@
 #include "model/Molecule.h"
 #include "model/PropertyManager.h"
 #include "model/RenderingContext.h"
+#include "tests/EventBound.h"
 
 using PM = CPropertyManager;
 
@@ -273,7 +274,7 @@ TEST_F(DisplayOptions, EnterOnARowsControlIsTheDialogsOK) {
         app.Clear();
         dialog.show();
         dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, testwait::kEventBound));
         c.control->setFocus();
         ASSERT_TRUE(c.control->hasFocus());
         QTest::keyClick(c.control, Qt::Key_Return);

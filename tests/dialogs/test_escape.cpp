@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -15,6 +17,7 @@
 #include <string>
 
 #include "app/controls/NotifyButton.h"
+#include "app/controls/NotifyCombo.h"
 #include "app/controls/NotifyEdit.h"
 #include "app/controls/NumericEdit.h"
 #include "app/document/DisplayOptionsListener.h"
@@ -24,10 +27,12 @@
 #include "dialogs/ModelOptionsPages.h"
 #include "dialogs/NetworkSettingsDialog.h"
 #include "dialogs/OpenNMRDialog.h"
+#include "dialogs/PDBDialog.h"
 #include "dialogs/SetDelayDialog.h"
 #include "model/RenderingContext.h"
 #include "recording_host.h"
 #include "tests/app/escape_keys.h"
+#include "tests/EventBound.h"
 
 namespace {
 
@@ -110,6 +115,12 @@ const struct {
              std::move(dialog), [](CLoadFromPDBDialog& d) { return d.GetEdit(); },
              [](CLoadFromPDBDialog& d) { return d.GetCheck(); });
      }},
+    {"PDB data, Find",
+     [](CHosts&) {
+         return Shown<CPDBDialog>(
+             std::make_unique<CPDBDialog>(), [](CPDBDialog& d) { return d.GetFindEdit(); },
+             [](CPDBDialog& d) { return d.GetTextEdit(); });
+     }},
     {"Open NMR, File", [](CHosts&) { return OpenNMR([](COpenNMRDialog& d) { return d.GetPathEdit(); }); }},
     {"Open NMR, structure number",
      [](CHosts&) { return OpenNMR([](COpenNMRDialog& d) { return d.GetNumberField()->GetEdit(); }); }},
@@ -127,7 +138,7 @@ TEST(DialogEscape, EscOnAFieldCancelsItsDialogOnlyWhenItsPressCameToTheField) {
             COpened opened = d.open(hosts);
             QWidget* dialog = opened.dialog.get();
             dialog->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog, testwait::kEventBound));
             auto* field = qobject_cast<QLineEdit*>(opened.field);
             ASSERT_NE(field, nullptr);
             field->setFocus();
@@ -141,5 +152,34 @@ TEST(DialogEscape, EscOnAFieldCancelsItsDialogOnlyWhenItsPressCameToTheField) {
                 EXPECT_EQ(field->text(), "7");
             }
         }
+    }
+}
+
+// The PDB data window is no dialog, but Esc closes it as it ends the dialogs: pressed on any of its
+// controls (on the find field by the rule above). The window is freed once closed.
+TEST(DialogEscape, EscOnAnyControlOfThePDBDataWindowClosesIt) {
+    const struct {
+        const char* name;
+        std::function<QWidget*(CPDBDialog&)> control;
+    } controls[] = {
+        {"text", [](CPDBDialog& d) -> QWidget* { return d.GetTextEdit(); }},
+        {"molecule list", [](CPDBDialog& d) -> QWidget* { return d.GetCombo(); }},
+        {"Close button", [](CPDBDialog& d) -> QWidget* { return d.findChild<QPushButton*>(); }},
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.name);
+        QPointer<CPDBDialog> window = new CPDBDialog();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, testwait::kEventBound));
+        QWidget* control = c.control(*window);
+        ASSERT_NE(control, nullptr);
+        control->setFocus();
+        ASSERT_TRUE(control->hasFocus());
+        QTest::keyClick(control, Qt::Key_Escape);
+        EXPECT_FALSE(window && window->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(window.isNull());
+        delete window.data();
     }
 }

@@ -277,6 +277,29 @@ TEST_F(ModelOptionsDialog, ResidueRangesInTheChainsNumbers) {
     EXPECT_EQ(residues->GetList()->item(row)->text(), "B: Residue range from 201 to 212");
 }
 
+// Without a molecule the Residues page has no chain to show, yet numbers typed into its fields go on
+// Cancel as they do with one: shown again, the fields show what they showed before.
+TEST_F(ModelOptionsDialog, NumbersTypedOnTheResiduesPageWithoutAMoleculeGoOnCancel) {
+    CVector_CNode none;
+    Open(&none);
+    m_dialog->GetTabs()->setCurrentIndex(CModelOptionsDialog::RESIDUES);
+    CModelOptionsDialog_Residues* residues = m_dialog->GetResiduesPage();
+    CNumericEdit* const fields[] = {residues->GetFirstField(), residues->GetLastField()};
+    const std::string shown[] = {fields[0]->GetEdit()->text().toStdString(), fields[1]->GetEdit()->text().toStdString()};
+    for (CNumericEdit* field : fields) {
+        field->GetEdit()->setFocus();
+        field->GetEdit()->selectAll();
+        QTest::keyClicks(field->GetEdit(), "7");
+        ASSERT_EQ(field->GetEdit()->text().toStdString(), "7");
+        ASSERT_NE(shown[field == fields[1]], "7");
+    }
+    QTest::mouseClick(m_dialog->GetCancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(m_dialog->isVisible());
+    m_dialog->show();
+    EXPECT_EQ(fields[0]->GetEdit()->text().toStdString(), shown[0]);
+    EXPECT_EQ(fields[1]->GetEdit()->text().toStdString(), shown[1]);
+}
+
 TEST_F(ModelOptionsDialog, ModelsOfTheScene) {
     CLoadedMolecules loaded("1ubq.pdb");
     loaded.Add("133d.pdb");

@@ -10,6 +10,7 @@
 #include "dialogs/OptionsDialog.h"
 #include "recording_host.h"
 #include "tests/app/recorded_messages.h"
+#include "tests/EventBound.h"
 
 namespace {
 void Type(QLineEdit* edit, const char* text) {
@@ -100,7 +101,7 @@ TEST_F(OptionsDialog, OkAppliesAndCancelKeepsTheNewColour) {
 
     m_dialog.show();
     m_dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_dialog, testwait::kEventBound));
     Type(Edit(COptionsDialog::ID_DETAIL_LEVEL), "25");
     Type(Edit(COptionsDialog::ID_MODEL_SCALE), "-4.5");
     Type(Edit(COptionsDialog::ID_ROTATION_SPEED), "1.2");

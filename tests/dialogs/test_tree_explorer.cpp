@@ -14,6 +14,7 @@
 #include "model/Atom.h"
 #include "model/Chain.h"
 #include "model/Residue.h"
+#include "tests/EventBound.h"
 #include "tests/model/test_pdb_files.h"
 
 namespace {
@@ -190,7 +191,7 @@ TEST(TreeExplorer, ClicksOnItemsMarkThemAsTheModeSays) {
         CMoleculeTreeDialog dialog(nullptr, nullptr);
         dialog.SetMolecules(&scene);
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, testwait::kEventBound));
         dialog.OnToolButton(c.mode);
         dialog.OnToolButton(CMoleculeTreeDialog::EXPAND_TWO_ID);
         CTreeCtrlEx* tree = dialog.GetTree();

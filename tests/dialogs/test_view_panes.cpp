@@ -13,6 +13,7 @@
 #include "app/document/SpinDelayHost.h"
 #include "dialogs/SetDelayDialog.h"
 #include "dialogs/TableView.h"
+#include "tests/EventBound.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST(TableView, BackgroundAndScrollBars) {
     CTableView view;
     view.resize(420, 150);
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, testwait::kEventBound));
     view.SetBackgroundColor(0xFAFFF3);
     view.SetHorizontalMargin(10);
     view.SetVerticalMargin(10);
@@ -95,7 +96,7 @@ TEST(TableView, HeightToShowRowsFitsTheTableInItsFont) {
         for (const int h : {height, height - 1}) {
             view.resize(420, h);
             view.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, testwait::kEventBound));
             view.viewport()->repaint();
             EXPECT_EQ(view.verticalScrollBar()->maximum() == 0, h == height) << h;
         }

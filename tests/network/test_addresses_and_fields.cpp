@@ -54,6 +54,13 @@ TEST(NetworkAddress, BuildsScriptURLsWithThePortAndOnlyHttpOrHttps) {
         {"example.org", 65536, "/a", nullptr},
         {"example.org", 65535, "/a", "http://example.org:65535/a"},
         {"exa mple.org", 80, "/a", nullptr},
+        {"a_b.example.org", 80, "/a", nullptr},
+        // Every label holds a character; a trailing dot ends a fully qualified name.
+        {"zentrio..example.org", 80, "/a", nullptr},
+        {".example.org", 80, "/a", nullptr},
+        {"example.org..", 80, "/a", nullptr},
+        {".", 80, "/a", nullptr},
+        {"zentrio.example.org.", 80, "/a", "http://zentrio.example.org.:80/a"},
         {"example.org/evil?", 80, "/a", nullptr},
         {"", 80, "/a", nullptr},
         {"example.org", 80, "cgi-bin/a", nullptr},
@@ -82,7 +89,7 @@ TEST(NetworkAddress, ReadsTheArchiveLocationAndPlacesEntriesInItsDividedTree) {
     EXPECT_TRUE(location.m_bFtp);
     EXPECT_EQ(ArchiveDirectory(location, "4jsv"), "ftp://127.0.0.1:2121/pub/js/");
     for (const char* bad : {"file:///tmp/", "gopher://x/", "/tmp/archive", "http://x:0/", "http://x:99999/",
-                            "http://x/a b/", "http://x/../"}) {
+                            "http://x/a b/", "http://x/../", "http://files..example.org/pdb/"}) {
         SCOPED_TRACE(bad);
         std::string error;
         EXPECT_FALSE(ParseArchiveLocation(bad, &location, &error));

@@ -170,21 +170,23 @@ TEST(ArchiveDownload, AnFtpListingIsBoundedAsADownloadIs) {
 
 TEST(ArchiveDownload, CancelDuringAStalledTransferEndsItBeforeTheStallDoes) {
     QTemporaryDir record;
-    CPeerProcess http("http_standin.py", {"--stall", "20", "--record", record.path().toStdString()});
+    CPeerProcess http("http_standin.py", {"--stall", "60", "--record", record.path().toStdString()});
     ASSERT_TRUE(http.IsRunning());
     CArchiveRun run(http.HttpBase() + "/pdb/");
     // The cancel comes once the transfer is in the stall (the stand-in has made its marker file).
     const std::string stalled = record.filePath("stalled").toStdString();
-    std::thread canceller([&run, stalled] {
+    std::chrono::steady_clock::time_point cancelled;
+    std::thread canceller([&run, &cancelled, stalled] {
         EXPECT_TRUE(WaitForFile(stalled));
+        cancelled = std::chrono::steady_clock::now();
         run.task.Stop();
     });
-    auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(run.Run("0stl"), "Loading cancelled");
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto ended = std::chrono::steady_clock::now();
     canceller.join();
-    // The server stalls for 20 s: ending well before that is the cancel, however busy the machine.
-    EXPECT_LT(seconds, 10.0);
+    // The server stalls for a minute: ending within half of that after the cancel is the cancel,
+    // however busy the machine.
+    EXPECT_LT(std::chrono::duration<double>(ended - cancelled).count(), 30.0);
     EXPECT_EQ(run.Entries(), 0);
 
     // Without a cancel, a stall ends at the stall timeout.

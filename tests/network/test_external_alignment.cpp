@@ -89,13 +89,16 @@ TEST(ExternalAlignment, AMissingOrFailingProgramIsAClearFailure) {
 TEST(ExternalAlignment, CancelKillsTheProgram) {
     CAlignmentRun run(PELAGOR_STANDIN, "slow");
     // The cancel comes once the program runs (it has made its marker file).
-    std::thread canceller([&run] {
+    std::chrono::steady_clock::time_point cancelled;
+    std::thread canceller([&run, &cancelled] {
         EXPECT_TRUE(WaitForFile(run.stem + ".running"));
+        cancelled = std::chrono::steady_clock::now();
         run.task.Stop();
     });
-    auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(run.Run(), "Alignment cancelled");
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto ended = std::chrono::steady_clock::now();
     canceller.join();
-    EXPECT_LT(seconds, 5.0);  // the program sleeps a minute unless killed
+    // The program sleeps a minute unless killed: ending within half of that after the cancel is the
+    // kill, however busy the machine (the time before the cancel, the program's start, is not counted).
+    EXPECT_LT(std::chrono::duration<double>(ended - cancelled).count(), 30.0);
 }

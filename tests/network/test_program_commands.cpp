@@ -224,9 +224,9 @@ TEST_F(ProgramCommands, CEAlignmentShowsBothChainsAlignedOrTheServersError) {
     EXPECT_EQ(Title(), "CE Alignment 1UBQ_A vs. 3AL1_B - Quorvane Zentrio");
     EXPECT_TRUE(RecordedMessages().empty());
 
-    // The server's error is shown; the alignment shown before stays.
+    // The server's error is shown, named as the CE request's; the alignment shown before stays.
     AlignByCE("err1", "", "3al1", "");
-    EXPECT_EQ(LastMessage(), " No such chain in 1XYZ");
+    EXPECT_EQ(LastMessage(), "The CE request failed:\n No such chain in 1XYZ");
     EXPECT_EQ(Molecules(), 2);
     EXPECT_EQ(m_app.GetAlignments()->Size(), 1);
 
@@ -234,6 +234,60 @@ TEST_F(ProgramCommands, CEAlignmentShowsBothChainsAlignedOrTheServersError) {
     m_app.m_nPort = FreePort();
     AlignByCE("1ubq", "A", "3al1", "B");
     EXPECT_NE(LastMessage().indexOf("onnect"), -1) << LastMessage().toStdString();
+}
+
+// A request that fails leaves its form open with what was typed, and its message names the request:
+// the user corrects what was wrong and sends it again, or cancels. The form closes once the request
+// has brought its results.
+TEST_F(ProgramCommands, AFailedRequestLeavesItsFormOpenWithWhatWasTyped) {
+    // CE: the server knows no such chain; with the first entry corrected, the request brings the alignment.
+    bool retried = false;
+    Run<CTwoChainsSpecifierByCEDialog>(ID_FILE_ALIGN_CE, [&](CTwoChainsSpecifierByCEDialog* d) {
+        QTest::keyClicks(d->GetPanel(0)->GetChainEdit(), "a");
+        QTest::keyClicks(d->GetPanel(0)->GetPDBEdit(), "err1");
+        QTest::keyClicks(d->GetPanel(1)->GetChainEdit(), "b");
+        QTest::keyClicks(d->GetPanel(1)->GetPDBEdit(), "3al1");
+        d->GetProcessButton()->click();
+        ASSERT_EQ(RecordedMessages().size(), 1u);
+        EXPECT_EQ(LastMessage(), "The CE request failed:\n No such chain in 1XYZ");
+        ASSERT_TRUE(d->isVisible());
+        EXPECT_EQ(d->GetPanel(0)->GetChainEdit()->text(), "A");
+        EXPECT_EQ(d->GetPanel(0)->GetPDBEdit()->text(), "ERR1");
+        EXPECT_EQ(d->GetPanel(1)->GetChainEdit()->text(), "B");
+        EXPECT_EQ(d->GetPanel(1)->GetPDBEdit()->text(), "3AL1");
+        RecordedMessages().clear();
+        d->GetPanel(0)->GetPDBEdit()->setText("1UBQ");
+        d->GetProcessButton()->click();
+        EXPECT_TRUE(RecordedMessages().empty()) << LastMessage().toStdString();
+        EXPECT_FALSE(d->isVisible());
+        retried = true;
+    });
+    ASSERT_TRUE(retried);
+    ASSERT_EQ(Molecules(), 2) << LastMessage().toStdString();
+    EXPECT_EQ(Title(), "CE Alignment 1UBQ_A vs. 3AL1_B - Quorvane Zentrio");
+
+    // Marlind: no server is there; the form stays open with what was typed, and Cancel closes it.
+    m_app.m_nPort = FreePort();
+    const QString alignment = ">a\nMQIF\n>b\nMKIF\n";
+    bool cancelled = false;
+    Run<CLoadDialog>(ID_FILE_MARLIND, [&](CLoadDialog* d) {
+        QTest::keyClicks(d->GetPDBIdEdit(), "1ubq");
+        d->GetAlignmentText()->setPlainText(alignment);
+        d->GetProcessButton()->click();
+        ASSERT_EQ(RecordedMessages().size(), 1u);
+        EXPECT_TRUE(LastMessage().startsWith("The Marlind request failed:\n")) << LastMessage().toStdString();
+        EXPECT_NE(LastMessage().indexOf("onnect"), -1) << LastMessage().toStdString();
+        ASSERT_TRUE(d->isVisible());
+        EXPECT_EQ(d->GetPDBIdEdit()->text(), "1ubq");
+        EXPECT_EQ(d->GetAlignmentText()->toPlainText(), alignment);
+        d->GetCancelButton()->click();
+        EXPECT_FALSE(d->isVisible());
+        cancelled = true;
+    });
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_EQ(Molecules(), 2);
+    EXPECT_EQ(Title(), "CE Alignment 1UBQ_A vs. 3AL1_B - Quorvane Zentrio");
 }
 
 TEST_F(ProgramCommands, MarlindRequestBringsTheModelledStructures) {
@@ -491,7 +545,7 @@ TEST_F(ProgramCommands, AnUnreadableUserFileStopsTheCERequestOnlyWhenItIsTheTick
         const char* message;  // empty: the request went and its result came
         int molecules;
     } cases[] = {
-        {true, "The request was not sent: the file ", 0},
+        {true, "The CE request failed:\nThe request was not sent: the file ", 0},
         {false, "", 2},
     };
     for (const auto& c : cases) {

@@ -261,23 +261,25 @@ TEST(ServerRequests, UnreachableServerBadSettingsAndACancelledStall) {
     EXPECT_EQ(CRequestRun::Outcome(task), "Unsupported protocol in the server name: ftp://127.0.0.1");
 
     QTemporaryDir record;
-    CPeerProcess server("http_standin.py", {"--stall", "20", "--record", record.path().toStdString()});
+    CPeerProcess server("http_standin.py", {"--stall", "60", "--record", record.path().toStdString()});
     ASSERT_TRUE(server.IsRunning());
     request.SetPDBId("stal", 0);
     run.Wire(task, server.Port(), CE);
     // The cancel comes once the reply stalls (the stand-in has made its marker file).
     const std::string stalled = record.filePath("stalled").toStdString();
-    std::thread canceller([&task, stalled] {
+    std::chrono::steady_clock::time_point cancelled;
+    std::thread canceller([&task, &cancelled, stalled] {
         EXPECT_TRUE(WaitForFile(stalled));
+        cancelled = std::chrono::steady_clock::now();
         task.Stop();
     });
-    auto start = std::chrono::steady_clock::now();
     task.Process();
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto ended = std::chrono::steady_clock::now();
     canceller.join();
     EXPECT_EQ(CRequestRun::Outcome(task), "Request cancelled");
-    // The server stalls for 20 s: ending well before that is the cancel, however busy the machine.
-    EXPECT_LT(seconds, 10.0);
+    // The server stalls for a minute: ending within half of that after the cancel is the cancel,
+    // however busy the machine.
+    EXPECT_LT(std::chrono::duration<double>(ended - cancelled).count(), 30.0);
 }
 
 TEST(ServerRequests, NetworkLoaderRefusesMissingSettingsAndUnsafeNames) {

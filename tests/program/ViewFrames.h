@@ -12,11 +12,12 @@
 #include "shell/MainFrame.h"
 #include "shell/ProteinApp.h"
 #include "view/ProteinView.h"
+#include "tests/EventBound.h"
 
 namespace programtest {
 
 // The longest any of these waits: far beyond what a loaded machine needs (milliseconds).
-constexpr int kEventBound = 30000;
+using testwait::kEventBound;
 
 // Starts the program with its config.dat in folder and file named on its command line, and waits
 // until the main window is shown; its 3D view, null when the start or the window failed.
@@ -25,7 +26,7 @@ inline CProteinView* StartInWindow(CProteinApp& app, const QTemporaryDir& folder
     if (!app.InitInstance({"protein", QString::fromStdString(file)}))
         return nullptr;
     CMainFrame* frame = app.GetMainFrame();
-    if (!QTest::qWaitForWindowExposed(frame))
+    if (!QTest::qWaitForWindowExposed(frame, kEventBound))
         return nullptr;
     return qobject_cast<CProteinView*>(frame->GetUpperPane());
 }

@@ -41,7 +41,7 @@ protected:
             GTEST_SKIP() << "needs a display (run under xvfb-run)";
         ProgramAppTest::SetUp();
         CProteinApp& app = Start({"protein", UBQ});
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(app.GetMainFrame()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(app.GetMainFrame(), programtest::kEventBound));
         m_pView = app.GetProteinView();
         ASSERT_NE(m_pView, nullptr);
         ASSERT_TRUE(programtest::WaitForFirstSizing(app.GetMainFrame()));

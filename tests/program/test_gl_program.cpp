@@ -48,7 +48,7 @@ TEST(ProgramWindow, OpensAFileIntoTheView) {
     app.SetConfigPath(dir.filePath("config.dat").toStdString());
     ASSERT_TRUE(app.InitInstance({"protein", QString::fromStdString(Ubq())}));
     CMainFrame* frame = app.GetMainFrame();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame, programtest::kEventBound));
     EXPECT_EQ(frame->windowTitle(), QString::fromStdString(Ubq() + " - Quorvane Zentrio"));
 
     CProteinDoc* doc = app.GetDocument();

@@ -25,6 +25,7 @@
 #include "dialogs/EntityControls.h"
 #include "tests/app/recorded_messages.h"
 #include "tests/app/when_ready.h"
+#include "tests/EventBound.h"
 #include "view/ProteinView.h"
 
 namespace {
@@ -45,13 +46,13 @@ TEST(ProgramSurfaces, TheElectrostaticSurfaceOfUbiquitin) {
     app.m_pszTmpDir = dir.filePath("tmp").toStdString() + "/";
     CMainFrame* frame = app.GetMainFrame();
     frame->resize(1000, 800);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame, testwait::kEventBound));
     auto* view = qobject_cast<CProteinView*>(frame->GetUpperPane());
     ASSERT_NE(view, nullptr);
 
     app.OnCommand(ZentrioCommands::ID_VIEW_DISPLAY);
     CDisplayOptionsDialog* dialog = app.GetDisplayOptionsDialog();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog, testwait::kEventBound));
     CDisplayStylePanelDialog* row = nullptr;
     for (CDisplayStylePanelDialog* r : dialog->GetPanels())
         if (r->GetCaption()->text() == "Molecule surface")
@@ -101,7 +102,7 @@ TEST(ProgramSurfaces, TheElectrostaticSurfaceOfUbiquitin) {
         // The display as the user sees it, with the dialog open beside the window.
         dialog->show();
         dialog->move(frame->geometry().right() - dialog->width() / 2, frame->y() + 40);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, testwait::kEventBound));
         QGuiApplication::primaryScreen()->grabWindow(0).save(QString(shots) + "/screen.png");
     }
 }

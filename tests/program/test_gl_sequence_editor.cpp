@@ -33,6 +33,7 @@
 #include "model/formats/AlignmentFile.h"
 #include "seqpanel/ISeqPanel.h"
 #include "tests/app/recorded_messages.h"
+#include "tests/EventBound.h"
 #include "tests/seqpanel/editor_fixtures.h"
 #include "tests/seqpanel/grid_cells.h"
 
@@ -100,7 +101,7 @@ TEST(ProgramSequenceEditor, EditsFourJsvChainsAndHandsThemBack) {
     command->trigger();
     QWidget* editor = FindWindow("Sequence editor");
     ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor, testwait::kEventBound));
     editor->resize(900, 420);
     QApplication::processEvents();
     auto* grid = editor->findChild<QWidget*>("sequenceGrid");

@@ -25,6 +25,7 @@
 #include "model/Residue.h"
 #include "model/align/Alignment.h"
 #include "seqpanel/ISeqPanel.h"
+#include "tests/EventBound.h"
 #include "tests/seqpanel/seq_fixtures.h"
 #include "tests/TestData.h"
 
@@ -85,7 +86,7 @@ TEST(ProgramSequenceViewer, SelectionGoesBothWaysBetweenViewerAndModel) {
     command->trigger();
     QWidget* viewer = FindWindow("Sequence viewer");
     ASSERT_NE(viewer, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer, testwait::kEventBound));
     auto* grid = viewer->findChild<QWidget*>("sequenceGrid");
     auto* search = viewer->findChild<QLineEdit*>("sequenceSearch");
     auto* apply = viewer->findChild<QPushButton*>("applyButton");
@@ -177,7 +178,7 @@ TEST(ProgramSequenceViewer, ShowsALargeEntryAndAPairwiseAlignment) {
     app->OnModelChanged();
     app->GetMainFrame()->GetAction(ZentrioCommands::ID_WINDOW_SEQUENCE_VIEWER)->trigger();
     QWidget* viewer = FindWindow("Sequence viewer");
-    ASSERT_TRUE(viewer && QTest::qWaitForWindowExposed(viewer));
+    ASSERT_TRUE(viewer && QTest::qWaitForWindowExposed(viewer, testwait::kEventBound));
     viewer->resize(900, 400);
     QApplication::processEvents();
 
@@ -195,7 +196,7 @@ TEST(ProgramSequenceViewer, ShowsALargeEntryAndAPairwiseAlignment) {
     // The options and the visible-and-hidden windows open from the toolbar.
     viewer->findChild<QPushButton*>("toolbarButton1009")->click();
     QWidget* options = FindWindow("Options");
-    ASSERT_TRUE(options && QTest::qWaitForWindowExposed(options));
+    ASSERT_TRUE(options && QTest::qWaitForWindowExposed(options, testwait::kEventBound));
     SaveScreenshot(options, "viewer_options");
     ASSERT_NE(options->findChild<QTabBar*>(), nullptr);
     options->findChild<QTabBar*>()->setCurrentIndex(1);
@@ -204,7 +205,7 @@ TEST(ProgramSequenceViewer, ShowsALargeEntryAndAPairwiseAlignment) {
     options->close();
     viewer->findChild<QPushButton*>("toolbarButton1010")->click();
     QWidget* visibility = FindWindow("Visible and hidden");
-    ASSERT_TRUE(visibility && QTest::qWaitForWindowExposed(visibility));
+    ASSERT_TRUE(visibility && QTest::qWaitForWindowExposed(visibility, testwait::kEventBound));
     SaveScreenshot(visibility, "viewer_visibility");
     visibility->close();
     viewer->findChild<QPushButton*>("cancelButton")->click();

@@ -50,6 +50,7 @@
 #include "seqpanel/SeqFlatButton.h"
 #include "seqpanel/SeqNotifyButton.h"
 #include "tests/basekit/file_permissions_hold.h"
+#include "tests/EventBound.h"
 
 namespace {
 using D = CSeqEditorDialog;
@@ -82,7 +83,7 @@ struct CEditorFixture {
     void Show() {
         editor->SetAlignmentStore(store.get());
         editor->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(editor.get(), testwait::kEventBound));
         Grid()->InvalidateCells(true);
     }
     CSeqEditorCtrl* Grid() const { return editor->GetGrid(); }

@@ -10,6 +10,7 @@
 #include "seq_fixtures.h"
 #include "seqpanel/AminoAcidListCtrl.h"
 #include "seqpanel/MoleculeListElement.h"
+#include "tests/EventBound.h"
 
 namespace {
 using S = CListElementProperties;
@@ -32,7 +33,7 @@ struct CGridFixture {
         grid.resize(size);
         grid.SetMolecules(&vector);
         grid.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&grid, testwait::kEventBound));
     }
     S* Settings() const { return grid.GetSettings(); }
     // Centre of a cell of a row's symbol line, in grid pixels.
@@ -183,7 +184,7 @@ TEST(SeqGrid, PaintsOnlyTheRowsInView) {
         grid.AppendRow(rows.back());
     }
     grid.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid, testwait::kEventBound));
     grid.InvalidateCells(true);
     grid.grab();
     const int perRow = 2 * grid.GetSettings()->GetCellHeight();

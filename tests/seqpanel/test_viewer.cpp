@@ -25,6 +25,7 @@
 #include "seqpanel/SeqEditorDialog.h"
 #include "seqpanel/SeqFlatButton.h"
 #include "seqpanel/SeqNotifyButton.h"
+#include "tests/EventBound.h"
 
 namespace {
 using D = CAminoAcidListDlg;
@@ -75,7 +76,7 @@ struct CViewerFixture {
     void ShowLoaded() {
         Panel().SetMolecules(&molecules);
         viewer->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(viewer.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(viewer.get(), testwait::kEventBound));
     }
     int Marked() const {
         int marked = 0;
@@ -255,7 +256,7 @@ TEST(SeqViewer, CancelAndEscDropMarksInEveryRowAndLeaveTheModel) {
 
     // Esc released on the OK button cancels the same way.
     viewer.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer, testwait::kEventBound));
     grid->GetRow(0)->SelectCells(0, 0, 3, 0, 1, 3);
     viewer.GetOKButton()->setFocus();
     QTest::keyClick(viewer.GetOKButton(), Qt::Key_Escape);
@@ -355,7 +356,7 @@ TEST(SeqWindows, TabWalksTheControlsInOrderAndEscCancels) {
     for (CBaseSeqDialog* window : {static_cast<CBaseSeqDialog*>(&viewer), static_cast<CBaseSeqDialog*>(&editor)}) {
         SCOPED_TRACE(window->windowTitle().toStdString());
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window, testwait::kEventBound));
         // The controls that take Tab, in the order the window makes them: the enabled toolbar buttons
         // left to right, the enabled push buttons left to right, then the search field.
         const std::vector<QWidget*> toolbar = EnabledLeftToRight<seqpanel::CFlatButton>(window);
@@ -382,7 +383,7 @@ TEST(SeqWindows, TabWalksTheControlsInOrderAndEscCancels) {
                                  static_cast<QWidget*>(window->GetSearchField())}) {
             SCOPED_TRACE(name(control));
             window->show();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window, testwait::kEventBound));
             control->setFocus();
             QTest::keyPress(control, Qt::Key_Escape);
             order.front()->setFocus();

@@ -37,6 +37,7 @@
 #include "tests/app/program_fixtures.h"
 #include "tests/shell/program_app_fixture.h"
 #include "tests/app/recorded_messages.h"
+#include "tests/basekit/file_permissions_hold.h"
 
 using namespace ZentrioCommands;
 
@@ -494,6 +495,34 @@ TEST_F(ProgramApp, SettingsMessagesNameAFolderThatIsNotUtf8ByItsBytes) {
     EXPECT_EQ(EncodeNativePath(RecordedMessages()[1].text).toStdString(),
               "The settings file " + m_config +
                   " could not be read at start-up and is left as it is:\nthe settings of this run are not saved.");
+}
+
+// A write of the settings that fails in a folder whose name is not UTF-8 names the folder by its bytes,
+// as every other path the program shows: in the file's path, and in the reason, which names it where
+// the folder refused what the write needed. Here the folder takes no new file: the file is written in
+// place, and no copy of its old contents can be made, there or in the program's folder for them.
+TEST_F(ProgramApp, ASettingsWriteThatFailsNamesAFolderThatIsNotUtf8ByItsBytes) {
+    const std::string folder = m_dir.path().toStdString() + "/n\xE4me";
+    const std::string spare = m_dir.path().toStdString() + "/spare";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const CFolderRemovedAtScopeEnd removed(folder);  // QTemporaryDir does not see names that are not UTF-8
+    ASSERT_EQ(::mkdir(spare.c_str(), 0500), 0);
+    m_config = folder + "/config.dat";
+    CProteinApp& app = Start();
+    ASSERT_EQ(::chmod(folder.c_str(), 0500), 0);
+    CFileReplacement::SetSpareFolder(spare);
+    RecordedMessages().clear();
+    {
+        CFilePermissionsHold hold;  // root too meets the folders' permissions
+        EXPECT_FALSE(app.SaveSettings());
+    }
+    CFileReplacement::SetSpareFolder("");
+    ::chmod(folder.c_str(), 0700);
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_EQ(EncodeNativePath(RecordedMessages()[0].text).toStdString(),
+              "Cannot write the settings file " + m_config + ":\nPermission denied in " + folder +
+                  ", Permission denied in " + spare +
+                  "; no copy of the old contents could be kept, so the file was left as it was");
 }
 
 TEST_F(ProgramApp, StoredSettingsReachTheDocument) {

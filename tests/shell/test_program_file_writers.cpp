@@ -110,7 +110,7 @@ protected:
              [this](const QString& path, QString* error) {
                  std::string reason;
                  const bool done = m_settings.WriteFile(EncodeNativePath(path).toStdString(), &reason);
-                 *error = QString::fromStdString(reason);
+                 *error = DecodeNativePath(QByteArray::fromStdString(reason));
                  return done;
              }},
             {"entry.pdb", [this](const QString& path, QString*) { return m_window->SaveTo(path); }, true},

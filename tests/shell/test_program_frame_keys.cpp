@@ -7,6 +7,7 @@
 #include <QSplitter>
 #include <QTest>
 
+#include "tests/EventBound.h"
 #include "tests/shell/program_app_fixture.h"
 
 using ProgramFrameKeys = ProgramAppTest;
@@ -14,7 +15,7 @@ using ProgramFrameKeys = ProgramAppTest;
 TEST_F(ProgramFrameKeys, F6AndShiftF6MoveTheFocusBetweenTheViewAndTheTableWrappingRound) {
     CMainFrame* frame = Start().GetMainFrame();
     frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame, testwait::kEventBound));
     QWidget* view = frame->GetUpperPane();
     QWidget* table = frame->GetTableView();
     const auto name = [&](QWidget* w) -> std::string {

@@ -39,6 +39,7 @@
 #include "model/colour/ColorManager.h"
 #include "tests/app/program_fixtures.h"
 #include "tests/app/recorded_messages.h"
+#include "tests/EventBound.h"
 #include "tests/TestData.h"
 
 using namespace ZentrioCommands;
@@ -306,7 +307,7 @@ TEST_F(ProgramOptions, ATypedValueCancelledWithEscGivesWayToTheValueInForce) {
         SCOPED_TRACE(row.name);
         Action(row.command)->trigger();
         row.dialog->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(row.dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(row.dialog, testwait::kEventBound));
         QLineEdit* field = row.field();
         const std::string shown = field->text().toStdString();
         if (row.inForce) {

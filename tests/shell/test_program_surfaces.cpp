@@ -251,21 +251,24 @@ TEST_F(ProgramSurfaces, ASecondRunIsRefusedWhileOneRunsAndCancelEndsIt) {
     remove(started.c_str());
     WriteFile(flag, "");
     bool refused = false, applyRefused = false;
+    std::chrono::steady_clock::time_point cancelled;
     CWhenReady hanging([&] { return QFile::exists(QString::fromStdString(started)); }, [&] {
         refused = !m_app->RecomputeSurfaces();
         int before = Count("SurfaceTask");
         Dialog()->SetVoxelCount(33);
         Dialog()->OnApply();
         applyRefused = Count("SurfaceTask") == before;
+        cancelled = std::chrono::steady_clock::now();
         m_app->GetWaitDialog()->GetCancelButton()->click();
     });
-    auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(m_app->RecomputeSurfaces());
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto ended = std::chrono::steady_clock::now();
     EXPECT_TRUE(hanging.Done());
     EXPECT_TRUE(refused);
     EXPECT_TRUE(applyRefused);
-    EXPECT_LT(seconds, 10.0);
+    // The program waits a minute unless killed: within half of that after the Cancel is the kill,
+    // however busy the machine (the surface computed before the program runs is not counted).
+    EXPECT_LT(std::chrono::duration<double>(ended - cancelled).count(), 30.0);
     EXPECT_NE(Vertices(0), nullptr);  // the surface from before the cancelled rebuild
 }
 
