@@ -347,7 +347,7 @@ bool CFileReplacement::WriteInPlace(const std::string& bytes) {
     std::size_t written = 0;
     bool cut = false;
     if (code == 0)
-        code = WriteFully(m_calls, m_fd, bytes.data(), bytes.size(), &written);
+        code = WriteStartingSync(m_calls, m_fd, bytes.data(), bytes.size(), &written);
     // The old contents may be longer than the new.
     if (code == 0) {
         cut = true;

@@ -5,8 +5,10 @@
 #include <linux/fs.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/sendfile.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -33,6 +35,9 @@ int CFileSystemCalls::Deallocate(int fd, off_t offset, off_t size) {
 }
 int CFileSystemCalls::StatFileSystem(int fd, struct statfs* info) { return ::fstatfs(fd, info); }
 int CFileSystemCalls::Sync(int fd) { return ::fsync(fd); }
+int CFileSystemCalls::StartSync(int fd, off_t offset, off_t size) {
+    return ::sync_file_range(fd, offset, size, SYNC_FILE_RANGE_WRITE);
+}
 int CFileSystemCalls::Close(int fd) { return ::close(fd); }
 int CFileSystemCalls::Rename(const char* from, const char* to) { return std::rename(from, to); }
 int CFileSystemCalls::Unlink(const char* path) { return ::unlink(path); }
@@ -40,6 +45,9 @@ int CFileSystemCalls::Link(const char* from, const char* to) {
     return ::linkat(AT_FDCWD, from, AT_FDCWD, to, AT_SYMLINK_FOLLOW);
 }
 int CFileSystemCalls::Clone(int to, int from) { return ::ioctl(to, FICLONE, from); }
+ssize_t CFileSystemCalls::SendFile(int to, int from, off_t offset, std::size_t size) {
+    return ::sendfile(to, from, &offset, size);
+}
 int CFileSystemCalls::Stat(int fd, struct stat* info) { return ::fstat(fd, info); }
 int CFileSystemCalls::StatPath(const char* path, struct stat* info) { return ::stat(path, info); }
 int CFileSystemCalls::LinkStatPath(const char* path, struct stat* info) { return ::lstat(path, info); }
@@ -67,6 +75,20 @@ int WriteFully(CFileSystemCalls& calls, int fd, const char* data, std::size_t si
         size -= static_cast<std::size_t>(n);
         if (written)
             *written += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int WriteStartingSync(CFileSystemCalls& calls, int fd, const char* data, std::size_t size, std::size_t* written) {
+    for (std::size_t done = 0; done < size;) {
+        const std::size_t piece = std::min(size - done, SYNC_AHEAD);
+        if (const int code = WriteFully(calls, fd, data + done, piece, written))
+            return code;
+        done += piece;
+        // The whole file, of which what is on its way already is not started again; the last piece
+        // is left to the sync, so that a cut right after waits for no byte on its way.
+        if (done < size)
+            calls.StartSync(fd, 0, 0);
     }
     return 0;
 }

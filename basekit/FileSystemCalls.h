@@ -36,6 +36,10 @@ public:
     // errno set.
     virtual int StatFileSystem(int fd, struct statfs* info);
     virtual int Sync(int fd);
+    // Starts writing the changed bytes of a range (size 0: up to the end) to the disk without waiting
+    // for them (sync_file_range), so that the Sync that must still follow finds less left to write:
+    // 0, or -1 with errno set. It makes nothing durable.
+    virtual int StartSync(int fd, off_t offset, off_t size);
     virtual int Close(int fd);
     virtual int Rename(const char* from, const char* to);
     virtual int Unlink(const char* path);
@@ -46,6 +50,12 @@ public:
     // anew: btrfs, XFS with reflinks), without writing a data block: 0, or -1 with errno set
     // (EOPNOTSUPP, EXDEV, EINVAL where it cannot).
     virtual int Clone(int to, int from);
+    // Copies up to size bytes of from, read at offset (from's own position stays), to to at its
+    // position, inside the kernel (sendfile): they pass no buffer of the program's and are written
+    // anew, never shared with from's blocks as copy_file_range may share them (a write over from would
+    // then need free blocks that no one counted). The bytes copied, 0 at from's end, or -1 with errno
+    // set (EINVAL, ENOSYS where the kernel or the file systems cannot).
+    virtual ssize_t SendFile(int to, int from, off_t offset, std::size_t size);
     // The state of the open file: 0, or -1 with errno set.
     virtual int Stat(int fd, struct stat* info);
     // The state of the file a path names, its links followed (stat) or not (lstat): 0, or -1 with
@@ -72,6 +82,13 @@ public:
 // Writes all bytes to fd through calls, going on after short writes and interruptions: 0, or the
 // errno (ENOSPC for a write that takes nothing). written, when given, grows by the bytes that landed.
 int WriteFully(CFileSystemCalls& calls, int fd, const char* data, std::size_t size, std::size_t* written = nullptr);
+// How many bytes a long write writes before it starts them on their way to the disk.
+constexpr std::size_t SYNC_AHEAD = std::size_t(1) << 21;
+// Writes all bytes as WriteFully does, and starts each SYNC_AHEAD of them but the last on their way to
+// the disk as soon as they are written (StartSync), so that the disk writes them while the rest is
+// written and the Sync that the caller still makes waits for little more than the last of them.
+int WriteStartingSync(CFileSystemCalls& calls, int fd, const char* data, std::size_t size,
+                      std::size_t* written = nullptr);
 // Syncs fd through calls: 0, or the errno. A sync the file system does not offer (EINVAL) or that a
 // read-only mount makes moot (EROFS) is no failure.
 int SyncFully(CFileSystemCalls& calls, int fd);

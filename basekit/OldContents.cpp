@@ -87,7 +87,9 @@ int COldContents::Make(const std::vector<std::string>& folders, dev_t device, un
 }
 
 // The copy is written where no one takes it for a complete one (unnamed, or under a name of its
-// own kind), synced, and only then given its name; its record, synced too, comes first.
+// own kind), synced, and only then given its name. Its record is written before the copy's bytes,
+// naming the name the copy is to take, and synced just before the copy, while the copy's bytes are on
+// their way to the disk already.
 int COldContents::MakeIn(const std::string& folder, bool away, dev_t device, unsigned long long blocksTheWriteTakes,
                          bool unnamed) {
     // A copy that cannot fit is not begun: filling the disk to its last block, even for a moment,
@@ -117,14 +119,23 @@ int COldContents::MakeIn(const std::string& folder, bool away, dev_t device, uns
                                  O_RDWR, 0600, &partial, PARTIAL_END);
     }
     int code = m_fd < 0 ? errno : 0;
+    // Beside the file, once its folder took the copy, the record in the spare folder.
+    if (code == 0 && !away && MakeBesideRecord(folder) != 0)
+        DropRecord();
+    // The copy takes its length first: a hole at its end needs no byte, and no cut after the bytes
+    // waits for the last of them on its way to the disk.
+    if (code == 0 && m_calls.Truncate(m_fd, m_nSize) != 0)
+        code = errno;
     const bool shared = code == 0 && m_bBlocksAnew && m_calls.Clone(m_fd, m_from) == 0;
     if (code == 0 && m_bBlocksAnew && !shared && !RoomFor(folder, device, blocksTheWriteTakes, false))
         code = ENOSPC;
     for (const auto& [start, end] : m_data)
         if (code == 0 && !shared)
-            code = CopyInto(m_from, m_fd, start, end);
-    if (code == 0 && m_calls.Truncate(m_fd, m_nSize) != 0)
-        code = errno;
+            code = SendInto(m_from, m_fd, start, end);
+    // The record, with its name where its folder is not the copy's (that one is synced once the
+    // copy has its name), before the copy, and both before the copy is named.
+    if (code == 0 && m_record >= 0 && SyncRecord(away) != 0)
+        DropRecord();
     if (code == 0)
         code = SyncFully(m_calls, m_fd);
     if (code == 0)
@@ -145,36 +156,47 @@ int COldContents::CreateLocked(const std::string& start, int flags, std::string*
     return CreateLockedFile(m_calls, start, flags, 0600, name, end);
 }
 
-// The record of the file a copy away from it holds: its full path, synced, open and locked while
-// the copy is held. Where the file's folder is not known, no record tells of it.
+// The record of the file a copy away from it holds: its full path, open and locked while the copy
+// is held (SyncRecord syncs it). Where the file's folder is not known, no record tells of it.
 int COldContents::WriteRecord(const std::string& folder) {
     if (m_strSource.empty())
         return ENOENT;
     m_record = CreateLocked(folder + '/' + m_strName + ".old-", O_WRONLY, &m_strRecord, SOURCE_END);
     if (m_record < 0)
         return errno;
-    int code = WriteFully(m_calls, m_record, m_strSource.data(), m_strSource.size());
-    if (code == 0)
-        code = SyncFully(m_calls, m_record);
+    return WriteFully(m_calls, m_record, m_strSource.data(), m_strSource.size());
+}
+
+// The record, in the spare folder, of a copy beside the file in folder, open and locked while the
+// copy is held, naming the copy's name to be: the record's own, without its end, in folder
+// (SyncRecord syncs it). Where it cannot be made (no spare folder, the file's folder not known),
+// the copy goes without: the save is not refused for it, but a copy that an interrupted save left is
+// then not reported. 0, or the errno.
+int COldContents::MakeBesideRecord(const std::string& folder) {
+    if (m_strSpare.empty() || m_strSource.empty())
+        return ENOENT;
+    m_record = CreateLocked(m_strSpare + '/' + m_strName + ".old-", O_WRONLY, &m_strRecord, BESIDE_END);
+    if (m_record < 0)
+        return errno;
+    return WriteBesideRecord(RecordedName(folder, false));
+}
+
+// The record, and where it lies in the spare folder while the copy goes beside the file, the spare
+// folder with its name: the copy's own folder is synced once the copy has its name. 0, or the errno.
+int COldContents::SyncRecord(bool away) {
+    const int code = SyncFully(m_calls, m_record);
+    if (code == 0 && !away)
+        SyncFolderOf(m_calls, m_strRecord);
     return code;
 }
 
-// The record, in the spare folder, of a copy beside the file, open and locked while the copy is
-// held, its name synced; WriteBesideRecord gives it the copy's name. Where it cannot be made (no
-// spare folder, the file's folder not known), the copy goes without: the save is not refused for it,
-// but a copy that an interrupted save left is then not reported.
-bool COldContents::MakeBesideRecord() {
-    if (m_strSpare.empty() || m_strSource.empty())
-        return false;
-    m_record = CreateLocked(m_strSpare + '/' + m_strName + ".old-", O_WRONLY, &m_strRecord, BESIDE_END);
-    if (m_record < 0)
-        return false;
-    SyncFolderOf(m_calls, m_strRecord);
-    return true;
+// The name a copy in folder takes where it is free: its record's, without the record's end.
+std::string COldContents::RecordedName(const std::string& folder, bool away) const {
+    const std::size_t end = std::strlen(away ? SOURCE_END : BESIDE_END);
+    return folder + '/' + LastNameOf(m_strRecord.substr(0, m_strRecord.size() - end));
 }
 
-// The record of a copy beside the file: the file's full path and the copy's, synced before the copy
-// takes that name. 0, or the errno.
+// The record of a copy beside the file: the file's full path and the copy's. 0, or the errno.
 int COldContents::WriteBesideRecord(const std::string& copy) {
     const std::string copyPath = FullPath(copy);
     if (copyPath.empty())
@@ -190,24 +212,27 @@ int COldContents::WriteBesideRecord(const std::string& copy) {
     int code = WriteFully(m_calls, m_record, text.data(), text.size());
     if (code == 0 && m_calls.Truncate(m_record, static_cast<off_t>(text.size())) != 0)
         code = errno;
-    return code == 0 ? SyncFully(m_calls, m_record) : code;
+    return code;
 }
 
-// Gives the complete copy its name: the record's without its end in the spare folder, or a new one
-// beside the file, its record first. An unnamed copy is named through its /proc entry; where there
-// is no /proc, it is made again named.
+// Gives the complete copy the name its record holds. Beside the file another file may have that
+// name: the copy then takes a new one, written into its record and synced first. Without a record
+// the copy takes a new name. An unnamed copy is named through its /proc entry; where there is no
+// /proc, it is made again named.
 int COldContents::NameCopy(const std::string& folder, const std::string& partial, bool unnamed, bool away) {
     const std::string from = unnamed ? "/proc/self/fd/" + std::to_string(m_fd) : partial;
-    std::string name;
-    if (away && !m_strRecord.empty()) {
-        name = m_strRecord.substr(0, m_strRecord.size() - std::strlen(SOURCE_END));
-        if (m_calls.Link(from.c_str(), name.c_str()) != 0)
-            name.clear();
-    } else {
-        bool recorded = !away && MakeBesideRecord();
+    std::string name = m_strRecord.empty() ? std::string() : RecordedName(folder, away);
+    if (!name.empty() && m_calls.Link(from.c_str(), name.c_str()) != 0) {
+        const bool taken = !away && errno == EEXIST;
+        name.clear();
+        if (!taken)
+            return unnamed && errno == ENOENT ? TRY_NAMED : errno;
+    }
+    if (name.empty()) {
+        bool recorded = !m_strRecord.empty();
         name = TakeUniqueName(folder + '/' + m_strName + ".old-", "", [&](const std::string& candidate) {
             // A record that cannot be written costs the report of this copy, not the save.
-            if (recorded && WriteBesideRecord(candidate) != 0) {
+            if (recorded && (WriteBesideRecord(candidate) != 0 || SyncFully(m_calls, m_record) != 0)) {
                 DropRecord();
                 recorded = false;
             }
@@ -255,6 +280,26 @@ bool COldContents::RoomFor(const std::string& folder, dev_t device, unsigned lon
     m_calls.Close(fd);
     const unsigned long long copy = sharing && sameDisk ? 0 : BlocksToCopy(m_data, BlockSizeOf(disk));
     return !known || HasFreeBlocks(disk, copy + (sameDisk ? blocksTheWriteTakes : 0));
+}
+
+// The copy's bytes go inside the kernel, each SYNC_AHEAD of them started on its way to the disk as
+// the next are sent, so that the copy's sync finds most of them written. Where the kernel cannot
+// send them (a file system without the means, a seccomp filter) or the file ends early, the rest
+// goes through the buffer, which tells the error.
+int COldContents::SendInto(int from, int to, off_t start, off_t end) {
+    if (m_calls.Seek(to, start, SEEK_SET) != start)
+        return errno ? errno : EIO;
+    while (start < end) {
+        const std::size_t want = static_cast<std::size_t>(std::min<off_t>(end - start, SYNC_AHEAD));
+        const ssize_t n = m_calls.SendFile(to, from, start, want);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return CopyInto(from, to, start, end);
+        m_calls.StartSync(to, start, n);
+        start += n;
+    }
+    return 0;
 }
 
 int COldContents::CopyInto(int from, int to, off_t start, off_t end) {

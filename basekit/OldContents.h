@@ -10,9 +10,9 @@
 // interrupted save left is found at the next start (see KeptCopies.h), a record made before the copy
 // is named tells which file it holds: beside a copy in the spare folder, NAME.old-XXXXXX.source with
 // the file's full path; for a copy beside the file, NAME.old-XXXXXX.beside in the spare folder with
-// the file's full path and the copy's, a zero byte between them. While a save holds a copy and its
-// record, both are locked (flock), and they go before their locks do, so that no other program run
-// takes them for left.
+// the file's full path and the copy's, a zero byte between them (the copy takes the record's letters
+// where no file beside it has that name). While a save holds a copy and its record, both are locked
+// (flock), and they go before their locks do, so that no other program run takes them for left.
 #pragma once
 
 #include <sys/stat.h>
@@ -93,12 +93,15 @@ private:
     int MakeIn(const std::string& folder, bool away, dev_t device, unsigned long long blocksTheWriteTakes,
                bool unnamed);
     int WriteRecord(const std::string& folder);
-    bool MakeBesideRecord();
+    int MakeBesideRecord(const std::string& folder);
     int WriteBesideRecord(const std::string& copy);
+    int SyncRecord(bool away);
+    std::string RecordedName(const std::string& folder, bool away) const;
     int NameCopy(const std::string& folder, const std::string& partial, bool unnamed, bool away);
     int CreateLocked(const std::string& start, int flags, std::string* name, const char* end);
     void FindData(int from);
     bool RoomFor(const std::string& folder, dev_t device, unsigned long long blocksTheWriteTakes, bool sharing);
+    int SendInto(int from, int to, off_t start, off_t end);
     int CopyInto(int from, int to, off_t start, off_t end);
     int Zero(int file, off_t start, off_t end);
     int ShareCopysBlocks(int file);

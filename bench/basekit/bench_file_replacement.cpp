@@ -1,8 +1,9 @@
 // Saving a 10 MB clustal alignment over an existing file: in place (the file has a second name, so
 // its old contents are first copied aside and synced, then overwritten) and through a synced
 // temporary file renamed over it, each save synced to the disk. Beside them, the peer in the same
-// run: vim with 'backupcopy' set writes the same file in place the same way (a copy of the old file
-// first, removed after the write); its figure is vim's run with the write less its run without one.
+// run: vim with 'backupcopy' set writes the same file in place after a copy of the old file (which it
+// does not sync), removed after the write; its figure is vim's run with the write less its run
+// without one.
 // Counters: MB (the file's size), peer_s (vim's write), ratio (ours / peer).
 #include <benchmark/benchmark.h>
 
@@ -61,9 +62,11 @@ std::string Target(bool inPlace) {
 
 // vim's write of the file in place with a copy of the old one first: the fastest of its runs with
 // ":w" less the fastest of its runs without (reading the file and starting take most of a run).
+// 'backupskip' is emptied: its default skips every file under /tmp, where the scratch folder lies,
+// and vim would then write the file without any copy.
 double VimWriteSeconds(const std::string& path) {
     const std::vector<std::string> common = {"vim", "-u", "NONE", "-i", "NONE", "-n", "-N", "-es",
-                                             "-c", "set backupcopy=yes writebackup nobackup"};
+                                             "-c", "set backupcopy=yes writebackup nobackup backupskip="};
     std::vector<std::string> write = common, read = common;
     write.insert(write.end(), {"-c", "w", "-c", "q", path});
     read.insert(read.end(), {"-c", "q", path});

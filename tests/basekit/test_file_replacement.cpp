@@ -106,6 +106,10 @@ public:
         Record("write " + m_names[fd] + " " + std::to_string(size));
         return CFileSystemCalls::Write(fd, data, size);
     }
+    ssize_t SendFile(int to, int from, off_t offset, std::size_t size) override {
+        Record("send " + m_names[to] + " " + std::to_string(size));
+        return CFileSystemCalls::SendFile(to, from, offset, size);
+    }
     int Truncate(int fd, off_t size) override {
         Record("truncate " + m_names[fd] + " " + std::to_string(size));
         return CFileSystemCalls::Truncate(fd, size);
@@ -199,19 +203,20 @@ TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
     EXPECT_EQ(newFile.m_openModes["temporary"], 0666u) << "a new file has the mode any new file gets";
     ASSERT_EQ(::unlink((dir / "new").c_str()), 0);
 
-    // Written in place (the file has a second name): a synced copy of the old text made beside it
-    // (room for the new length would be reserved first, but the shorter text needs none), its record
-    // in the spare folder (the file's path and the copy's, 80 bytes) made and synced with its name
-    // before the copy is named, the text written and the file cut to it; the copy goes once the file
-    // is synced, then its record, each before its lock is let go.
+    // Written in place (the file has a second name): a copy of the old text made beside it (room for
+    // the new length would be reserved first, but the shorter text needs none), its record in the
+    // spare folder (the file's path and the copy's, 80 bytes) written before the copy's bytes; the
+    // record is synced with its name, then the copy, before the copy is named, and the copy's name is
+    // synced before the text is written and the file cut to it; the copy goes once the file is
+    // synced, then its record, each before its lock is let go.
     ASSERT_EQ(::link(target.c_str(), (dir / "second").c_str()), 0);
     CRecordingCalls inPlace(target, spare.Path());
     ASSERT_EQ(Save(target, "text", inPlace), "");
     EXPECT_EQ(inPlace.m_calls,
               (std::vector<std::string>{"open target", "open target", "open folder", "close folder",
-                                        "open copy", "write copy 8", "truncate copy 8", "sync copy", "open record",
-                                        "open spare", "sync spare", "close spare", "write record 80",
-                                        "truncate record 80", "sync record", "link copy copy", "open folder",
+                                        "open copy", "open record", "write record 80", "truncate record 80",
+                                        "truncate copy 8", "send copy 8", "sync record", "open spare",
+                                        "sync spare", "close spare", "sync copy", "link copy copy", "open folder",
                                         "sync folder", "close folder", "close target", "write target 4",
                                         "truncate target 4", "sync target", "close target", "unlink copy",
                                         "unlink record", "close record", "close copy"}));
@@ -832,6 +837,114 @@ TEST(FileReplacement, ARecordThatCannotBeKeptCostsTheSaveNothing) {
                       c.linked ? (std::vector<std::string>{"file", "second"}) : (std::vector<std::string>{"file"}));
             EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
         }
+    }
+}
+
+// The copy beside the file takes the name its record, synced with the spare folder, already holds;
+// where another file has that name, the copy takes another, and its record is written anew and
+// synced first: whenever the copy gets a name, its record names it.
+TEST(FileReplacement, InPlaceTheCopyIsNamedAsItsSyncedRecordNamesIt) {
+    // The first name given to the copy may be another file's already, and at each name given, what
+    // the copy's record holds then.
+    struct CNaming : CRecordingCalls {
+        using CRecordingCalls::CRecordingCalls;
+        std::string spare;
+        bool firstNameTaken = false;
+        std::vector<std::string> recorded;  // at each name given: the record's text, then the name
+        int Link(const char* from, const char* to) override {
+            if (firstNameTaken) {
+                firstNameTaken = false;
+                WriteFile(to, "another file");
+            }
+            for (const std::string& name : FolderEntries(spare))
+                recorded.push_back(ReadFile(spare + '/' + name) + " | " + to);
+            return CRecordingCalls::Link(from, to);
+        }
+    };
+    for (const bool taken : {false, true}) {
+        SCOPED_TRACE(taken ? "the first name taken" : "the first name free");
+        CFolder dir;
+        CSpareFolder spare;
+        const std::string path = LinkedFile(dir, "old text");
+        ASSERT_NE(path, "");
+        CNaming calls(path, spare.Path());
+        calls.spare = spare.Path();
+        calls.firstNameTaken = taken;
+        ASSERT_EQ(Save(path, "new text", calls), "");
+        const auto synced = std::find(calls.m_calls.begin(), calls.m_calls.end(), "sync copy");
+        ASSERT_NE(synced, calls.m_calls.end());
+        const std::vector<std::string> named(synced, synced + (taken ? 8 : 4));
+        std::vector<std::string> expected{"sync copy", "link copy copy"};
+        // The file's path, a zero byte and the copy's path (the file's and ".old-XXXXXX").
+        const std::string length = std::to_string(2 * path.size() + 12);
+        if (taken)
+            expected.insert(expected.end(),
+                            {"write record " + length, "truncate record " + length, "sync record", "link copy copy"});
+        expected.insert(expected.end(), {"open folder", "sync folder"});
+        EXPECT_EQ(named, expected);
+        ASSERT_EQ(calls.recorded.size(), taken ? 2u : 1u);
+        for (const std::string& record : calls.recorded) {
+            const std::string copy = record.substr(record.find(" | ") + 3);
+            EXPECT_EQ(record, path + '\0' + copy + " | " + copy);
+        }
+        EXPECT_EQ(ReadFile(path), "new text");
+        const std::vector<std::string> left = FolderEntries(dir.Path());
+        ASSERT_EQ(left.size(), taken ? 3u : 2u);
+        if (taken) {
+            EXPECT_EQ(ReadFile(dir / left[1]), "another file") << left[1];
+        }
+        EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
+    }
+}
+
+// The copy's bytes go inside the kernel; where it cannot send them, at once or part-way (another file
+// system, a seccomp filter: EINVAL, ENOSYS), or stops short, the rest goes through the program, each
+// byte to its place: the old text put back from the copy after a failed sync is whole. The file's
+// own write goes in pieces, and one that fails in a later piece puts back every byte that changed.
+TEST(FileReplacement, InPlaceTheCopyIsWholeHoweverItsBytesAreSent) {
+    // As CFileSystemWithout, but the kernel sends the copy's bytes only sendsThatWork times: then -1
+    // with sendError set, or 0 where sendError is 0 (as at the file's end).
+    struct CSendingStops : CFileSystemWithout {
+        using CFileSystemWithout::CFileSystemWithout;
+        int sendsThatWork = 1 << 30;
+        int sendError = 0;
+        ssize_t SendFile(int to, int from, off_t offset, std::size_t size) override {
+            if (sendsThatWork-- > 0)
+                return CFileSystemWithout::SendFile(to, from, offset, size);
+            errno = sendError;
+            return sendError ? -1 : 0;
+        }
+    };
+    struct Case {
+        const char* what;
+        int sendsThatWork, sendError;
+        long failsAfter;  // the file's writes fail after this many bytes; -1: its sync fails instead
+    };
+    const std::vector<Case> cases = {
+        {"no send works (EINVAL)", 0, EINVAL, -1},
+        {"sends stop after the first (ENOSYS)", 1, ENOSYS, -1},
+        {"a send stops short after the first", 1, 0, -1},
+        {"the file's write fails in its second piece", 1 << 30, 0, 3 * 1000 * 1000 + 5},
+    };
+    // 5 MB in which each 4 KiB block differs from the next and every byte from its neighbours.
+    std::string old(5 * 1000 * 1000, '\0');
+    for (std::size_t i = 0; i < old.size(); ++i)
+        old[i] = static_cast<char>('a' + (i * 7 + i / 4096) % 26);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFolder dir;
+        CSpareFolder spare;
+        const std::string path = LinkedFile(dir, old);
+        ASSERT_NE(path, "");
+        CSendingStops calls(path);
+        calls.sendsThatWork = c.sendsThatWork;
+        calls.sendError = c.sendError;
+        calls.failsAfter = c.failsAfter;
+        calls.failingSync = c.failsAfter < 0;
+        EXPECT_EQ(Save(path, std::string(6 * 1000 * 1000, 'n'), calls), "Input/output error");
+        EXPECT_TRUE(ReadFile(path) == old) << "the old text is not whole";
+        EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"file", "second"}));
+        EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
     }
 }
 

@@ -209,11 +209,11 @@ enum class When { MakingTheCopy, WritingTheFile, WritingTheTemporary, Never };
 // or before each write of the file, each removal and each close, what it finds kept in Found.
 enum class Search { None, BeforeTheLock, HoldingTheLock, Throughout };
 
-// The system's calls of a save that is killed (SIGKILL) at its first write of the copy, of the file
-// or of the temporary file, or never; the file's folder may refuse every new file (so the copy goes
-// to the spare folder), the file system may have no unnamed files (so the copy is made under a name
-// of its own kind) or no locks (ENOLCK, a mount without a lock service), and another program may
-// search the spare folder as the save goes.
+// The system's calls of a save that is killed (SIGKILL) at its first write or send of the copy, at
+// its first write of the file or of the temporary file, or never; the file's folder may refuse every
+// new file (so the copy goes to the spare folder), the file system may have no unnamed files (so the
+// copy is made under a name of its own kind) or no locks (ENOLCK, a mount without a lock service),
+// and another program may search the spare folder as the save goes.
 class CKilledSave : public CFileSystemCalls {
 public:
     CKilledSave(const std::string& target, const std::string& spare, When when, bool refuseBeside, bool noUnnamed,
@@ -282,6 +282,13 @@ public:
             ::kill(::getpid(), SIGKILL);
         }
         return CFileSystemCalls::Write(fd, data, size);
+    }
+    ssize_t SendFile(int to, int from, off_t offset, std::size_t size) override {
+        if (m_when == When::MakingTheCopy && to == m_copy) {
+            CFileSystemCalls::SendFile(to, from, offset, std::min<std::size_t>(size, 100));
+            ::kill(::getpid(), SIGKILL);
+        }
+        return CFileSystemCalls::SendFile(to, from, offset, size);
     }
     int Unlink(const char* path) override {
         SearchNow();
