@@ -1,5 +1,6 @@
 # zentrio_test(<name> SOURCES ... [LIBS ...] [GL] [OWN_MAIN] [QT_MAIN] [TIMEOUT s])
-# One test program = one ctest entry. GL marks tests that need a display or a GL context: they
+# One test program = one ctest entry. Its time limit (300 s unless TIMEOUT says otherwise) is scaled
+# by ZENTRIO_TEST_TIME_SCALE, four in the sanitizer build. GL marks tests that need a display or a GL context: they
 # run under xvfb-run and are left out of the sanitizer run. OWN_MAIN: the sources bring main().
 # QT_MAIN: the program runs under the Qt test main of tests/app (a QApplication, offscreen without a
 # display, message boxes recorded), compiled once for all programs.
@@ -69,6 +70,7 @@ function(zentrio_test name)
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
     endif()
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${ZENTRIO_TEST_TIME_SCALE}")
     set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT})
     if(T_GL)
         set_tests_properties(${name} PROPERTIES LABELS gl)
