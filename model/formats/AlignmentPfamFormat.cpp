@@ -166,7 +166,7 @@ CAlignmentPfamWriter::CAlignmentPfamWriter() { SetName("pfam"); }
 
 int CAlignmentPfamWriter::InternalWrite() {
     if (!IsStateValid()) return 0;
-    if (!BeginWrite(ID_WORD)) return 0;
+    if (!BeginWrite(ID_KEY)) return 0;
     const std::shared_ptr<const CAlignmentReadNotes>& notes = m_pStore->GetReadNotes();
     if (notes && notes->HasStockholmMarkup()) return WriteStockholm();
     std::string line;
