@@ -38,6 +38,9 @@ bool DescribeSaveOver(const CAlignmentStore& store, const std::string& path, con
         facts.annotationLines = loss.annotationLines;
         facts.columnLines = loss.columnLines;
         facts.textAfterEnd = loss.textAfterEnd;
+        facts.rowWeights = loss.rowWeights;
+        facts.noRowLines = loss.noRowLines;
+        facts.otherWidthLines = loss.otherWidthLines;
     }
     *saveOver = facts;
     return true;
@@ -57,6 +60,17 @@ std::string SaveOverQuestion(const SAlignmentSaveOver& s) {
         text += Lines(s.columnLines, "column annotation", "column annotation") + " (#=GR, #=GC) of " + s.file +
                 (s.columnLines == 1 ? " no longer fits" : " no longer fit") +
                 " the edited columns and would not be written back.\n";
+    if (s.noRowLines > 0)
+        text += Lines(s.noRowLines, "column annotation", "column annotation") + " (#=GR) of " + s.file +
+                (s.noRowLines == 1 ? " names" : " name") + " no row of the alignment and would not be written back.\n";
+    if (s.otherWidthLines > 0)
+        text += Lines(s.otherWidthLines, "column annotation", "column annotation") + " (#=GR, #=GC) of " + s.file +
+                (s.otherWidthLines == 1 ? " is" : " are") +
+                " not as wide as the alignment and would not be written back.\n";
+    if (s.rowWeights > 0)
+        text += (s.rowWeights == 1 ? std::string("The row weight")
+                                   : "The " + std::to_string(s.rowWeights) + " row weights") +
+                " (Weight:) of " + s.file + " would not be written back.\n";
     if (s.textAfterEnd)
         text += "The text after the alignment's end (//) in " + s.file + " would not be written back.\n";
     return text.empty() ? text : text + "Do you want to replace it?";

@@ -15,6 +15,9 @@ struct SAlignmentSaveOver {
     int annotationLines = 0;   // annotation and comment lines that would not be written back
     int columnLines = 0;       // Stockholm #=GR and #=GC lines that no longer fit the edited columns
     bool textAfterEnd = false; // text after the alignment's end ("//") that would not be written back
+    int rowWeights = 0;        // MSF row weights other than 1 that would not be written back
+    int noRowLines = 0;        // Stockholm #=GR lines that name no row of the alignment
+    int otherWidthLines = 0;   // Stockholm #=GR and #=GC lines not as wide as the alignment
 };
 
 // Fills saveOver for a save of store in format to path, when path names the file store was read

@@ -65,8 +65,8 @@ CAlignmentReadNotes& CAlignmentAbstractReader::Notes() {
     return *m_pNotes;
 }
 
-void CAlignmentAbstractReader::NoteSkippedLine(const std::string& line) {
-    if (line.find_first_not_of(" \t") != std::string::npos) ++Notes().m_skippedLines;
+void CAlignmentAbstractReader::NoteSkippedLine(const std::string& line, size_t from) {
+    if (line.find_first_not_of(" \t", from) != std::string::npos) ++Notes().m_skippedLines;
 }
 
 bool CAlignmentAbstractReader::HasTextAfterEnd() {

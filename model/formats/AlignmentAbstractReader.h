@@ -80,8 +80,9 @@ protected:
     int BeginRead(int noStoreResult = 1);
     // The notes of this read, made on first use: what the format skipped that the rows do not hold.
     CAlignmentReadNotes& Notes();
-    // Counts a line that was skipped although it holds text the rows do not: when it is not blank.
-    void NoteSkippedLine(const std::string& line);
+    // Counts a line that was skipped, from position from on, although it holds text the rows do not:
+    // when it is not blank there.
+    void NoteSkippedLine(const std::string& line, size_t from = 0);
     // After the line that ends the alignment: whether a line that is not blank follows. Only the lines
     // up to it are read, without the checks of ReadLine: what follows the end is never parsed.
     bool HasTextAfterEnd();

@@ -58,16 +58,17 @@ bool CAlignmentAbstractWriter::BeginWrite(EIdRule rule) {
         std::string id = stored ? stored : "";
         // Delimiters around an ID are layout to every reader; a blank-delimited format also ends the ID
         // at its first delimiter, as its reader does.
-        const char* const around = rule == ID_WORD ? " \t\r\n\f" : " \t";
+        const char* const around = rule != ID_LINE ? " \t\r\n\f" : " \t";
         const size_t start = id.find_first_not_of(around);
         id = start == std::string::npos ? std::string() : id.substr(start, id.find_last_not_of(around) - start + 1);
-        if (rule == ID_WORD) {
+        if (rule != ID_LINE) {
             const size_t end = id.find_first_of(" \t\r\n\f");
             if (end != std::string::npos) id.erase(end);
         }
         if (id.empty()) id = "seq" + std::to_string(r + 1);
-        if (rule == ID_WORD) {
-            // Rows are matched by name when read back, so two rows never share one.
+        if (rule == ID_KEY) {
+            // The reader matches lines to rows by name (it continues a row whose name comes back), so
+            // two rows never share one. A format with a record or a line per row keeps names as they are.
             const std::string base = id;
             for (int n = r + 1; used.count(id); ++n) id = base + "_" + std::to_string(n);
             used.insert(id);

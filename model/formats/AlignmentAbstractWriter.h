@@ -57,8 +57,9 @@ protected:
 
     // How IDs are written by a format.
     enum EIdRule {
-        ID_LINE,  // the ID fills the rest of a line: kept as it is (but for blanks at its ends)
-        ID_WORD,  // the ID is a blank-delimited word: cut at the first delimiter, made unique
+        ID_LINE,  // the reader takes the ID whole, blanks inside it too: kept as it is (but for blanks at its ends)
+        ID_WORD,  // the ID is a blank-delimited word: cut at the first delimiter
+        ID_KEY,   // such a word by which the reader finds a row again in later lines: also made unique
     };
     // Clears the stop flag and the error and prepares the IDs of every row (m_ids, m_maxIdLength) and
     // the characters of its cells (m_cells). A row without an ID, or whose ID would be empty, gets a

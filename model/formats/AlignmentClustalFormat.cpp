@@ -174,7 +174,7 @@ bool CAlignmentClustalWriter::CheckLayout() {
 
 int CAlignmentClustalWriter::InternalWrite() {
     if (!IsStateValid()) return 0;
-    if (!BeginWrite(ID_WORD)) return 0;
+    if (!BeginWrite(ID_KEY)) return 0;
     WriteLine("CLUSTAL multiple sequence alignment");
     WriteLine("");
     const int width = BlockWidth();

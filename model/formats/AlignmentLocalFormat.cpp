@@ -15,9 +15,15 @@ int CAlignmentLocalReader::InternalRead() {
     const int firstRow = m_pStore->GetRowsNum();
     int rows = 0;
     if (IsStopped() || !ReadLine(line)) return 0;
-    if (!line.empty() && line[0] == '>') m_pStore->SetSequenceID(line.c_str() + 1, firstRow + rows++);
+    if (!line.empty() && line[0] == '>')
+        m_pStore->SetSequenceID(line.c_str() + 1, firstRow + rows++);
+    else
+        NoteSkippedLine(line);
     if (IsStopped() || !ReadLine(line)) return 0;
-    m_pStore->SetSequenceID(line.substr(0, line.find(' ')).c_str(), firstRow + rows++);
+    const size_t nameEnd = line.find(' ');
+    m_pStore->SetSequenceID(line.substr(0, nameEnd).c_str(), firstRow + rows++);
+    // The subject's description after its name ("subject 120 aa") is held by no row.
+    NoteSkippedLine(line, nameEnd);
     std::vector<std::string> block(static_cast<size_t>(rows));
     int blockStart = 0;
     for (;;) {

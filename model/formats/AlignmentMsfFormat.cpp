@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/align/AlignmentStore.h"
+#include "model/formats/AlignmentReadNotes.h"
 #include "model/formats/AlignmentTextScan.h"
 
 namespace {
@@ -38,6 +39,23 @@ bool IsHeaderText(const std::string& line) {
     if (first == std::string::npos || line.compare(first, 2, "!!") == 0 || line.find("MSF:") != std::string::npos)
         return false;
     return line.compare(first, std::string::npos, "PileUp") != 0;
+}
+
+// Whether a Name line gives its row a weight other than 1 ("Weight: 0.50"), which the writer, weighing
+// every row 1.0, does not give back. The number is looked at as text, the same in every locale.
+bool HasOtherWeight(const std::string& line, size_t from) {
+    size_t at = line.find("Weight:", from);
+    if (at == std::string::npos) return false;
+    at = line.find_first_not_of(" \t", at + 7);
+    if (at == std::string::npos) return false;
+    const size_t end = std::min(line.find_first_of(" \t", at), line.size());
+    // One is "1", "1.", "1.00", with a '+' or leading zeros too.
+    size_t p = line[at] == '+' ? at + 1 : at;
+    while (p < end && line[p] == '0') ++p;
+    if (p == end || line[p] != '1') return true;
+    if (++p < end && line[p] == '.')
+        for (++p; p < end && line[p] == '0';) ++p;
+    return p != end;
 }
 
 }  // namespace
@@ -78,7 +96,11 @@ int CAlignmentMsfReader::InternalRead() {
             if (rows == 0 && IsHeaderText(line)) NoteSkippedLine(line);
             if (rows == 0 || line.empty()) continue;
             const size_t first = line.find_first_not_of(' ');
-            if (first != std::string::npos && line.compare(first, 2, "//") == 0) break;
+            if (first != std::string::npos && line.compare(first, 2, "//") == 0) {
+                // The writer's "//" stands alone: text after it is not given back.
+                NoteSkippedLine(line, first + 2);
+                break;
+            }
             return 0;
         }
         size_t start = name + 6, end = start;
@@ -90,6 +112,7 @@ int CAlignmentMsfReader::InternalRead() {
         names.emplace_back(id, rowOfName.emplace(id, row).first->second);
         const long long declared = DeclaredLength(line, "Len:", end);
         lengths.push_back(declared >= 0 ? declared : alignmentLength);
+        if (HasOtherWeight(line, end)) ++Notes().m_rowWeights;
         ++rows;
     }
     int blockStart = 0, completeBlocks = 0;
@@ -147,7 +170,7 @@ bool CAlignmentMsfWriter::CheckLayout() {
 
 int CAlignmentMsfWriter::InternalWrite() {
     if (!IsStateValid()) return 0;
-    if (!BeginWrite(ID_WORD)) return 0;
+    if (!BeginWrite(ID_KEY)) return 0;
     // Readers of the format want to know the kind of sequence: nucleotides when every residue is one.
     bool nucleotides = true;
     for (int r = 0; r < m_rows && nucleotides; ++r)

@@ -26,7 +26,8 @@ int CAlignmentOneLineRowReader::ReadRows(const char* progress, bool mergeRepeate
         }
         if (line[0] == '/' && line.size() >= 2 && line[1] == '/') {
             OnAlignmentEnd();
-            // What follows is not read: a save over the file would not give it back.
+            // What follows, on this line too, is not read: a save over the file would not give it back.
+            NoteSkippedLine(line, 2);
             if (HasTextAfterEnd()) Notes().m_textAfterEnd = true;
             break;
         }
@@ -104,6 +105,7 @@ void CAlignmentPfamReader::OnMarkupLine(const std::string& text, const std::stri
         notes.m_columnLines.push_back(std::move(line));
     else
         notes.m_columnLines[found.first->second].text += line.text;
+    ++notes.m_columnLines[found.first->second].fileLines;
 }
 
 void CAlignmentPfamReader::OnAlignmentEnd() { Notes().m_bEnd = true; }
@@ -111,16 +113,24 @@ void CAlignmentPfamReader::OnAlignmentEnd() { Notes().m_bEnd = true; }
 void CAlignmentPfamReader::OnRowsRead() {
     CAlignmentReadNotes& notes = Notes();
     if (notes.m_columnLines.empty()) return;
-    // The column lines can be given back only as they were read: each as wide as the alignment and,
-    // for a #=GR line, under a row of its name.
+    // A column line can be given back only as it was read: as wide as the alignment and, for a #=GR
+    // line, under a row of its name.
     std::unordered_set<std::string> names;
     for (int r = 0; r < m_pStore->GetRowsNum(); ++r) {
         const char* name = m_pStore->GetSequenceIDPointer(r);
         names.insert(name ? name : "");
     }
     const size_t columns = static_cast<size_t>(m_pStore->GetColsNum());
-    for (const SStockholmColumnLine& line : notes.m_columnLines)
-        if (line.text.size() != columns || (!line.row.empty() && !names.count(line.row))) return;
+    bool anyFits = false;
+    for (SStockholmColumnLine& line : notes.m_columnLines) {
+        if (!line.row.empty() && !names.count(line.row))
+            line.misfit = SStockholmColumnLine::NAMES_NO_ROW;
+        else if (line.text.size() != columns)
+            line.misfit = SStockholmColumnLine::OTHER_WIDTH;
+        else
+            anyFits = true;
+    }
+    if (!anyFits) return;
     notes.m_bColumnLinesRead = true;
     notes.m_rowsAsRead = RowsFingerprint(*m_pStore);
 }
@@ -166,7 +176,7 @@ CAlignmentPfamWriter::CAlignmentPfamWriter() { SetName("pfam"); }
 
 int CAlignmentPfamWriter::InternalWrite() {
     if (!IsStateValid()) return 0;
-    if (!BeginWrite(ID_WORD)) return 0;
+    if (!BeginWrite(ID_KEY)) return 0;
     const std::shared_ptr<const CAlignmentReadNotes>& notes = m_pStore->GetReadNotes();
     if (notes && notes->HasStockholmMarkup()) return WriteStockholm();
     std::string line;
@@ -191,6 +201,7 @@ int CAlignmentPfamWriter::WriteStockholm() {
     std::unordered_multimap<std::string, const SStockholmColumnLine*> rowLines;
     if (columnLines)
         for (const SStockholmColumnLine& line : notes.m_columnLines) {
+            if (line.misfit != SStockholmColumnLine::FITS) continue;
             width = std::max(width, line.Label().size());
             if (!line.row.empty()) rowLines.emplace(line.row, &line);
         }
@@ -218,7 +229,7 @@ int CAlignmentPfamWriter::WriteStockholm() {
     }
     if (columnLines)
         for (const SStockholmColumnLine& annotation : notes.m_columnLines)
-            if (annotation.row.empty()) writeColumnLine(annotation);
+            if (annotation.row.empty() && annotation.misfit == SStockholmColumnLine::FITS) writeColumnLine(annotation);
     if (notes.m_bEnd) WriteLine("//");
     return 1;
 }

@@ -72,8 +72,9 @@ protected:
 
 private:
     // The rows as Stockholm text with the markup the pfam reader kept: its file lines, the rows in one
-    // block with their #=GR lines under them and the #=GC lines after them (only while the columns
-    // are as they were read: otherwise they would describe other columns), and "//".
+    // block with their #=GR lines under them and the #=GC lines after them (those that fit the rows as
+    // read, and only while the columns are as they were read: otherwise they would describe other
+    // columns), and "//".
     int WriteStockholm();
 };
 

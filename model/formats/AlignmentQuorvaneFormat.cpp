@@ -1,5 +1,5 @@
-// QUORVANE: one line per row, "0." in a field of four, the ID, blanks, a run of dots ending in "...",
-// blanks and the symbols. The blanks before the symbols keep leading '.' gaps apart from the dots.
+// QUORVANE: one line per row, "0." in a field of four, the ID (blanks inside it too), blanks, a run of dots
+// ending in "...", blanks and the symbols. The blanks before the symbols keep leading '.' gaps apart from the dots.
 #include "model/formats/AlignmentQuorvaneFormat.h"
 
 #include <cstring>
@@ -57,7 +57,7 @@ bool CAlignmentQuorvaneWriter::CheckLayout() {
 
 int CAlignmentQuorvaneWriter::InternalWrite() {
     if (!IsStateValid()) return 0;
-    if (!BeginWrite(ID_WORD)) return 0;
+    if (!BeginWrite(ID_LINE)) return 0;
     std::string line;
     for (int r = 0; r < m_rows; ++r) {
         if (IsStopped()) return 0;

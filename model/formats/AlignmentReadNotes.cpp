@@ -50,13 +50,22 @@ CAlignmentReadNotes::SLoss CAlignmentReadNotes::NotWrittenBack(const CAlignmentS
     SLoss loss;
     loss.annotationLines = m_skippedLines;
     loss.textAfterEnd = m_textAfterEnd;
+    loss.rowWeights = m_rowWeights;
     if (!HasStockholmMarkup()) return loss;
     if (AlignmentText::Lower(format.c_str()) != "pfam") {
         // Another format keeps none of the markup; its header is the format's, not an annotation.
         for (const std::string& line : m_fileLines) loss.annotationLines += IsStockholmHeader(line) ? 0 : 1;
         loss.annotationLines += m_columnLineCount;
-    } else if (!m_columnLines.empty() && !ColumnLinesFit(store)) {
-        loss.columnLines = m_columnLineCount;
+        return loss;
+    }
+    const bool fit = ColumnLinesFit(store);
+    for (const SStockholmColumnLine& line : m_columnLines) {
+        if (line.misfit == SStockholmColumnLine::NAMES_NO_ROW)
+            loss.noRowLines += line.fileLines;
+        else if (line.misfit == SStockholmColumnLine::OTHER_WIDTH)
+            loss.otherWidthLines += line.fileLines;
+        else if (!fit)
+            loss.columnLines += line.fileLines;
     }
     return loss;
 }

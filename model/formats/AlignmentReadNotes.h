@@ -1,6 +1,7 @@
 // What a reader noted of a file beyond its rows: the lines of text it skipped that the rows do not
-// hold, and, for Stockholm text read as pfam, the markup the pfam writer gives back. A store keeps the
-// notes with its alignment, so that a save over the file can say what it would not give back.
+// hold, MSF row weights, and, for Stockholm text read as pfam, the markup the pfam writer gives back.
+// A store keeps the notes with its alignment, so that a save over the file can say what it would not
+// give back.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,10 @@ struct SStockholmColumnLine {
     std::string row;
     std::string feature;
     std::string text;
+    // The file's lines of it (one per block), and whether it can be given back as it was read: not
+    // where it names no row of the alignment or is not as wide as it (known once every row was read).
+    int fileLines = 0;
+    enum EMisfit { FITS, NAMES_NO_ROW, OTHER_WIDTH } misfit = FITS;
     // The line's label as it stands before the text: "#=GR row feature" or "#=GC feature".
     std::string Label() const { return row.empty() ? "#=GC " + feature : "#=GR " + row + " " + feature; }
 };
@@ -27,6 +32,9 @@ public:
     int m_skippedLines = 0;
     // Text follows the line that ends the alignment ("//"), such as a further alignment: it is not read.
     bool m_textAfterEnd = false;
+    // Rows whose MSF weight ("Weight:") is not 1, which no writer gives back: the msf writer weighs
+    // every row 1.0.
+    int m_rowWeights = 0;
 
     // ---- Stockholm markup, kept by the pfam reader for the pfam writer
     // The '#' lines that are not bound to columns, in file order: "# STOCKHOLM 1.0", #=GF, #=GS, comments.
@@ -37,8 +45,8 @@ public:
     int m_columnLineCount = 0;
     // The alignment ended with "//".
     bool m_bEnd = false;
-    // Whether every column line was as wide as the alignment and named one of its rows, and then
-    // RowsFingerprint of the rows as read: the column lines fit a store only while its rows are these.
+    // Whether a column line fits the rows as read (misfit FITS), and then RowsFingerprint of those
+    // rows: such lines fit a store only while its rows are these.
     bool m_bColumnLinesRead = false;
     uint64_t m_rowsAsRead = 0;
 
@@ -51,6 +59,9 @@ public:
         int annotationLines = 0;  // annotation and comment lines
         int columnLines = 0;      // Stockholm column annotations that no longer fit the edited columns
         bool textAfterEnd = false;
+        int rowWeights = 0;       // MSF row weights other than 1
+        int noRowLines = 0;       // #=GR lines that name no row of the alignment
+        int otherWidthLines = 0;  // column annotations not as wide as the alignment
     };
     SLoss NotWrittenBack(const CAlignmentStore& store, const std::string& format) const;
 };

@@ -1,6 +1,6 @@
 // What the readers note beyond the rows (lines with text they skipped, text after the alignment's
-// end, the Stockholm markup the pfam reader keeps), what a save in each format would not give back of
-// it, the pfam writer giving the markup back, and the file an alignment was read from.
+// end, MSF row weights, the Stockholm markup the pfam reader keeps), what a save in each format would
+// not give back of it, the pfam writer giving the markup back, and the file an alignment was read from.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +20,9 @@ const std::vector<std::string> kStockholm = {
     "# STOCKHOLM 1.0", "#=GF ID   x", "#=GS a AC P1", "", "a AC", "#=GR a SS HH", "b GT", "#=GC RF  xx", "",
     "a -D", "#=GR a SS -H", "b .E", "#=GC RF  x.", "# a comment", "//"};
 
+// Two rows with three column lines: one that fits, a #=GR line of no row and a #=GC line too short.
+const std::vector<std::string> kMisfits = {"a AC", "#=GR a SS HE", "#=GR z SS HH", "b GT", "#=GC RF x"};
+
 TEST(ReadNotes, WhatEachReaderSkipsAndKeeps) {
     const struct {
         const char* name;
@@ -32,6 +35,7 @@ TEST(ReadNotes, WhatEachReaderSkipsAndKeeps) {
         std::vector<std::string> columnLines = {};  // "label=text"
         int columnLineCount = 0;
         bool columnLinesRead = false;
+        int rowWeights = 0;
     } cases[] = {
         {"fasta without comment", "fasta", {">a", "AC", "", ">b", "GT"}, false},
         {"fasta comment before the first record", "fasta", {"; made by hand", "  ", ">a", "AC", ">b", "GT"}, true, 1},
@@ -43,6 +47,20 @@ TEST(ReadNotes, WhatEachReaderSkipsAndKeeps) {
          {"!!AA_MULTIPLE_ALIGNMENT 1.0", "PileUp", "Two ferredoxins", "", " x.msf  MSF: 2  Type: P  ..",
           " Name: a Len: 2", " Name: b Len: 2", "//", "a AC", "b GT"},
          true, 1},
+        // Text after the "//" that ends the header; weights other than 1, which the writer makes 1.0.
+        {"msf: text after //", "msf",
+         {"PileUp", " MSF: 2  ..", " Name: a Len: 2", " Name: b Len: 2", "// end", "a AC", "b GT"}, true, 1},
+        {"msf: weights", "msf",
+         {" MSF: 2  ..", " Name: a Len: 2 Weight: 0.50", " Name: b Len: 2 Check: 0 Weight: 1.00",
+          " Name: c Len: 2 Weight: -1.00", " Name: d Len: 2 Weight: 1", " Name: e Len: 2 Weight: 10", "//", "a AC",
+          "b GT", "c KL", "d MN", "e PQ"},
+         true, 0, false, {}, {}, 0, false, 3},
+        {"msf: weights of 1", "msf",
+         {" MSF: 2  ..", " Name: a Len: 2 Weight: 1.0", " Name: b Len: 2", "//", "a AC", "b GT"}, false},
+        // The subject's description after its name; a first line that names no query row.
+        {"local", "local", {">query", "subject 120 aa", "x", "y", "q ACDE", "s AC-E", "z"}, true, 1},
+        {"local without query", "local", {"a title", "subject", "x", "y", "s AC-E", "z"}, true, 1},
+        {"local without description", "local", {">query", "subject", "x", "y", "q ACDE", "s AC-E", "z"}, false},
         {"quorvane", "quorvane", {"two rows", "0.  a  ...  AC", "0.  b  ...  GT"}, true, 1},
         {"clustal header and conservation line are layout", "clustal", {"CLUSTAL W (1.83)", "", "a AC", "b GT", "  *"},
          false},
@@ -55,6 +73,9 @@ TEST(ReadNotes, WhatEachReaderSkipsAndKeeps) {
          false},
         {"pfam: a further alignment after the end", "pfam", {"a AC", "b GT", "//", "# STOCKHOLM 1.0", "c TT", "//"},
          true, 0, true},
+        // Text on the line of the end mark is not read either.
+        {"pfam: text after // on its line", "pfam", {"a AC", "b GT", "// end of family"}, true, 1},
+        {"postal: text after // on its line", "postal", {"a AC", "b GT", "//x"}, true, 1},
         // Column lines that cannot be given back as they were: one names no row, one is short.
         {"pfam: #=GR of no row", "pfam", {"a AC", "#=GR z SS HH", "b GT"}, true, 0, false, {}, {"#=GR z SS=HH"}, 1,
          false},
@@ -77,6 +98,7 @@ TEST(ReadNotes, WhatEachReaderSkipsAndKeeps) {
         EXPECT_EQ(columnLines, c.columnLines);
         EXPECT_EQ(notes->m_columnLineCount, c.columnLineCount);
         EXPECT_EQ(notes->m_bColumnLinesRead, c.columnLinesRead);
+        EXPECT_EQ(notes->m_rowWeights, c.rowWeights);
     }
 }
 
@@ -89,9 +111,12 @@ TEST(ReadNotes, AFailedReadLeavesNoNotes) {
 }
 
 TEST(ReadNotes, WhatASaveInEachFormatWouldNotGiveBack) {
-    CAlignmentStore stockholm, pir;
+    CAlignmentStore stockholm, pir, misfits, msf;
     ASSERT_TRUE(ReadText("pfam", Lines(kStockholm), stockholm));
     ASSERT_TRUE(ReadText("pir", ">P1;a\nferredoxin\nAC*\n>P1;b\n\nGT*\n", pir));
+    ASSERT_TRUE(ReadText("pfam", Lines(kMisfits), misfits));
+    // clustalo gives every row the weight -1.00.
+    ASSERT_TRUE(ReadText("msf", ReadFile(kOwn + "clustalo.msf"), msf));
     const struct {
         const char* name;
         const CAlignmentStore& store;
@@ -99,6 +124,9 @@ TEST(ReadNotes, WhatASaveInEachFormatWouldNotGiveBack) {
         bool edited;  // a cell of row 1 changed
         int annotationLines;
         int columnLines;
+        int noRowLines = 0;
+        int otherWidthLines = 0;
+        int rowWeights = 0;
     } cases[] = {
         // pfam gives every line back while the columns are as read, and none of the column lines after an edit.
         {"stockholm as pfam", stockholm, "PFAM", false, 0, 0},
@@ -109,15 +137,26 @@ TEST(ReadNotes, WhatASaveInEachFormatWouldNotGiveBack) {
         {"stockholm as postal", stockholm, "postal", false, 7, 0},
         {"pir description", pir, "pir", false, 1, 0},
         {"pir description as pfam", pir, "pfam", true, 1, 0},
+        // A #=GR line of no row and a short #=GC line are never given back, whatever was edited; the
+        // line that fits is given back until an edit.
+        {"misfits as pfam", misfits, "pfam", false, 0, 0, 1, 1},
+        {"edited misfits as pfam", misfits, "pfam", true, 0, 1, 1, 1},
+        {"misfits as fasta", misfits, "fasta", false, 3, 0},
+        {"weights as msf", msf, "msf", false, 0, 0, 0, 0, 4},
+        {"weights as clustal", msf, "clustal", false, 0, 0, 0, 0, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CAlignmentStore store;
         store.AssignFrom(&c.store);
         if (c.edited) store.SetCharacter(1, 1, 'W', CAlignmentStore::KIND_ALIGNED);
+        ASSERT_NE(store.GetReadNotes(), nullptr);
         const CAlignmentReadNotes::SLoss loss = store.GetReadNotes()->NotWrittenBack(store, c.format);
         EXPECT_EQ(loss.annotationLines, c.annotationLines);
         EXPECT_EQ(loss.columnLines, c.columnLines);
+        EXPECT_EQ(loss.noRowLines, c.noRowLines);
+        EXPECT_EQ(loss.otherWidthLines, c.otherWidthLines);
+        EXPECT_EQ(loss.rowWeights, c.rowWeights);
         EXPECT_FALSE(loss.textAfterEnd);
     }
 }
@@ -143,6 +182,11 @@ TEST(ReadNotes, PfamWriterGivesStockholmMarkupBack) {
             EXPECT_NE(line.compare(0, 4, "#=GC"), 0) << line;
         }
     }
+    // A column line that does not fit the rows as read is left out, the others come back.
+    CAlignmentStore misfits;
+    ASSERT_TRUE(ReadText("pfam", Lines(kMisfits), misfits));
+    EXPECT_EQ(WriteLines("pfam", misfits),
+              (std::vector<std::string>{"a         AC", "#=GR a SS HE", "b         GT"}));
     // Without markup the pfam layout stays as it was: a name, a blank, the row.
     CAlignmentStore plain;
     ASSERT_TRUE(ReadText("pfam", "a AC\nbb GT\n", plain));

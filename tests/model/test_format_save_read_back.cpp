@@ -34,7 +34,9 @@ struct SSaveCase {
 
 void PrintTo(const SSaveCase& c, std::ostream* os) { *os << c.what; }
 
-bool WholeLineNames(const std::string& format) { return format == "fasta" || format == "blc"; }
+bool WholeLineNames(const std::string& format) { return format == "fasta" || format == "blc" || format == "quorvane"; }
+// The formats whose readers find a row again by its name: their writers make names unique.
+bool KeyNames(const std::string& format) { return format == "clustal" || format == "msf" || format == "pfam"; }
 
 // Rows over width columns: a gap (of any character) as '-', a missing cell as a gap.
 std::vector<std::string> Cells(const CAlignmentStore& store, int width) {
@@ -308,7 +310,8 @@ TEST(SaveReadBack, RandomAlignmentsReadBackOrAreRefused) {
             }
             ++written[format];
             // A name comes back without the blanks and tabs around it, in the blank-delimited formats
-            // as its first word made unique with "_<n>", and as "seq<row number>" when nothing is left.
+            // as its first word (made unique with "_<n>" where the reader finds rows by name), and as
+            // "seq<row number>" when nothing is left.
             CAlignmentStore back;
             ReadText(format.c_str(), text, back);
             const std::vector<std::string> stored = Names(store), names = Names(back);
@@ -320,7 +323,7 @@ TEST(SaveReadBack, RandomAlignmentsReadBackOrAreRefused) {
                 if (word) name = name.substr(0, name.find_first_of(" \t"));
                 if (name.empty()) name = "seq" + std::to_string(r + 1);
                 if (format != "simple") {
-                    EXPECT_TRUE(names[r] == name || (word && names[r].rfind(name + "_", 0) == 0))
+                    EXPECT_TRUE(names[r] == name || (KeyNames(format) && names[r].rfind(name + "_", 0) == 0))
                         << format << ": \"" << stored[r] << "\" came back as \"" << names[r] << "\"";
                 }
             }
@@ -333,8 +336,9 @@ TEST(SaveReadBack, RandomAlignmentsReadBackOrAreRefused) {
 }
 
 // Files as users bring them: tabs and blanks where each format has layout (and among the cells where
-// its reader keeps them), CR LF line ends and a DOS end-of-file mark (0x1A) as the last byte. Each
-// reads as the same text without the mark, and saves in its own format so that it reads back the same.
+// its reader keeps them), names with blanks (quorvane) or that two rows share (pir, postal), CR LF
+// line ends and a DOS end-of-file mark (0x1A) as the last byte. Each reads as the same text without
+// the mark, and saves in its own format so that it reads back the same, names included.
 TEST(SaveReadBack, ReaderFixturesWithTabsBlanksAndEndMarkSaveInTheirOwnFormat) {
     const struct {
         const char* format;
@@ -352,6 +356,10 @@ TEST(SaveReadBack, ReaderFixturesWithTabsBlanksAndEndMarkSaveInTheirOwnFormat) {
         {"postal", "s1 AC\tGT\ns2 ACCGT\n\x1A", {"s1=AC\tGT", "s2=ACCGT"}},
         {"quorvane", "0.  abc  .....\tAC-GT\t\n0.  d  .......  KL-MN \x1A", {"abc=AC-GT", "d=KL-MN"}},
         {"quorvane", "0.  s1  ....  AC GT\n0.  s2  ....  AC\tGT\n\x1A", {"s1=AC GT", "s2=AC\tGT"}},
+        {"quorvane", "0.  my seq    ...  AC\n0.  my other  ...  GT\n0.  my seq    ...  KL\n\x1A",
+         {"my seq=AC", "my other=GT", "my seq=KL"}},
+        {"pir", ">P1;a\n\nAC*\n>P1;b\n\nGT*\n>P1;a\n\nKL*\n\x1A", {"a=AC", "b=GT", "a=KL"}},
+        {"postal", "a AC\nb GT\na KL\n\x1A", {"a=AC", "b=GT", "a=KL"}},
         {"clustal", "CLUSTAL W\n\na\tAC-G\tTT\nb   A-TG TT\n\t\n\x1A", {"a=AC-GTT", "b=A-TGTT"}},
         {"msf", "PileUp\n\n MSF: 4  Type: P  Check: 0  ..\n\n Name: a  Len: 4\n Name: b  Len: 4\n\n//\n\na\tAC GT\n"
                 "b  A-\tTG\n\x1A",

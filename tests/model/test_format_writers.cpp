@@ -156,11 +156,13 @@ TEST_P(RoundTrip, ReaderGetsBackRowsAndSymbols) {
     FillAwkward(store);
     const std::string text = Lines(WriteLines(format.c_str(), store));
     ASSERT_TRUE(ReadText(format.c_str(), text, back)) << text;
-    // Formats whose IDs end at a blank write the first word, made unique; rows without ID get a name.
-    const bool wholeLineIds = format == "fasta" || format == "blc";
+    // Formats whose IDs end at a blank write the first word, made unique where the reader finds rows
+    // by name; rows without ID get a name.
+    const bool wholeLineIds = format == "fasta" || format == "blc" || format == "quorvane";
+    const bool keyIds = format == "clustal" || format == "msf" || format == "pfam";
     const std::vector<std::string> ids =
         wholeLineIds ? std::vector<std::string>{"sp|P1|A.1 first protein", "seq2", "chain:B", "sp|P1|A.1 other"}
-                     : std::vector<std::string>{"sp|P1|A.1", "seq2", "chain:B", "sp|P1|A.1_4"};
+                     : std::vector<std::string>{"sp|P1|A.1", "seq2", "chain:B", keyIds ? "sp|P1|A.1_4" : "sp|P1|A.1"};
     std::vector<std::string> expected = Normalised(store, false);
     if (format != "simple")
         for (size_t r = 0; r < expected.size(); ++r) expected[r] = ids[r] + "=" + expected[r];
