@@ -244,19 +244,25 @@ TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
     EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
 }
 
-// Every name of the file sees the new text, shorter or longer than the old; an abandoned save and a
-// failed write leave the file as it was.
+// Every name of the file sees the new text, shorter or longer than the old, also one long enough to
+// be written in several pieces, each byte in its place; an abandoned save and a failed write leave
+// the file as it was.
 TEST(FileReplacement, WritesAFileWithSeveralNamesInPlace) {
     CFolder dir;
     const std::string one = dir / "one", two = dir / "two";
     WriteFile(one, "old contents of the file");
     ASSERT_EQ(::link(one.c_str(), two.c_str()), 0);
     const ino_t inode = Stat(one).st_ino;
-    for (const std::string text : {"short", "a text that is longer than the old contents"}) {
-        SCOPED_TRACE(text);
+    // Five pieces of the long write, the last one short, in which no 4 KiB block repeats another.
+    std::string pieces(4 * SYNC_AHEAD + 1000, '\0');
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        pieces[i] = static_cast<char>('a' + (i * 7 + i / 4096) % 26);
+    for (const std::string& text : {std::string("short"), std::string("a text that is longer than the old contents"),
+                                    pieces, std::string("short again")}) {
+        SCOPED_TRACE(text.size());
         ASSERT_EQ(Save(two, text), "");
-        EXPECT_EQ(ReadFile(one), text);
-        EXPECT_EQ(ReadFile(two), text);
+        EXPECT_TRUE(ReadFile(one) == text) << "the text read back differs";
+        EXPECT_TRUE(ReadFile(two) == text) << "the text read back differs";
         EXPECT_EQ(Stat(one).st_ino, inode);
         EXPECT_EQ(Stat(one).st_nlink, 2u);
     }
@@ -266,7 +272,7 @@ TEST(FileReplacement, WritesAFileWithSeveralNamesInPlace) {
         EXPECT_TRUE(file.IsInPlace());
         ASSERT_TRUE(file.Write("abandoned", 9));
     }
-    EXPECT_EQ(ReadFile(two), "a text that is longer than the old contents");
+    EXPECT_EQ(ReadFile(two), "short again");
     EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"one", "two"}));
 }
 
