@@ -572,3 +572,54 @@ TEST(KeptCopies, ACopyThatCannotBeRemovedIsReportedAtTheNextStart) {
         EXPECT_EQ(ReadFile(kept[0].path), "old text");
     }
 }
+
+// A file that a save makes beside the file it saves and could not remove (the system refused the
+// name's removal): the temporary file of a rename that was abandoned, or the name of an unfinished
+// copy that the complete copy no longer needs. It keeps its record, so that the next start removes it.
+TEST(KeptCopies, AFileASaveCouldNotRemoveIsRemovedAtTheNextStart) {
+    struct CStays : CFileSystemCalls {
+        std::string folder;
+        int Open(const char* path, int flags, mode_t mode) override {
+            if ((flags & O_TMPFILE) == O_TMPFILE) {
+                errno = EOPNOTSUPP;  // so that the copy is made under a name of its own kind
+                return -1;
+            }
+            return CFileSystemCalls::Open(path, flags, mode);
+        }
+        // Every name beside the file but a copy's.
+        int Unlink(const char* path) override {
+            if (FolderOf(path) == folder && !std::regex_match(LastNameOf(path), std::regex(".*\\.old-[A-Za-z0-9]{6}"))) {
+                errno = EIO;
+                return -1;
+            }
+            return CFileSystemCalls::Unlink(path);
+        }
+    };
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place, the unfinished copy's name" : "through the rename, abandoned");
+        CFolder dir, spare("zentrio-spare");
+        const std::string path = dir / "file";
+        WriteFile(path, "old text");
+        if (inPlace) {
+            ASSERT_EQ(::link(path.c_str(), (dir / "second").c_str()), 0);
+        }
+        CFileReplacement::SetSpareFolder(spare.Path());
+        CStays calls;
+        calls.folder = dir.Path();
+        {
+            CFileReplacement file(calls);
+            ASSERT_TRUE(file.Begin(path) && file.Write("new text", 8)) << file.GetError();
+            if (inPlace) {
+                EXPECT_TRUE(file.Commit()) << file.GetError();
+            }
+        }
+        CFileReplacement::SetSpareFolder("");
+        const std::vector<std::string> names = inPlace ? std::vector<std::string>{"file", "second"}
+                                                       : std::vector<std::string>{"file"};
+        EXPECT_EQ(FolderEntries(dir.Path()).size(), names.size() + 1) << "a file the save could not remove";
+        EXPECT_EQ(FindKeptCopies(spare.Path()).size(), 0u);
+        EXPECT_EQ(FolderEntries(dir.Path()), names);
+        EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
+        EXPECT_EQ(ReadFile(path), inPlace ? "new text" : "old text");
+    }
+}
