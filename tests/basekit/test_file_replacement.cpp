@@ -104,6 +104,8 @@ public:
     }
     ssize_t Write(int fd, const void* data, std::size_t size) override {
         Record("write " + m_names[fd] + " " + std::to_string(size));
+        if (m_names[fd] == "record")
+            m_recordText.assign(static_cast<const char*>(data), size);
         return CFileSystemCalls::Write(fd, data, size);
     }
     ssize_t SendFile(int to, int from, off_t offset, std::size_t size) override {
@@ -147,6 +149,7 @@ public:
     std::vector<std::string> m_calls;
     std::map<std::string, int> m_openFlags;  // by the file's name as recorded
     std::map<std::string, mode_t> m_openModes;
+    std::string m_recordText;  // what the last write to a record wrote
     int m_failingSyncs = 0;  // how many syncs of the target or the temporary file fail
 
 private:
@@ -180,7 +183,8 @@ private:
 // after the rename cannot leave an empty file under the name; a sync that fails keeps the old file.
 // The temporary file is a new file the call makes, never one that was there under its name, and
 // until it has the old file's mode only its owner may open it; its record in the spare folder (the
-// file's path and its own, not synced: it serves after a kill) comes first and goes last. In place,
+// file's path and its own, and once it is made its device and inode; not synced: it serves after a
+// kill) comes first and goes last. In place,
 // the copy of the old text has no name until it is complete and synced, and a failure puts the old
 // text back and syncs it before the copy goes.
 TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
@@ -190,8 +194,12 @@ TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
     WriteFile(target, "old contents");
     CRecordingCalls calls(target, spare.Path());
     ASSERT_EQ(Save(target, "new text", calls), "");
-    const std::string writeRecord = "write record " + std::to_string(2 * target.size() + 8);
-    EXPECT_EQ(calls.m_calls, (std::vector<std::string>{"open record", writeRecord, "open temporary",
+    // The temporary file, renamed into place, is the target now.
+    const std::string letters = calls.m_recordText.substr(2 * target.size() + 2, 6);
+    EXPECT_EQ(calls.m_recordText, target + '\0' + target + '.' + letters + '\0' + std::to_string(Stat(target).st_dev) +
+                                      '\0' + std::to_string(Stat(target).st_ino));
+    const std::string writeRecord = "write record " + std::to_string(calls.m_recordText.size());
+    EXPECT_EQ(calls.m_calls, (std::vector<std::string>{"open record", "open temporary", writeRecord,
                                                        "write temporary 8", "sync temporary", "close temporary",
                                                        "rename temporary target", "open folder", "sync folder",
                                                        "close folder", "unlink record", "close record"}));
@@ -236,7 +244,8 @@ TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
     CRecordingCalls failing(target, spare.Path());
     failing.m_failingSyncs = 1;
     EXPECT_EQ(Save(target, "lost text", failing), "Input/output error");
-    EXPECT_EQ(failing.m_calls, (std::vector<std::string>{"open record", writeRecord, "open temporary",
+    EXPECT_EQ(failing.m_calls, (std::vector<std::string>{"open record", "open temporary",
+                                                         "write record " + std::to_string(failing.m_recordText.size()),
                                                          "write temporary 9", "sync temporary", "close temporary",
                                                          "unlink temporary", "unlink record", "close record"}));
     EXPECT_EQ(ReadFile(target), "text");
