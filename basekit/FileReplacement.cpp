@@ -77,6 +77,7 @@ int InPlaceRefusal(int folderCode, int inPlaceCode) {
 bool NoReservation(int code) { return code == EOPNOTSUPP || code == ENOSYS || code == EPERM; }
 
 const char* const NO_COPY = "; no copy of the old contents could be kept, so the file was left as it was";
+const char* const NO_RECORD = "; no record of the copy could be kept, so the file was left as it was";
 const char* const NO_MODE = "; the file's mode could not be kept, so the file was left as it was";
 
 std::mutex& SpareFolderLock() {
@@ -341,7 +342,8 @@ bool CFileReplacement::WriteInPlace(const std::string& bytes) {
         if (copy.Make(folders, old.st_dev, blocksTheWriteTakes, m_bBlocksAnew) != 0) {
             copy.GiveBack(m_fd, old.st_blocks);
             KeepTimesAndMode(old);
-            return FailInPlace(copy.WhyNot() + NO_COPY + BlocksStillHeld(old, 0, false));
+            return FailInPlace(copy.WhyNot() + (copy.NoRecord() ? NO_RECORD : NO_COPY) +
+                               BlocksStillHeld(old, 0, false));
         }
     }
     std::size_t written = 0;

@@ -69,6 +69,7 @@ int COldContents::Open(const std::string& path, const struct stat& old) {
 int COldContents::Make(const std::vector<std::string>& folders, dev_t device, unsigned long long blocksTheWriteTakes,
                        bool blocksAnew) {
     m_strWhyNot.clear();
+    m_bNoRecord = false;
     m_bBlocksAnew = blocksAnew;
     m_strSpare = folders.size() > 1 ? folders[1] : std::string();
     int code = m_nSize == 0 ? 0 : ENOENT;
@@ -78,7 +79,11 @@ int COldContents::Make(const std::vector<std::string>& folders, dev_t device, un
             code = MakeIn(folders[i], i > 0, device, blocksTheWriteTakes, false);
         if (code == 0)
             break;
-        m_strWhyNot += (m_strWhyNot.empty() ? "" : ", ") + std::string(std::strerror(code)) + " in " + folders[i];
+        // A copy without its record is no copy to rely on, and the next folder's would need one too.
+        m_strWhyNot += (m_strWhyNot.empty() ? "" : ", ") + std::string(std::strerror(code)) + " in " +
+                       (m_bNoRecord ? m_strSpare : folders[i]);
+        if (m_bNoRecord)
+            break;
     }
     if (m_from >= 0)
         m_calls.Close(m_from);
@@ -89,7 +94,10 @@ int COldContents::Make(const std::vector<std::string>& folders, dev_t device, un
 // The copy is written where no one takes it for a complete one (unnamed, or under a name of its
 // own kind), synced, and only then given its name. Its record is written before the copy's bytes,
 // naming the name the copy is to take, and synced just before the copy, while the copy's bytes are on
-// their way to the disk already.
+// their way to the disk already. A record that cannot be kept (its folder full, a write or sync
+// that fails) ends the copy: a kill would leave it unreported, or its unfinished name unremoved. In
+// the spare folder the record lies beside the copy, made first: a folder that cannot keep it is one
+// that cannot keep the copy.
 int COldContents::MakeIn(const std::string& folder, bool away, dev_t device, unsigned long long blocksTheWriteTakes,
                          bool unnamed) {
     // A copy that cannot fit is not begun: filling the disk to its last block, even for a moment,
@@ -97,10 +105,12 @@ int COldContents::MakeIn(const std::string& folder, bool away, dev_t device, uns
     // file's own file system shares the file's blocks and needs none of its own.
     if (!RoomFor(folder, device, blocksTheWriteTakes, m_bBlocksAnew))
         return ENOSPC;
-    // A record that cannot be made (a file-size limit below the path's length) costs the copy no
-    // more than the name of its folder in the report of copies left.
-    if (away && WriteRecord(folder) != 0)
-        DropRecord();
+    if (away) {
+        if (const int code = MakeSourceRecord(folder)) {
+            DropRecord();
+            return code;
+        }
+    }
     std::string partial;
     // Beside the file, the name of an unfinished copy is told of by a record in the spare folder, so
     // that the next start removes what a kill left; in the spare folder the search knows the name.
@@ -119,9 +129,11 @@ int COldContents::MakeIn(const std::string& folder, bool away, dev_t device, uns
                                  O_RDWR, 0600, &partial, PARTIAL_END);
     }
     int code = m_fd < 0 ? errno : 0;
+    if (code == 0)
+        code = LostRecord(unfinished.RecordError());
     // Beside the file, once its folder took the copy, the record in the spare folder.
-    if (code == 0 && !away && MakeBesideRecord(folder) != 0)
-        DropRecord();
+    if (code == 0 && !away)
+        code = MakeBesideRecord(folder);
     // The copy takes its length first: a hole at its end needs no byte, and no cut after the bytes
     // waits for the last of them on its way to the disk.
     if (code == 0 && m_calls.Truncate(m_fd, m_nSize) != 0)
@@ -134,8 +146,8 @@ int COldContents::MakeIn(const std::string& folder, bool away, dev_t device, uns
             code = SendInto(m_from, m_fd, start, end);
     // The record, with its name where its folder is not the copy's (that one is synced once the
     // copy has its name), before the copy, and both before the copy is named.
-    if (code == 0 && m_record >= 0 && SyncRecord(away) != 0)
-        DropRecord();
+    if (code == 0 && m_record >= 0)
+        code = SyncRecord(away);
     if (code == 0)
         code = SyncFully(m_calls, m_fd);
     if (code == 0)
@@ -156,11 +168,20 @@ int COldContents::CreateLocked(const std::string& start, int flags, std::string*
     return CreateLockedFile(m_calls, start, flags, 0600, name, end);
 }
 
-// The record of the file a copy away from it holds: its full path, open and locked while the copy
-// is held (SyncRecord syncs it). Where the file's folder is not known, no record tells of it.
-int COldContents::WriteRecord(const std::string& folder) {
+// A record that could not be kept (code an errno; 0: none lost) ends the copy, and so the save.
+int COldContents::LostRecord(int code) {
+    if (code != 0)
+        m_bNoRecord = true;
+    return code;
+}
+
+// The record of the file a copy away from it holds, in the copy's folder: its full path, open and
+// locked while the copy is held (SyncRecord syncs it). Where the file's full path is not known (the
+// current folder of a relative name was removed), none is made: the copy is reported by the file's
+// name alone. 0, or the errno of a record that could not be kept.
+int COldContents::MakeSourceRecord(const std::string& folder) {
     if (m_strSource.empty())
-        return ENOENT;
+        return 0;
     m_record = CreateLocked(folder + '/' + m_strName + ".old-", O_WRONLY, &m_strRecord, SOURCE_END);
     if (m_record < 0)
         return errno;
@@ -169,25 +190,28 @@ int COldContents::WriteRecord(const std::string& folder) {
 
 // The record, in the spare folder, of a copy beside the file in folder, open and locked while the
 // copy is held, naming the copy's name to be: the record's own, without its end, in folder
-// (SyncRecord syncs it). Where it cannot be made (no spare folder, the file's folder not known),
-// the copy goes without: the save is not refused for it, but a copy that an interrupted save left is
-// then not reported. 0, or the errno.
+// (SyncRecord syncs it). None where the file lies in the spare folder (the search finds the copy
+// there by its name) or its full path is not known (the copy is then not reported). 0, or the errno
+// of a record that could not be kept.
 int COldContents::MakeBesideRecord(const std::string& folder) {
     if (m_strSpare.empty() || m_strSource.empty())
-        return ENOENT;
+        return 0;
     m_record = CreateLocked(m_strSpare + '/' + m_strName + ".old-", O_WRONLY, &m_strRecord, BESIDE_END);
     if (m_record < 0)
-        return errno;
-    return WriteBesideRecord(RecordedName(folder, false));
+        return LostRecord(errno);
+    return LostRecord(WriteBesideRecord(RecordedName(folder, false)));
 }
 
 // The record, and where it lies in the spare folder while the copy goes beside the file, the spare
-// folder with its name: the copy's own folder is synced once the copy has its name. 0, or the errno.
+// folder with its name: the copy's own folder is synced once the copy has its name. 0, or the errno
+// of a record that could not be kept.
 int COldContents::SyncRecord(bool away) {
     const int code = SyncFully(m_calls, m_record);
-    if (code == 0 && !away)
+    if (away)
+        return code;
+    if (code == 0)
         SyncFolderOf(m_calls, m_strRecord);
-    return code;
+    return LostRecord(code);
 }
 
 // The name a copy in folder takes where it is free: its record's, without the record's end.
@@ -229,12 +253,13 @@ int COldContents::NameCopy(const std::string& folder, const std::string& partial
             return unnamed && errno == ENOENT ? TRY_NAMED : errno;
     }
     if (name.empty()) {
-        bool recorded = !m_strRecord.empty();
         name = TakeUniqueName(folder + '/' + m_strName + ".old-", "", [&](const std::string& candidate) {
-            // A record that cannot be written costs the report of this copy, not the save.
-            if (recorded && (WriteBesideRecord(candidate) != 0 || SyncFully(m_calls, m_record) != 0)) {
-                DropRecord();
-                recorded = false;
+            int code = m_strRecord.empty() ? 0 : WriteBesideRecord(candidate);
+            if (code == 0 && !m_strRecord.empty())
+                code = SyncFully(m_calls, m_record);
+            if (LostRecord(code) != 0) {
+                errno = code;
+                return false;
             }
             return m_calls.Link(from.c_str(), candidate.c_str()) == 0;
         });

@@ -11,8 +11,9 @@
 // is named tells which file it holds: beside a copy in the spare folder, NAME.old-XXXXXX.source with
 // the file's full path; for a copy beside the file, NAME.old-XXXXXX.beside in the spare folder with
 // the file's full path and the copy's, a zero byte between them (the copy takes the record's letters
-// where no file beside it has that name). While a save holds a copy and its record, both are locked
-// (flock), and they go before their locks do, so that no other program run takes them for left.
+// where no file beside it has that name). A copy whose record cannot be kept is not made: a kill
+// would leave it unreported. While a save holds a copy and its record, both are locked (flock), and
+// they go before their locks do, so that no other program run takes them for left.
 #pragma once
 
 #include <sys/stat.h>
@@ -58,6 +59,9 @@ public:
              bool blocksAnew);
     // What stopped the copy in each folder tried, as "REASON in FOLDER, ...".
     const std::string& WhyNot() const { return m_strWhyNot; }
+    // Whether what stopped it last was a record that the spare folder could not keep (made, written
+    // or synced), which WhyNot names with that folder: no other folder is tried then.
+    bool NoRecord() const { return m_bNoRecord; }
     // The ranges [start, end) of the old file that hold bytes, in order; the rest are holes.
     const std::vector<std::pair<off_t, off_t>>& DataRanges() const { return m_data; }
     // Puts the old contents back into file, of which the first changed bytes were overwritten (or
@@ -92,7 +96,8 @@ private:
     // away: the folder is not the file's own, so the copy comes with its record.
     int MakeIn(const std::string& folder, bool away, dev_t device, unsigned long long blocksTheWriteTakes,
                bool unnamed);
-    int WriteRecord(const std::string& folder);
+    int LostRecord(int code);
+    int MakeSourceRecord(const std::string& folder);
     int MakeBesideRecord(const std::string& folder);
     int WriteBesideRecord(const std::string& copy);
     int SyncRecord(bool away);
@@ -125,6 +130,7 @@ private:
     // Taken when the file is opened, so that nothing is allocated once its first byte changed.
     std::vector<char> m_buffer;
     bool m_bKeep = false;
+    bool m_bNoRecord = false;
     bool m_bBlocksAnew = false;
     bool m_bSharedBack = false;
 };

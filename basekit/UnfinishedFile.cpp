@@ -55,6 +55,7 @@ bool CUnfinishedRecord::Read(const std::string& text) {
 int CUnfinishedFile::Create(const std::string& recordFolder, const std::string& saved, const std::string& start,
                             int flags, mode_t mode, std::string* name, const std::string& end) {
     DropRecord();
+    m_nRecordError = 0;
     CUnfinishedRecord record;
     record.saved = recordFolder.empty() || saved.empty() ? std::string() : ResolvedPath(saved);
     if (!record.saved.empty()) {
@@ -63,6 +64,8 @@ int CUnfinishedFile::Create(const std::string& recordFolder, const std::string& 
                                     std::char_traits<char>::length(RECORD_END);
         m_record = CreateLockedFile(m_calls, recordFolder + '/' + CutName(LastNameOf(saved), longest) + RECORD_MARK,
                                     O_WRONLY, 0600, &m_strRecord, RECORD_END);
+        if (m_record < 0)
+            m_nRecordError = errno;
     }
     const int fd = CreateLockedFile(m_calls, start, flags, mode, name, end);
     if (fd < 0) {
@@ -75,15 +78,16 @@ int CUnfinishedFile::Create(const std::string& recordFolder, const std::string& 
     // would name whatever file had that name already.
     struct stat made;
     if (m_record >= 0 && m_calls.Stat(fd, &made) != 0)
-        DropRecord();
-    if (m_record >= 0) {
+        m_nRecordError = errno;
+    if (m_record >= 0 && m_nRecordError == 0) {
         record.file = record.saved.substr(0, record.saved.find_last_of('/') + 1) + LastNameOf(*name);
         record.device = made.st_dev;
         record.inode = made.st_ino;
         const std::string text = record.Text();
-        if (WriteFully(m_calls, m_record, text.data(), text.size()) != 0)
-            DropRecord();
+        m_nRecordError = WriteFully(m_calls, m_record, text.data(), text.size());
     }
+    if (m_nRecordError != 0)
+        DropRecord();
     return fd;
 }
 

@@ -45,10 +45,11 @@ public:
 
     // Creates start + six random letters + end in the folder of saved (the file being saved), open
     // with flags (O_CREAT | O_EXCL | O_CLOEXEC added) and mode, and locked, its record in
-    // recordFolder first, written once the file is made. Where no record can be made (recordFolder
-    // empty or not writable, the current folder of a relative name removed), the file is made all
-    // the same: only its removal after a kill is lost. The descriptor with the file's name in *name,
-    // or -1 with errno set.
+    // recordFolder first, written once the file is made. Where no record is asked for (recordFolder
+    // empty) or none can name the file (the current folder of a relative name removed), or the
+    // record cannot be made or written (RecordError tells why), the file is made all the same: only
+    // its removal after a kill is lost. The descriptor with the file's name in *name, or -1 with
+    // errno set.
     int Create(const std::string& recordFolder, const std::string& saved, const std::string& start, int flags,
                mode_t mode, std::string* name, const std::string& end = std::string());
     // Removes the file at path, then its record; where the name cannot be removed, the record stays
@@ -56,9 +57,13 @@ public:
     void Remove(const std::string& path);
     // Removes the record, the file being gone or renamed.
     void DropRecord();
+    // Why the last Create's record could not be made or written (an errno); 0 where it was, or where
+    // none was asked for or could name the file.
+    int RecordError() const { return m_nRecordError; }
 
 private:
     CFileSystemCalls& m_calls;
     std::string m_strRecord;
     int m_record = -1;  // open and locked while the file is held
+    int m_nRecordError = 0;
 };
