@@ -42,7 +42,7 @@ class CFileReplacement {
 public:
     // calls: the seam through which the file is opened, written, synced and renamed.
     explicit CFileReplacement(CFileSystemCalls& calls = CFileSystemCalls::System())
-        : m_calls(calls), m_temporary(calls) {}
+        : m_calls(calls), m_temporaryRecord(calls) {}
     // A replacement that was not committed is abandoned: the temporary file goes, the old file stays.
     ~CFileReplacement() { Abandon(); }
     CFileReplacement(const CFileReplacement&) = delete;
@@ -117,7 +117,7 @@ private:
     CFileSystemCalls& m_calls;
     std::string m_strTarget;
     std::string m_strTemporary;
-    CUnfinishedFile m_temporary;  // the temporary file's record
+    CUnfinishedFile m_temporaryRecord;  // the temporary file's record
     std::string m_strError;
     // In place: the bytes waiting for Commit.
     std::string m_strInPlace;
