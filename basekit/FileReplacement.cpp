@@ -1,5 +1,86 @@
 // Whole-file replacement through a synced temporary file beside the target, on the name's bytes;
 // in place where a rename would not keep the file what it is.
+//
+// The order that keeps a save safe: a record before the name it tells of, a record synced before
+// the copy it tells of is named, the copy synced before the file's first byte changes, and each
+// name removed before its lock is let go. Records lie in the spare folder (UnfinishedFile.h,
+// OldContents.h); each file and record is locked (flock) as soon as it is made, so that a start
+// while the save runs takes nothing of it for left. The next start is FindKeptCopies
+// (KeptCopies.h); what it finds where the program was killed:
+//
+// step                              | on the disk after it          | killed there: the next start
+// ----------------------------------+-------------------------------+------------------------------
+// Through the rename (Begin, Commit):
+// R1  The record made, empty, and   | NAME.new-XXXXXX.unfinished in | drops the empty record;
+//     locked                        | the spare folder.             | nothing is told.
+//     (CUnfinishedFile::Create).    |                               |
+// R2  The temporary file made       | NAME.XXXXXX beside the file,  | removes NAME.XXXXXX (that
+//     (O_EXCL) and locked; then the | empty; the file as it was.    | file only) and its record;
+//     record written: both full     |                               | nothing is told. Killed
+//     paths, the file's device and  |                               | before the record's write:
+//     inode.                        |                               | NAME.XXXXXX stays.
+// R3  The new text written, the     | NAME.XXXXXX complete.         | as R2.
+//     mode set, the file synced and |                               |
+//     closed.                       |                               |
+// R4  Renamed over the file; its    | the file holds the new text;  | drops the record and removes
+//     folder synced.                | the record names a free name. | nothing (no file of its inode
+//                                   |                               | has the name).
+// R5  The record's name removed,    | the file alone.               | nothing to do.
+//     then its lock let go.         |                               |
+// ----------------------------------+-------------------------------+------------------------------
+// In place (WriteInPlace; I2 to I8 in COldContents::MakeIn, in each folder with room for the copy):
+// I1  Reserve: room for the new     | the file as it was, blocks    | nothing to do; the file as it
+//     length reserved, or found     | reserved past its end or in   | was.
+//     free.                         | its holes.                    |
+// I2  MakeSourceRecord: away from   | the record, in the spare      | drops the record, whose copy
+//     the file only, the copy's     | folder.                       | is not there.
+//     record NAME.old-XXXXXX.source |                               |
+//     (the file's full path) made,  |                               |
+//     locked, written.              |                               |
+// I3  OpenCopy: the copy opened and | an empty copy, unnamed or     | an unnamed copy went with the
+//     locked: without a name        | under its unfinished name.    | program; removes the .partial
+//     (O_TMPFILE), or as            |                               | (through its record, or by
+//     .NAME.old-XXXXXX.partial      |                               | its name in the spare
+//     after its .unfinished record  |                               | folder).
+//     (as R1, R2).                  |                               |
+// I4  MakeBesideRecord: beside the  | the record names a copy not   | as I3, and drops the record.
+//     file only, the copy's record  | there yet.                    |
+//     NAME.old-XXXXXX.beside (the   |                               |
+//     file's full path and the      |                               |
+//     copy's name to be) made in    |                               |
+//     the spare folder, locked,     |                               |
+//     written.                      |                               |
+// I5  FillCopy: the copy filled:    | part of the old text in the   | as I3; drops the record of I2
+//     its length, then its bytes    | copy.                         | or I4.
+//     (shared, sent or written).    |                               |
+// I6  SyncRecord: the record synced | as I5.                        | as I5.
+//     (beside the file: with the    |                               |
+//     spare folder).                |                               |
+// I7  SyncCopy: the copy synced.    | the whole old text in the     | as I5.
+//                                   | copy, which has no name of    |
+//                                   | its own yet.                  |
+// I8  NameCopy: the copy named      | the complete copy under its   | reports the copy with the
+//     NAME.old-XXXXXX as its record | name, with its record; the    | file it holds ("A save over
+//     says (where that name is      | file as it was.               | this file did not end ... Its
+//     taken, another, written into  |                               | old contents were kept").
+//     the record and synced first); |                               |
+//     its folder synced; the        |                               |
+//     .partial's name removed with  |                               |
+//     its record.                   |                               |
+// I9  The new text written over the | the file holds part of the    | as I8: the user learns where
+//     file, the file cut to its     | new text and part of the old. | the old text is.
+//     length and synced.            |                               |
+// I10 The copy's name removed, then | the file with its new text.   | drops a record whose copy is
+//     its record's, then their      |                               | gone; nothing is told.
+//     locks let go.                 |                               |
+//
+// Where a step fails, what the steps made goes, names before their locks. Through the rename the
+// file stays as it was. In place, a failure in I2 to I8 tries the copy in the next folder (but for
+// a record that could not be kept), and where no folder takes it the save is refused with the file
+// as it was; from I9 on, the old text is put back from the copy before I10, and where even that
+// fails the copy stays with its record and the reason names it. Where the spare folder cannot keep
+// a record, the rename goes on without it (killed in R2 or R3, it leaves NAME.XXXXXX for good),
+// while a save in place is refused.
 #include "basekit/FileReplacement.h"
 
 #include <fcntl.h>
@@ -77,6 +158,7 @@ int InPlaceRefusal(int folderCode, int inPlaceCode) {
 bool NoReservation(int code) { return code == EOPNOTSUPP || code == ENOSYS || code == EPERM; }
 
 const char* const NO_COPY = "; no copy of the old contents could be kept, so the file was left as it was";
+const char* const NO_RECORD = "; no record of the copy could be kept, so the file was left as it was";
 const char* const NO_MODE = "; the file's mode could not be kept, so the file was left as it was";
 
 std::mutex& SpareFolderLock() {
@@ -149,9 +231,8 @@ bool CFileReplacement::Begin(const std::string& path) {
     // A file that is there is replaced by one for its owner alone until it has the old one's owner
     // and mode, so that no other user opens it in between and reads what it is given; a new file
     // gets the mode any new file gets.
-    // Its record in the spare folder lets the next start remove it where the program is killed first.
-    m_fd = m_temporary.Create(SpareFolder(), m_strTarget, m_strTarget + '.', O_WRONLY, exists ? 0600 : 0666,
-                              &m_strTemporary);
+    m_fd = m_temporaryRecord.Create(SpareFolder(), m_strTarget, m_strTarget + '.', O_WRONLY, exists ? 0600 : 0666,
+                                    &m_strTemporary);
     if (m_fd < 0) {
         int code = errno;
         if (exists && RefusedByFolder(code)) {
@@ -285,7 +366,7 @@ bool CFileReplacement::Commit() {
         return Fail(code);
     m_strTemporary.clear();
     SyncFolderOf(m_calls, m_strTarget);
-    m_temporary.DropRecord();
+    m_temporaryRecord.DropRecord();
     return true;
 }
 
@@ -311,16 +392,13 @@ bool CFileReplacement::ReadTemporary(std::string* bytes) {
     return n == 0;
 }
 
-// Room comes first: reserved, or found free, so that a full disk or the file-size limit usually
-// refuses before anything is written. Then the old contents are copied aside (synced, in the file's
-// folder or else the spare folder), and the save is refused when no copy can be made; the
-// reservation comes before the copy so that a copy beside the file cannot take the blocks the write
-// needs. A refused save gives back what the reservation took (all but a map of the file's blocks
-// that it grew, which the reason then names: see DropGrownMap) and leaves the file's modification
-// time and mode as they were; so does a failure before the first new byte landed. Any failure after
-// that (a disk that filled anyway, an I/O error, a cut or sync that failed) puts the old contents
-// back from the copy and gives back the blocks the save took; only where even that fails the copy
-// stays, and the reason names it. The copy goes once the new contents are synced.
+// Steps I1 to I10 of the table above. Room comes first, so that a full disk or the file-size limit
+// usually refuses before anything is written, and before the copy, so that a copy beside the file
+// cannot take the blocks the write needs. A refused save gives back what the reservation took (all
+// but a map of the file's blocks that it grew, which the reason then names: see DropGrownMap) and
+// leaves the file's modification time and mode as they were; so does a failure before the first new
+// byte landed. Any failure after that (a disk that filled anyway, an I/O error, a cut or sync that
+// failed) puts the old contents back from the copy and gives back the blocks the save took.
 bool CFileReplacement::WriteInPlace(const std::string& bytes) {
     const off_t size = static_cast<off_t>(bytes.size());
     struct stat old;
@@ -341,7 +419,8 @@ bool CFileReplacement::WriteInPlace(const std::string& bytes) {
         if (copy.Make(folders, old.st_dev, blocksTheWriteTakes, m_bBlocksAnew) != 0) {
             copy.GiveBack(m_fd, old.st_blocks);
             KeepTimesAndMode(old);
-            return FailInPlace(copy.WhyNot() + NO_COPY + BlocksStillHeld(old, 0, false));
+            return FailInPlace(copy.WhyNot() + (copy.NoRecord() ? NO_RECORD : NO_COPY) +
+                               BlocksStillHeld(old, 0, false));
         }
     }
     std::size_t written = 0;
@@ -510,7 +589,7 @@ void CFileReplacement::Abandon() {
     m_bInPlace = false;
     m_strInPlace.clear();
     if (!m_strTemporary.empty()) {
-        m_temporary.Remove(m_strTemporary);
+        m_temporaryRecord.Remove(m_strTemporary);
         m_strTemporary.clear();
     }
 }

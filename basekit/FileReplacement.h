@@ -16,7 +16,7 @@
 // block anew, it counts the free space instead), so that a full disk or the file-size limit refuses
 // before an old byte is overwritten; then it keeps a synced copy of the old contents (in the file's
 // folder, or else in the spare folder; where none can be made, a file the user may not read among
-// them, the save is refused). A refused save leaves the file as it was: its bytes, length, blocks
+// them, or the spare folder cannot keep the copy's record, the save is refused). A refused save leaves the file as it was: its bytes, length, blocks
 // (but for those of a map of them that the reservation grew, which the reason then names),
 // modification time and mode; so does a failure before the first byte of the file changed. A failure
 // after that puts the old contents back, their length included, and gives back the blocks the save
@@ -42,7 +42,7 @@ class CFileReplacement {
 public:
     // calls: the seam through which the file is opened, written, synced and renamed.
     explicit CFileReplacement(CFileSystemCalls& calls = CFileSystemCalls::System())
-        : m_calls(calls), m_temporary(calls) {}
+        : m_calls(calls), m_temporaryRecord(calls) {}
     // A replacement that was not committed is abandoned: the temporary file goes, the old file stays.
     ~CFileReplacement() { Abandon(); }
     CFileReplacement(const CFileReplacement&) = delete;
@@ -117,7 +117,7 @@ private:
     CFileSystemCalls& m_calls;
     std::string m_strTarget;
     std::string m_strTemporary;
-    CUnfinishedFile m_temporary;  // the temporary file's record
+    CUnfinishedFile m_temporaryRecord;  // the temporary file's record
     std::string m_strError;
     // In place: the bytes waiting for Commit.
     std::string m_strInPlace;

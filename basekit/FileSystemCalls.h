@@ -6,7 +6,8 @@
 // an input/output error or a stale handle there shows on no disk a test can make. Outside it stay
 // calls that change no file and whose failure a test makes through the system itself: a folder's
 // listing (readdir: a folder that may not be read), the current folder (getcwd: one that was
-// removed) and the file-size limit (getrlimit, which fails only for a wrong argument).
+// removed), a folder's path with its links resolved (realpath: one that was removed) and the
+// file-size limit (getrlimit, which fails only for a wrong argument).
 #pragma once
 
 #include <sys/stat.h>

@@ -50,6 +50,21 @@ bool IsUnfinishedFileOf(const std::string& file, const std::string& saved) {
                          COldContents::PARTIAL_END));
 }
 
+// A full path without an empty, "." or ".." part and not ending in "/", as a save's record holds it
+// (see ResolvedPath): the file it names is the one its text shows.
+bool IsNormalFullPath(const std::string& path) {
+    if (path.size() < 2 || path[0] != '/')
+        return false;
+    for (std::size_t start = 1; start <= path.size();) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        const std::string part = path.substr(start, slash - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
 class CSearch {
 public:
     CSearch(const std::string& folder, CFileSystemCalls& calls) : m_folder(folder), m_calls(calls) {}
@@ -131,8 +146,11 @@ public:
     // without it), and left alone while a running save holds it or the copy's folder cannot be
     // reached.
     void CopyBeside(const std::string& name, std::vector<CKeptCopy>* copies) {
-        JudgeRecord(name, [&](const std::string& source, const std::string& copy) {
-            if (!IsCopyName(LastNameOf(copy)))
+        JudgeRecord(name, [&](const std::string& text) {
+            const std::size_t zero = text.find('\0');
+            const std::string source = text.substr(0, zero);
+            const std::string copy = zero == std::string::npos ? std::string() : text.substr(zero + 1);
+            if (!IsFullPath(source) || !IsFullPath(copy) || !IsCopyName(LastNameOf(copy)))
                 return true;
             if (Exists(copy)) {
                 const std::string copyName = LastNameOf(copy);
@@ -144,41 +162,55 @@ public:
     }
 
     // A file that an unfinished save made beside the file it saved, told of by the record named:
-    // removed with the record unless a running save holds it. The record goes where it names no
-    // such file, or the file is gone; it stays while a running save holds either, and where the
-    // file's folder cannot be reached now or the file could not be removed, for a later start.
+    // removed with the record unless a running save holds it. The record goes, and nothing with it,
+    // where it is not one a save writes (two normal full paths, the file's name one a save gives
+    // such a file, its device and inode), or the file is gone or its name now holds another file; it
+    // stays while a running save holds either, and where the file's folder cannot be reached now or
+    // the file could not be removed, for a later start.
     void Unfinished(const std::string& name) {
-        JudgeRecord(name, [&](const std::string& saved, const std::string& file) {
-            return !IsUnfinishedFileOf(file, saved) || RemoveUnfinished(file);
+        JudgeRecord(name, [&](const std::string& text) {
+            CUnfinishedRecord record;
+            return !record.Read(text) || !IsNormalFullPath(record.saved) || !IsNormalFullPath(record.file) ||
+                   !IsUnfinishedFileOf(record.file, record.saved) || RemoveUnfinished(record);
         });
     }
 
 private:
-    // A record in the folder of two full paths, a zero byte between them, unless a running save
-    // holds it: removed where it holds no two full paths, or where goes(first, second) tells so.
-    void JudgeRecord(const std::string& name, const std::function<bool(const std::string&, const std::string&)>& goes) {
+    // A record in the folder, unless a running save holds it: removed where goes(its text) tells so.
+    void JudgeRecord(const std::string& name, const std::function<bool(const std::string&)>& goes) {
         const std::string path = m_folder + '/' + name;
         const int fd = Open(path);
         if (fd < 0)
             return;
-        if (Lock(fd)) {
-            const std::string text = Read(fd);
-            const std::size_t zero = text.find('\0');
-            const std::string first = text.substr(0, zero);
-            const std::string second = zero == std::string::npos ? std::string() : text.substr(zero + 1);
-            if (!IsFullPath(first) || !IsFullPath(second) || goes(first, second))
-                m_calls.Unlink(path.c_str());
-        }
+        if (Lock(fd) && goes(Read(fd)))
+            m_calls.Unlink(path.c_str());
         m_calls.Close(fd);
     }
 
-    // Removes a file that a save left unfinished: whether it is gone, or its name holds something
-    // else now (not a regular file).
-    bool RemoveUnfinished(const std::string& file) {
-        const int fd = Open(file);
+    // Whether the record's file is, under its name, the one the save made: a regular file, not a
+    // link, of the device and inode the record holds. Where it is not, errno is 0 where the name
+    // holds another file, else it tells why the name cannot be looked at (ENOENT: no file has it).
+    bool IsMadeFile(const CUnfinishedRecord& record) {
+        struct stat info;
+        if (m_calls.LinkStatPath(record.file.c_str(), &info) != 0)
+            return false;
+        errno = 0;
+        return S_ISREG(info.st_mode) && info.st_dev == record.device && info.st_ino == record.inode;
+    }
+
+    // Removes the file that a save left unfinished, checked to be it right before: whether the
+    // record goes, the file being gone, or its name holding another file now (which stays).
+    bool RemoveUnfinished(const CUnfinishedRecord& record) {
+        if (!IsMadeFile(record))
+            return errno == 0 || (errno == ENOENT && IsFolder(FolderOf(record.file)));
+        const int fd = Open(record.file);
         if (fd < 0)
-            return errno == ELOOP || errno == EINVAL || (errno == ENOENT && IsFolder(FolderOf(file)));
-        const bool gone = Lock(fd) && (m_calls.Unlink(file.c_str()) == 0 || errno == ENOENT);
+            return false;  // it changed since: a later start looks again
+        struct stat info;
+        bool gone = false;
+        if (m_calls.Stat(fd, &info) == 0 && info.st_dev == record.device && info.st_ino == record.inode &&
+            Lock(fd) && IsMadeFile(record))
+            gone = m_calls.Unlink(record.file.c_str()) == 0 || errno == ENOENT;
         m_calls.Close(fd);
         return gone;
     }

@@ -69,16 +69,23 @@ int COldContents::Open(const std::string& path, const struct stat& old) {
 int COldContents::Make(const std::vector<std::string>& folders, dev_t device, unsigned long long blocksTheWriteTakes,
                        bool blocksAnew) {
     m_strWhyNot.clear();
+    m_bNoRecord = false;
     m_bBlocksAnew = blocksAnew;
     m_strSpare = folders.size() > 1 ? folders[1] : std::string();
     int code = m_nSize == 0 ? 0 : ENOENT;
     for (std::size_t i = 0; m_nSize != 0 && i < folders.size(); ++i) {
-        code = MakeIn(folders[i], i > 0, device, blocksTheWriteTakes, true);
-        if (code == TRY_NAMED)
-            code = MakeIn(folders[i], i > 0, device, blocksTheWriteTakes, false);
+        for (const bool unnamed : {true, false}) {
+            CAttempt attempt(m_calls, folders[i], i > 0, unnamed, device, blocksTheWriteTakes);
+            if ((code = MakeIn(attempt)) != TRY_NAMED)
+                break;
+        }
         if (code == 0)
             break;
-        m_strWhyNot += (m_strWhyNot.empty() ? "" : ", ") + std::string(std::strerror(code)) + " in " + folders[i];
+        // A copy without its record is no copy to rely on, and the next folder's would need one too.
+        m_strWhyNot += (m_strWhyNot.empty() ? "" : ", ") + std::string(std::strerror(code)) + " in " +
+                       (m_bNoRecord ? m_strSpare : folders[i]);
+        if (m_bNoRecord)
+            break;
     }
     if (m_from >= 0)
         m_calls.Close(m_from);
@@ -86,69 +93,32 @@ int COldContents::Make(const std::vector<std::string>& folders, dev_t device, un
     return code;
 }
 
-// The copy is written where no one takes it for a complete one (unnamed, or under a name of its
-// own kind), synced, and only then given its name. Its record is written before the copy's bytes,
-// naming the name the copy is to take, and synced just before the copy, while the copy's bytes are on
-// their way to the disk already.
-int COldContents::MakeIn(const std::string& folder, bool away, dev_t device, unsigned long long blocksTheWriteTakes,
-                         bool unnamed) {
-    // A copy that cannot fit is not begun: filling the disk to its last block, even for a moment,
-    // would make other programs' writes fail. Where every block is written anew, a copy on the
-    // file's own file system shares the file's blocks and needs none of its own.
-    if (!RoomFor(folder, device, blocksTheWriteTakes, m_bBlocksAnew))
-        return ENOSPC;
-    // A record that cannot be made (a file-size limit below the path's length) costs the copy no
-    // more than the name of its folder in the report of copies left.
-    if (away && WriteRecord(folder) != 0)
-        DropRecord();
-    std::string partial;
-    // Beside the file, the name of an unfinished copy is told of by a record in the spare folder, so
-    // that the next start removes what a kill left; in the spare folder the search knows the name.
-    CUnfinishedFile unfinished(m_calls);
-    if (unnamed) {
-        m_fd = m_calls.Open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-        if (m_fd < 0 && NoUnnamedFile(errno)) {
-            DropRecord();
-            return TRY_NAMED;
-        }
-        // No one else sees a file without a name, so its lock is free; the copy's name will share it.
-        if (m_fd >= 0)
-            m_calls.Lock(m_fd, LOCK_EX | LOCK_NB);
-    } else {
-        m_fd = unfinished.Create(away ? std::string() : m_strSpare, m_strSource, folder + "/." + m_strName + ".old-",
-                                 O_RDWR, 0600, &partial, PARTIAL_END);
-    }
-    int code = m_fd < 0 ? errno : 0;
-    // Beside the file, once its folder took the copy, the record in the spare folder.
-    if (code == 0 && !away && MakeBesideRecord(folder) != 0)
-        DropRecord();
-    // The copy takes its length first: a hole at its end needs no byte, and no cut after the bytes
-    // waits for the last of them on its way to the disk.
-    if (code == 0 && m_calls.Truncate(m_fd, m_nSize) != 0)
-        code = errno;
-    const bool shared = code == 0 && m_bBlocksAnew && m_calls.Clone(m_fd, m_from) == 0;
-    if (code == 0 && m_bBlocksAnew && !shared && !RoomFor(folder, device, blocksTheWriteTakes, false))
-        code = ENOSPC;
-    for (const auto& [start, end] : m_data)
-        if (code == 0 && !shared)
-            code = SendInto(m_from, m_fd, start, end);
-    // The record, with its name where its folder is not the copy's (that one is synced once the
-    // copy has its name), before the copy, and both before the copy is named.
-    if (code == 0 && m_record >= 0 && SyncRecord(away) != 0)
-        DropRecord();
-    if (code == 0)
-        code = SyncFully(m_calls, m_fd);
-    if (code == 0)
-        code = NameCopy(folder, partial, unnamed, away);
+// The steps run in order until one fails; what they made goes then.
+int COldContents::MakeIn(CAttempt& attempt) {
+    using Step = int (COldContents::*)(CAttempt&);
+    static constexpr Step STEPS[] = {&COldContents::CheckRoom, &COldContents::MakeSourceRecord,
+                                     &COldContents::OpenCopy,  &COldContents::MakeBesideRecord,
+                                     &COldContents::FillCopy,  &COldContents::SyncRecord,
+                                     &COldContents::SyncCopy,  &COldContents::NameCopy};
+    int code = 0;
+    for (const Step step : STEPS)
+        if ((code = (this->*step)(attempt)) != 0)
+            break;
     // Removed while the copy is locked: a search that finds the name finds it held.
-    if (!partial.empty())
-        unfinished.Remove(partial);
-    if (code == 0) {
+    if (!attempt.partial.empty())
+        attempt.unfinished.Remove(attempt.partial);
+    if (code == 0)
         SyncFolderOf(m_calls, m_strPath);
-        return 0;
-    }
-    Remove();
+    else
+        Remove();
     return code;
+}
+
+// A copy that cannot fit is not begun: filling the disk to its last block, even for a moment, would
+// make other programs' writes fail. Where every block is written anew, a copy on the file's own file
+// system shares the file's blocks and needs none of its own.
+int COldContents::CheckRoom(CAttempt& attempt) {
+    return RoomFor(attempt.folder, attempt.device, attempt.blocksTheWriteTakes, m_bBlocksAnew) ? 0 : ENOSPC;
 }
 
 // A new private file under a unique name, locked before anything is written to it.
@@ -156,39 +126,90 @@ int COldContents::CreateLocked(const std::string& start, int flags, std::string*
     return CreateLockedFile(m_calls, start, flags, 0600, name, end);
 }
 
-// The record of the file a copy away from it holds: its full path, open and locked while the copy
-// is held (SyncRecord syncs it). Where the file's folder is not known, no record tells of it.
-int COldContents::WriteRecord(const std::string& folder) {
-    if (m_strSource.empty())
-        return ENOENT;
-    m_record = CreateLocked(folder + '/' + m_strName + ".old-", O_WRONLY, &m_strRecord, SOURCE_END);
+// A record that could not be kept (code an errno; 0: none lost) ends the copy, and so the save.
+int COldContents::LostRecord(int code) {
+    if (code != 0)
+        m_bNoRecord = true;
+    return code;
+}
+
+// Away from the file, the record of the file the copy holds, in the copy's folder: its full path,
+// open and locked while the copy is held. It lies beside the copy, so a folder that cannot keep it
+// cannot keep the copy either: its failure is the folder's. Where the file's full path is not known
+// (the current folder of a relative name was removed), none is made: the copy is reported by the
+// file's name alone.
+int COldContents::MakeSourceRecord(CAttempt& attempt) {
+    if (!attempt.away || m_strSource.empty())
+        return 0;
+    m_record = CreateLocked(attempt.folder + '/' + m_strName + ".old-", O_WRONLY, &m_strRecord, SOURCE_END);
     if (m_record < 0)
         return errno;
     return WriteFully(m_calls, m_record, m_strSource.data(), m_strSource.size());
 }
 
-// The record, in the spare folder, of a copy beside the file in folder, open and locked while the
-// copy is held, naming the copy's name to be: the record's own, without its end, in folder
-// (SyncRecord syncs it). Where it cannot be made (no spare folder, the file's folder not known),
-// the copy goes without: the save is not refused for it, but a copy that an interrupted save left is
-// then not reported. 0, or the errno.
-int COldContents::MakeBesideRecord(const std::string& folder) {
-    if (m_strSpare.empty() || m_strSource.empty())
-        return ENOENT;
-    m_record = CreateLocked(m_strSpare + '/' + m_strName + ".old-", O_WRONLY, &m_strRecord, BESIDE_END);
-    if (m_record < 0)
+// Beside the file, the name of an unfinished copy is told of by a record in the spare folder, so
+// that the next start removes what a kill left; in the spare folder the search knows the name.
+int COldContents::OpenCopy(CAttempt& attempt) {
+    if (attempt.unnamed) {
+        m_fd = m_calls.Open(attempt.folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (m_fd < 0)
+            return NoUnnamedFile(errno) ? TRY_NAMED : errno;
+        // No one else sees a file without a name, so its lock is free; the copy's name will share it.
+        m_calls.Lock(m_fd, LOCK_EX | LOCK_NB);
+        return 0;
+    }
+    m_fd = attempt.unfinished.Create(attempt.away ? std::string() : m_strSpare, m_strSource,
+                                     attempt.folder + "/." + m_strName + ".old-", O_RDWR, 0600, &attempt.partial,
+                                     PARTIAL_END);
+    if (m_fd < 0)
         return errno;
-    return WriteBesideRecord(RecordedName(folder, false));
+    return LostRecord(attempt.unfinished.RecordError());
 }
 
-// The record, and where it lies in the spare folder while the copy goes beside the file, the spare
-// folder with its name: the copy's own folder is synced once the copy has its name. 0, or the errno.
-int COldContents::SyncRecord(bool away) {
-    const int code = SyncFully(m_calls, m_record);
-    if (code == 0 && !away)
-        SyncFolderOf(m_calls, m_strRecord);
-    return code;
+// Beside the file, the copy's record in the spare folder, open and locked while the copy is held,
+// naming the copy's name to be: the record's own, without its end, in the copy's folder. None where
+// the file lies in the spare folder (the search finds the copy there by its name) or its full path
+// is not known (the copy is then not reported).
+int COldContents::MakeBesideRecord(CAttempt& attempt) {
+    if (attempt.away || m_strSpare.empty() || m_strSource.empty())
+        return 0;
+    m_record = CreateLocked(m_strSpare + '/' + m_strName + ".old-", O_WRONLY, &m_strRecord, BESIDE_END);
+    if (m_record < 0)
+        return LostRecord(errno);
+    return LostRecord(WriteBesideRecord(RecordedName(attempt.folder, false)));
 }
+
+// The copy takes its length first: a hole at its end needs no byte, and no cut after the bytes waits
+// for the last of them on its way to the disk. Where every block is written anew, it shares the
+// file's blocks where it can; bytes it is sent need blocks of their own.
+int COldContents::FillCopy(CAttempt& attempt) {
+    if (m_calls.Truncate(m_fd, m_nSize) != 0)
+        return errno;
+    if (m_bBlocksAnew && m_calls.Clone(m_fd, m_from) == 0)
+        return 0;
+    if (m_bBlocksAnew && !RoomFor(attempt.folder, attempt.device, attempt.blocksTheWriteTakes, false))
+        return ENOSPC;
+    for (const auto& [start, end] : m_data)
+        if (const int code = SendInto(m_from, m_fd, start, end))
+            return code;
+    return 0;
+}
+
+// Synced while the copy's bytes are on their way to the disk already, so that the copy's own sync
+// waits for little more. Beside the file the spare folder is synced with the record's name; the
+// copy's own folder is synced once the copy has its name.
+int COldContents::SyncRecord(CAttempt& attempt) {
+    if (m_record < 0)
+        return 0;
+    const int code = SyncFully(m_calls, m_record);
+    if (attempt.away)
+        return code;
+    if (code == 0)
+        SyncFolderOf(m_calls, m_strRecord);
+    return LostRecord(code);
+}
+
+int COldContents::SyncCopy(CAttempt&) { return SyncFully(m_calls, m_fd); }
 
 // The name a copy in folder takes where it is free: its record's, without the record's end.
 std::string COldContents::RecordedName(const std::string& folder, bool away) const {
@@ -219,22 +240,24 @@ int COldContents::WriteBesideRecord(const std::string& copy) {
 // name: the copy then takes a new one, written into its record and synced first. Without a record
 // the copy takes a new name. An unnamed copy is named through its /proc entry; where there is no
 // /proc, it is made again named.
-int COldContents::NameCopy(const std::string& folder, const std::string& partial, bool unnamed, bool away) {
-    const std::string from = unnamed ? "/proc/self/fd/" + std::to_string(m_fd) : partial;
-    std::string name = m_strRecord.empty() ? std::string() : RecordedName(folder, away);
+int COldContents::NameCopy(CAttempt& attempt) {
+    const bool unnamed = attempt.unnamed;
+    const std::string from = unnamed ? "/proc/self/fd/" + std::to_string(m_fd) : attempt.partial;
+    std::string name = m_strRecord.empty() ? std::string() : RecordedName(attempt.folder, attempt.away);
     if (!name.empty() && m_calls.Link(from.c_str(), name.c_str()) != 0) {
-        const bool taken = !away && errno == EEXIST;
+        const bool taken = !attempt.away && errno == EEXIST;
         name.clear();
         if (!taken)
             return unnamed && errno == ENOENT ? TRY_NAMED : errno;
     }
     if (name.empty()) {
-        bool recorded = !m_strRecord.empty();
-        name = TakeUniqueName(folder + '/' + m_strName + ".old-", "", [&](const std::string& candidate) {
-            // A record that cannot be written costs the report of this copy, not the save.
-            if (recorded && (WriteBesideRecord(candidate) != 0 || SyncFully(m_calls, m_record) != 0)) {
-                DropRecord();
-                recorded = false;
+        name = TakeUniqueName(attempt.folder + '/' + m_strName + ".old-", "", [&](const std::string& candidate) {
+            int code = m_strRecord.empty() ? 0 : WriteBesideRecord(candidate);
+            if (code == 0 && !m_strRecord.empty())
+                code = SyncFully(m_calls, m_record);
+            if (LostRecord(code) != 0) {
+                errno = code;
+                return false;
             }
             return m_calls.Link(from.c_str(), candidate.c_str()) == 0;
         });

@@ -11,8 +11,10 @@
 // is named tells which file it holds: beside a copy in the spare folder, NAME.old-XXXXXX.source with
 // the file's full path; for a copy beside the file, NAME.old-XXXXXX.beside in the spare folder with
 // the file's full path and the copy's, a zero byte between them (the copy takes the record's letters
-// where no file beside it has that name). While a save holds a copy and its record, both are locked
-// (flock), and they go before their locks do, so that no other program run takes them for left.
+// where no file beside it has that name). A copy whose record cannot be kept is not made: a kill
+// would leave it unreported. While a save holds a copy and its record, both are locked (flock), and
+// they go before their locks do, so that no other program run takes them for left. The order of
+// these steps, and what a kill between them leaves, is the table in FileReplacement.cpp.
 #pragma once
 
 #include <sys/stat.h>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "basekit/FileSystemCalls.h"
+#include "basekit/UnfinishedFile.h"
 
 class COldContents {
 public:
@@ -58,6 +61,9 @@ public:
              bool blocksAnew);
     // What stopped the copy in each folder tried, as "REASON in FOLDER, ...".
     const std::string& WhyNot() const { return m_strWhyNot; }
+    // Whether what stopped it last was a record that the spare folder could not keep (made, written
+    // or synced), which WhyNot names with that folder: no other folder is tried then.
+    bool NoRecord() const { return m_bNoRecord; }
     // The ranges [start, end) of the old file that hold bytes, in order; the rest are holes.
     const std::vector<std::pair<off_t, off_t>>& DataRanges() const { return m_data; }
     // Puts the old contents back into file, of which the first changed bytes were overwritten (or
@@ -89,15 +95,34 @@ private:
     // The result of copying into one folder: 0, an errno, or TRY_NAMED where the folder's file system
     // makes no unnamed file (or the system no name for one), so the copy is made named.
     static constexpr int TRY_NAMED = -1;
-    // away: the folder is not the file's own, so the copy comes with its record.
-    int MakeIn(const std::string& folder, bool away, dev_t device, unsigned long long blocksTheWriteTakes,
-               bool unnamed);
-    int WriteRecord(const std::string& folder);
-    int MakeBesideRecord(const std::string& folder);
+    // One try at the copy in one folder, and what it made there on the way.
+    struct CAttempt {
+        CAttempt(CFileSystemCalls& calls, const std::string& where, bool isAway, bool isUnnamed, dev_t fileDevice,
+                 unsigned long long blocks)
+            : folder(where), away(isAway), unnamed(isUnnamed), device(fileDevice), blocksTheWriteTakes(blocks),
+              unfinished(calls) {}
+        std::string folder;
+        bool away;     // the folder is not the file's own: the copy's record lies beside the copy
+        bool unnamed;  // the copy is made without a name (O_TMPFILE), else as .NAME.old-XXXXXX.partial
+        dev_t device;  // the file's
+        unsigned long long blocksTheWriteTakes;
+        CUnfinishedFile unfinished;  // the record of the copy's unfinished name
+        std::string partial;         // that name
+    };
+    // The try's steps, in their order (see the table in FileReplacement.cpp): 0, or the errno (or
+    // TRY_NAMED) that ends the try.
+    int MakeIn(CAttempt& attempt);
+    int CheckRoom(CAttempt& attempt);
+    int MakeSourceRecord(CAttempt& attempt);
+    int OpenCopy(CAttempt& attempt);
+    int MakeBesideRecord(CAttempt& attempt);
+    int FillCopy(CAttempt& attempt);
+    int SyncRecord(CAttempt& attempt);
+    int SyncCopy(CAttempt& attempt);
+    int NameCopy(CAttempt& attempt);
+    int LostRecord(int code);
     int WriteBesideRecord(const std::string& copy);
-    int SyncRecord(bool away);
     std::string RecordedName(const std::string& folder, bool away) const;
-    int NameCopy(const std::string& folder, const std::string& partial, bool unnamed, bool away);
     int CreateLocked(const std::string& start, int flags, std::string* name, const char* end);
     void FindData(int from);
     bool RoomFor(const std::string& folder, dev_t device, unsigned long long blocksTheWriteTakes, bool sharing);
@@ -125,6 +150,7 @@ private:
     // Taken when the file is opened, so that nothing is allocated once its first byte changed.
     std::vector<char> m_buffer;
     bool m_bKeep = false;
+    bool m_bNoRecord = false;
     bool m_bBlocksAnew = false;
     bool m_bSharedBack = false;
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -120,6 +121,15 @@ std::string FullPath(const std::string& path) {
     while (path.compare(start, 2, "./") == 0)
         start += 2;
     return std::string(folder.data()) + '/' + path.substr(start);
+}
+
+std::string ResolvedPath(const std::string& path) {
+    char* folder = ::realpath(FolderOf(path).c_str(), nullptr);
+    if (!folder)
+        return std::string();
+    const std::string resolved = folder;
+    std::free(folder);
+    return (resolved == "/" ? "" : resolved) + '/' + LastNameOf(path);
 }
 
 std::string FolderOf(const std::string& path) {

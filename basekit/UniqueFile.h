@@ -47,6 +47,11 @@ std::string CutName(const std::string& name, std::size_t most);
 // current folder is not known (it was removed), as then no full path names the file.
 std::string FullPath(const std::string& path);
 
+// The full path of a name with its folder's links, "." and ".." resolved (realpath), so that it holds
+// none of them; empty where the folder cannot be resolved (it is not there, or a relative name's
+// current folder was removed).
+std::string ResolvedPath(const std::string& path);
+
 // The folder part of a path ("." for a bare name, "/" at the root) and its last name.
 std::string FolderOf(const std::string& path);
 std::string LastNameOf(const std::string& path);

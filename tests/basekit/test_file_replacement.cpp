@@ -104,6 +104,8 @@ public:
     }
     ssize_t Write(int fd, const void* data, std::size_t size) override {
         Record("write " + m_names[fd] + " " + std::to_string(size));
+        if (m_names[fd] == "record")
+            m_recordText.assign(static_cast<const char*>(data), size);
         return CFileSystemCalls::Write(fd, data, size);
     }
     ssize_t SendFile(int to, int from, off_t offset, std::size_t size) override {
@@ -147,6 +149,7 @@ public:
     std::vector<std::string> m_calls;
     std::map<std::string, int> m_openFlags;  // by the file's name as recorded
     std::map<std::string, mode_t> m_openModes;
+    std::string m_recordText;  // what the last write to a record wrote
     int m_failingSyncs = 0;  // how many syncs of the target or the temporary file fail
 
 private:
@@ -180,7 +183,8 @@ private:
 // after the rename cannot leave an empty file under the name; a sync that fails keeps the old file.
 // The temporary file is a new file the call makes, never one that was there under its name, and
 // until it has the old file's mode only its owner may open it; its record in the spare folder (the
-// file's path and its own, not synced: it serves after a kill) comes first and goes last. In place,
+// file's path and its own, and once it is made its device and inode; not synced: it serves after a
+// kill) comes first and goes last. In place,
 // the copy of the old text has no name until it is complete and synced, and a failure puts the old
 // text back and syncs it before the copy goes.
 TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
@@ -190,8 +194,12 @@ TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
     WriteFile(target, "old contents");
     CRecordingCalls calls(target, spare.Path());
     ASSERT_EQ(Save(target, "new text", calls), "");
-    const std::string writeRecord = "write record " + std::to_string(2 * target.size() + 8);
-    EXPECT_EQ(calls.m_calls, (std::vector<std::string>{"open record", writeRecord, "open temporary",
+    // The temporary file, renamed into place, is the target now.
+    const std::string letters = calls.m_recordText.substr(2 * target.size() + 2, 6);
+    EXPECT_EQ(calls.m_recordText, target + '\0' + target + '.' + letters + '\0' + std::to_string(Stat(target).st_dev) +
+                                      '\0' + std::to_string(Stat(target).st_ino));
+    const std::string writeRecord = "write record " + std::to_string(calls.m_recordText.size());
+    EXPECT_EQ(calls.m_calls, (std::vector<std::string>{"open record", "open temporary", writeRecord,
                                                        "write temporary 8", "sync temporary", "close temporary",
                                                        "rename temporary target", "open folder", "sync folder",
                                                        "close folder", "unlink record", "close record"}));
@@ -236,7 +244,8 @@ TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
     CRecordingCalls failing(target, spare.Path());
     failing.m_failingSyncs = 1;
     EXPECT_EQ(Save(target, "lost text", failing), "Input/output error");
-    EXPECT_EQ(failing.m_calls, (std::vector<std::string>{"open record", writeRecord, "open temporary",
+    EXPECT_EQ(failing.m_calls, (std::vector<std::string>{"open record", "open temporary",
+                                                         "write record " + std::to_string(failing.m_recordText.size()),
                                                          "write temporary 9", "sync temporary", "close temporary",
                                                          "unlink temporary", "unlink record", "close record"}));
     EXPECT_EQ(ReadFile(target), "text");
@@ -244,19 +253,25 @@ TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
     EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
 }
 
-// Every name of the file sees the new text, shorter or longer than the old; an abandoned save and a
-// failed write leave the file as it was.
+// Every name of the file sees the new text, shorter or longer than the old, also one long enough to
+// be written in several pieces, each byte in its place; an abandoned save and a failed write leave
+// the file as it was.
 TEST(FileReplacement, WritesAFileWithSeveralNamesInPlace) {
     CFolder dir;
     const std::string one = dir / "one", two = dir / "two";
     WriteFile(one, "old contents of the file");
     ASSERT_EQ(::link(one.c_str(), two.c_str()), 0);
     const ino_t inode = Stat(one).st_ino;
-    for (const std::string text : {"short", "a text that is longer than the old contents"}) {
-        SCOPED_TRACE(text);
+    // Five pieces of the long write, the last one short, in which no 4 KiB block repeats another.
+    std::string pieces(4 * SYNC_AHEAD + 1000, '\0');
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        pieces[i] = static_cast<char>('a' + (i * 7 + i / 4096) % 26);
+    for (const std::string& text : {std::string("short"), std::string("a text that is longer than the old contents"),
+                                    pieces, std::string("short again")}) {
+        SCOPED_TRACE(text.size());
         ASSERT_EQ(Save(two, text), "");
-        EXPECT_EQ(ReadFile(one), text);
-        EXPECT_EQ(ReadFile(two), text);
+        EXPECT_TRUE(ReadFile(one) == text) << "the text read back differs";
+        EXPECT_TRUE(ReadFile(two) == text) << "the text read back differs";
         EXPECT_EQ(Stat(one).st_ino, inode);
         EXPECT_EQ(Stat(one).st_nlink, 2u);
     }
@@ -266,7 +281,7 @@ TEST(FileReplacement, WritesAFileWithSeveralNamesInPlace) {
         EXPECT_TRUE(file.IsInPlace());
         ASSERT_TRUE(file.Write("abandoned", 9));
     }
-    EXPECT_EQ(ReadFile(two), "a text that is longer than the old contents");
+    EXPECT_EQ(ReadFile(two), "short again");
     EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"one", "two"}));
 }
 
@@ -754,11 +769,14 @@ TEST(FileReplacement, InPlaceTheRecordOfACopyAwayIsSyncedBeforeTheCopyIsNamed) {
 }
 
 // A record that cannot be made, written or synced (a spare folder that refuses new files, is full or
-// fails) costs the save nothing but what the record is for: the report of a copy that a kill left,
-// or the removal of a file that a kill left beside the file. Through the rename, and in place with
-// the copy beside the file (where the spare folder takes no copy, so that the copy goes nowhere else)
-// or in the spare folder, the save goes on as it would, and leaves no record.
-TEST(FileReplacement, ARecordThatCannotBeKeptCostsTheSaveNothing) {
+// fails): through the rename the save goes on, costing only the removal of the temporary file that
+// a kill would leave. In place, a kill would leave the file half written with its old text in a copy
+// no start reports, or an unfinished copy's name no start removes: the save is refused before the
+// file's first byte changes, and leaves the file as any refused save does (its bytes, length, holes,
+// modification time and mode), with the reason: the record's, in the spare folder, for a copy beside
+// the file (where the spare folder takes no copy, so that the copy goes nowhere else); for a copy in
+// the spare folder, whose record lies beside it, the copy's there. No copy or record is left.
+TEST(FileReplacement, ARecordThatCannotBeKeptRefusesASaveInPlace) {
     enum class Fails { Made, Written, Synced };
     struct CRecordsFail : CFileSystemCalls {
         Fails fails = Fails::Made;
@@ -805,13 +823,17 @@ TEST(FileReplacement, ARecordThatCannotBeKeptCostsTheSaveNothing) {
         const char* what;
         bool linked;  // the file has a second name, so it is written in place
         void (*set)(CRecordsFail&);
+        const char* error;  // {dir}, {spare} and {reason} put in
     };
+    const char* const noRecord = "{reason} in {spare}; no record of the copy could be kept, so the file was left as it was";
     const std::vector<Case> cases = {
-        {"through the rename", false, [](CRecordsFail&) {}},
-        {"in place, the copy beside the file", true, [](CRecordsFail& c) { c.refuseCopyInSpare = true; }},
+        {"through the rename", false, [](CRecordsFail&) {}, ""},
+        {"in place, the copy beside the file", true, [](CRecordsFail& c) { c.refuseCopyInSpare = true; }, noRecord},
         {"in place, the copy beside the file, no unnamed files", true,
-         [](CRecordsFail& c) { c.refuseCopyInSpare = true, c.noUnnamed = true; }},
-        {"in place, the copy in the spare folder", true, [](CRecordsFail& c) { c.refuseBeside = true; }},
+         [](CRecordsFail& c) { c.refuseCopyInSpare = true, c.noUnnamed = true; }, noRecord},
+        {"in place, the copy in the spare folder", true, [](CRecordsFail& c) { c.refuseBeside = true; },
+         "Permission denied in {dir}, {reason} in {spare}; no copy of the old contents could be kept, so the file was "
+         "left as it was"},
     };
     for (const Case& c : cases) {
         for (const Fails fails : {Fails::Made, Fails::Written, Fails::Synced}) {
@@ -820,19 +842,42 @@ TEST(FileReplacement, ARecordThatCannotBeKeptCostsTheSaveNothing) {
                                                                           : ", the record cannot be synced"));
             CFolder dir;
             CSpareFolder spare;
-            const std::string path = c.linked ? LinkedFile(dir, "old text") : dir / "file";
+            // 8 KiB, the first 4 KiB a hole.
+            const std::string old = std::string(4096, '\0') + std::string(4096, 'o');
+            const std::string path = c.linked ? LinkedFile(dir, old) : dir / "file";
             ASSERT_NE(path, "");
             if (!c.linked)
-                WriteFile(path, "old text");
-            const ino_t inode = Stat(path).st_ino;
+                WriteFile(path, old);
+            const bool sparse = PunchHole(path, 4096);
+            ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+            const struct timespec longAgo[2] = {{1000000000, 0}, {1000000000, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), longAgo, 0), 0);
+            const struct stat before = Stat(path);
             CRecordsFail calls;
             calls.fails = fails;
             calls.folder = dir.Path();
             calls.spare = spare.Path();
             c.set(calls);
-            EXPECT_EQ(Save(path, "new text", calls), "");
-            EXPECT_EQ(ReadFile(path), "new text");
-            EXPECT_EQ(Stat(path).st_ino == inode, c.linked) << "written in place, or replaced through the rename";
+            std::string error = c.error;
+            for (const auto& [mark, text] : {std::pair<std::string, std::string>{"{dir}", dir.Path()},
+                                             {"{spare}", spare.Path()},
+                                             {"{reason}", std::strerror(fails == Fails::Made      ? EACCES
+                                                                        : fails == Fails::Written ? ENOSPC
+                                                                                                  : EIO)}})
+                for (std::size_t at; (at = error.find(mark)) != std::string::npos;)
+                    error.replace(at, mark.size(), text);
+            EXPECT_EQ(Save(path, "new text", calls), error);
+            const struct stat after = Stat(path);
+            if (error.empty()) {
+                EXPECT_EQ(ReadFile(path), "new text");
+                EXPECT_NE(after.st_ino, before.st_ino) << "replaced through the rename";
+            } else {
+                EXPECT_EQ(Runs(ReadFile(path)), Runs(old));
+                EXPECT_EQ(after.st_ino, before.st_ino);
+                EXPECT_EQ(after.st_blocks, before.st_blocks) << (sparse ? "the hole" : "the blocks");
+                EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec) << "the modification time";
+            }
+            EXPECT_EQ(after.st_mode & 07777, 0640u);
             EXPECT_EQ(FolderEntries(dir.Path()),
                       c.linked ? (std::vector<std::string>{"file", "second"}) : (std::vector<std::string>{"file"}));
             EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
@@ -1473,8 +1518,8 @@ TEST(FileReplacement, WritesInPlaceWhereTheFolderRefusesANewFile) {
         {"read-only folder, an empty file that the user may write but not read", 0555, false, 0200, 0, Disk::Own, 1,
          "", "new contents", 0},
         {"read-only folder, past the file-size limit", 0555, false, 0644, 4, Disk::Own, 1, "File too large", OLD_TEXT},
-        {"read-only folder, exactly at the file-size limit", 0555, false, 0644, 24, Disk::Own, 2, "",
-         "new contentsnew contents"},
+        // The limit holds for the copy's record in the spare folder too (the file's full path).
+        {"read-only folder, exactly at the file-size limit", 0555, false, 0644, 120, Disk::Own, 10, "", nullptr},
         {"read-only folder, an empty text", 0555, false, 0644, 0, Disk::Own, 0, "", ""},
         {"read-only folder on a full disk", 0555, false, 0644, 0, Disk::Full, 2048, "No space left on device",
          OLD_TEXT},

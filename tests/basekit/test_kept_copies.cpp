@@ -47,6 +47,15 @@ std::string Report(const std::vector<CKeptCopy>& copies) {
 // A record's text: two full paths, a zero byte between them.
 std::string Names(const std::string& first, const std::string& second) { return first + '\0' + second; }
 
+// The text of a save's record of a file it made beside the saved file: the two full paths and the
+// file's device and inode (made up where it is not there).
+std::string MadeFile(const std::string& saved, const std::string& file) {
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0)
+        info.st_dev = info.st_ino = 1;
+    return Names(saved, file) + '\0' + std::to_string(info.st_dev) + '\0' + std::to_string(info.st_ino);
+}
+
 // Writes a file in folder, optionally held by a lock as a running save holds its copy.
 void Make(const std::string& path, const std::string& text, std::vector<int>* held = nullptr) {
     WriteFile(path, text);
@@ -155,18 +164,18 @@ TEST(KeptCopies, FindsTheCopiesLeftAndClearsWhatUnfinishedCopiesLeft) {
         // not there now; and records that name a file of another name, or of another folder than the
         // saved file's.
         Make(beside / "s.pdb.Ss12ab", "part of a new text");
-        Make(dir / "s.pdb.new-Ss34cd.unfinished", Names(beside / "s.pdb", beside / "s.pdb.Ss12ab"));
+        Make(dir / "s.pdb.new-Ss34cd.unfinished", MadeFile(beside / "s.pdb", beside / "s.pdb.Ss12ab"));
         Make(beside / ".t.old-Tt12ab.partial", "part of a copy");
-        Make(dir / "t.new-Tt34cd.unfinished", Names(beside / "t", beside / ".t.old-Tt12ab.partial"));
+        Make(dir / "t.new-Tt34cd.unfinished", MadeFile(beside / "t", beside / ".t.old-Tt12ab.partial"));
         Make(beside / "u.Uu12ab", "a new text being written");
-        Make(dir / "u.new-Uu34cd.unfinished", Names(beside / "u", beside / "u.Uu12ab"), &held);
-        Make(dir / "v.new-Vv34cd.unfinished", Names(beside / "v", beside / "v.Vv12ab"));
+        Make(dir / "u.new-Uu34cd.unfinished", MadeFile(beside / "u", beside / "u.Uu12ab"), &held);
+        Make(dir / "v.new-Vv34cd.unfinished", MadeFile(beside / "v", beside / "v.Vv12ab"));
         Make(beside / "x.Xx12ab", "a new text a running save writes", &held);
-        Make(dir / "x.new-Xx34cd.unfinished", Names(beside / "x", beside / "x.Xx12ab"));
-        Make(dir / "w.new-Ww34cd.unfinished", Names(beside / "notes", beside / "notes.txt"));
+        Make(dir / "x.new-Xx34cd.unfinished", MadeFile(beside / "x", beside / "x.Xx12ab"));
+        Make(dir / "w.new-Ww34cd.unfinished", MadeFile(beside / "notes", beside / "notes.txt"));
         Make(beside / "y.Yy12ab", "the user's");
-        Make(dir / "y.new-Yy34cd.unfinished", Names("/home/u/y", beside / "y.Yy12ab"));
-        Make(dir / "z.new-Zz34cd.unfinished", Names(beside / "unmounted/z", beside / "unmounted/z.Zz12ab"));
+        Make(dir / "y.new-Yy34cd.unfinished", MadeFile("/home/u/y", beside / "y.Yy12ab"));
+        Make(dir / "z.new-Zz34cd.unfinished", MadeFile(beside / "unmounted/z", beside / "unmounted/z.Zz12ab"));
         Make(dir / "notes.txt", "the user's");
         Make(dir / "notes.unfinished", "the user's");
         Make(dir / "short.old-abc", "not a copy's name");
@@ -350,9 +359,9 @@ std::string Repeat(const std::string& text, int times) {
 // name is reported by its full path, and one named from a current folder that was removed by its
 // name alone.
 TEST(KeptCopies, ASaveKilledMidwayLeavesOnlyCompleteCopiesUnderACopysName) {
-    // How the save names the file: by its full path, by its name from its own folder, or as
-    // "../FILE" from a current folder that was removed.
-    enum class Naming { Full, FromItsFolder, FromRemovedFolder };
+    // How the save names the file: by its full path, by its name from its own folder, as "../FILE"
+    // from a current folder that was removed, or by a full path through "sub/..".
+    enum class Naming { Full, FromItsFolder, FromRemovedFolder, ThroughDotDot };
     struct Case {
         const char* what;
         Where where;
@@ -431,6 +440,8 @@ TEST(KeptCopies, ASaveKilledMidwayLeavesOnlyCompleteCopiesUnderACopysName) {
          {"FILE"}, {}, false, "file", "file", Search::Throughout},
         {"killed writing the temporary file, no locks (ENOLCK)", Where::Beside, When::WritingTheTemporary, false,
          {"FILE"}, {}, false, "file", "file", Search::None, Naming::Full, true},
+        {"killed writing the temporary file, named through ..", Where::Beside, When::WritingTheTemporary, false,
+         {"FILE", "sub"}, {}, false, "file", "file", Search::None, Naming::ThroughDotDot},
     };
     const std::string old(100000, 'o');
     for (const Case& c : cases) {
@@ -453,6 +464,10 @@ TEST(KeptCopies, ASaveKilledMidwayLeavesOnlyCompleteCopiesUnderACopysName) {
                 if (::chdir(dir.Path().c_str()) != 0)
                     return Tell(pipe, "no current folder");
                 name = c.name;
+            } else if (c.naming == Naming::ThroughDotDot) {
+                if (::mkdir((dir / "sub").c_str(), 0700) != 0)
+                    return Tell(pipe, "no folder sub");
+                name = dir / "sub/../" + c.name;
             }
             CKilledSave calls(name, spare.Path(), c.when, c.where == Where::Spare, c.noUnnamed, c.search, c.noLocks);
             CFileReplacement file(calls);
@@ -570,5 +585,189 @@ TEST(KeptCopies, ACopyThatCannotBeRemovedIsReportedAtTheNextStart) {
         EXPECT_EQ(kept[0].source, path);
         EXPECT_EQ(FolderOf(kept[0].path), where == Where::Beside ? dir.Path() : spare.Path());
         EXPECT_EQ(ReadFile(kept[0].path), "old text");
+    }
+}
+
+// A file that a save makes beside the file it saves and could not remove (the system refused the
+// name's removal): the temporary file of a rename that was abandoned, or the name of an unfinished
+// copy that the complete copy no longer needs. It keeps its record, so that the next start removes it.
+TEST(KeptCopies, AFileASaveCouldNotRemoveIsRemovedAtTheNextStart) {
+    struct CStays : CFileSystemCalls {
+        std::string folder;
+        int Open(const char* path, int flags, mode_t mode) override {
+            if ((flags & O_TMPFILE) == O_TMPFILE) {
+                errno = EOPNOTSUPP;  // so that the copy is made under a name of its own kind
+                return -1;
+            }
+            return CFileSystemCalls::Open(path, flags, mode);
+        }
+        // Every name beside the file but a copy's.
+        int Unlink(const char* path) override {
+            if (FolderOf(path) == folder && !std::regex_match(LastNameOf(path), std::regex(".*\\.old-[A-Za-z0-9]{6}"))) {
+                errno = EIO;
+                return -1;
+            }
+            return CFileSystemCalls::Unlink(path);
+        }
+    };
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place, the unfinished copy's name" : "through the rename, abandoned");
+        CFolder dir, spare("zentrio-spare");
+        const std::string path = dir / "file";
+        WriteFile(path, "old text");
+        if (inPlace) {
+            ASSERT_EQ(::link(path.c_str(), (dir / "second").c_str()), 0);
+        }
+        CFileReplacement::SetSpareFolder(spare.Path());
+        CStays calls;
+        calls.folder = dir.Path();
+        {
+            CFileReplacement file(calls);
+            ASSERT_TRUE(file.Begin(path) && file.Write("new text", 8)) << file.GetError();
+            if (inPlace) {
+                EXPECT_TRUE(file.Commit()) << file.GetError();
+            }
+        }
+        CFileReplacement::SetSpareFolder("");
+        const std::vector<std::string> names = inPlace ? std::vector<std::string>{"file", "second"}
+                                                       : std::vector<std::string>{"file"};
+        EXPECT_EQ(FolderEntries(dir.Path()).size(), names.size() + 1) << "a file the save could not remove";
+        EXPECT_EQ(FindKeptCopies(spare.Path()).size(), 0u);
+        EXPECT_EQ(FolderEntries(dir.Path()), names);
+        EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
+        EXPECT_EQ(ReadFile(path), inPlace ? "new text" : "old text");
+    }
+}
+
+// A record of a file left unfinished removes that file only where it is the one a save made: named
+// by a normal full path, beside the saved file under a name a save gives, with the device and inode
+// the save wrote once it had made the file. A record from before the device and inode were kept, or
+// one written by hand, that names a user's file of such a name (a saved path ending in "/" names
+// ".bashrc" in that folder; "thesis" names "thesis.backup"), removes nothing; nor does one that names
+// the file through ".", ".." or an empty part, even with its device and inode. The record goes.
+TEST(KeptCopies, ARecordRemovesNoFileButTheOneItsSaveMade) {
+    struct Case {
+        const char* what;
+        std::string saved, file;  // in the user's folder
+        bool identified;          // the record holds the file's device and inode
+    };
+    const std::vector<Case> cases = {
+        {"a saved path ending in /", "/", "/.bashrc", false},
+        {"a backup of the saved file", "/thesis", "/thesis.backup", false},
+        {"a name like an unfinished copy's", "/notes", "/.notes.old-keep01.partial", false},
+        {"a file reached through ..", "/sub/../x", "/sub/../x.abcdef", false},
+        {"a saved path ending in /, identified", "/", "/.bashrc", true},
+        {"a file reached through .., identified", "/sub/../x", "/sub/../x.abcdef", true},
+        {"a file reached through ., identified", "/./x", "/./x.abcdef", true},
+        {"a file reached through an empty part, identified", "//x", "//x.abcdef", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFolder home("zentrio-home"), spare("zentrio-spare");
+        ASSERT_EQ(::mkdir((home / "sub").c_str(), 0700), 0);
+        const std::string file = home.Path() + c.file;
+        WriteFile(file, "the user's");
+        const std::string names = Names(home.Path() + c.saved, file);
+        WriteFile(spare / "file.new-Ab12Cd.unfinished", c.identified ? MadeFile(home.Path() + c.saved, file) : names);
+        EXPECT_EQ(FindKeptCopies(spare.Path()).size(), 0u);
+        EXPECT_EQ(ReadFile(file), "the user's");
+        EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{}) << "the record goes";
+    }
+}
+
+// Where the program is killed just as a name changes hands, its record names a name that a user's
+// file may have: one the save tried and found taken (EEXIST), or one the save's file left (the rename's
+// temporary file renamed into place, an unfinished copy's name removed once the copy had its own) and
+// a user's file took after. The next start removes neither.
+TEST(KeptCopies, AUsersFileUnderANameASaveTriedOrLeftStays) {
+    enum class Kill { AfterANameWasTaken, AfterTheRename, AfterTheUnfinishedNameWent };
+    // The save's calls: a user's file takes a name in the file's folder just before the save's
+    // O_EXCL open of it, or just after the save's file left it; the program is killed at the call
+    // that follows.
+    struct CNameChangesHands : CFileSystemCalls {
+        Kill kill = Kill::AfterANameWasTaken;
+        std::string folder, userFile;
+        bool killNext = false;
+        void TakeName(const std::string& name) {
+            WriteFile(name, "the user's");
+            userFile = name;
+            killNext = true;
+        }
+        void KillIfNext() {
+            if (killNext)
+                ::kill(::getpid(), SIGKILL);
+        }
+        int Open(const char* path, int flags, mode_t mode) override {
+            KillIfNext();
+            if ((flags & O_TMPFILE) == O_TMPFILE) {
+                errno = EOPNOTSUPP;  // so that the copy is made under an unfinished name
+                return -1;
+            }
+            if (kill == Kill::AfterANameWasTaken && userFile.empty() && (flags & O_EXCL) && FolderOf(path) == folder)
+                TakeName(path);
+            return CFileSystemCalls::Open(path, flags, mode);
+        }
+        off_t Seek(int fd, off_t offset, int whence) override {
+            KillIfNext();
+            return CFileSystemCalls::Seek(fd, offset, whence);
+        }
+        ssize_t Write(int fd, const void* data, std::size_t size) override {
+            KillIfNext();
+            return CFileSystemCalls::Write(fd, data, size);
+        }
+        int Rename(const char* from, const char* to) override {
+            const int result = CFileSystemCalls::Rename(from, to);
+            if (kill == Kill::AfterTheRename)
+                TakeName(from);
+            return result;
+        }
+        int Unlink(const char* path) override {
+            KillIfNext();
+            const int result = CFileSystemCalls::Unlink(path);
+            if (kill == Kill::AfterTheUnfinishedNameWent && std::string(path).find(".partial") != std::string::npos)
+                TakeName(path);
+            return result;
+        }
+        int Close(int fd) override {
+            KillIfNext();
+            return CFileSystemCalls::Close(fd);
+        }
+    };
+    struct Case {
+        const char* what;
+        Kill kill;
+        bool inPlace;
+    };
+    for (const Case& c : {Case{"a name the rename's temporary file tried", Kill::AfterANameWasTaken, false},
+                          Case{"a name an unfinished copy tried", Kill::AfterANameWasTaken, true},
+                          Case{"the name the rename's temporary file left", Kill::AfterTheRename, false},
+                          Case{"the name an unfinished copy left", Kill::AfterTheUnfinishedNameWent, true}}) {
+        SCOPED_TRACE(c.what);
+        CFolder dir, spare("zentrio-spare");
+        const std::string path = dir / "file";
+        WriteFile(path, "old text");
+        if (c.inPlace) {
+            ASSERT_EQ(::link(path.c_str(), (dir / "second").c_str()), 0);
+        }
+        const CChildResult result = RunInChild([&](int pipe) {
+            CFileReplacement::SetSpareFolder(spare.Path());
+            CNameChangesHands calls;
+            calls.kill = c.kill;
+            calls.folder = dir.Path();
+            CFileReplacement file(calls);
+            const bool saved = file.Begin(path) && file.Write("new text", 8) && file.Commit();
+            Tell(pipe, saved ? "saved" : file.GetError());
+        });
+        ASSERT_TRUE(WIFSIGNALED(result.status)) << result.How() << ": " << result.text;
+        const std::vector<std::string> before = FolderEntries(dir.Path());
+        FindKeptCopies(spare.Path());
+        EXPECT_EQ(FolderEntries(dir.Path()), before);
+        for (const std::string& name : before) {
+            if (name != "file" && name != "second" && !std::regex_match(name, std::regex("file\\.old-[A-Za-z0-9]{6}"))) {
+                EXPECT_EQ(ReadFile(dir / name), "the user's") << name;
+            }
+        }
+        EXPECT_EQ(before.size(), (c.inPlace ? 3u : 2u) + (c.kill == Kill::AfterTheUnfinishedNameWent))
+            << "the file, its second name, a copy, and the user's file";
     }
 }

@@ -79,7 +79,8 @@ TEST_F(ProgramApp, StartsEmptyWithModelCommandsDisabled) {
 // state, not in the cache), or beside their files where a record in that folder tells of them, are
 // reported at the start, each with the file it held, and stay, as is a copy an earlier version left
 // in the work folder; a start without such copies says nothing. The temporary file of a save through
-// the rename that was killed, told of by its record there, is removed without a word.
+// the rename that was killed, told of by its record there (its paths, device and inode), is removed
+// without a word.
 TEST_F(ProgramApp, CopiesThatSavesLeftAreReportedAtTheStart) {
     const std::string kept = EncodeNativePath(QString::fromLocal8Bit(qgetenv("XDG_STATE_HOME")) + "/ZentrioTests/" +
                                               QCoreApplication::applicationName() + "/old-contents")
@@ -116,7 +117,11 @@ TEST_F(ProgramApp, CopiesThatSavesLeftAreReportedAtTheStart) {
     const std::string saved = m_dir.filePath("settings.dat").toStdString(), temporary = saved + ".Kl12Mn";
     WriteFile(saved, "settings");
     WriteFile(temporary, "part of new settings");
-    WriteFile(kept + "/settings.dat.new-Op34Qr.unfinished", saved + '\0' + temporary);
+    struct stat made {};
+    ASSERT_EQ(::lstat(temporary.c_str(), &made), 0);
+    WriteFile(kept + "/settings.dat.new-Op34Qr.unfinished", saved + '\0' + temporary + '\0' +
+                                                              std::to_string(made.st_dev) + '\0' +
+                                                              std::to_string(made.st_ino));
     RecordedMessages().clear();
     Start();
     ASSERT_EQ(RecordedMessages().size(), 1u);
