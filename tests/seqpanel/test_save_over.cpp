@@ -40,6 +40,9 @@ TEST(SaveOver, TheQuestionNamesWhatTheSaveWouldChange) {
          "fab.sto was read as PFAM: it would be saved as FASTA.\n"
          "The 7 annotation and comment lines of fab.sto would not be written back.\n"
          "The text after the alignment's end (//) in fab.sto would not be written back.\nDo you want to replace it?"},
+        // A file a save of the alignment wrote.
+        {{"fab.txt", "fasta", "pfam", 0, 0, false, true},
+         "fab.txt was saved as FASTA: it would be saved as PFAM.\nDo you want to replace it?"},
     };
     for (const auto& c : cases) EXPECT_EQ(SaveOverQuestion(c.saveOver), c.question) << c.question;
 }
@@ -85,6 +88,74 @@ TEST(SaveOver, ASaveOverTheFileReadDescribesWhatItChanges) {
         EXPECT_FALSE(DescribeSaveOver(store, folder, c.saveAs, &saveOver));
         store.SetSourceFile(SAlignmentSourceFile());
         EXPECT_FALSE(DescribeSaveOver(store, path, c.saveAs, &saveOver));
+    }
+}
+
+// A save replaces the file (through a rename, or in place where the file has a second name): the
+// file it wrote is known by its new inode, with the format it holds and what its writer put in it
+// beyond the rows, and a save over it is described as reading it would describe it. A file with a
+// second name is written in place, so its inode no longer stands for what was read.
+TEST(SaveOver, ASaveOverAFileSavedBeforeDescribesWhatItHoldsNow) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    enum EEdit { NONE, BEFORE_THE_FIRST_SAVE, AFTER_IT };
+    const struct {
+        const char* file;
+        const char* readAs;
+        const char* firstSave;  // the format of the save that wrote the file
+        EEdit edit;
+        bool secondName;        // the file has a second name
+        SAlignmentSaveOver expected;  // of a second save over it
+    } cases[] = {
+        {"1a0q_LH.sto", "pfam", "pfam", NONE, false, {"1a0q_LH.sto", "pfam", "pfam", 0, 0, false, true}},
+        // The pfam writer puts the column lines in one block: 4 of the 8 lines read.
+        {"1a0q_LH.sto", "pfam", "pfam", AFTER_IT, false, {"1a0q_LH.sto", "pfam", "pfam", 0, 4, false, true}},
+        {"1a0q_LH.sto", "pfam", "pfam", NONE, false, {"1a0q_LH.sto", "pfam", "fasta", 4, 0, false, true}},
+        {"1a0q_LH.sto", "pfam", "pfam", NONE, true, {"1a0q_LH.sto", "pfam", "fasta", 4, 0, false, true}},
+        // Saved after an edit, the file holds no column lines.
+        {"1a0q_LH.sto", "pfam", "pfam", BEFORE_THE_FIRST_SAVE, true, {"1a0q_LH.sto", "pfam", "fasta", 0, 0, false, true}},
+        {"fn3_cut.sto", "pfam", "pfam", NONE, false, {"fn3_cut.sto", "pfam", "fasta", 54, 0, false, true}},
+        {"1a0q_LH.ce", "ce", "fasta", NONE, false, {"1a0q_LH.ce", "fasta", "msf", 0, 0, false, true}},
+        // The descriptions the pir reader skipped are not in the file the pir writer wrote.
+        {"DMB_prot.pir", "pir", "pir", NONE, false, {"DMB_prot.pir", "pir", "pir", 0, 0, false, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.expected.writeFormat);
+        const std::string path = folder + "/" + c.file, second = path + ".second";
+        WriteFile(path, ReadFile(testdata::Aln(c.file)));
+        if (c.secondName) {
+            ASSERT_EQ(::link(path.c_str(), second.c_str()), 0);
+        }
+        CAlignmentStore store;
+        std::string error;
+        ASSERT_TRUE(CAlignmentFile::Read(c.readAs, path.c_str(), store, &error)) << error;
+        store.SetFormat(c.readAs);
+        auto edit = [](CAlignmentStore& s) { s.SetCharacter(5, 0, 'W', CAlignmentStore::KIND_ALIGNED); };
+        if (c.edit == BEFORE_THE_FIRST_SAVE)
+            edit(store);
+        const char* written = c.firstSave;
+        ASSERT_TRUE(CAlignmentFile::Write(written, path.c_str(), store, &error)) << error;
+        if (c.edit == AFTER_IT)
+            edit(store);
+        // Reading the written file tells what it holds: the store knows the same of it.
+        CAlignmentStore back;
+        ASSERT_TRUE(CAlignmentFile::Read(written, path.c_str(), back, &error)) << error;
+        back.SetFormat(written);
+        if (c.edit == AFTER_IT)
+            edit(back);
+        for (const std::string& name : {path, c.secondName ? second : path}) {
+            for (const CAlignmentStore* s : {&store, &back}) {
+                SAlignmentSaveOver saveOver;
+                ASSERT_TRUE(DescribeSaveOver(*s, name, c.expected.writeFormat, &saveOver));
+                EXPECT_EQ(saveOver.file, name.substr(name.rfind('/') + 1));
+                EXPECT_EQ(saveOver.readFormat, c.expected.readFormat);
+                EXPECT_EQ(saveOver.annotationLines, c.expected.annotationLines);
+                EXPECT_EQ(saveOver.columnLines, c.expected.columnLines);
+                EXPECT_EQ(saveOver.textAfterEnd, c.expected.textAfterEnd);
+                EXPECT_EQ(saveOver.written, s == &store);
+            }
+        }
+        ::unlink(second.c_str());
     }
 }
 
