@@ -3,6 +3,7 @@
 // folder the save chooser starts in.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
@@ -171,6 +172,19 @@ TEST(SaveOver, TheChooserStartsInTheFolderOfTheFileRead) {
         store.SetSourceFile(source);
         EXPECT_EQ(AlignmentSaveFolder(store), c.folder) << c.path;
     }
+    // A file read by a relative name is known by its full name in the folder that was current.
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    WriteFile(folder + "/fab.sto", ReadFile(testdata::Aln("1a0q_LH.sto")));
+    const int back = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(back, 0);
+    CAlignmentStore store;
+    const bool read = ::chdir(folder.c_str()) == 0 && CAlignmentFile::Read("pfam", "fab.sto", store);
+    ASSERT_EQ(::fchdir(back), 0);
+    ::close(back);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(store.GetSourceFile().path, folder + "/fab.sto");
+    EXPECT_EQ(AlignmentSaveFolder(store), folder);
 }
 
 }  // namespace
