@@ -207,7 +207,7 @@ TEST_F(ProgramEditAlignment, SavingOverAStockholmOrCeFileKeepsItsLinesOrAsksFirs
         QString question;
         EAfter after;
     } cases[] = {
-        {"fab.sto", "PFAM", "fab.sto", "pfam (*.pfam)", QMessageBox::Yes,
+        {"fab.sto", "PFAM", "fab.sto", "pfam (*.pfam *.sto *.stockholm)", QMessageBox::Yes,
          m_dir.filePath("fab.sto") + " already exists.\nDo you want to replace it?", WITH_ITS_LINES},
         {"fab.ce", "CE", "fab.ce", "", QMessageBox::No,
          "fab.ce was read as CE, which cannot be written: it would be saved as FASTA.\nDo you want to replace it?",
