@@ -69,6 +69,8 @@ void CAlignmentEditSession::RebindScheme() {
 bool CAlignmentEditSession::IsPending() const { return !SameAlignment(*m_pWorking, *m_pBaseline); }
 
 void CAlignmentEditSession::MarkSaved() {
+    // The file stays known after Undo, which copies the baseline in again.
+    m_pBaseline->SetKnownFiles(m_pWorking->GetKnownFiles());
     m_bSaved = true;
     m_savedRows = RowsFingerprint(*m_pWorking);
 }

@@ -27,7 +27,8 @@ public:
     // The working copy differs from the store as bound or last committed: cells (with their marks),
     // rows, IDs, name or colour schemes.
     bool IsPending() const;
-    // The working copy was written to a file: what the file holds counts as kept.
+    // The working copy was written to a file: what the file holds counts as kept, and the file is known
+    // to the baseline too (CAlignmentStore::GetKnownFiles).
     void MarkSaved();
     // Changes pending that no file holds: IsPending, and the working copy's rows (names and cells,
     // which is what a file holds) are not those of the last save since the binding.

@@ -19,8 +19,8 @@ std::string Lower(std::string text) {
 } // namespace
 
 const char* AlignmentSaveFilters() {
-    return "fasta (*.fasta);;blc (*.blc);;clustal (*.clustal);;postal (*.postal);;msf (*.msf);;pfam (*.pfam);;"
-           "pir (*.pir);;simple (*.simple);;quorvane (*.quorvane)";
+    return "fasta (*.fasta);;blc (*.blc);;clustal (*.clustal);;postal (*.postal);;msf (*.msf);;"
+           "pfam (*.pfam *.sto *.stockholm);;pir (*.pir);;simple (*.simple);;quorvane (*.quorvane)";
 }
 
 std::string AlignmentSaveFilter(const std::string& format) {
@@ -42,11 +42,12 @@ std::string AlignmentSaveFormat(const std::string& path, const std::string& chos
     const size_t slash = path.find_last_of('/');
     const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
     const size_t dot = file.find_last_of('.');
-    if (dot != std::string::npos && dot > 0) {
-        const std::string extension = Lower(file.substr(dot + 1));
-        if (IsWriter(extension))
-            return extension;
-    }
+    const std::string extension = dot != std::string::npos && dot > 0 ? Lower(file.substr(dot + 1)) : std::string();
+    if (IsWriter(extension))
+        return extension;
     const std::string filter = Lower(chosenFilter.substr(0, chosenFilter.find(' ')));
-    return IsWriter(filter) ? filter : std::string();
+    if (IsWriter(filter))
+        return filter;
+    // A Stockholm name is no format's name, so a chosen type (FASTA into fab.sto) goes first.
+    return extension == "sto" || extension == "stockholm" ? "pfam" : std::string();
 }

@@ -1,4 +1,4 @@
-// What a save over the file an alignment was read from would change of it, and the question about it.
+// What a save over a file an alignment stands for would change of it, and the question about it.
 #include "seqpanel/AlignmentSaveOver.h"
 
 #include <cctype>
@@ -26,14 +26,16 @@ std::string Lines(int count, const char* one, const char* many) {
 
 bool DescribeSaveOver(const CAlignmentStore& store, const std::string& path, const std::string& format,
                       SAlignmentSaveOver* saveOver) {
-    if (!CAlignmentFile::IsSourceFile(store.GetSourceFile(), path))
+    SAlignmentKnownFile known;
+    if (!CAlignmentFile::FindKnownFile(store, path, &known))
         return false;
     SAlignmentSaveOver facts;
     const size_t slash = path.find_last_of('/');
     facts.file = slash == std::string::npos ? path : path.substr(slash + 1);
-    facts.readFormat = AlignmentText::Lower(store.GetFormat());
+    facts.readFormat = AlignmentText::Lower(known.format.c_str());
     facts.writeFormat = AlignmentText::Lower(format.c_str());
-    if (const std::shared_ptr<const CAlignmentReadNotes>& notes = store.GetReadNotes()) {
+    facts.written = known.written;
+    if (const std::shared_ptr<const CAlignmentReadNotes>& notes = known.notes) {
         const CAlignmentReadNotes::SLoss loss = notes->NotWrittenBack(store, facts.writeFormat);
         facts.annotationLines = loss.annotationLines;
         facts.columnLines = loss.columnLines;
@@ -49,9 +51,10 @@ bool DescribeSaveOver(const CAlignmentStore& store, const std::string& path, con
 std::string SaveOverQuestion(const SAlignmentSaveOver& s) {
     std::string text;
     if (!s.readFormat.empty() && s.readFormat != s.writeFormat) {
-        const bool written = CAlignmentAbstractWriter::CreateAlignmentWriter(s.readFormat.c_str()) != nullptr;
-        text += s.file + " was read as " + Upper(s.readFormat) + (written ? "" : ", which cannot be written") +
-                ": it would be saved as " + Upper(s.writeFormat) + ".\n";
+        const bool writable = CAlignmentAbstractWriter::CreateAlignmentWriter(s.readFormat.c_str()) != nullptr;
+        text += s.file + (s.written ? " was saved as " : " was read as ") + Upper(s.readFormat) +
+                (writable ? "" : ", which cannot be written") + ": it would be saved as " + Upper(s.writeFormat) +
+                ".\n";
     }
     if (s.annotationLines > 0)
         text += Lines(s.annotationLines, "annotation or comment", "annotation and comment") + " of " + s.file +

@@ -1,16 +1,17 @@
-// A save over the file an alignment was read from: what it would change of that file beyond the rows
-// (its format, lines its reader skipped or kept that the writer does not give back), and the question
-// the editor asks about exactly that before it writes; the folder the save chooser starts in.
+// A save over a file the alignment stands for (the file it was read from, or one a save of it wrote):
+// what it would change of that file beyond the rows (its format, lines its reader skipped or kept that
+// the writer does not give back), and the question the editor asks about exactly that before it
+// writes; the folder the save chooser starts in.
 #pragma once
 
 #include <string>
 
 class CAlignmentStore;
 
-// What a save over the file read would do to it.
+// What a save over such a file would do to it.
 struct SAlignmentSaveOver {
     std::string file;          // the file's name, as the question names it
-    std::string readFormat;    // the format it was read in, lower case ("ce")
+    std::string readFormat;    // the format it holds (read in, or saved in), lower case ("ce")
     std::string writeFormat;   // the format the save writes, lower case ("fasta")
     int annotationLines = 0;   // annotation and comment lines that would not be written back
     int columnLines = 0;       // Stockholm #=GR and #=GC lines that no longer fit the edited columns
@@ -18,16 +19,17 @@ struct SAlignmentSaveOver {
     int rowWeights = 0;        // MSF row weights other than 1 that would not be written back
     int noRowLines = 0;        // Stockholm #=GR lines that name no row of the alignment
     int otherWidthLines = 0;   // Stockholm #=GR and #=GC lines not as wide as the alignment
+    bool written = false;      // a save of the alignment wrote the file; else it is the file read
 };
 
-// Fills saveOver for a save of store in format to path, when path names the file store was read
-// from (through any link or second name); false, saveOver untouched, when it does not or store was
-// read from no file.
+// Fills saveOver for a save of store in format to path, when path names one of the files store stands
+// for (CAlignmentStore::GetKnownFiles, through any link or second name): what that file holds now
+// against what the save writes. False, saveOver untouched, when it names none.
 bool DescribeSaveOver(const CAlignmentStore& store, const std::string& path, const std::string& format,
                       SAlignmentSaveOver* saveOver);
 // The question before such a save: each change on a line of its own ("fab.ce was read as CE, which
-// cannot be written: it would be saved as FASTA."), then "Do you want to replace it?". Empty when the
-// save keeps the format and gives back every line the file held.
+// cannot be written: it would be saved as FASTA.", "fab.msf was saved as MSF: ..."), then "Do you want
+// to replace it?". Empty when the save keeps the format and gives back every line the file held.
 std::string SaveOverQuestion(const SAlignmentSaveOver& saveOver);
 // The folder the save chooser starts in: that of the file store was read from; empty without one.
 std::string AlignmentSaveFolder(const CAlignmentStore& store);

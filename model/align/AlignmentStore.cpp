@@ -344,10 +344,24 @@ void CAlignmentStore::AssignFrom(const CAlignmentStore* other) {
     m_format = other->m_format;
     m_sourceFile = other->m_sourceFile;
     m_readNotes = other->m_readNotes;
+    m_knownFiles = other->m_knownFiles;
     m_hasStatistics = other->m_hasStatistics;
     m_statRuns = other->m_statRuns;
     m_statColumns = other->m_statColumns;
     m_statOnRequest = other->m_statOnRequest;
+}
+
+std::vector<SAlignmentKnownFile> CAlignmentStore::GetKnownFiles() const {
+    if (m_knownFiles)
+        return *m_knownFiles;
+    std::vector<SAlignmentKnownFile> files;
+    if (!m_sourceFile.path.empty())
+        files.push_back({m_sourceFile, m_format, m_readNotes, false});
+    return files;
+}
+
+void CAlignmentStore::SetKnownFiles(std::vector<SAlignmentKnownFile> files) {
+    m_knownFiles = std::make_shared<const std::vector<SAlignmentKnownFile>>(std::move(files));
 }
 
 bool CAlignmentStore::GetGapInsertionMode() const {

@@ -28,6 +28,15 @@ struct SAlignmentSourceFile {
     uint64_t inode = 0;
 };
 
+// A file the alignment stands for: the file it was read from, or one a save of it wrote. What it holds
+// beyond the rows is what a save over it may not give back.
+struct SAlignmentKnownFile {
+    SAlignmentSourceFile file;
+    std::string format;  // the format it holds ("pfam"), empty when not known
+    std::shared_ptr<const CAlignmentReadNotes> notes;  // what it holds beyond the rows; null: nothing
+    bool written = false;  // a save wrote it; else it is the file read
+};
+
 // Cell word layout: bits 0-7 the character, 16-19 the mark state, 20-23 the kind.
 class CAlignmentStore {
 public:
@@ -120,8 +129,17 @@ public:
     // The format the alignment was read in ("clustal"), empty when unknown: a save over its file keeps it.
     void SetFormat(const char* format) { m_format = format ? format : ""; }
     const char* GetFormat() const { return m_format.c_str(); }
-    void SetSourceFile(const SAlignmentSourceFile& file) { m_sourceFile = file; }
+    // A new source file is a new reading: the file read becomes the only known file (GetKnownFiles).
+    void SetSourceFile(const SAlignmentSourceFile& file) {
+        m_sourceFile = file;
+        m_knownFiles.reset();
+    }
     const SAlignmentSourceFile& GetSourceFile() const { return m_sourceFile; }
+    // The files the alignment stands for, newest first: those saves of it wrote since it was read, then
+    // the file read (its source file, format and notes) until a save replaced it. A save through a
+    // rename makes a new file, which only this list knows. Copies of a store share the list.
+    std::vector<SAlignmentKnownFile> GetKnownFiles() const;
+    void SetKnownFiles(std::vector<SAlignmentKnownFile> files);
     // What the reader noted of the file beyond the rows (null: nothing). The notes never change once
     // made, so the copies of a store share them.
     void SetReadNotes(std::shared_ptr<const CAlignmentReadNotes> notes) { m_readNotes = std::move(notes); }
@@ -264,6 +282,8 @@ private:
     std::string m_format;
     SAlignmentSourceFile m_sourceFile;
     std::shared_ptr<const CAlignmentReadNotes> m_readNotes;
+    // Null until the first save: then the file read alone.
+    std::shared_ptr<const std::vector<SAlignmentKnownFile>> m_knownFiles;
 
     // Column statistics, one entry per distinct character of a column, and the consensus, kept in runs
     // of whole columns (one per counting thread, which also first touches its memory). Column c of a

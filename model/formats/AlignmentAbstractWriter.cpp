@@ -25,6 +25,7 @@ void CAlignmentAbstractWriter::SetDestination(CDataDestination* destination) { m
 void CAlignmentAbstractWriter::SetAlignmentStore(CAlignmentStore* store) { m_pStore = store; }
 
 int CAlignmentAbstractWriter::Extract() {
+    m_pWrittenNotes.reset();
     const int result = InternalWrite();
     m_cells.reset();
     if (m_pDestination) m_pDestination->Close();

@@ -9,6 +9,7 @@
 
 class CDataDestination;
 class CAlignmentStore;
+class CAlignmentReadNotes;
 
 class CAlignmentAbstractWriter {
 public:
@@ -33,6 +34,9 @@ public:
     // format cannot hold ("row 2 (seq2): '*' in column 7 would end the record in pir format"); empty
     // when it was not refused.
     const std::string& GetErrorText() const { return m_strError; }
+    // What the last write put in the file beyond the rows, noted as a reader of the format notes it
+    // (null: nothing), so that a later save over the file knows what it holds.
+    const std::shared_ptr<const CAlignmentReadNotes>& GetWrittenNotes() const { return m_pWrittenNotes; }
 
     // The format's name (null before SetName).
     const char* GetName() const { return m_name.empty() ? nullptr : m_name.c_str(); }
@@ -111,6 +115,8 @@ protected:
     CAlignmentStore* m_pStore = nullptr;
     std::string m_name;
     std::string m_strError;
+    // Set by a format that writes more than the rows; cleared when a write begins.
+    std::shared_ptr<const CAlignmentReadNotes> m_pWrittenNotes;
 
     // Filled by BeginWrite.
     std::vector<std::string> m_ids;

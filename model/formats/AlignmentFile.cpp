@@ -43,6 +43,21 @@ void SetError(std::string* error, const std::string& text) {
     if (error) *error = text;
 }
 
+bool SameFile(const SAlignmentSourceFile& a, const SAlignmentSourceFile& b) {
+    return !a.path.empty() && !b.path.empty() && a.device == b.device && a.inode == b.inode;
+}
+
+// The written file goes first among store's known files. An entry of the same file goes (a write in
+// place keeps the inode), and so does that of the file the name held before, when the write renamed
+// over its only name: its inode is free for another file to take.
+void RecordWrittenFile(CAlignmentStore& store, const SAlignmentSourceFile& replaced, SAlignmentKnownFile written) {
+    std::vector<SAlignmentKnownFile> files;
+    if (!written.file.path.empty()) files.push_back(written);
+    for (SAlignmentKnownFile& known : store.GetKnownFiles())
+        if (!SameFile(known.file, written.file) && !SameFile(known.file, replaced)) files.push_back(std::move(known));
+    store.SetKnownFiles(std::move(files));
+}
+
 }  // namespace
 
 bool CAlignmentFile::Read(const char* format, const char* path, CAlignmentStore& store, std::string* error) {
@@ -106,6 +121,15 @@ bool CAlignmentFile::IsSourceFile(const SAlignmentSourceFile& source, const std:
            static_cast<uint64_t>(info.st_dev) == source.device && static_cast<uint64_t>(info.st_ino) == source.inode;
 }
 
+bool CAlignmentFile::FindKnownFile(const CAlignmentStore& store, const std::string& path, SAlignmentKnownFile* known) {
+    for (SAlignmentKnownFile& file : store.GetKnownFiles())
+        if (IsSourceFile(file.file, path)) {
+            *known = std::move(file);
+            return true;
+        }
+    return false;
+}
+
 bool CAlignmentFile::Write(const char* format, const char* path, CAlignmentStore& store, std::string* error) {
     std::unique_ptr<CAlignmentAbstractWriter> writer = CAlignmentAbstractWriter::CreateAlignmentWriter(format);
     if (!writer) {
@@ -121,6 +145,10 @@ bool CAlignmentFile::Write(const char* format, const char* path, CAlignmentStore
     // for ever and a device is no place for an alignment. The text goes to a new file beside the
     // target and is renamed over it once complete, so a failed write never leaves the old file cut
     // short.
+    // The file the name holds now, which a write through a rename frees where this is its only name.
+    struct stat before;
+    const bool onlyName = ::stat(path, &before) == 0 && before.st_nlink == 1;
+    const SAlignmentSourceFile replaced = onlyName ? IdentifySource(path) : SAlignmentSourceFile();
     CFileReplacement file;
     if (!file.Begin(path)) {
         SetError(error, std::string(path) + ": " + file.GetError());
@@ -141,5 +169,6 @@ bool CAlignmentFile::Write(const char* format, const char* path, CAlignmentStore
         SetError(error, std::string(path) + ": " + file.GetError());
         return false;
     }
+    RecordWrittenFile(store, replaced, {IdentifySource(path), writer->GetName(), writer->GetWrittenNotes(), true});
     return true;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 class CAlignmentStore;
+struct SAlignmentKnownFile;
 struct SAlignmentSourceFile;
 
 class CAlignmentFile {
@@ -16,7 +17,8 @@ public:
     // Writes store to path in the named format. A link is followed to the file it names, which is
     // replaced only once the new text is completely on disk, so a failed write never destroys it.
     // Anything but a regular file (a FIFO, a device, a directory) is refused, as is an alignment the
-    // format cannot hold (error names the row and the character).
+    // format cannot hold (error names the row and the character). Once written, the file is the newest
+    // of the store's known files, with what the writer put in it beyond the rows.
     static bool Write(const char* format, const char* path, CAlignmentStore& store, std::string* error = nullptr);
 
     // The file at path as the source of an alignment read from it: the path made absolute (against the
@@ -27,4 +29,7 @@ public:
     // through any link or second name. A file that replaced it since (a save through a rename makes a
     // new one) is another file.
     static bool IsSourceFile(const SAlignmentSourceFile& source, const std::string& path);
+    // The file of store's known files (GetKnownFiles) that path names now, in known; false when path
+    // names none of them.
+    static bool FindKnownFile(const CAlignmentStore& store, const std::string& path, SAlignmentKnownFile* known);
 };

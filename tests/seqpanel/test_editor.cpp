@@ -436,13 +436,22 @@ TEST(SeqEditor, SaveWritesTheAlignmentShownInEveryWrittenFormat) {
         EXPECT_EQ(formatsRead, 4);
     }
 
-    // Without a known extension the chosen file type names the format.
-    for (const char* name : {"edited", "edited.aln"}) {
+    // Without a known extension the chosen file type names the format, also over a Stockholm name.
+    for (const char* name : {"edited", "edited.aln", "msf.sto"}) {
         f.host.m_savePath = dir.filePath(name);
         f.host.m_saveFilter = "msf (*.msf)";
         f.editor->OnSave();
         auto back = ReadStore(f.host.m_savePath.toLocal8Bit().constData(), "msf");
         EXPECT_EQ(RowText(*back, 1), RowText(f.Working(), 1)) << name;
+    }
+    // Where the chosen type names none, a Stockholm name is saved as PFAM.
+    for (const char* name : {"edited.sto", "edited.Stockholm"}) {
+        f.host.m_savePath = dir.filePath(name);
+        f.host.m_saveFilter.clear();
+        f.editor->OnSave();
+        auto back = ReadStore(f.host.m_savePath.toLocal8Bit().constData(), "pfam");
+        EXPECT_EQ(RowText(*back, 1), RowText(f.Working(), 1)) << name;
+        EXPECT_STREQ(back->GetSequenceIDPointer(1), "1a0q_H") << name;
     }
     // Neither: nothing is created, and the user hears why.
     f.host.m_savePath = dir.filePath("edited.txt");
@@ -646,7 +655,8 @@ TEST(SeqEditor, SaveOverTheFileReadAsksAboutWhatItWouldChange) {
         EXPECT_EQ(ReadFile(sto), ReadFile(testdata::Aln("1a0q_LH.sto"))) << c.saved;
     }
     EXPECT_EQ(f.host.m_folder, dir.path());
-    EXPECT_EQ(f.host.m_offeredFilter, "pfam (*.pfam)");
+    // The type lists Stockholm files too, so that the file read is shown in the chooser.
+    EXPECT_EQ(f.host.m_offeredFilter, "pfam (*.pfam *.sto *.stockholm)");
     // Undone, the save gives every line back: only the usual question.
     f.editor->OnUndo();
     {

@@ -3,6 +3,7 @@
 // folder the save chooser starts in.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
@@ -61,6 +62,9 @@ TEST(SaveOver, TheQuestionNamesWhatTheSaveWouldChange) {
          "written back.\nDo you want to replace it?"},
         {{"fab.msf", "msf", "msf", 0, 0, false, 1},
          "The row weight (Weight:) of fab.msf would not be written back.\nDo you want to replace it?"},
+        // A file a save of the alignment wrote.
+        {{"fab.txt", "fasta", "pfam", 0, 0, false, 0, 0, 0, true},
+         "fab.txt was saved as FASTA: it would be saved as PFAM.\nDo you want to replace it?"},
     };
     for (const auto& c : cases) EXPECT_EQ(SaveOverQuestion(c.saveOver), c.question) << c.question;
 }
@@ -148,6 +152,87 @@ TEST(SaveOver, ASaveOverTheFileReadDescribesWhatItChanges) {
     }
 }
 
+// A save replaces the file (through a rename, or in place where the file has a second name): the
+// file it wrote is known by its new inode, with the format it holds and what its writer put in it
+// beyond the rows, and a save over it is described as reading it would describe it. A file with a
+// second name is written in place, so its inode no longer stands for what was read.
+TEST(SaveOver, ASaveOverAFileSavedBeforeDescribesWhatItHoldsNow) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    enum EEdit { NONE, BEFORE_THE_FIRST_SAVE, AFTER_IT };
+    const struct {
+        const char* file;
+        const char* readAs;
+        const char* firstSave;  // the format of the save that wrote the file
+        EEdit edit;
+        bool secondName;        // the file has a second name
+        SAlignmentSaveOver expected;  // of a second save over it
+        const char* addedLine = nullptr;  // put into the file after its first #=GR line
+    } cases[] = {
+        {"1a0q_LH.sto", "pfam", "pfam", NONE, false, {"1a0q_LH.sto", "pfam", "pfam", 0, 0, false, 0, 0, 0, true}},
+        // The pfam writer puts the column lines in one block: 4 of the 8 lines read.
+        {"1a0q_LH.sto", "pfam", "pfam", AFTER_IT, false, {"1a0q_LH.sto", "pfam", "pfam", 0, 4, false, 0, 0, 0, true}},
+        {"1a0q_LH.sto", "pfam", "pfam", NONE, false, {"1a0q_LH.sto", "pfam", "fasta", 4, 0, false, 0, 0, 0, true}},
+        {"1a0q_LH.sto", "pfam", "pfam", NONE, true, {"1a0q_LH.sto", "pfam", "fasta", 4, 0, false, 0, 0, 0, true}},
+        // Saved after an edit, the file holds no column lines.
+        {"1a0q_LH.sto", "pfam", "pfam", BEFORE_THE_FIRST_SAVE, true,
+         {"1a0q_LH.sto", "pfam", "fasta", 0, 0, false, 0, 0, 0, true}},
+        {"fn3_cut.sto", "pfam", "pfam", NONE, false, {"fn3_cut.sto", "pfam", "fasta", 54, 0, false, 0, 0, 0, true}},
+        {"1a0q_LH.ce", "ce", "fasta", NONE, false, {"1a0q_LH.ce", "fasta", "msf", 0, 0, false, 0, 0, 0, true}},
+        // A #=GR line naming no row is not written back: the file saved holds none such.
+        {"1a0q_LH.sto", "pfam", "pfam", NONE, false, {"1a0q_LH.sto", "pfam", "pfam", 0, 0, false, 0, 0, 0, true},
+         "#=GR 1a0q_X PP 89*************************..******************************.....*"},
+        // The descriptions the pir reader skipped are not in the file the pir writer wrote.
+        {"DMB_prot.pir", "pir", "pir", NONE, false, {"DMB_prot.pir", "pir", "pir", 0, 0, false, 0, 0, 0, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.expected.writeFormat);
+        const std::string path = folder + "/" + c.file, second = path + ".second";
+        std::string text = ReadFile(testdata::Aln(c.file));
+        if (c.addedLine) {
+            const size_t after = text.find('\n', text.find("#=GR ")) + 1;
+            text.insert(after, std::string(c.addedLine) + "\n");
+        }
+        WriteFile(path, text);
+        if (c.secondName) {
+            ASSERT_EQ(::link(path.c_str(), second.c_str()), 0);
+        }
+        CAlignmentStore store;
+        std::string error;
+        ASSERT_TRUE(CAlignmentFile::Read(c.readAs, path.c_str(), store, &error)) << error;
+        store.SetFormat(c.readAs);
+        auto edit = [](CAlignmentStore& s) { s.SetCharacter(5, 0, 'W', CAlignmentStore::KIND_ALIGNED); };
+        if (c.edit == BEFORE_THE_FIRST_SAVE)
+            edit(store);
+        const char* written = c.firstSave;
+        ASSERT_TRUE(CAlignmentFile::Write(written, path.c_str(), store, &error)) << error;
+        if (c.edit == AFTER_IT)
+            edit(store);
+        // Reading the written file tells what it holds: the store knows the same of it.
+        CAlignmentStore back;
+        ASSERT_TRUE(CAlignmentFile::Read(written, path.c_str(), back, &error)) << error;
+        back.SetFormat(written);
+        if (c.edit == AFTER_IT)
+            edit(back);
+        for (const std::string& name : {path, c.secondName ? second : path}) {
+            for (const CAlignmentStore* s : {&store, &back}) {
+                SAlignmentSaveOver saveOver;
+                ASSERT_TRUE(DescribeSaveOver(*s, name, c.expected.writeFormat, &saveOver));
+                EXPECT_EQ(saveOver.file, name.substr(name.rfind('/') + 1));
+                EXPECT_EQ(saveOver.readFormat, c.expected.readFormat);
+                EXPECT_EQ(saveOver.annotationLines, c.expected.annotationLines);
+                EXPECT_EQ(saveOver.columnLines, c.expected.columnLines);
+                EXPECT_EQ(saveOver.textAfterEnd, c.expected.textAfterEnd);
+                EXPECT_EQ(saveOver.rowWeights, c.expected.rowWeights);
+                EXPECT_EQ(saveOver.noRowLines, c.expected.noRowLines);
+                EXPECT_EQ(saveOver.otherWidthLines, c.expected.otherWidthLines);
+                EXPECT_EQ(saveOver.written, s == &store);
+            }
+        }
+        ::unlink(second.c_str());
+    }
+}
+
 TEST(SaveOver, TheChooserStartsInTheFolderOfTheFileRead) {
     const struct {
         const char* path;
@@ -160,6 +245,19 @@ TEST(SaveOver, TheChooserStartsInTheFolderOfTheFileRead) {
         store.SetSourceFile(source);
         EXPECT_EQ(AlignmentSaveFolder(store), c.folder) << c.path;
     }
+    // A file read by a relative name is known by its full name in the folder that was current.
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    WriteFile(folder + "/fab.sto", ReadFile(testdata::Aln("1a0q_LH.sto")));
+    const int back = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(back, 0);
+    CAlignmentStore store;
+    const bool read = ::chdir(folder.c_str()) == 0 && CAlignmentFile::Read("pfam", "fab.sto", store);
+    ASSERT_EQ(::fchdir(back), 0);
+    ::close(back);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(store.GetSourceFile().path, folder + "/fab.sto");
+    EXPECT_EQ(AlignmentSaveFolder(store), folder);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // compared, and leaves the scene, its title and the editor's alignment as they were; only a check that
 // passed lets the structure replace the scene. A file of more rows than the editor shows keeps them all,
 // in its format, when the editor saves over it; a Stockholm file keeps its annotations, and a save
-// that would change the file's format asks first. The save chooser opens in the file's folder.
+// that would change the file's format asks first, also over a file the editor saved before. The save
+// chooser opens in the file's folder.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include "tests/app/recorded_messages.h"
 #include "tests/model/test_pdb_files.h"
 #include "tests/seqpanel/editor_fixtures.h"
+#include "tests/seqpanel/grid_cells.h"
 #include "tests/shell/program_app_fixture.h"
 
 using namespace ZentrioCommands;
@@ -205,7 +207,7 @@ TEST_F(ProgramEditAlignment, SavingOverAStockholmOrCeFileKeepsItsLinesOrAsksFirs
         QString question;
         EAfter after;
     } cases[] = {
-        {"fab.sto", "PFAM", "fab.sto", "pfam (*.pfam)", QMessageBox::Yes,
+        {"fab.sto", "PFAM", "fab.sto", "pfam (*.pfam *.sto *.stockholm)", QMessageBox::Yes,
          m_dir.filePath("fab.sto") + " already exists.\nDo you want to replace it?", WITH_ITS_LINES},
         {"fab.ce", "CE", "fab.ce", "", QMessageBox::No,
          "fab.ce was read as CE, which cannot be written: it would be saved as FASTA.\nDo you want to replace it?",
@@ -251,6 +253,92 @@ TEST_F(ProgramEditAlignment, SavingOverAStockholmOrCeFileKeepsItsLinesOrAsksFirs
             struct stat link {};
             ASSERT_EQ(::lstat(m_dir.filePath("link.ce").toLocal8Bit().constData(), &link), 0);
             EXPECT_TRUE(S_ISLNK(link.st_mode));
+        }
+    }
+}
+
+// A save replaces the file through a rename, so the file it wrote is a new one: every later save over
+// it, and over any other file the editor wrote, asks as the first save over the file read did, about
+// the format and the lines that file holds now. Edited and not, under the first name and another one
+// and back, in another format, after Undo and Apply.
+TEST_F(ProgramEditAlignment, EverySaveOverAFileTheEditorWroteAsksAsTheFirstDid) {
+    const std::string sto = m_dir.filePath("fab.sto").toStdString();
+    WriteFile(sto, ReadFile(testdata::Aln("1a0q_LH.sto")));
+    const std::string resaved = ReadFile(std::string(ZENTRIO_SOURCE_DIR) + "/tests/model/data/formats/1a0q_LH.sto.resaved");
+    ASSERT_TRUE(Edit("H", "PFAM", sto).empty());
+    QPushButton* save = EditorSaveButton();
+    ASSERT_NE(save, nullptr);
+    QWidget* editor = save->window();
+    editor->resize(900, 420);
+    QApplication::processEvents();
+    const CGridCells cells(editor->findChild<QWidget*>("sequenceGrid"), "1a0q_L", "1a0q_H");
+
+    enum EStep { SAVE, EDIT_THEN_SAVE, UNDO_THEN_SAVE, APPLY_THEN_SAVE };
+    enum EAfter { AS_IT_WAS, RESAVED, AS_FASTA };
+    const QString replace = "Do you want to replace it?";
+    const QString columns = "The 4 column annotation lines (#=GR, #=GC) of fab.sto no longer fit the edited columns "
+                            "and would not be written back.\n" + replace;
+    const struct {
+        EStep step;
+        const char* saved;  // the name saved to
+        const char* filter; // the file type chosen
+        QMessageBox::StandardButton answer;
+        QString question;   // empty: none (a new file)
+        EAfter after;
+    } steps[] = {
+        {SAVE, "fab.sto", "pfam", QMessageBox::Yes, m_dir.filePath("fab.sto") + " already exists.\n" + replace, RESAVED},
+        {SAVE, "fab.sto", "pfam", QMessageBox::Yes, m_dir.filePath("fab.sto") + " already exists.\n" + replace, RESAVED},
+        // The file now holds the column lines in one block: 4 of them, no longer 8.
+        {EDIT_THEN_SAVE, "fab.sto", "pfam", QMessageBox::No, columns, AS_IT_WAS},
+        {SAVE, "copy.txt", "fasta", QMessageBox::Yes, "", AS_FASTA},
+        {SAVE, "fab.sto", "pfam", QMessageBox::No, columns, AS_IT_WAS},
+        {SAVE, "copy.txt", "pfam", QMessageBox::No, "copy.txt was saved as FASTA: it would be saved as PFAM.\n" + replace,
+         AS_IT_WAS},
+        {SAVE, "fab.sto", "fasta", QMessageBox::Yes,
+         "fab.sto was saved as PFAM: it would be saved as FASTA.\n"
+         "The 4 annotation and comment lines of fab.sto would not be written back.\n" + replace,
+         AS_FASTA},
+        {SAVE, "fab.sto", "pfam", QMessageBox::No, "fab.sto was saved as FASTA: it would be saved as PFAM.\n" + replace,
+         AS_IT_WAS},
+        {UNDO_THEN_SAVE, "fab.sto", "pfam", QMessageBox::No,
+         "fab.sto was saved as FASTA: it would be saved as PFAM.\n" + replace, AS_IT_WAS},
+        {EDIT_THEN_SAVE, "fab.sto", "fasta", QMessageBox::Yes, m_dir.filePath("fab.sto") + " already exists.\n" + replace,
+         AS_FASTA},
+        {APPLY_THEN_SAVE, "fab.sto", "pfam", QMessageBox::No,
+         "fab.sto was saved as FASTA: it would be saved as PFAM.\n" + replace, AS_IT_WAS},
+    };
+    int number = 0;
+    for (const auto& s : steps) {
+        SCOPED_TRACE("step " + std::to_string(++number));
+        if (s.step == EDIT_THEN_SAVE)
+            cells.Drag(1, 10 + number, 13 + number, Qt::ControlModifier);
+        if (s.step == UNDO_THEN_SAVE)
+            editor->findChild<QPushButton*>("undoButton")->click();
+        if (s.step == APPLY_THEN_SAVE)
+            editor->findChild<QPushButton*>("applyButton")->click();
+        const std::string path = m_dir.filePath(s.saved).toStdString(), before = ReadFile(path);
+        m_app->m_chooseSeqPanelSaveFile = [&](QWidget*, const QString&, const QString&, const QString&,
+                                              QString* filter) {
+            *filter = QString("%1 (*.%1)").arg(s.filter);
+            return m_dir.filePath(s.saved);
+        };
+        CAnswerMessages answer(s.answer);
+        save->click();
+        if (s.question.isEmpty()) {
+            EXPECT_TRUE(answer.m_messages.empty());
+        } else {
+            ASSERT_EQ(answer.m_messages.size(), 1u);
+            EXPECT_EQ(answer.m_messages[0].text.toStdString(), s.question.toStdString());
+            EXPECT_EQ(answer.m_messages[0].defaultButton, QMessageBox::No);
+        }
+        if (s.after == AS_IT_WAS) {
+            EXPECT_EQ(ReadFile(path), before);
+        }
+        if (s.after == RESAVED) {
+            EXPECT_EQ(ReadFile(path), resaved);
+        }
+        if (s.after == AS_FASTA) {
+            EXPECT_EQ(ReadStore(path.c_str(), "fasta")->GetRowsNum(), 2);
         }
     }
 }
