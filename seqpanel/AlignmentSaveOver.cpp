@@ -1,6 +1,7 @@
 // What a save over a file an alignment stands for would change of it, and the question about it.
 #include "seqpanel/AlignmentSaveOver.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "model/align/AlignmentStore.h"
@@ -21,6 +22,21 @@ std::string Upper(std::string text) {
 std::string Lines(int count, const char* one, const char* many) {
     return count == 1 ? std::string("The ") + one + " line" : "The " + std::to_string(count) + " " + many + " lines";
 }
+
+// The names a file in format holds for store's rows: as the writer of that format writes them, or as
+// the rows have them where no writer is known (the file read).
+std::vector<std::string> NamesInFormat(const CAlignmentStore& store, const std::string& format) {
+    if (const auto writer = CAlignmentAbstractWriter::CreateAlignmentWriter(format.c_str()))
+        return writer->WrittenIds(store);
+    std::vector<std::string> names;
+    for (int r = 0; r < store.GetRowsNum(); ++r) {
+        const char* id = store.GetSequenceIDPointer(r);
+        names.push_back(id ? id : "");
+    }
+    return names;
+}
+
+std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
 } // namespace
 
@@ -44,6 +60,13 @@ bool DescribeSaveOver(const CAlignmentStore& store, const std::string& path, con
         facts.noRowLines = loss.noRowLines;
         facts.otherWidthLines = loss.otherWidthLines;
     }
+    // The file read holds the names as its reader gave them to the rows; a file a save wrote, the
+    // names that save's format gave them.
+    const std::vector<std::string> held = NamesInFormat(store, known.written ? facts.readFormat : std::string());
+    const std::vector<std::string> written = NamesInFormat(store, facts.writeFormat);
+    for (size_t r = 0; r < held.size() && r < written.size(); ++r)
+        if (held[r] != written[r])
+            facts.renamed.push_back({static_cast<int>(r) + 1, held[r], written[r]});
     *saveOver = facts;
     return true;
 }
@@ -74,6 +97,18 @@ std::string SaveOverQuestion(const SAlignmentSaveOver& s) {
         text += (s.rowWeights == 1 ? std::string("The row weight")
                                    : "The " + std::to_string(s.rowWeights) + " row weights") +
                 " (Weight:) of " + s.file + " would not be written back.\n";
+    if (s.renamed.size() == 1) {
+        const SAlignmentSaveOver::SRename& name = s.renamed.front();
+        text += "The name of row " + std::to_string(name.row) + " of " + s.file + ", " + Quoted(name.from) +
+                ", would be saved as " + Quoted(name.to) + ".\n";
+    } else if (!s.renamed.empty()) {
+        // The first few, so that the question stays readable over thousands of rows.
+        const size_t shown = std::min<size_t>(s.renamed.size(), 4);
+        text += "The names of " + std::to_string(s.renamed.size()) + " rows of " + s.file + " would change: ";
+        for (size_t i = 0; i < shown; ++i)
+            text += (i ? ", " : "") + Quoted(s.renamed[i].from) + " to " + Quoted(s.renamed[i].to);
+        text += shown < s.renamed.size() ? ", and " + std::to_string(s.renamed.size() - shown) + " more.\n" : ".\n";
+    }
     if (s.textAfterEnd)
         text += "The text after the alignment's end (//) in " + s.file + " would not be written back.\n";
     return text.empty() ? text : text + "Do you want to replace it?";

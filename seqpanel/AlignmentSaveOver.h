@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class CAlignmentStore;
 
@@ -20,6 +21,13 @@ struct SAlignmentSaveOver {
     int noRowLines = 0;        // Stockholm #=GR lines that name no row of the alignment
     int otherWidthLines = 0;   // Stockholm #=GR and #=GC lines not as wide as the alignment
     bool written = false;      // a save of the alignment wrote the file; else it is the file read
+    // Rows whose name in the file would change (the format cuts it at a blank, makes it unique or gives
+    // a row without one a name): their number from 1, the name the file holds and the name written.
+    struct SRename {
+        int row;
+        std::string from, to;
+    };
+    std::vector<SRename> renamed{};
 };
 
 // Fills saveOver for a save of store in format to path, when path names one of the files store stands

@@ -46,36 +46,42 @@ int CAlignmentAbstractWriter::CalculateMaxChainIDLen() {
     return static_cast<int>(longest);
 }
 
-bool CAlignmentAbstractWriter::BeginWrite(EIdRule rule) {
-    m_bStop.store(false);
-    m_strError.clear();
-    m_rows = m_pStore->GetRowsNum();
-    m_columns = m_pStore->GetColsNum();
-    m_iSize = m_rows;
-    m_ids.assign(static_cast<size_t>(m_rows), std::string());
+std::vector<std::string> CAlignmentAbstractWriter::WrittenIds(const CAlignmentStore& store) const {
+    const int rows = store.GetRowsNum();
+    std::vector<std::string> ids(static_cast<size_t>(rows));
     std::unordered_set<std::string> used;
-    for (int r = 0; r < m_rows; ++r) {
-        const char* stored = m_pStore->GetSequenceIDPointer(r);
+    for (int r = 0; r < rows; ++r) {
+        const char* stored = store.GetSequenceIDPointer(r);
         std::string id = stored ? stored : "";
         // Delimiters around an ID are layout to every reader; a blank-delimited format also ends the ID
         // at its first delimiter, as its reader does.
-        const char* const around = rule != ID_LINE ? " \t\r\n\f" : " \t";
+        const char* const around = m_idRule != ID_LINE ? " \t\r\n\f" : " \t";
         const size_t start = id.find_first_not_of(around);
         id = start == std::string::npos ? std::string() : id.substr(start, id.find_last_not_of(around) - start + 1);
-        if (rule != ID_LINE) {
+        if (m_idRule != ID_LINE) {
             const size_t end = id.find_first_of(" \t\r\n\f");
             if (end != std::string::npos) id.erase(end);
         }
         if (id.empty()) id = "seq" + std::to_string(r + 1);
-        if (rule == ID_KEY) {
+        if (m_idRule == ID_KEY) {
             // The reader matches lines to rows by name (it continues a row whose name comes back), so
             // two rows never share one. A format with a record or a line per row keeps names as they are.
             const std::string base = id;
             for (int n = r + 1; used.count(id); ++n) id = base + "_" + std::to_string(n);
             used.insert(id);
         }
-        m_ids[static_cast<size_t>(r)] = std::move(id);
+        ids[static_cast<size_t>(r)] = std::move(id);
     }
+    return ids;
+}
+
+bool CAlignmentAbstractWriter::BeginWrite() {
+    m_bStop.store(false);
+    m_strError.clear();
+    m_rows = m_pStore->GetRowsNum();
+    m_columns = m_pStore->GetColsNum();
+    m_iSize = m_rows;
+    m_ids = WrittenIds(*m_pStore);
     m_maxIdLength = 0;
     for (const std::string& id : m_ids) m_maxIdLength = std::max(m_maxIdLength, static_cast<int>(id.size()));
 

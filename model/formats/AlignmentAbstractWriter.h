@@ -40,6 +40,9 @@ public:
 
     // The format's name (null before SetName).
     const char* GetName() const { return m_name.empty() ? nullptr : m_name.c_str(); }
+    // The names this format gives the rows of store, one per row, as a write of it would (the IDs made
+    // safe for the format: see BeginWrite).
+    std::vector<std::string> WrittenIds(const CAlignmentStore& store) const;
 
     // ---- registry: one shared writer per format
     static void InitStatic();
@@ -55,7 +58,6 @@ protected:
     // The format's layout: 1 when complete, 0 without store or destination or after a stop.
     virtual int InternalWrite() = 0;
 
-    void SetName(const char* name) { m_name = name ? name : ""; }
     bool IsStateValid() const { return m_pStore && m_pDestination; }
     void OnProgress(const char*, int) {}
 
@@ -65,6 +67,10 @@ protected:
         ID_WORD,  // the ID is a blank-delimited word: cut at the first delimiter
         ID_KEY,   // such a word by which the reader finds a row again in later lines: also made unique
     };
+    void SetName(const char* name, EIdRule rule) {
+        m_name = name ? name : "";
+        m_idRule = rule;
+    }
     // Clears the stop flag and the error and prepares the IDs of every row (m_ids, m_maxIdLength) and
     // the characters of its cells (m_cells). A row without an ID, or whose ID would be empty, gets a
     // generated name "seq<row number>"; blanks and tabs at the ends of an ID are dropped, as every
@@ -73,7 +79,7 @@ protected:
     // residue is a control or a byte no reader takes as a residue, a blank or a tab in a format
     // whose reader takes them for layout (one without m_bWritesBlankCells), or CheckLayout refuses;
     // false without an error after a stop.
-    bool BeginWrite(EIdRule rule);
+    bool BeginWrite();
     // The format's own limits, checked by BeginWrite before a line is written; the base has none.
     virtual bool CheckLayout() { return true; }
     // Records why row cannot be written (the text after "row n (name): ") and returns false.
@@ -114,6 +120,7 @@ protected:
     CDataDestination* m_pDestination = nullptr;
     CAlignmentStore* m_pStore = nullptr;
     std::string m_name;
+    EIdRule m_idRule = ID_LINE;
     std::string m_strError;
     // Set by a format that writes more than the rows; cleared when a write begins.
     std::shared_ptr<const CAlignmentReadNotes> m_pWrittenNotes;

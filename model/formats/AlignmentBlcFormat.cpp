@@ -136,7 +136,7 @@ int CAlignmentBlcReader::InternalRead() {
 }
 
 CAlignmentBlcWriter::CAlignmentBlcWriter() {
-    SetName("blc");
+    SetName("blc", ID_LINE);
     // The reader keeps the blanks and tabs of a column line as cells, but at the line's end.
     m_bWritesBlankCells = true;
 }
@@ -155,7 +155,7 @@ bool CAlignmentBlcWriter::CheckLayout() {
 
 int CAlignmentBlcWriter::InternalWrite() {
     if (!IsStateValid()) return 0;
-    if (!BeginWrite(ID_LINE)) return 0;
+    if (!BeginWrite()) return 0;
     for (int r = 0; r < m_rows; ++r) {
         if (IsStopped()) return 0;
         WriteLine(">" + m_ids[static_cast<size_t>(r)]);

@@ -159,7 +159,7 @@ int CAlignmentClustalReader::InternalRead() {
     }
 }
 
-CAlignmentClustalWriter::CAlignmentClustalWriter() { SetName("clustal"); }
+CAlignmentClustalWriter::CAlignmentClustalWriter() { SetName("clustal", ID_KEY); }
 
 int CAlignmentClustalWriter::BlockWidth() const {
     // Lines of 80 characters: the ID column, two blanks, then the block.
@@ -174,7 +174,7 @@ bool CAlignmentClustalWriter::CheckLayout() {
 
 int CAlignmentClustalWriter::InternalWrite() {
     if (!IsStateValid()) return 0;
-    if (!BeginWrite(ID_KEY)) return 0;
+    if (!BeginWrite()) return 0;
     WriteLine("CLUSTAL multiple sequence alignment");
     WriteLine("");
     const int width = BlockWidth();

@@ -50,7 +50,7 @@ int CAlignmentFastaReader::InternalRead() {
     return IsStopped() ? 0 : 1;
 }
 
-CAlignmentFastaWriter::CAlignmentFastaWriter() { SetName("fasta"); }
+CAlignmentFastaWriter::CAlignmentFastaWriter() { SetName("fasta", ID_LINE); }
 
 namespace {
 constexpr int kFastaLine = 80;  // symbols per line
@@ -67,7 +67,7 @@ bool CAlignmentFastaWriter::CheckLayout() {
 
 int CAlignmentFastaWriter::InternalWrite() {
     if (!IsStateValid()) return 0;
-    if (!BeginWrite(ID_LINE)) return 0;
+    if (!BeginWrite()) return 0;
     std::string line;
     for (int r = 0; r < m_rows; ++r) {
         if (IsStopped()) return 0;

@@ -156,7 +156,7 @@ int CAlignmentMsfReader::InternalRead() {
     }
 }
 
-CAlignmentMsfWriter::CAlignmentMsfWriter() { SetName("msf"); }
+CAlignmentMsfWriter::CAlignmentMsfWriter() { SetName("msf", ID_KEY); }
 
 namespace {
 constexpr int kMsfBlock = 50;  // columns per block
@@ -170,7 +170,7 @@ bool CAlignmentMsfWriter::CheckLayout() {
 
 int CAlignmentMsfWriter::InternalWrite() {
     if (!IsStateValid()) return 0;
-    if (!BeginWrite(ID_KEY)) return 0;
+    if (!BeginWrite()) return 0;
     // Readers of the format want to know the kind of sequence: nucleotides when every residue is one.
     bool nucleotides = true;
     for (int r = 0; r < m_rows && nucleotides; ++r)

@@ -172,11 +172,11 @@ bool CAlignmentOneLineRowWriter::CheckLayout() {
     return RefuseBlankRowEnds(true);
 }
 
-CAlignmentPfamWriter::CAlignmentPfamWriter() { SetName("pfam"); }
+CAlignmentPfamWriter::CAlignmentPfamWriter() { SetName("pfam", ID_KEY); }
 
 int CAlignmentPfamWriter::InternalWrite() {
     if (!IsStateValid()) return 0;
-    if (!BeginWrite(ID_KEY)) return 0;
+    if (!BeginWrite()) return 0;
     const std::shared_ptr<const CAlignmentReadNotes>& notes = m_pStore->GetReadNotes();
     if (notes && notes->HasStockholmMarkup()) return WriteStockholm();
     std::string line;
@@ -251,11 +251,11 @@ int CAlignmentPfamWriter::WriteStockholm() {
     return 1;
 }
 
-CAlignmentPostalWriter::CAlignmentPostalWriter() { SetName("postal"); }
+CAlignmentPostalWriter::CAlignmentPostalWriter() { SetName("postal", ID_WORD); }
 
 int CAlignmentPostalWriter::InternalWrite() {
     if (!IsStateValid()) return 0;
-    if (!BeginWrite(ID_WORD)) return 0;
+    if (!BeginWrite()) return 0;
     std::string line;
     for (int r = 0; r < m_rows; ++r) {
         if (IsStopped()) return 0;

@@ -72,7 +72,7 @@ int CAlignmentPirReader::InternalRead() {
     }
 }
 
-CAlignmentPirWriter::CAlignmentPirWriter() { SetName("pir"); }
+CAlignmentPirWriter::CAlignmentPirWriter() { SetName("pir", ID_WORD); }
 
 int CAlignmentPirWriter::GroupsPerLine() const {
     // Groups of ten per line: the smallest k >= 1 with 11k - 1 >= 78 - M.
@@ -98,7 +98,7 @@ bool CAlignmentPirWriter::CheckLayout() {
 
 int CAlignmentPirWriter::InternalWrite() {
     if (!IsStateValid()) return 0;
-    if (!BeginWrite(ID_WORD)) return 0;
+    if (!BeginWrite()) return 0;
     const int groups = GroupsPerLine();
     std::string line;
     for (int r = 0; r < m_rows; ++r) {

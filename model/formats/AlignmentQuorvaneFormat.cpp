@@ -41,7 +41,7 @@ int CAlignmentQuorvaneReader::InternalRead() {
 }
 
 CAlignmentQuorvaneWriter::CAlignmentQuorvaneWriter() {
-    SetName("quorvane");
+    SetName("quorvane", ID_LINE);
     // The reader keeps the blanks and tabs among a row's residues as cells.
     m_bWritesBlankCells = true;
 }
@@ -57,7 +57,7 @@ bool CAlignmentQuorvaneWriter::CheckLayout() {
 
 int CAlignmentQuorvaneWriter::InternalWrite() {
     if (!IsStateValid()) return 0;
-    if (!BeginWrite(ID_LINE)) return 0;
+    if (!BeginWrite()) return 0;
     std::string line;
     for (int r = 0; r < m_rows; ++r) {
         if (IsStopped()) return 0;

@@ -36,7 +36,7 @@ int CAlignmentSimpleReader::InternalRead() {
 }
 
 CAlignmentSimpleWriter::CAlignmentSimpleWriter() {
-    SetName("simple");
+    SetName("simple", ID_LINE);
     // The reader keeps every character of a line but the blanks and tabs at its end.
     m_bWritesBlankCells = true;
 }
@@ -72,7 +72,7 @@ bool CAlignmentSimpleWriter::CheckLayout() {
 
 int CAlignmentSimpleWriter::InternalWrite() {
     if (!IsStateValid()) return 0;
-    if (!BeginWrite(ID_LINE)) return 0;
+    if (!BeginWrite()) return 0;
     std::vector<char> canEnd;
     if (m_bHasBlankCells) {
         canEnd.assign(static_cast<size_t>(m_columns), 1);

@@ -65,6 +65,13 @@ TEST(SaveOver, TheQuestionNamesWhatTheSaveWouldChange) {
         // A file a save of the alignment wrote.
         {{"fab.txt", "fasta", "pfam", 0, 0, false, 0, 0, 0, true},
          "fab.txt was saved as FASTA: it would be saved as PFAM.\nDo you want to replace it?"},
+        {{"fab.pir", "pir", "pir", 0, 0, false, 0, 0, 0, false, {{2, "my seq", "my"}}},
+         "The name of row 2 of fab.pir, \"my seq\", would be saved as \"my\".\nDo you want to replace it?"},
+        {{"fab.aln", "pir", "clustal", 0, 0, false, 0, 0, 0, false,
+          {{2, "a", "a_2"}, {3, "a", "a_3"}, {4, "b c", "b"}, {5, "", "seq5"}, {6, "d e", "d"}, {7, "a", "a_7"}}},
+         "fab.aln was read as PIR: it would be saved as CLUSTAL.\n"
+         "The names of 6 rows of fab.aln would change: \"a\" to \"a_2\", \"a\" to \"a_3\", \"b c\" to \"b\", "
+         "\"\" to \"seq5\", and 2 more.\nDo you want to replace it?"},
     };
     for (const auto& c : cases) EXPECT_EQ(SaveOverQuestion(c.saveOver), c.question) << c.question;
 }
@@ -110,6 +117,49 @@ TEST(SaveOver, TheQuestionNamesWhatTheReaderNoted) {
         ASSERT_NO_FATAL_FAILURE(DescribeSaveOverCopy(dir.path().toStdString() + "/" + c.file, c.text, c.readAs,
                                                      c.edited ? 1 : -1, c.saveAs, store, saveOver));
         EXPECT_EQ(SaveOverQuestion(saveOver), c.question + "Do you want to replace it?");
+    }
+}
+
+// The names a save would change in the file it goes over: those its format cannot hold as the file
+// holds them (cut at a blank, made unique), and none that the file already holds as the save writes
+// them.
+TEST(SaveOver, ASaveOverTheFileNamesTheRowNamesItWouldChange) {
+    QTemporaryDir dir;
+    const std::string path = dir.path().toStdString() + "/names";
+    // The pir reader takes a name from after the first blank following the ';'.
+    const std::string pir = ">P1;x my seq\ndescription\nACDE*\n>P1;a\n\nACDE*\n>P1;a\n\nAC-E*\n";
+    using Renames = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* name;
+        std::string text;
+        const char* readAs;
+        const char* firstSave;  // saved over the file once, before the save described; null: none
+        const char* saveAs;
+        Renames expected;
+    } cases[] = {
+        {"pir as pir", pir, "pir", nullptr, "pir", {{"my seq", "my"}}},
+        {"pir as clustal", pir, "pir", nullptr, "clustal", {{"my seq", "my"}, {"a", "a_3"}}},
+        {"pir saved as pir, then as pir", pir, "pir", "pir", "pir", {}},
+        {"pir saved as clustal, then as pir", pir, "pir", "clustal", "pir", {{"a_3", "a"}}},
+        {"fasta as fasta", ">my seq\nACDE\n>a\nAC-E\n", "fasta", nullptr, "fasta", {}},
+        {"fasta as msf", ">my seq\nACDE\n>a\nAC-E\n", "fasta", nullptr, "msf", {{"my seq", "my"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(path, c.text);
+        CAlignmentStore store;
+        std::string error;
+        ASSERT_TRUE(CAlignmentFile::Read(c.readAs, path.c_str(), store, &error)) << error;
+        store.SetFormat(c.readAs);
+        if (c.firstSave) {
+            ASSERT_TRUE(CAlignmentFile::Write(c.firstSave, path.c_str(), store, &error)) << error;
+        }
+        SAlignmentSaveOver saveOver;
+        ASSERT_TRUE(DescribeSaveOver(store, path, c.saveAs, &saveOver));
+        Renames renamed;
+        for (const SAlignmentSaveOver::SRename& name : saveOver.renamed)
+            renamed.emplace_back(name.from, name.to);
+        EXPECT_EQ(renamed, c.expected);
     }
 }
 
