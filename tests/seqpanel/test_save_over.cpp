@@ -30,6 +30,18 @@ void DescribeSaveOverCopy(const std::string& path, const std::string& text, cons
     ASSERT_TRUE(DescribeSaveOver(store, path, saveAs, &saveOver));
 }
 
+// The facts of a save over a file that the question is built from, but for the file's name.
+void ExpectSameChanges(const SAlignmentSaveOver& got, const SAlignmentSaveOver& expected) {
+    EXPECT_EQ(got.readFormat, expected.readFormat);
+    EXPECT_EQ(got.writeFormat, expected.writeFormat);
+    EXPECT_EQ(got.annotationLines, expected.annotationLines);
+    EXPECT_EQ(got.columnLines, expected.columnLines);
+    EXPECT_EQ(got.textAfterEnd, expected.textAfterEnd);
+    EXPECT_EQ(got.rowWeights, expected.rowWeights);
+    EXPECT_EQ(got.noRowLines, expected.noRowLines);
+    EXPECT_EQ(got.otherWidthLines, expected.otherWidthLines);
+}
+
 TEST(SaveOver, TheQuestionNamesWhatTheSaveWouldChange) {
     const struct {
         SAlignmentSaveOver saveOver;
@@ -190,11 +202,7 @@ TEST(SaveOver, ASaveOverTheFileReadDescribesWhatItChanges) {
         ASSERT_NO_FATAL_FAILURE(DescribeSaveOverCopy(path, ReadFile(testdata::Aln(c.file)), c.readAs, c.edited ? 5 : -1,
                                                      c.saveAs, store, saveOver));
         EXPECT_EQ(saveOver.file, c.expected.file);
-        EXPECT_EQ(saveOver.readFormat, c.expected.readFormat);
-        EXPECT_EQ(saveOver.writeFormat, c.expected.writeFormat);
-        EXPECT_EQ(saveOver.annotationLines, c.expected.annotationLines);
-        EXPECT_EQ(saveOver.columnLines, c.expected.columnLines);
-        EXPECT_EQ(saveOver.textAfterEnd, c.expected.textAfterEnd);
+        ExpectSameChanges(saveOver, c.expected);
         // Another file is no save over the file read, nor is a store read from no file.
         EXPECT_FALSE(DescribeSaveOver(store, folder, c.saveAs, &saveOver));
         store.SetSourceFile(SAlignmentSourceFile());
@@ -269,13 +277,7 @@ TEST(SaveOver, ASaveOverAFileSavedBeforeDescribesWhatItHoldsNow) {
                 SAlignmentSaveOver saveOver;
                 ASSERT_TRUE(DescribeSaveOver(*s, name, c.expected.writeFormat, &saveOver));
                 EXPECT_EQ(saveOver.file, name.substr(name.rfind('/') + 1));
-                EXPECT_EQ(saveOver.readFormat, c.expected.readFormat);
-                EXPECT_EQ(saveOver.annotationLines, c.expected.annotationLines);
-                EXPECT_EQ(saveOver.columnLines, c.expected.columnLines);
-                EXPECT_EQ(saveOver.textAfterEnd, c.expected.textAfterEnd);
-                EXPECT_EQ(saveOver.rowWeights, c.expected.rowWeights);
-                EXPECT_EQ(saveOver.noRowLines, c.expected.noRowLines);
-                EXPECT_EQ(saveOver.otherWidthLines, c.expected.otherWidthLines);
+                ExpectSameChanges(saveOver, c.expected);
                 EXPECT_EQ(saveOver.written, s == &store);
             }
         }
