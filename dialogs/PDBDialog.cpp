@@ -11,6 +11,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <sys/stat.h>
+
 #include "app/controls/ControlNotify.h"
 #include "app/controls/DialogUnits.h"
 #include "app/controls/MessageSink.h"
@@ -20,12 +22,17 @@
 #include "app/files/FileReplace.h"
 #include "app/files/NativePath.h"
 #include "model/Molecule.h"
+#include "model/pdb/PDBSaveOver.h"
 
 CPDBDialog::CPDBDialog(QWidget* centreOn) : QWidget(nullptr, Qt::Window) {
     setWindowTitle("PDB data");
     setAttribute(Qt::WA_DeleteOnClose);
     resize(400, 400);
-    m_chooseSaveFile = [](QWidget* parent) { return QFileDialog::getSaveFileName(parent, "Save"); };
+    // The window asks about an existing file itself, once it knows what the file holds.
+    m_chooseSaveFile = [](QWidget* parent) {
+        return QFileDialog::getSaveFileName(parent, "Save", QString(), QString(), nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
+    };
     m_pOuter = new QFrame(this);
     m_pOuter->setFrameShape(QFrame::Panel);
     m_pOuter->setFrameShadow(QFrame::Raised);
@@ -121,20 +128,46 @@ void CPDBDialog::Search() {
     m_bSearching = false;
 }
 
+QByteArray CPDBDialog::SavedText() const { return m_pText->toPlainText().toLatin1() + '\n'; }
+
 bool CPDBDialog::SaveTo(const QString& path) {
     // The old file, if any, is kept whole on failure: the text goes to a temporary file renamed only
     // on success.
     QString error;
-    if (ReplaceFileContents(EncodeNativePath(path), m_pText->toPlainText().toLatin1() + '\n', &error))
+    if (ReplaceFileContents(EncodeNativePath(path), SavedText(), &error))
         return true;
     ShowMessage(this, QMessageBox::Warning, "Error:", QString("Cannot save %1:\n%2").arg(path, error));
     return false;
 }
 
+QString CPDBDialog::ReplaceQuestion(const QString& path) const {
+    // Over the file of an entry the window holds, the text may be less than the file (one model of
+    // an ensemble, lines the reader left out): the question names what the file would lose.
+    std::vector<std::string> entryFiles;
+    for (int k = 0; k < m_molecules.Size(); ++k) {
+        const auto* molecule = static_cast<const CMolecule*>(m_molecules.Get(k));
+        if (molecule && molecule->GetFileName())
+            entryFiles.emplace_back(molecule->GetFileName());
+    }
+    SPDBSaveOver saveOver;
+    const std::string question =
+        CPDBSaveOver::Describe(EncodeNativePath(path).toStdString(), entryFiles, SavedText().toStdString(), &saveOver)
+            ? CPDBSaveOver::Question(saveOver)
+            : std::string();
+    return question.empty() ? QString("%1 already exists.\nDo you want to replace it?").arg(path)
+                            : DecodeNativePath(QByteArray::fromStdString(question));
+}
+
 void CPDBDialog::OnSave() {
     const QString path = m_chooseSaveFile ? m_chooseSaveFile(this) : QString();
-    if (!path.isEmpty())
-        SaveTo(path);
+    if (path.isEmpty())
+        return;
+    struct stat info;
+    if (::stat(EncodeNativePath(path).constData(), &info) == 0 &&
+        ShowMessage(this, QMessageBox::Question, "Save", ReplaceQuestion(path), QMessageBox::Yes | QMessageBox::No,
+                    QMessageBox::No) != QMessageBox::Yes)
+        return;
+    SaveTo(path);
 }
 
 bool CPDBDialog::event(QEvent* e) {

@@ -38,12 +38,14 @@ public:
     // message naming the path) on failure.
     bool SaveTo(const QString& path);
 
-    // The save-file chooser (tests answer without a window); an empty text cancels.
+    // The save-file chooser (tests answer without a window); an empty text cancels. It does not ask
+    // about an existing file: Save... asks, naming what the entry's own file holds that the text does not.
     std::function<QString(QWidget* parent)> m_chooseSaveFile;
 
     QPlainTextEdit* GetTextEdit() const { return m_pText; }
     CNotifyEdit* GetFindEdit() const { return m_pFind; }
     CNotifyCombo* GetCombo() const { return m_pCombo; }
+    CNotifyButton* GetSaveButton() const { return m_pSave; }
     int GetMoleculeCount() const { return m_molecules.Size(); }
 
 protected:
@@ -56,6 +58,10 @@ protected:
 private:
     void Layout();
     void OnSave();
+    // The bytes a save writes: the shown lines, each with its line end.
+    QByteArray SavedText() const;
+    // The question before a save over the existing file at path.
+    QString ReplaceQuestion(const QString& path) const;
 
     CVector_CNode m_molecules;
     CTextSearch m_search;

@@ -86,21 +86,10 @@ const char* const LOAD_TEXT = "Load data";
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
-// A line holding a control character other than a tab (a NUL of a damaged file) cannot be read:
-// its fields may be cut anywhere.
+// A control character other than a tab (a NUL of a damaged file) makes a line unreadable.
 bool IsControl(char ch) {
     const unsigned char c = static_cast<unsigned char>(ch);
     return (c < 0x20 && c != '\t') || c == 0x7F;
-}
-
-bool IsDamaged(const std::string& line) {
-    // The chunked scan for bytes other than printable ASCII finds none in almost every line; what it
-    // finds (a tab, a high byte, a control) is looked at one by one.
-    const char* end = line.data() + line.size();
-    for (const char* p = AlignmentText::FindUnusual(line.data(), end); p != end;
-         p = AlignmentText::FindUnusual(p + 1, end))
-        if (IsControl(*p)) return true;
-    return false;
 }
 
 // An insertion code column: a letter, or blank (a digit there belongs to the number).
@@ -124,6 +113,16 @@ CPDBParser::~CPDBParser() {
 }
 
 int CPDBParser::startwith(const char* text, const char* prefix) { return StartsWith(text, prefix); }
+
+bool CPDBParser::IsDamagedLine(const std::string& line) {
+    // The chunked scan for bytes other than printable ASCII finds none in almost every line; what it
+    // finds (a tab, a high byte, a control) is looked at one by one.
+    const char* end = line.data() + line.size();
+    for (const char* p = AlignmentText::FindUnusual(line.data(), end); p != end;
+         p = AlignmentText::FindUnusual(p + 1, end))
+        if (IsControl(*p)) return true;
+    return false;
+}
 
 int CPDBParser::ReadValue(unsigned start, unsigned length, const char* line) {
     return line ? ReadInt(line, std::strlen(line), start, length) : 0;
@@ -222,7 +221,7 @@ void CPDBParser::ParseLines(CParseState& state) {
         const int got = m_source->ReadLine(line, MAX_RECORD_WIDTH);
         if (!got) break;
         m_bytesRead += static_cast<long long>(line.size()) + 1;
-        if (got == 2 || IsDamaged(line)) {
+        if (got == 2 || IsDamagedLine(line)) {
             ++m_skippedLines;
             continue;
         }

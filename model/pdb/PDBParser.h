@@ -61,6 +61,10 @@ public:
     int GetSkippedLineCount() const { return m_skippedLines; }
     std::string GetSkippedLinesText() const;
 
+    // True for a line that cannot be read as a record (a NUL or another control character in it):
+    // its fields may be cut anywhere, so Parse leaves it out and counts it.
+    static bool IsDamagedLine(const std::string& line);
+
     // Line helpers shared with the program's other fixed-column readers.
     // 1 when text is at least as long as prefix and begins with it.
     static int startwith(const char* text, const char* prefix);

@@ -1,7 +1,10 @@
 // The inspection windows in the program: the tree and the matrix follow every load, PDB text windows
-// open per request and are freed when closed, Open NMR loads one or all models, and saved selections
-// round-trip through the popup's commands.
+// open per request and are freed when closed, their Save over the entry's own file names what the
+// file would lose, Open NMR loads one or all models, and saved selections round-trip through the
+// popup's commands.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <QAction>
 #include <QComboBox>
@@ -18,6 +21,9 @@
 #include "model/Chain.h"
 #include "model/Molecule.h"
 #include "model/Residue.h"
+#include "app/controls/MessageSink.h"
+#include "app/controls/NotifyButton.h"
+#include "tests/app/file_helpers.h"
 #include "tests/app/program_fixtures.h"
 #include "tests/shell/program_app_fixture.h"
 
@@ -66,6 +72,99 @@ TEST_F(ProgramInspection, OpenNMRLoadsOneOrAllModels) {
     app.OpenNMRFile(path, true, 1);
     EXPECT_EQ(app.GetMolecules()->Size(), 3);
     EXPECT_EQ(app.GetMainFrame()->windowTitle(), path + " - Quorvane Zentrio");
+}
+
+// Window > View PDB file, Save... over the entry's own file, under its name, a second hard link or a
+// symbolic link, opened plainly or with Open NMR (one model or all): the question names the models
+// the file holds beyond the text shown, and No keeps the file byte for byte. A file that holds just
+// the text shown, and any other file, get only "already exists"; a new name gets no question.
+TEST_F(ProgramInspection, SavingTheTextOverItsEntrysFileNamesTheModelsItWouldDrop) {
+    const std::string tos = m_dir.filePath("1tos.pdb").toStdString(), ubq = m_dir.filePath("1ubq.pdb").toStdString();
+    const std::string tosText = ReadFile(testdata::Pdb("1tos.pdb")), ubqText = ReadFile(testdata::Pdb("1ubq.pdb"));
+    WriteFile(tos, tosText);
+    WriteFile(ubq, ubqText);
+    WriteFile(m_dir.filePath("other.pdb").toStdString(), "REMARK   1 ANOTHER FILE\n");
+    ASSERT_EQ(::link(tos.c_str(), m_dir.filePath("second.pdb").toLocal8Bit().constData()), 0);
+    ASSERT_EQ(::symlink("1tos.pdb", m_dir.filePath("link.pdb").toLocal8Bit().constData()), 0);
+    // Saves the text of molecule index of a new text window to name, answering the questions asked.
+    auto save = [this](int index, const char* name, QMessageBox::StandardButton answer) {
+        CPDBDialog* window = m_app->OnWindowViewPDBFile();
+        window->ShowMolecule(index);
+        window->m_chooseSaveFile = [this, name](QWidget*) { return m_dir.filePath(name); };
+        std::vector<CMessage> asked;
+        const CMessageSink previous = SetMessageSink([&asked, answer](const CMessage& message) {
+            asked.push_back(message);
+            return answer;
+        });
+        window->GetSaveButton()->click();
+        SetMessageSink(previous);
+        window->close();
+        return asked;
+    };
+    const QString replace = "Do you want to replace it?";
+    auto models = [&replace](const char* name, const char* shown, const char* dropped) {
+        return QString("%1 holds 3 models; the text shown holds model %2 only.\nModels %3, with their 282 ATOM and "
+                       "HETATM lines, would not be written back.\n")
+                   .arg(name, shown, dropped) +
+               replace;
+    };
+    enum EOpen { PLAIN, ALL_MODELS, MODEL_2 };
+    const struct {
+        EOpen open;
+        int molecule;  // the one the window shows
+        const char* saved;
+        QString question;
+    } cases[] = {
+        {PLAIN, 0, "1tos.pdb", models("1tos.pdb", "1", "2 and 3")},
+        {PLAIN, 0, "second.pdb", models("second.pdb", "1", "2 and 3")},
+        {PLAIN, 0, "link.pdb", models("link.pdb", "1", "2 and 3")},
+        {ALL_MODELS, 0, "1tos.pdb", models("1tos.pdb", "1", "2 and 3")},
+        {ALL_MODELS, 1, "link.pdb", models("link.pdb", "2", "1 and 3")},
+        {ALL_MODELS, 2, "second.pdb", models("second.pdb", "3", "1 and 2")},
+        {MODEL_2, 0, "1tos.pdb", models("1tos.pdb", "2", "1 and 3")},
+        {MODEL_2, 0, "link.pdb", models("link.pdb", "2", "1 and 3")},
+        // Another file: what it holds is not the entry's.
+        {MODEL_2, 0, "other.pdb", m_dir.filePath("other.pdb") + " already exists.\n" + replace},
+    };
+    Start({"protein", QString::fromStdString(tos)});
+    EOpen opened = PLAIN;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        if (c.open != opened)
+            m_app->OpenNMRFile(QString::fromStdString(tos), c.open == ALL_MODELS, c.open == MODEL_2 ? 2 : 1);
+        opened = c.open;
+        ASSERT_EQ(m_app->GetMolecules()->Size(), c.open == ALL_MODELS ? 3 : 1);
+        const std::vector<CMessage> asked = save(c.molecule, c.saved, QMessageBox::No);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].text, c.question);
+        EXPECT_EQ(asked[0].caption, "Save");
+        EXPECT_EQ(asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(asked[0].defaultButton, QMessageBox::No);
+        EXPECT_TRUE(ReadFile(tos) == tosText) << "the entry's file changed";
+        EXPECT_EQ(ReadFile(m_dir.filePath("other.pdb").toStdString()), "REMARK   1 ANOTHER FILE\n");
+    }
+
+    // Yes saves model 1 alone; the file then holds just the text, and is only said to exist.
+    m_app->OpenNMRFile(QString::fromStdString(tos), false, 1);
+    ASSERT_EQ(save(0, "second.pdb", QMessageBox::Yes).size(), 1u);
+    const std::string modelOne = ReadFile(tos);
+    EXPECT_EQ(modelOne.size(), 18599u);
+    for (const char* name : {"1tos.pdb", "link.pdb"}) {
+        const std::vector<CMessage> asked = save(0, name, QMessageBox::Yes);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].text, m_dir.filePath(name) + " already exists.\n" + replace);
+        EXPECT_TRUE(ReadFile(tos) == modelOne);
+    }
+
+    // A one-model entry holds just its text: only "already exists", and Yes gives the file back byte
+    // for byte. A new name is not asked about.
+    m_app->OpenNMRFile(QString::fromStdString(ubq), false, 1);
+    const std::vector<CMessage> asked = save(0, "1ubq.pdb", QMessageBox::Yes);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, m_dir.filePath("1ubq.pdb") + " already exists.\n" + replace);
+    EXPECT_TRUE(ReadFile(ubq) == ubqText);
+    EXPECT_TRUE(save(0, "new.pdb", QMessageBox::No).empty());
+    EXPECT_TRUE(ReadFile(m_dir.filePath("new.pdb").toStdString()) == ubqText);
 }
 
 TEST_F(ProgramInspection, SavedSelectionsRoundTrip) {
