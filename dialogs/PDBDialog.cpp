@@ -91,9 +91,12 @@ void CPDBDialog::ShowMolecule(int index) {
     }
     auto* molecule = static_cast<CMolecule*>(m_molecules.Get(index));
     CVector_char* lines = molecule ? molecule->GetData() : nullptr;
-    if (!lines || lines->Size() == 0)
-        return;
+    // A molecule without text shows none: the text of the one shown before would be saved as its own.
     QString text;
+    if (!lines || lines->Size() == 0) {
+        m_pText->setPlainText(text);
+        return;
+    }
     for (int k = 0; k < lines->Size(); ++k) {
         if (k)
             text += QChar('\n');

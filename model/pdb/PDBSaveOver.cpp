@@ -2,11 +2,15 @@
 // the file as it is now and matched line by line against the text.
 #include "model/pdb/PDBSaveOver.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "model/FileLineSource.h"
 #include "model/pdb/PDBColumns.h"
@@ -134,6 +138,31 @@ private:
     int m_droppedAtoms = 0;
 };
 
+// The CRs of the regular file at path (each one ends a line for the reader, alone or before an LF),
+// up to maxSize bytes; -1 when it cannot be read through.
+int CountCarriageReturns(const std::string& path, long long maxSize) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat info;
+    int count = 0;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) count = -1;
+    std::vector<char> chunk(64 << 10);
+    long long bytes = 0;
+    while (count >= 0) {
+        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            if (got < 0) count = -1;
+            break;
+        }
+        bytes += got;
+        if (bytes > maxSize + 1) break;
+        count += static_cast<int>(std::count(chunk.data(), chunk.data() + got, '\r'));
+    }
+    ::close(fd);
+    return count;
+}
+
 std::string Count(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
 
 // "model 2", "models 2 and 3", "models 1, 3 and 5 to 20", "models 2, 4, 6, 8 and 30 more".
@@ -221,7 +250,11 @@ SPDBSaveOver CPDBSaveOver::Compare(const std::string& path, const std::string& t
         if (!unreadable && StartsWith(line.c_str(), "ENDMDL")) match.EndModel();
     }
     result.unread = source.GetReadError();
-    if (result.unread.empty()) match.Finish(&result);
+    if (!result.unread.empty()) return result;
+    match.Finish(&result);
+    // The reader takes a CR for a line end as it takes an LF, so the lines compare alike; a save
+    // writes LF alone, which changes every such line end of the file.
+    result.crLineEnds = std::max(0, CountCarriageReturns(path, maxSize));
     return result;
 }
 
@@ -258,5 +291,8 @@ std::string CPDBSaveOver::Question(const SPDBSaveOver& s) {
         text += "The text shown puts " + (s.movedLines == 1 ? std::string("a line") : Count(s.movedLines, "", "lines")) +
                 " of " + s.file + " in another place" + (s.movedLines == 1 ? ": it" : ": they") +
                 " would be saved there.\n";
+    if (s.crLineEnds > 0)
+        text += (s.crLineEnds == 1 ? std::string("The line end") : "The " + std::to_string(s.crLineEnds) + " line ends") +
+                " of " + s.file + " with a CR (CR LF, or CR alone) would be saved as LF.\n";
     return text.empty() ? text : text + "Do you want to replace it?";
 }

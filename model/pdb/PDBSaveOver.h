@@ -19,6 +19,7 @@ struct SPDBSaveOver {
     int cutLines = 0;              // lines the text holds cut to the reader's longest line
     int otherLines = 0;            // other lines the text does not hold
     int movedLines = 0;            // lines the text holds in another place than the file
+    int crLineEnds = 0;            // line ends with a CR (CR LF, or a CR alone), which a save writes as LF
 };
 
 class CPDBSaveOver {

@@ -70,6 +70,18 @@ TEST(PDBTextWindow, ShowsSearchesAndSavesTheEntryText) {
     EXPECT_FALSE(window->SaveTo(dir.filePath("no-such-dir/copy.pdb")));
     EXPECT_EQ(RecordedMessages().size(), 1u);
 
+    // A molecule without text (one no file gave) shows none, rather than the text shown before it,
+    // which Save would then write as its own.
+    CMolecule bare;
+    bare.SetID("bare");
+    scene.Add(&bare);
+    window->SetMolecules(&scene);
+    window->ShowMolecule(1);
+    EXPECT_EQ(window->GetCombo()->currentText(), "bare");
+    EXPECT_TRUE(window->GetTextEdit()->toPlainText().isEmpty());
+    window->ShowMolecule(0);
+    EXPECT_EQ(window->GetTextEdit()->toPlainText(), shown);
+
     // Narrower than 165 pixels: widened to 200.
     window->show();
     window->resize(100, 300);

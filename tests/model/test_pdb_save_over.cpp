@@ -41,6 +41,7 @@ std::string Facts(const SPDBSaveOver& s) {
            list(s.droppedModels) + " atoms " + std::to_string(s.droppedAtomLines) + " unreadable " +
            std::to_string(s.unreadableLines) + " cut " + std::to_string(s.cutLines) + " other " +
            std::to_string(s.otherLines) + " moved " + std::to_string(s.movedLines) +
+           (s.crLineEnds ? " cr " + std::to_string(s.crLineEnds) : "") +
            (s.unread.empty() ? "" : " unread " + s.unread) + (s.tooLarge ? " too large" : "");
 }
 
@@ -68,6 +69,10 @@ TEST(PDBSaveOver, TheFileIsComparedWithTheTextTheReaderKept) {
     const std::string tos = ReadTestFile("1tos.pdb"), ubq = ReadTestFile("1ubq.pdb");
     ASSERT_FALSE(tos.empty());
     ASSERT_FALSE(ubq.empty());
+    // The same lines with CR LF line ends, and one with a CR alone: the reader reads them alike.
+    std::string ubqCrLf;
+    for (char c : ubq) ubqCrLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const std::string oneCr = "HEADER    TEST\r" + AtomLine("ATOM", 1, "N", "MET", 'A', 1, 1, 2, 3) + "\nEND\n";
     // A line with a NUL, one wider than a record and one cut by the reader; a HELIX record after the
     // atoms, which the reader puts with the header records before them.
     const std::string damaged = "HEADER    TEST\n" + AtomLine("ATOM", 1, "N", "MET", 'A', 1, 1, 2, 3) + "\n" +
@@ -86,6 +91,10 @@ TEST(PDBSaveOver, TheFileIsComparedWithTheTextTheReaderKept) {
          "models 0 shown {} dropped {} atoms 0 unreadable 0 cut 0 other 0 moved 0"},
         {"no line end after the last line", ubq.substr(0, ubq.size() - 1), ReadAs(ubq, false, 1, 0),
          "models 0 shown {} dropped {} atoms 0 unreadable 0 cut 0 other 0 moved 0"},
+        {"CR LF line ends", ubqCrLf, ReadAs(ubqCrLf, false, 1, 0),
+         "models 0 shown {} dropped {} atoms 0 unreadable 0 cut 0 other 0 moved 0 cr 983"},
+        {"a CR alone", oneCr, ReadAs(oneCr, false, 1, 0),
+         "models 0 shown {} dropped {} atoms 0 unreadable 0 cut 0 other 0 moved 0 cr 1"},
         // 1tos: 3 models of 141 ATOM lines each, their TER and ENDMDL lines alike.
         {"model 1 read alone", tos, ReadAs(tos, false, 1, 0),
          "models 3 shown {1} dropped {2,3} atoms 282 unreadable 0 cut 0 other 0 moved 0"},
@@ -137,6 +146,11 @@ TEST(PDBSaveOver, TheQuestionNamesTheModelsAndLinesTheFileWouldLose) {
     SPDBSaveOver large;
     large.file = "x.pdb";
     large.tooLarge = true;
+    SPDBSaveOver crlf;
+    crlf.file = "x.pdb";
+    crlf.crLineEnds = 1434;
+    SPDBSaveOver oneCr = crlf;
+    oneCr.crLineEnds = 1;
     SPDBSaveOver both = facts(3, {1}, {2, 3}, 282);
     both.unreadableLines = 1;
     both.otherLines = 2;
@@ -175,6 +189,8 @@ TEST(PDBSaveOver, TheQuestionNamesTheModelsAndLinesTheFileWouldLose) {
         {lines(0, 0, 0, 5), "The text shown puts 5 lines of x.pdb in another place: they would be saved there.\n"},
         {unread, "x.pdb could not be read to compare it with the text shown (Input/output error): it may hold "
                  "more than the text.\n"},
+        {crlf, "The 1434 line ends of x.pdb with a CR (CR LF, or CR alone) would be saved as LF.\n"},
+        {oneCr, "The line end of x.pdb with a CR (CR LF, or CR alone) would be saved as LF.\n"},
         {large, "x.pdb is too large to compare with the text shown: it may hold more than the text.\n"},
     };
     for (const auto& c : cases)
