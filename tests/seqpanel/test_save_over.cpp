@@ -104,10 +104,13 @@ TEST(SaveOver, TheQuestionNamesWhatTheReaderNoted) {
     } cases[] = {
         // clustalo weighs every row -1.00; the writer weighs them 1.0.
         {"clustalo.msf", ReadFile(std::string(ZENTRIO_SOURCE_DIR) + "/tests/model/data/formats/clustalo.msf"), "msf",
-         "msf", false, "The 4 row weights (Weight:) of clustalo.msf would not be written back.\n"},
+         "msf", false,
+         "The 4 row weights (Weight:) of clustalo.msf would not be written back.\n"
+         "The text beside the header's fields on one line of clustalo.msf would not be written back.\n"},
         {"fab.local", ">query\nsubject 120 aa\nx\ny\nq ACDE\ns AC-E\nz\n", "local", "fasta", false,
          "fab.local was read as LOCAL, which cannot be written: it would be saved as FASTA.\n"
-         "The annotation or comment line of fab.local would not be written back.\n"},
+         "The 4 annotation and comment lines of fab.local would not be written back.\n"
+         "The text before the residues on 2 lines of fab.local would not be written back.\n"},
         // Unedited, the #=GR line of row a comes back; the text after "//" is counted as a comment.
         {"fab.sto", stockholm, "pfam", "pfam", false,
          "The annotation or comment line of fab.sto would not be written back.\n"
