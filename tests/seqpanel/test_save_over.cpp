@@ -10,10 +10,12 @@
 
 
 #include "model/align/AlignmentStore.h"
+#include "model/formats/AlignmentAbstractWriter.h"
 #include "model/formats/AlignmentFile.h"
 #include "seqpanel/AlignmentSaveOver.h"
 #include "tests/TestData.h"
 #include "tests/app/file_helpers.h"
+#include "tests/model/test_format_util.h"
 
 namespace {
 
@@ -286,6 +288,106 @@ TEST(SaveOver, ASaveOverAFileSavedBeforeDescribesWhatItHoldsNow) {
         }
         ::unlink(second.c_str());
     }
+}
+
+// How much a question counts: every line, row, name and code it names as not written back.
+int CountedByTheQuestion(const SAlignmentSaveOver& s) {
+    int count = s.annotationLines + s.columnLines + s.rowWeights + s.noRowLines + s.otherWidthLines +
+                (s.textAfterEnd ? 1 : 0) + static_cast<int>(s.renamed.size()) + s.namesDropped + s.typeCodes;
+    for (const SAlignmentSaveOver::SLineText& text : s.lineTexts) count += text.lines;
+    return count;
+}
+
+// One file of each format read, with a marker ("Zq" and two digits) on every kind of line that holds
+// text, saved unedited in each writer's format: each marker is in the file written, or the question
+// counts it. A marker in a row's name must be named with that row (renamed, or the names going); any
+// other is counted where the file without it (the marker made blanks, or the given neutral text)
+// is counted less.
+TEST(SaveOver, AnUneditedSaveWritesOrNamesEveryMarker) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const struct {
+        const char* format;
+        std::vector<std::string> lines;
+        // The layout left without a marker, where it is not the marker made blanks: the text holding
+        // the marker and what stands in its place (a comment line without its text is still one).
+        std::vector<std::pair<std::string, std::string>> neutral = {};
+    } files[] = {
+        {"fasta", {"Zq01", ">Zq02", "AC", "", ">Zq03", "GT"}},
+        {"clustal", {"CLUSTAL Zq01 multiple sequence alignment", "", "Zq02  AC 2", "Zq03  GT 2", "      **", ""}},
+        {"blc", {">Zq01", ">Zq02", "Zq03*iteration 1", "    AC", "Zq04-D", "    * Zq05", "Zq06"}},
+        {"pfam",
+         {"# STOCKHOLM 1.0 Zq01", "#=GF CC Zq02", "#=GS Zq03 AC Zq04", "Zq03 ACDE", "#=GR Zq03 SS Zq05", "Zq06 GTKL",
+          "#=GC RF Zq07", "# Zq08", "// Zq09", "Zq10"},
+         {{"#=GF CC Zq02", ""}, {"#=GS Zq03 AC Zq04", ""}, {"#=GR Zq03 SS Zq05", ""}, {"#=GC RF Zq07", ""},
+          {"# Zq08", ""}}},
+        {"postal", {"# STOCKHOLM 1.0 Zq01", "#=GF CC Zq02", "Zq03 AC", "#=GC Zq03_acc", "Zq04 GT", "// Zq05", "Zq06"},
+         {{"#=GF CC Zq02", ""}}},
+        {"quorvane", {"Zq01", "Zq02.  Zq03  ...  AC", "0.  Zq04  ...  GT"}},
+        {"msf",
+         {"!!AA_MULTIPLE_ALIGNMENT 1.0 Zq01", "Zq02", "  MSF: 2  Type: P  Zq03  Check: 0  ..", "",
+          " Name: Zq04  Len: 2  Check: 0  Weight: 1.00  Zq05", " Zq06 Name: Zq07  Len: 2", "// Zq08", "", "Zq04  AC",
+          "Zq07  GT"}},
+        {"pir",
+         {"C;Zq01", "# Zq02", ">DL;Zq03", "Zq04", "AC* Zq05", "", ">XX;Zq06 Zq07", "", "GT*"},
+         {{"C;Zq01", ""}, {"# Zq02", ""}, {"Zq06 ", ""}}},
+        {"simple", {"AC", "GT", "", "KL", "MN"}},
+        {"ce",
+         {"Zq01", "Chain 1: Zq02:Zq03", "Chain 2: Zq04", "", "Alignment length = 4 Zq05", "", "Chain 1: Zq06 AC",
+          "Chain 2:    1 GT", "Zq07", "Zq08", "Chain 1:    3 KL", "Chain 2:    3 MN"},
+         {{"Zq06", "   1"}}},
+        {"local", {">Zq01", "Zq02 Zq03", "Zq04", "Zq05", "Zq01 ACDE", "Zq06 AC-E", "Zq07"}},
+    };
+    int checked = 0;
+    for (const auto& file : files) {
+        const std::string path = folder + "/marked", variant = folder + "/variant", written = folder + "/written";
+        auto readAndDescribe = [&](const std::string& at, const std::string& text, const std::string& saveAs,
+                                   CAlignmentStore& store, SAlignmentSaveOver& saveOver) {
+            DescribeSaveOverCopy(at, text, file.format, -1, saveAs.c_str(), store, saveOver);
+        };
+        const std::string text = Lines(file.lines);
+        for (const std::string& saveAs : CAlignmentAbstractWriter::GetFormatNames()) {
+            SCOPED_TRACE(std::string(file.format) + " saved as " + saveAs);
+            CAlignmentStore store;
+            SAlignmentSaveOver saveOver;
+            ASSERT_NO_FATAL_FAILURE(readAndDescribe(path, text, saveAs, store, saveOver));
+            std::string error;
+            if (!CAlignmentFile::Write(saveAs.c_str(), written.c_str(), store, &error)) continue;  // refused: nothing lost
+            const std::string out = ReadFile(written);
+            const std::vector<std::string> rows = RowsOf(store);
+            for (size_t at = text.find("Zq"); at != std::string::npos; at = text.find("Zq", at + 4)) {
+                const std::string marker = text.substr(at, 4);
+                SCOPED_TRACE(marker);
+                if (out.find(marker) != std::string::npos) continue;
+                ++checked;
+                bool inName = false;
+                for (int r = 0; r < store.GetRowsNum(); ++r)
+                    inName |= std::string(store.GetSequenceIDPointer(r) ? store.GetSequenceIDPointer(r) : "") == marker;
+                if (inName) {
+                    bool named = saveOver.namesDropped > 0;
+                    for (const SAlignmentSaveOver::SRename& rename : saveOver.renamed) named |= rename.from == marker;
+                    EXPECT_TRUE(named) << SaveOverQuestion(saveOver);
+                    continue;
+                }
+                std::string marked = marker, neutral(4, ' ');
+                for (const auto& pair : file.neutral)
+                    if (pair.first.find(marker) != std::string::npos) {
+                        marked = pair.first;
+                        neutral = pair.second;
+                    }
+                std::string without = text;
+                without.replace(without.find(marked), marked.size(), neutral);
+                CAlignmentStore other;
+                SAlignmentSaveOver otherSaveOver;
+                ASSERT_NO_FATAL_FAILURE(readAndDescribe(variant, without, saveAs, other, otherSaveOver));
+                EXPECT_EQ(RowsOf(other), rows);
+                EXPECT_LT(CountedByTheQuestion(otherSaveOver), CountedByTheQuestion(saveOver))
+                    << SaveOverQuestion(saveOver);
+            }
+        }
+    }
+    // Most markers are not written back by some writer.
+    EXPECT_GT(checked, 350) << checked;
 }
 
 TEST(SaveOver, TheChooserStartsInTheFolderOfTheFileRead) {
