@@ -23,6 +23,17 @@ void Hash(uint64_t& hash, const char* p, size_t n) {
 
 const std::string kDefaultTypeCode = "P1";
 
+// The words of text, one blank between each two.
+std::string Words(const std::string& text) {
+    std::string words;
+    for (size_t p = text.find_first_not_of(" \t"); p != std::string::npos; p = text.find_first_not_of(" \t", p)) {
+        const size_t end = std::min(text.find_first_of(" \t", p), text.size());
+        words += (words.empty() ? "" : " ") + text.substr(p, end - p);
+        p = end;
+    }
+    return words;
+}
+
 }  // namespace
 
 bool IsStockholmHeader(const std::string& line) {
@@ -89,7 +100,7 @@ CAlignmentReadNotes::SLoss CAlignmentReadNotes::NotWrittenBack(const CAlignmentS
             loss.lostTypeCodes.push_back(code);
     }
     // The clustal writer writes the header back; another format has its own, or none.
-    if (!m_clustalHeader.empty() && lower != "clustal" && m_clustalHeader != kClustalHeader)
+    if (!m_clustalHeader.empty() && lower != "clustal" && Words(m_clustalHeader) != kClustalHeader)
         loss.lineTexts.push_back({"The text of the header", 1});
     if (!HasStockholmMarkup()) return loss;
     if (lower != "pfam") {

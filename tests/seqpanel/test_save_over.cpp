@@ -32,6 +32,21 @@ void DescribeSaveOverCopy(const std::string& path, const std::string& text, cons
     ASSERT_TRUE(DescribeSaveOver(store, path, saveAs, &saveOver));
 }
 
+// Writes text to path, reads it as readAs, saves it over the file in firstSave (null: no save) and
+// describes a save over it in saveAs.
+void DescribeSaveOverAfterASave(const std::string& path, const std::string& text, const char* readAs,
+                                const char* firstSave, const char* saveAs, SAlignmentSaveOver& saveOver) {
+    WriteFile(path, text);
+    CAlignmentStore store;
+    std::string error;
+    ASSERT_TRUE(CAlignmentFile::Read(readAs, path.c_str(), store, &error)) << error;
+    store.SetFormat(readAs);
+    if (firstSave) {
+        ASSERT_TRUE(CAlignmentFile::Write(firstSave, path.c_str(), store, &error)) << error;
+    }
+    ASSERT_TRUE(DescribeSaveOver(store, path, saveAs, &saveOver));
+}
+
 // The facts of a save over a file that the question is built from, but for the file's name.
 void ExpectSameChanges(const SAlignmentSaveOver& got, const SAlignmentSaveOver& expected) {
     EXPECT_EQ(got.readFormat, expected.readFormat);
@@ -90,6 +105,37 @@ TEST(SaveOver, TheQuestionNamesWhatTheSaveWouldChange) {
     for (const auto& c : cases) EXPECT_EQ(SaveOverQuestion(c.saveOver), c.question) << c.question;
 }
 
+// The question's lines for what a reader counted beside the rows, the PIR codes a save would lose,
+// the names a format without names drops, and the end mark of a format other than Stockholm.
+TEST(SaveOver, TheQuestionNamesTextCodesAndNamesThatGo) {
+    using S = SAlignmentSaveOver;
+    const struct {
+        SAlignmentSaveOver saveOver;
+        std::string question;
+    } cases[] = {
+        {{"fab.fa", "fasta", "simple", 0, 0, false, 0, 0, 0, false, {}, 4},
+         "fab.fa was read as FASTA: it would be saved as SIMPLE.\n"
+         "The 4 row names of fab.fa would not be written back: SIMPLE writes no names.\n"},
+        {{"fab.fa", "fasta", "simple", 0, 0, false, 0, 0, 0, false, {}, 1},
+         "fab.fa was read as FASTA: it would be saved as SIMPLE.\n"
+         "The row name of fab.fa would not be written back: SIMPLE writes no names.\n"},
+        {{"fab.pir", "pir", "pir", 0, 0, false, 0, 0, 0, false, {}, 0,
+          {S::SLineText{"The text after '*'", 1}, S::SLineText{"The text between ';' and the name", 3}}},
+         "The text after '*' on one line of fab.pir would not be written back.\n"
+         "The text between ';' and the name on 3 lines of fab.pir would not be written back.\n"},
+        {{"DMA.pir", "pir", "fasta", 0, 0, false, 0, 0, 0, false, {}, 0, {}, 1, {"DL"}},
+         "DMA.pir was read as PIR: it would be saved as FASTA.\n"
+         "The sequence-type code (>DL;) of DMA.pir would not be written back.\n"},
+        {{"mixed.pir", "pir", "msf", 0, 0, false, 0, 0, 0, false, {}, 0, {}, 5, {"DL", "XX"}},
+         "mixed.pir was read as PIR: it would be saved as MSF.\n"
+         "The 5 sequence-type codes (>DL;, >XX;) of mixed.pir would not be written back.\n"},
+        {{"fab.blc", "blc", "blc", 0, 0, true, 0, 0, 0, false, {}, 0, {}, 0, {}, "*"},
+         "The text after the alignment's end (*) in fab.blc would not be written back.\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SaveOverQuestion(c.saveOver), c.question + "Do you want to replace it?") << c.question;
+}
+
 // Files holding more than their rows, saved over: the question names each thing the save would not
 // give back, the reason of each column annotation line among them.
 TEST(SaveOver, TheQuestionNamesWhatTheReaderNoted) {
@@ -139,7 +185,7 @@ TEST(SaveOver, TheQuestionNamesWhatTheReaderNoted) {
 
 // The names a save would change in the file it goes over: those its format cannot hold as the file
 // holds them (cut at a blank, made unique), and none that the file already holds as the save writes
-// them.
+// them; a save in SIMPLE, which writes none, drops those the file holds and renames none.
 TEST(SaveOver, ASaveOverTheFileNamesTheRowNamesItWouldChange) {
     QTemporaryDir dir;
     const std::string path = dir.path().toStdString() + "/names";
@@ -153,6 +199,7 @@ TEST(SaveOver, ASaveOverTheFileNamesTheRowNamesItWouldChange) {
         const char* firstSave;  // saved over the file once, before the save described; null: none
         const char* saveAs;
         Renames expected;
+        int namesDropped = 0;  // SIMPLE writes no names: those the file holds go, and none is compared
     } cases[] = {
         {"pir as pir", pir, "pir", nullptr, "pir", {{"my seq", "my"}}},
         {"pir as clustal", pir, "pir", nullptr, "clustal", {{"my seq", "my"}, {"a", "a_3"}}},
@@ -160,23 +207,19 @@ TEST(SaveOver, ASaveOverTheFileNamesTheRowNamesItWouldChange) {
         {"pir saved as clustal, then as pir", pir, "pir", "clustal", "pir", {{"a_3", "a"}}},
         {"fasta as fasta", ">my seq\nACDE\n>a\nAC-E\n", "fasta", nullptr, "fasta", {}},
         {"fasta as msf", ">my seq\nACDE\n>a\nAC-E\n", "fasta", nullptr, "msf", {{"my seq", "my"}}},
+        {"simple as simple", "ACDE\nAC-E\n\nKL\nMN\n", "simple", nullptr, "simple", {}},
+        {"fasta as simple", ">a\nACDE\n>b c\nAC-E\n>\nKLMN\n", "fasta", nullptr, "simple", {}, 2},
+        {"fasta saved as simple, then as simple", ">a\nACDE\n>b\nAC-E\n", "fasta", "simple", "simple", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteFile(path, c.text);
-        CAlignmentStore store;
-        std::string error;
-        ASSERT_TRUE(CAlignmentFile::Read(c.readAs, path.c_str(), store, &error)) << error;
-        store.SetFormat(c.readAs);
-        if (c.firstSave) {
-            ASSERT_TRUE(CAlignmentFile::Write(c.firstSave, path.c_str(), store, &error)) << error;
-        }
         SAlignmentSaveOver saveOver;
-        ASSERT_TRUE(DescribeSaveOver(store, path, c.saveAs, &saveOver));
+        ASSERT_NO_FATAL_FAILURE(DescribeSaveOverAfterASave(path, c.text, c.readAs, c.firstSave, c.saveAs, saveOver));
         Renames renamed;
         for (const SAlignmentSaveOver::SRename& name : saveOver.renamed)
             renamed.emplace_back(name.from, name.to);
         EXPECT_EQ(renamed, c.expected);
+        EXPECT_EQ(saveOver.namesDropped, c.namesDropped);
     }
 }
 
