@@ -23,11 +23,12 @@ std::string Lines(int count, const char* one, const char* many) {
     return count == 1 ? std::string("The ") + one + " line" : "The " + std::to_string(count) + " " + many + " lines";
 }
 
-// The names a file in format holds for store's rows: as the writer of that format writes them, or as
-// the rows have them where no writer is known (the file read).
+// The names a file in format holds for store's rows: as the writer of that format writes them (none,
+// empty, for a format without names), or as the rows have them where no writer is known (the file read).
 std::vector<std::string> NamesInFormat(const CAlignmentStore& store, const std::string& format) {
     if (const auto writer = CAlignmentAbstractWriter::CreateAlignmentWriter(format.c_str()))
-        return writer->WrittenIds(store);
+        return writer->WritesNames() ? writer->WrittenIds(store)
+                                     : std::vector<std::string>(static_cast<size_t>(store.GetRowsNum()));
     std::vector<std::string> names;
     for (int r = 0; r < store.GetRowsNum(); ++r) {
         const char* id = store.GetSequenceIDPointer(r);
@@ -59,14 +60,26 @@ bool DescribeSaveOver(const CAlignmentStore& store, const std::string& path, con
         facts.rowWeights = loss.rowWeights;
         facts.noRowLines = loss.noRowLines;
         facts.otherWidthLines = loss.otherWidthLines;
+        for (const CAlignmentReadNotes::SLineText& text : loss.lineTexts)
+            facts.lineTexts.push_back({text.what, text.lines});
+        facts.typeCodes = loss.typeCodes;
+        facts.lostTypeCodes = loss.lostTypeCodes;
+        facts.endMark = loss.endMark;
     }
     // The file read holds the names as its reader gave them to the rows; a file a save wrote, the
     // names that save's format gave them.
     const std::vector<std::string> held = NamesInFormat(store, known.written ? facts.readFormat : std::string());
-    const std::vector<std::string> written = NamesInFormat(store, facts.writeFormat);
-    for (size_t r = 0; r < held.size() && r < written.size(); ++r)
-        if (held[r] != written[r])
-            facts.renamed.push_back({static_cast<int>(r) + 1, held[r], written[r]});
+    // A format that writes no names has none to compare: the names the file holds go.
+    const auto writer = CAlignmentAbstractWriter::CreateAlignmentWriter(facts.writeFormat.c_str());
+    if (writer && !writer->WritesNames()) {
+        facts.namesDropped = static_cast<int>(
+            std::count_if(held.begin(), held.end(), [](const std::string& name) { return !name.empty(); }));
+    } else {
+        const std::vector<std::string> written = NamesInFormat(store, facts.writeFormat);
+        for (size_t r = 0; r < held.size() && r < written.size(); ++r)
+            if (held[r] != written[r])
+                facts.renamed.push_back({static_cast<int>(r) + 1, held[r], written[r]});
+    }
     *saveOver = facts;
     return true;
 }
@@ -97,6 +110,21 @@ std::string SaveOverQuestion(const SAlignmentSaveOver& s) {
         text += (s.rowWeights == 1 ? std::string("The row weight")
                                    : "The " + std::to_string(s.rowWeights) + " row weights") +
                 " (Weight:) of " + s.file + " would not be written back.\n";
+    if (s.typeCodes > 0) {
+        std::string codes;
+        for (const std::string& code : s.lostTypeCodes) codes += (codes.empty() ? ">" : ", >") + code + ";";
+        text += (s.typeCodes == 1 ? std::string("The sequence-type code")
+                                  : "The " + std::to_string(s.typeCodes) + " sequence-type codes") +
+                " (" + codes + ") of " + s.file + " would not be written back.\n";
+    }
+    for (const SAlignmentSaveOver::SLineText& lineText : s.lineTexts)
+        if (lineText.lines > 0)
+            text += lineText.what + " on " +
+                    (lineText.lines == 1 ? std::string("one line") : std::to_string(lineText.lines) + " lines") +
+                    " of " + s.file + " would not be written back.\n";
+    if (s.namesDropped > 0)
+        text += (s.namesDropped == 1 ? std::string("The row name") : "The " + std::to_string(s.namesDropped) + " row names") +
+                " of " + s.file + " would not be written back: " + Upper(s.writeFormat) + " writes no names.\n";
     if (s.renamed.size() == 1) {
         const SAlignmentSaveOver::SRename& name = s.renamed.front();
         text += "The name of row " + std::to_string(name.row) + " of " + s.file + ", " + Quoted(name.from) +
@@ -110,7 +138,7 @@ std::string SaveOverQuestion(const SAlignmentSaveOver& s) {
         text += shown < s.renamed.size() ? ", and " + std::to_string(s.renamed.size() - shown) + " more.\n" : ".\n";
     }
     if (s.textAfterEnd)
-        text += "The text after the alignment's end (//) in " + s.file + " would not be written back.\n";
+        text += "The text after the alignment's end (" + s.endMark + ") in " + s.file + " would not be written back.\n";
     return text.empty() ? text : text + "Do you want to replace it?";
 }
 

@@ -1,7 +1,7 @@
 // A save over a file the alignment stands for (the file it was read from, or one a save of it wrote):
-// what it would change of that file beyond the rows (its format, lines its reader skipped or kept that
-// the writer does not give back), and the question the editor asks about exactly that before it
-// writes; the folder the save chooser starts in.
+// what it would change of that file beyond the rows (its format, lines or text its reader skipped or
+// kept that the writer does not give back, the rows' names), and the question the editor asks about
+// exactly that before it writes; the folder the save chooser starts in.
 #pragma once
 
 #include <string>
@@ -28,6 +28,19 @@ struct SAlignmentSaveOver {
         std::string from, to;
     };
     std::vector<SRename> renamed{};
+    // Rows whose names the file holds and the save would not write: the save's format writes no names.
+    int namesDropped = 0;
+    // Text beside the rows on the lines read that no writer gives back: per kind, what it is ("The text
+    // after '*'") and on how many lines it stands.
+    struct SLineText {
+        std::string what;
+        int lines = 0;
+    };
+    std::vector<SLineText> lineTexts{};
+    // PIR records whose sequence-type code the save would not write back, and those codes (">DL;").
+    int typeCodes = 0;
+    std::vector<std::string> lostTypeCodes{};
+    std::string endMark = "//";  // the mark that ends the alignment, for textAfterEnd
 };
 
 // Fills saveOver for a save of store in format to path, when path names one of the files store stands

@@ -1,6 +1,7 @@
 // Read protocol, symbol placement and the format registry shared by the alignment readers.
 #include "model/formats/AlignmentAbstractReader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -67,6 +68,21 @@ CAlignmentReadNotes& CAlignmentAbstractReader::Notes() {
 
 void CAlignmentAbstractReader::NoteSkippedLine(const std::string& line, size_t from) {
     if (line.find_first_not_of(" \t", from) != std::string::npos) ++Notes().m_skippedLines;
+}
+
+void CAlignmentAbstractReader::NoteLineText(const char* what, const std::string& line, size_t from, size_t to) {
+    to = std::min(to, line.size());
+    for (size_t p = from; p < to; ++p)
+        if (line[p] != ' ' && line[p] != '\t') {
+            Notes().AddLineText(what);
+            return;
+        }
+}
+
+void CAlignmentAbstractReader::NoteTextAfterEnd(const char* endMark) {
+    if (!HasTextAfterEnd()) return;
+    Notes().m_textAfterEnd = true;
+    Notes().m_endMark = endMark;
 }
 
 bool CAlignmentAbstractReader::HasTextAfterEnd() {

@@ -83,6 +83,12 @@ protected:
     // Counts a line that was skipped, from position from on, although it holds text the rows do not:
     // when it is not blank there.
     void NoteSkippedLine(const std::string& line, size_t from = 0);
+    // Counts text beside the rows on a line read, of the kind what ("The text after '*'"), which no
+    // writer gives back: when [from, to) of line is not blank.
+    void NoteLineText(const char* what, const std::string& line, size_t from, size_t to = std::string::npos);
+    // After the line that ends the alignment (marked by endMark): notes whether a line that is not
+    // blank follows.
+    void NoteTextAfterEnd(const char* endMark);
     // After the line that ends the alignment: whether a line that is not blank follows. Only the lines
     // up to it are read, without the checks of ReadLine: what follows the end is never parsed.
     bool HasTextAfterEnd();

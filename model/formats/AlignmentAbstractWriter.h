@@ -43,6 +43,9 @@ public:
     // The names this format gives the rows of store, one per row, as a write of it would (the IDs made
     // safe for the format: see BeginWrite).
     std::vector<std::string> WrittenIds(const CAlignmentStore& store) const;
+    // Whether the format writes the rows' names at all (simple writes none: WrittenIds then only names
+    // the rows in messages).
+    bool WritesNames() const { return m_bWritesNames; }
 
     // ---- registry: one shared writer per format
     static void InitStatic();
@@ -115,6 +118,8 @@ protected:
     // BeginWrite then lets blank and tab cells through and says in m_bHasBlankCells whether any came;
     // the format's CheckLayout refuses those its reader would take for layout.
     bool m_bWritesBlankCells = false;
+    // Cleared by a format that writes no names.
+    bool m_bWritesNames = true;
     bool m_bHasBlankCells = false;
     int m_iSize = 0;
     CDataDestination* m_pDestination = nullptr;

@@ -1,5 +1,6 @@
 // BLC: '>' lines name the rows; after the "* iteration" line each line is one alignment column, the
 // symbol of row r at the position of the star plus r; a line with a star at the same place ends it.
+// Text before the star's column, and after a star, is noted: no writer gives it back.
 #include "model/formats/AlignmentBlcFormat.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "model/align/AlignmentStore.h"
+#include "model/formats/AlignmentReadNotes.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -17,6 +19,21 @@ namespace {
 
 // Columns gathered before they are placed.
 constexpr size_t kBlock = 64;
+
+// What the reader notes of the text beside the columns, which no writer gives back.
+constexpr const char* kBeforeColumns = "The text before the alignment's columns";
+constexpr const char* kAfterStar = "The text after '*'";
+
+// Whether the text of the star line from from on is the format's own: nothing, or "iteration" with
+// the number of the iteration that made the alignment (the writer writes "* iteration").
+bool IsIterationText(const std::string& line, size_t from) {
+    from = line.find_first_not_of(" \t", from);
+    if (from == std::string::npos) return true;
+    if (line.compare(from, 9, "iteration") != 0) return false;
+    const size_t number = line.find_first_not_of(" \t", from + 9);
+    if (number == std::string::npos) return true;
+    return number > from + 9 && line.find_first_not_of("0123456789", number) == std::string::npos;
+}
 
 #if defined(__SSE2__)
 // Transposes 16 x 16 characters: character k of run i (runs at from, one every fromStep) goes to
@@ -84,6 +101,8 @@ int CAlignmentBlcReader::InternalRead() {
         if (line[0] != '>') {
             start = line.find('*');
             if (start == std::string::npos) return 0;
+            NoteLineText(kBeforeColumns, line, 0, start);
+            if (!IsIterationText(line, start + 1)) Notes().AddLineText(kAfterStar);
             break;
         }
         BeginNewSequenceLine();
@@ -124,7 +143,14 @@ int CAlignmentBlcReader::InternalRead() {
             if (IsStopped() || !ReadLine(line)) return 0;
         } while (line.empty());
         const size_t star = line.find('*');
-        if (star != std::string::npos) return star == start && placeBlock() ? 1 : 0;
+        NoteLineText(kBeforeColumns, line, 0, std::min(start, star));
+        if (star != std::string::npos) {
+            if (star != start || !placeBlock()) return 0;
+            // The line with the star ends the alignment: what follows it, on its line too, is not read.
+            NoteLineText(kAfterStar, line, star + 1);
+            NoteTextAfterEnd("*");
+            return 1;
+        }
         if (line.size() > start + width) return 0;
         const size_t length = line.size() > start ? line.size() - start : 0;
         char* column = &columns[lengths.size() * width];

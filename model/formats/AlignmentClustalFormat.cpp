@@ -1,5 +1,6 @@
 // CLUSTAL: a "CLUSTAL ..." (or MUSCLE-style) header, then interleaved blocks of lines "ID symbols",
-// each block closed by an empty line or a conservation line (blanks, '*', ':' and '.').
+// each block closed by an empty line or a conservation line (blanks, '*', ':' and '.'). The writer
+// gives the header back; the conservation lines and residue counts are made from the rows.
 #include "model/formats/AlignmentClustalFormat.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "model/align/AlignmentStore.h"
+#include "model/formats/AlignmentReadNotes.h"
 #include "model/formats/AlignmentTextScan.h"
 
 namespace {
@@ -99,6 +101,8 @@ int CAlignmentClustalReader::InternalRead() {
         if (IsStopped() || !ReadLine(line)) return 0;
     } while (line.empty());
     if (!IsClustalHeader(line)) return 0;
+    // The header names the program that made the text and its version: the clustal writer gives it back.
+    Notes().m_clustalHeader = line;
 
     std::unordered_map<std::string, int> rowOfId;
     // The IDs of the first block in row order (as the store keeps them), which every later block
@@ -175,7 +179,12 @@ bool CAlignmentClustalWriter::CheckLayout() {
 int CAlignmentClustalWriter::InternalWrite() {
     if (!IsStateValid()) return 0;
     if (!BeginWrite()) return 0;
-    WriteLine("CLUSTAL multiple sequence alignment");
+    // The header the text was read with, or the writer's own; the file's notes keep it.
+    const std::shared_ptr<const CAlignmentReadNotes>& read = m_pStore->GetReadNotes();
+    auto written = std::make_shared<CAlignmentReadNotes>();
+    written->m_clustalHeader =
+        read && !read->m_clustalHeader.empty() ? read->m_clustalHeader : kClustalHeader;
+    WriteLine(written->m_clustalHeader);
     WriteLine("");
     const int width = BlockWidth();
     std::string line;
@@ -190,5 +199,6 @@ int CAlignmentClustalWriter::InternalWrite() {
         }
         WriteLine("");
     }
+    m_pWrittenNotes = std::move(written);
     return 1;
 }

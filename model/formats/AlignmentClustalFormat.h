@@ -4,6 +4,9 @@
 #include "model/formats/AlignmentAbstractReader.h"
 #include "model/formats/AlignmentAbstractWriter.h"
 
+// The header the clustal writer writes where the alignment was not read from CLUSTAL text.
+inline constexpr const char* kClustalHeader = "CLUSTAL multiple sequence alignment";
+
 class CAlignmentClustalReader : public CAlignmentAbstractReader {
 public:
     ~CAlignmentClustalReader() override = default;

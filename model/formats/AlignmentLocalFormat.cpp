@@ -1,9 +1,15 @@
-// LOCAL: a '>' query line and a subject line name one or two rows; then blocks of two skipped lines,
-// one line per row ("word symbols") and one more line.
+// LOCAL: a '>' query line and a subject line name one or two rows; then blocks of two lines that the
+// rows do not hold, one line per row ("word symbols") and one more line. Their text, but for rulers
+// and match marks, is noted: no writer gives it back.
 #include "model/formats/AlignmentLocalFormat.h"
 
 #include "model/align/AlignmentStore.h"
 #include "model/formats/AlignmentTextScan.h"
+
+void CAlignmentLocalReader::NoteTextLine(const std::string& line) {
+    // Position rulers and match marks are made from the rows; anything else is the file's text.
+    if (line.find_first_not_of(" \t0123456789:.*|+") != std::string::npos) NoteSkippedLine(line);
+}
 
 void CAlignmentLocalReader::GetName(char* buffer, int size) { CopyName("local", buffer, size); }
 
@@ -30,18 +36,25 @@ int CAlignmentLocalReader::InternalRead() {
         for (int skip = 0; skip < 2; ++skip) {
             if (IsStopped()) return 0;
             if (!ReadLine(line)) return blockStart > 0 ? 1 : 0;
+            NoteTextLine(line);
         }
         for (int k = 0; k < rows; ++k) {
             if (IsStopped() || !ReadLine(line)) return 0;
-            // The first word and the delimiters after it are skipped; the rest are the symbols.
+            // The first word and the delimiters after it are skipped; the rest are the symbols. The word
+            // is the format's when it is the row's name.
             const char* end = line.data() + line.size();
-            const char* p = AlignmentText::SkipDelimiters(AlignmentText::FindDelimiter(line.data(), end), end);
+            const char* wordEnd = AlignmentText::FindDelimiter(line.data(), end);
+            const char* p = AlignmentText::SkipDelimiters(wordEnd, end);
             if (p == end) return 0;
+            const char* name = m_pStore->GetSequenceIDPointer(firstRow + k);
+            if (line.compare(0, static_cast<size_t>(wordEnd - line.data()), name ? name : "") != 0)
+                NoteLineText("The text before the residues", line, 0, static_cast<size_t>(wordEnd - line.data()));
             block[static_cast<size_t>(k)].assign(p, end);
         }
         const int width = SetBlockSymbols(blockStart, firstRow, block);
         if (width < 0) return 0;
         blockStart += width;
         if (IsStopped() || !ReadLine(line)) return 0;
+        NoteTextLine(line);
     }
 }

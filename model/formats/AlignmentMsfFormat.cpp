@@ -4,6 +4,7 @@
 #include "model/formats/AlignmentMsfFormat.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -39,6 +40,53 @@ bool IsHeaderText(const std::string& line) {
     if (first == std::string::npos || line.compare(first, 2, "!!") == 0 || line.find("MSF:") != std::string::npos)
         return false;
     return line.compare(first, std::string::npos, "PileUp") != 0;
+}
+
+// Whether the words of line from from on are all the format's own: fields of keys ("Len:") with a
+// value (a number; a letter for "Type:"), and "..". A file name or a date beside them is the file's
+// text, which the writer does not give back. A Name line's name is taken before from.
+bool HasOnlyFields(const std::string& line, size_t from, std::initializer_list<const char*> keys) {
+    auto isNumber = [](const std::string& word) {
+        return !word.empty() && word.find_first_not_of("0123456789.+-") == std::string::npos &&
+               word.find_first_of("0123456789") != std::string::npos;
+    };
+    const char* const end = line.data() + line.size();
+    std::string word;
+    for (const char* p = line.data() + from;;) {
+        p = AlignmentText::SkipDelimiters(p, end);
+        if (p == end) return true;
+        const char* wordEnd = AlignmentText::FindDelimiter(p, end);
+        word.assign(p, wordEnd);
+        p = wordEnd;
+        if (word == "..") continue;
+        const char* const* key = std::find_if(keys.begin(), keys.end(), [&](const char* k) { return word == k; });
+        if (key == keys.end()) return false;
+        p = AlignmentText::SkipDelimiters(p, end);
+        wordEnd = AlignmentText::FindDelimiter(p, end);
+        word.assign(p, wordEnd);
+        p = wordEnd;
+        if (std::string(*key) == "Type:" ? word.size() != 1 : !isNumber(word)) return false;
+    }
+}
+
+// The format's marker line "!!AA_MULTIPLE_ALIGNMENT 1.0" (NA for nucleotides), its version optional.
+bool IsMarkerLine(const std::string& line) {
+    if (line.size() < 23 || line.compare(0, 2, "!!") != 0 || line.compare(4, 19, "_MULTIPLE_ALIGNMENT") != 0)
+        return false;
+    const size_t version = line.find_first_not_of(' ', 23);
+    return version == std::string::npos ||
+           (version > 23 && line.find_first_not_of("0123456789.", version) == std::string::npos);
+}
+
+constexpr const char* kBesideFields = "The text beside the header's fields";
+
+// A header line that IsHeaderText leaves to the format (blank, the marker, PileUp, the MSF line) and
+// that holds nothing but the format's own words.
+bool IsFormatLine(const std::string& line) {
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line.compare(first, std::string::npos, "PileUp") == 0) return true;
+    if (line.compare(first, 2, "!!") == 0) return IsMarkerLine(line.substr(first));
+    return HasOnlyFields(line, 0, {"MSF:", "Type:", "Check:"});
 }
 
 // Whether a Name line gives its row a weight other than 1 ("Weight: 0.50"), which the writer, weighing
@@ -94,6 +142,8 @@ int CAlignmentMsfReader::InternalRead() {
         if (name == std::string::npos) {
             if (rows == 0 && alignmentLength < 0) alignmentLength = DeclaredLength(line, "MSF:");
             if (rows == 0 && IsHeaderText(line)) NoteSkippedLine(line);
+            // The marker and the MSF line are made anew by the writer: other text on them is noted.
+            if (rows == 0 && !IsHeaderText(line) && !IsFormatLine(line)) Notes().AddLineText(kBesideFields);
             if (rows == 0 || line.empty()) continue;
             const size_t first = line.find_first_not_of(' ');
             if (first != std::string::npos && line.compare(first, 2, "//") == 0) {
@@ -110,6 +160,8 @@ int CAlignmentMsfReader::InternalRead() {
         const int row = m_pStore->GetRowsNum();
         m_pStore->SetSequenceID(id.c_str(), row);
         names.emplace_back(id, rowOfName.emplace(id, row).first->second);
+        if (line.find_first_not_of(" \t") < name || !HasOnlyFields(line, end, {"Len:", "Check:", "Weight:"}))
+            Notes().AddLineText("The text beside the Name: fields");
         const long long declared = DeclaredLength(line, "Len:", end);
         lengths.push_back(declared >= 0 ? declared : alignmentLength);
         if (HasOtherWeight(line, end)) ++Notes().m_rowWeights;

@@ -28,7 +28,7 @@ int CAlignmentOneLineRowReader::ReadRows(const char* progress, bool mergeRepeate
             OnAlignmentEnd();
             // What follows, on this line too, is not read: a save over the file would not give it back.
             NoteSkippedLine(line, 2);
-            if (HasTextAfterEnd()) Notes().m_textAfterEnd = true;
+            NoteTextAfterEnd("//");
             break;
         }
         if (AlignmentText::IsDelimiter(line[0])) return 0;
@@ -140,7 +140,7 @@ void CAlignmentPostalReader::GetName(char* buffer, int size) { CopyName("postal"
 int CAlignmentPostalReader::InternalRead() { return ReadRows("Reading POSTAL format", false); }
 
 void CAlignmentPostalReader::OnMarkupLine(const std::string& line, const std::string& lastId) {
-    if (line.compare(0, 11, "# STOCKHOLM") == 0 || (!lastId.empty() && line == "#=GC " + lastId + "_acc")) return;
+    if (IsStockholmHeader(line) || (!lastId.empty() && line == "#=GC " + lastId + "_acc")) return;
     NoteSkippedLine(line);
 }
 

@@ -1,5 +1,6 @@
-// PIR (NBRF): ">P1;name", a description line, then symbols up to '*'. Blank lines, '#' lines and
-// annotation lines such as "C;comment" between records are skipped.
+// PIR (NBRF): ">P1;name" (the code before the ';' is the sequence type: P1 protein, DL linear DNA,
+// XX unknown...), a description line, then symbols up to '*'. Blank lines, '#' lines and annotation
+// lines such as "C;comment" between records are skipped. The writer writes each record's code back.
 #include "model/formats/AlignmentPirFormat.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "model/align/AlignmentStore.h"
+#include "model/formats/AlignmentReadNotes.h"
 #include "model/formats/AlignmentTextScan.h"
 
 namespace {
@@ -26,6 +28,16 @@ int CAlignmentPirReader::InternalRead() {
     const int state = BeginRead(0);
     if (state >= 0) return state;
     OnProgress("Reading PIR format...", "");
+    // Each record's sequence-type code by row (rows the store held before have none); kept in the notes
+    // where one is not the writer's own "P1".
+    std::vector<std::string> codes(static_cast<size_t>(m_pStore->GetRowsNum()), "P1");
+    const int result = ReadRecords(codes);
+    if (result && std::any_of(codes.begin(), codes.end(), [](const std::string& code) { return code != "P1"; }))
+        Notes().m_typeCodes = std::move(codes);
+    return result;
+}
+
+int CAlignmentPirReader::ReadRecords(std::vector<std::string>& codes) {
     std::string line, id;
     std::vector<char> symbols;  // scratch for the symbols of a line
     bool haveLine = false;  // line holds a header read while finishing the previous record
@@ -46,8 +58,11 @@ int CAlignmentPirReader::InternalRead() {
         // The name follows the ';' (or the first blank after it, when there is one).
         const size_t blank = line.find(' ', semicolon + 1);
         id.assign(line, blank == std::string::npos ? semicolon + 1 : blank + 1);
+        if (blank != std::string::npos) NoteLineText("The text between ';' and the name", line, semicolon + 1, blank);
         BeginNewSequenceLine();
         m_pStore->SetCurrentSequenceID(id.c_str());
+        codes.resize(static_cast<size_t>(m_pStore->GetRowsNum()), "P1");
+        codes.back().assign(line, 1, semicolon - 1);
         if (!ReadLine(line)) return 1;  // the description line, which the writer leaves empty
         NoteSkippedLine(line);
         if (!ReadLine(line)) return 1;
@@ -65,7 +80,10 @@ int CAlignmentPirReader::InternalRead() {
             // Blanks and tabs between the groups are layout.
             const char* last = AlignmentText::CopyWithoutBlanks(symbols.data(), line.data(), line.data() + end);
             if (!AddSymbolsToSequenceLine(symbols.data(), last)) return 0;
-            if (star != std::string::npos) break;
+            if (star != std::string::npos) {
+                NoteLineText("The text after '*'", line, star + 1);
+                break;
+            }
             // The end of input inside a record ends the record.
             if (!ReadLine(line)) return 1;
         }
@@ -100,10 +118,19 @@ int CAlignmentPirWriter::InternalWrite() {
     if (!IsStateValid()) return 0;
     if (!BeginWrite()) return 0;
     const int groups = GroupsPerLine();
+    // Each record gets the sequence-type code it was read with (peers take a DNA record for one by
+    // it); a row that was not read from PIR text gets "P1". The file's notes say which it got.
+    const std::shared_ptr<const CAlignmentReadNotes>& read = m_pStore->GetReadNotes();
+    std::shared_ptr<CAlignmentReadNotes> written;
+    if (read && !read->m_typeCodes.empty()) {
+        written = std::make_shared<CAlignmentReadNotes>();
+        for (int r = 0; r < m_rows; ++r) written->m_typeCodes.push_back(read->TypeCode(r));
+    }
     std::string line;
     for (int r = 0; r < m_rows; ++r) {
         if (IsStopped()) return 0;
-        WriteLine(">P1;" + m_ids[static_cast<size_t>(r)]);
+        WriteLine(">" + (written ? written->m_typeCodes[static_cast<size_t>(r)] : std::string("P1")) + ";" +
+                  m_ids[static_cast<size_t>(r)]);
         WriteLine("");
         line.clear();
         int inLine = 0;
@@ -124,5 +151,6 @@ int CAlignmentPirWriter::InternalWrite() {
         WriteLine("");
         OnProgress("Writing PIR format...", 1);
     }
+    m_pWrittenNotes = std::move(written);
     return 1;
 }

@@ -1,6 +1,9 @@
 // Reads and writes the PIR (NBRF) format: '>P1;' header, description line, symbols ending in '*'.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "model/formats/AlignmentAbstractReader.h"
 #include "model/formats/AlignmentAbstractWriter.h"
 
@@ -11,6 +14,10 @@ public:
 
 protected:
     int InternalRead() override;
+
+private:
+    // The records, with the sequence-type code of each row into codes.
+    int ReadRecords(std::vector<std::string>& codes);
 };
 
 class CAlignmentPirWriter : public CAlignmentAbstractWriter {

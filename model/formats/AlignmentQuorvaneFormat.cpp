@@ -1,5 +1,6 @@
 // QUORVANE: one line per row, "0." in a field of four, the ID (blanks inside it too), blanks, a run of dots
 // ending in "...", blanks and the symbols. The blanks before the symbols keep leading '.' gaps apart from the dots.
+// A number field other than the writer's 0 is noted: no writer gives it back.
 #include "model/formats/AlignmentQuorvaneFormat.h"
 
 #include <cstring>
@@ -21,6 +22,11 @@ int CAlignmentQuorvaneReader::InternalRead() {
             NoteSkippedLine(line);
             continue;
         }
+        // The number field is the format's when it holds the writer's "0" (or nothing).
+        const size_t fieldFirst = line.find_first_not_of(" \t");
+        const size_t fieldLast = line.find_last_not_of(" \t", firstDot - (firstDot > 0 ? 1 : 0));
+        if (fieldFirst < firstDot && !(fieldFirst == fieldLast && line[fieldFirst] == '0'))
+            NoteLineText("The text in the number field", line, 0, firstDot);
         size_t idStart = firstDot;
         while (idStart < line.size() && line[idStart] == '.') ++idStart;
         const size_t marker = line.find("...", idStart);

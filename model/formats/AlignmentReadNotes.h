@@ -1,7 +1,9 @@
 // What a reader noted of a file beyond its rows: the lines of text it skipped that the rows do not
-// hold, MSF row weights, and, for Stockholm text read as pfam, the markup the pfam writer gives back.
-// A store keeps the notes with its alignment, so that a save over the file can say what it would not
-// give back.
+// hold, the text beside the rows on the lines it read, MSF row weights, PIR sequence-type codes, and,
+// for Stockholm text read as pfam, the markup the pfam writer gives back. A store keeps the notes with
+// its alignment, so that a save over the file can say what it would not give back. Every line of a
+// file is accounted for: it goes into the rows, into these notes, or it is layout that the writers
+// make again from the rows (headers, rulers, conservation marks, lengths, blank lines).
 #pragma once
 
 #include <cstdint>
@@ -30,11 +32,31 @@ public:
     // which no writer gives back. Layout the writers make again (headers, rulers, conservation marks,
     // blank lines) is not counted.
     int m_skippedLines = 0;
-    // Text follows the line that ends the alignment ("//"), such as a further alignment: it is not read.
+    // Text beside the rows on lines the reader read (the rows' lines, or the format's header and name
+    // lines), which no writer gives back: per kind, what it is ("The text after '*'") and on how many
+    // lines it stands.
+    struct SLineText {
+        std::string what;
+        int lines = 0;
+        bool operator==(const SLineText& other) const { return what == other.what && lines == other.lines; }
+    };
+    std::vector<SLineText> m_lineTexts;
+    void AddLineText(const char* what);
+    // Text follows the line that ends the alignment (m_endMark: "//", or "*" in blc), such as a further
+    // alignment: it is not read.
     bool m_textAfterEnd = false;
+    std::string m_endMark = "//";
     // Rows whose MSF weight ("Weight:") is not 1, which no writer gives back: the msf writer weighs
     // every row 1.0.
     int m_rowWeights = 0;
+    // The sequence-type code of each record read from PIR text, by row (">DL;" gives "DL"); empty
+    // where every record had "P1". The pir writer writes them back.
+    std::vector<std::string> m_typeCodes;
+    // The code the pir writer gives row: the one read, else "P1".
+    const std::string& TypeCode(int row) const;
+    // The header line of CLUSTAL text as read ("CLUSTAL O(1.2.4) multiple sequence alignment"), which
+    // the clustal writer writes back; empty for other text.
+    std::string m_clustalHeader;
 
     // ---- Stockholm markup, kept by the pfam reader for the pfam writer
     // The '#' lines that are not bound to columns, in file order: "# STOCKHOLM 1.0", #=GF, #=GS, comments.
@@ -62,10 +84,21 @@ public:
         int rowWeights = 0;       // MSF row weights other than 1
         int noRowLines = 0;       // #=GR lines that name no row of the alignment
         int otherWidthLines = 0;  // column annotations not as wide as the alignment
+        std::vector<SLineText> lineTexts;  // text beside the rows on the lines read
+        std::string endMark = "//";        // the mark that ends the alignment, for textAfterEnd
+        // PIR records whose sequence-type code the save would not write back as the file holds it,
+        // and those codes, each once, in file order (">DL;").
+        int typeCodes = 0;
+        std::vector<std::string> lostTypeCodes;
     };
+    // The type codes come from these notes (the file's) against those the pir writer would write,
+    // which it takes from store's own read notes.
     SLoss NotWrittenBack(const CAlignmentStore& store, const std::string& format) const;
 };
 
 // A 64-bit hash of store's rows as a writer takes them: each row's name, then its cells with every
 // gap as '-'. Two stores with the same hash hold the same rows for every practical purpose.
 uint64_t RowsFingerprint(const CAlignmentStore& store);
+// The Stockholm header as the format has it ("# STOCKHOLM 1.0"): the format's own line, which its
+// writers make anew. Other text on it is the file's.
+bool IsStockholmHeader(const std::string& line);

@@ -39,6 +39,8 @@ CAlignmentSimpleWriter::CAlignmentSimpleWriter() {
     SetName("simple", ID_LINE);
     // The reader keeps every character of a line but the blanks and tabs at its end.
     m_bWritesBlankCells = true;
+    // Rows are known by their place alone.
+    m_bWritesNames = false;
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include "model/formats/AlignmentFile.h"
 #include "test_format_util.h"
 #include "tests/TestData.h"
+#include "tests/app/file_helpers.h"
 
 namespace {
 
@@ -55,6 +56,21 @@ protected:
                                    "assert len(a) == 5 and a.get_alignment_length() == 98, (len(a), a.get_alignment_length())";
         EXPECT_EQ(Shell("/usr/bin/python3 -c \"" + script + "\" " + path + " " + format), 0) << format << " " << path;
     }
+    // A Python program that exits 0 when seen(path), which definition defines, is the same for its
+    // two arguments.
+    std::string SameInBiopython(const std::string& definition) {
+        const std::string program = m_dir + "/same.py";
+        std::ofstream(program) << "import sys; from Bio import AlignIO, SeqIO\n" << definition
+                               << "sys.exit(0 if seen(sys.argv[1]) == seen(sys.argv[2]) else 1)\n";
+        return program;
+    }
+    // Reads original in format and saves it in format as saved.
+    static void Resave(const char* format, const std::string& original, const std::string& saved) {
+        CAlignmentStore store;
+        std::string error;
+        ASSERT_TRUE(CAlignmentFile::Read(format, original.c_str(), store, &error)) << error;
+        ASSERT_TRUE(CAlignmentFile::Write(format, saved.c_str(), store, &error)) << error;
+    }
     std::string m_dir;
     CAlignmentStore m_store;
 };
@@ -97,23 +113,47 @@ TEST_F(Interop, HmmbuildReadsOurFiles) {
 TEST_F(Interop, StockholmSavedAsPfamReadsAsTheFileItself) {
     ASSERT_EQ(Shell("/usr/bin/python3 -c 'import Bio'"), 0) << "python3-biopython" << INSTALL;
     ASSERT_TRUE(Have("hmmbuild")) << "hmmbuild (hmmer)" << INSTALL;
-    const std::string script =
-        "import sys; from Bio import AlignIO\n"
+    const std::string program = SameInBiopython(
         "def seen(path):\n"
         "    a = AlignIO.read(path, 'stockholm')\n"
         "    return repr([(r.id, str(r.seq).replace('.', '-'), r.description, sorted(r.annotations.items()),\n"
-        "                  r.dbxrefs, sorted(r.letter_annotations.items())) for r in a]) + repr(sorted(a.column_annotations.items()))\n"
-        "sys.exit(0 if seen(sys.argv[1]) == seen(sys.argv[2]) else 1)\n";
-    const std::string program = m_dir + "/same.py";
-    { std::ofstream(program) << script; }
+        "                  r.dbxrefs, sorted(r.letter_annotations.items())) for r in a]) + repr(sorted(a.column_annotations.items()))\n");
     for (const char* name : {"1a0q_LH.sto", "fn3_cut.sto"}) {
         const std::string original = testdata::Aln(name), saved = m_dir + "/" + name;
-        CAlignmentStore store;
-        std::string error;
-        ASSERT_TRUE(CAlignmentFile::Read("pfam", original.c_str(), store, &error)) << error;
-        ASSERT_TRUE(CAlignmentFile::Write("pfam", saved.c_str(), store, &error)) << error;
+        ASSERT_NO_FATAL_FAILURE(Resave("pfam", original, saved));
         EXPECT_EQ(Shell("/usr/bin/python3 " + program + " " + original + " " + saved), 0) << name;
         EXPECT_EQ(Shell("hmmbuild --amino --informat stockholm " + m_dir + "/out.hmm " + saved), 0) << name;
+    }
+}
+
+// PIR files saved as PIR over a copy of themselves keep each record's sequence type for the peers
+// that go by it: Biopython (the record's code and molecule type, with names and residues) and EMBOSS
+// (infoseq's type). One file of DNA records (>DL;) and one as Biopython writes every file (>XX;). The
+// saved rows are as wide as the alignment: the gaps that make them so are left out of the comparison.
+TEST_F(Interop, PirSavedAsPirKeepsTheSequenceTypes) {
+    ASSERT_EQ(Shell("/usr/bin/python3 -c 'import Bio'"), 0) << "python3-biopython" << INSTALL;
+    ASSERT_TRUE(Have("infoseq")) << "infoseq (emboss)" << INSTALL;
+    const std::string biopython = m_dir + "/biopython.pir";
+    ASSERT_EQ(Shell("/usr/bin/python3 -c \"import sys; from Bio import SeqIO; SeqIO.convert(sys.argv[1], 'fasta', "
+                    "sys.argv[2], 'pir')\" " + testdata::Aln("jalview_uniref50.fa") + " " + biopython),
+              0);
+    const std::string program = SameInBiopython(
+        "def seen(path):\n"
+        "    return [(r.id, str(r.seq).rstrip('-'), r.annotations.get('PIR-type'), r.annotations.get('molecule_type'))\n"
+        "            for r in SeqIO.parse(path, 'pir')]\n");
+    auto infoseq = [&](const std::string& path) {
+        const std::string out = m_dir + "/infoseq.txt";
+        EXPECT_EQ(Shell("infoseq -auto -only -name -type -outfile " + out + " pir::" + path), 0) << path;
+        return ReadFile(out);
+    };
+    for (const std::string& original : {testdata::Aln("DMA_nuc.pir"), biopython}) {
+        SCOPED_TRACE(original);
+        const std::string saved = m_dir + "/saved.pir";
+        ASSERT_NO_FATAL_FAILURE(Resave("pir", original, saved));
+        EXPECT_EQ(Shell("/usr/bin/python3 " + program + " " + original + " " + saved), 0);
+        const std::string types = infoseq(original);
+        EXPECT_EQ(infoseq(saved), types);
+        EXPECT_NE(types.find(original == biopython ? " P " : " N "), std::string::npos) << types;
     }
 }
 

@@ -36,17 +36,36 @@ TEST(ReadNotes, WhatEachReaderSkipsAndKeeps) {
         int columnLineCount = 0;
         bool columnLinesRead = false;
         int rowWeights = 0;
+        std::vector<CAlignmentReadNotes::SLineText> lineTexts = {};
+        std::vector<std::string> typeCodes = {};
+        std::string clustalHeader = "";
+        const char* endMark = "//";
     } cases[] = {
         {"fasta without comment", "fasta", {">a", "AC", "", ">b", "GT"}, false},
         {"fasta comment before the first record", "fasta", {"; made by hand", "  ", ">a", "AC", ">b", "GT"}, true, 1},
         // '#' and "C;" lines, and the descriptions (the writer leaves them empty); an empty one is nothing.
         {"pir", "pir", {"# comment", "C;Four ferredoxins", ">P1;a", "ferredoxin, 2 bases", "AC*", "", ">P1;b", "", "GT*"},
          true, 3},
-        // The marker and the MSF line are the format's, made anew; free text before the names is not.
+        // Each record's sequence-type code, by row, where one is not "P1"; the text after its '*' and
+        // before its name after a blank.
+        {"pir: codes and text beside the rows", "pir", {">DL;x a", "", "AC* reviewed 2024", ">P1;b", "", "GT*"}, true, 0,
+         false, {}, {}, 0, false, 0,
+         {{"The text between ';' and the name", 1}, {"The text after '*'", 1}}, {"DL", "P1"}},
+        // The marker and the fields of the MSF line are the format's, made anew; free text before the
+        // names is not, nor a file name or a date on the MSF line, nor words among a Name line's fields.
         {"msf", "msf",
          {"!!AA_MULTIPLE_ALIGNMENT 1.0", "PileUp", "Two ferredoxins", "", " x.msf  MSF: 2  Type: P  ..",
           " Name: a Len: 2", " Name: b Len: 2", "//", "a AC", "b GT"},
-         true, 1},
+         true, 1, false, {}, {}, 0, false, 0, {{"The text beside the header's fields", 1}}},
+        {"msf: the format's own words", "msf",
+         {"!!NA_MULTIPLE_ALIGNMENT", "", "  MSF: 2  Type: N  Check: 1234  ..", " Name: a  Len: 2  Check: 12  Weight: 1.00",
+          " Name: b Len: 2", "//", "", "     1  2", "a AC", "b GT"},
+         false},
+        {"msf: text on the marker and Name lines", "msf",
+         {"!!AA_MULTIPLE_ALIGNMENT 1.0 by hand", "MSF: 2 Type: Protein ..", "x Name: a Len: 2", " Name: b Len: 2 ok",
+          "//", "a AC", "b GT"},
+         true, 0, false, {}, {}, 0, false, 0,
+         {{"The text beside the header's fields", 2}, {"The text beside the Name: fields", 2}}},
         // Text after the "//" that ends the header; weights other than 1, which the writer makes 1.0.
         {"msf: text after //", "msf",
          {"PileUp", " MSF: 2  ..", " Name: a Len: 2", " Name: b Len: 2", "// end", "a AC", "b GT"}, true, 1},
@@ -57,13 +76,33 @@ TEST(ReadNotes, WhatEachReaderSkipsAndKeeps) {
          true, 0, false, {}, {}, 0, false, 3},
         {"msf: weights of 1", "msf",
          {" MSF: 2  ..", " Name: a Len: 2 Weight: 1.0", " Name: b Len: 2", "//", "a AC", "b GT"}, false},
-        // The subject's description after its name; a first line that names no query row.
-        {"local", "local", {">query", "subject 120 aa", "x", "y", "q ACDE", "s AC-E", "z"}, true, 1},
-        {"local without query", "local", {"a title", "subject", "x", "y", "s AC-E", "z"}, true, 1},
-        {"local without description", "local", {">query", "subject", "x", "y", "q ACDE", "s AC-E", "z"}, false},
-        {"quorvane", "quorvane", {"two rows", "0.  a  ...  AC", "0.  b  ...  GT"}, true, 1},
-        {"clustal header and conservation line are layout", "clustal", {"CLUSTAL W (1.83)", "", "a AC", "b GT", "  *"},
+        // The subject's description after its name, a first line that names no query row, the lines
+        // around a block and a row line's first word that is not the row's name.
+        {"local", "local", {">query", "subject 120 aa", "x", "y", "q ACDE", "s AC-E", "z"}, true, 4, false, {}, {}, 0,
+         false, 0, {{"The text before the residues", 2}}},
+        {"local without query", "local", {"a title", "subject", "x", "y", "s AC-E", "z"}, true, 4, false, {}, {}, 0,
+         false, 0, {{"The text before the residues", 1}}},
+        // Rulers and match marks around a block are made from the rows.
+        {"local without description", "local", {">query", "subject", "", "   10", "query ACDE", "subject AC-E", " ::.:"},
          false},
+        {"quorvane", "quorvane", {"two rows", "0.  a  ...  AC", "12. b  ...  GT", "  . c  ...  KL"}, true, 1, false, {},
+         {}, 0, false, 0, {{"The text in the number field", 1}}},
+        // The header goes into the notes for the clustal writer; the conservation line is layout.
+        {"clustal header and conservation line", "clustal", {"CLUSTAL W (1.83)", "", "a AC", "b GT", "  *"}, true, 0,
+         false, {}, {}, 0, false, 0, {}, {}, "CLUSTAL W (1.83)"},
+        // The iteration line and a star at the line's start are the format's; text before the star's
+        // column, after a star, and after the closing star's line is not.
+        {"blc layout", "blc", {">a", ">b", "* iteration 1", "AC", "", "-D", "*"}, false},
+        {"blc text beside the columns", "blc", {">a", ">b", "x* iteration 1 by hand", "xAC", " -D", "x* end", "", "more"},
+         true, 0, true, {}, {}, 0, false, 0,
+         {{"The text before the alignment's columns", 3}, {"The text after '*'", 2}}, {}, "", "*"},
+        // A start number that numbers the row's next residue, and the alignment's length, are the format's.
+        {"ce", "ce",
+         {"Chain 1: 1abc:A", "Chain 2: 2xyz", "Alignment length = 6", "", "Chain 1:    1 AC-D", "Chain 2:    5 ACED", "",
+          "Chain 1:    4 KL", "Chain 2:    5 KL"},
+         true, 0, false, {}, {}, 0, false, 0, {{"The text after the second ':'", 1}, {"The text before the residues", 1}}},
+        {"ce: a length that is not the alignment's", "ce",
+         {"Chain 1: a", "Chain 2: b", "Alignment length = 9", "Chain 1: 1 AC", "Chain 2: 1 AC", "by hand"}, true, 2},
         // The postal writer's own "#=GC ID_acc" lines and the header are layout; after "//" more follows.
         {"postal", "postal", {"# STOCKHOLM 1.0", "a AC", "#=GC a_acc", "#=GF ID x", "b GT", "//", "", "a2 AC"}, true, 1,
          true},
@@ -99,6 +138,10 @@ TEST(ReadNotes, WhatEachReaderSkipsAndKeeps) {
         EXPECT_EQ(notes->m_columnLineCount, c.columnLineCount);
         EXPECT_EQ(notes->m_bColumnLinesRead, c.columnLinesRead);
         EXPECT_EQ(notes->m_rowWeights, c.rowWeights);
+        EXPECT_EQ(notes->m_lineTexts, c.lineTexts);
+        EXPECT_EQ(notes->m_typeCodes, c.typeCodes);
+        EXPECT_EQ(notes->m_clustalHeader, c.clustalHeader);
+        EXPECT_EQ(notes->m_endMark, c.endMark);
     }
 }
 
@@ -111,12 +154,13 @@ TEST(ReadNotes, AFailedReadLeavesNoNotes) {
 }
 
 TEST(ReadNotes, WhatASaveInEachFormatWouldNotGiveBack) {
-    CAlignmentStore stockholm, pir, misfits, msf;
+    CAlignmentStore stockholm, pir, misfits, msf, codes;
     ASSERT_TRUE(ReadText("pfam", Lines(kStockholm), stockholm));
     ASSERT_TRUE(ReadText("pir", ">P1;a\nferredoxin\nAC*\n>P1;b\n\nGT*\n", pir));
     ASSERT_TRUE(ReadText("pfam", Lines(kMisfits), misfits));
     // clustalo gives every row the weight -1.00.
     ASSERT_TRUE(ReadText("msf", ReadFile(kOwn + "clustalo.msf"), msf));
+    ASSERT_TRUE(ReadText("pir", ">DL;a\n\nAC*\n>P1;b\n\nGT*\n>XX;c\n\nKL*\n", codes));
     const struct {
         const char* name;
         const CAlignmentStore& store;
@@ -127,6 +171,7 @@ TEST(ReadNotes, WhatASaveInEachFormatWouldNotGiveBack) {
         int noRowLines = 0;
         int otherWidthLines = 0;
         int rowWeights = 0;
+        std::vector<std::string> lostTypeCodes = {};
     } cases[] = {
         // pfam gives every line back while the columns are as read, and none of the column lines after an edit.
         {"stockholm as pfam", stockholm, "PFAM", false, 0, 0},
@@ -144,6 +189,9 @@ TEST(ReadNotes, WhatASaveInEachFormatWouldNotGiveBack) {
         {"misfits as fasta", misfits, "fasta", false, 3, 0},
         {"weights as msf", msf, "msf", false, 0, 0, 0, 0, 4},
         {"weights as clustal", msf, "clustal", false, 0, 0, 0, 0, 4},
+        // The pir writer writes each record's code back; another format none, and "P1" is the format's.
+        {"type codes as pir", codes, "pir", true, 0, 0},
+        {"type codes as fasta", codes, "fasta", false, 0, 0, 0, 0, 0, {"DL", "XX"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,6 +205,8 @@ TEST(ReadNotes, WhatASaveInEachFormatWouldNotGiveBack) {
         EXPECT_EQ(loss.noRowLines, c.noRowLines);
         EXPECT_EQ(loss.otherWidthLines, c.otherWidthLines);
         EXPECT_EQ(loss.rowWeights, c.rowWeights);
+        EXPECT_EQ(loss.lostTypeCodes, c.lostTypeCodes);
+        EXPECT_EQ(loss.typeCodes, static_cast<int>(c.lostTypeCodes.size()));
         EXPECT_FALSE(loss.textAfterEnd);
     }
 }

@@ -676,7 +676,9 @@ TEST(SeqEditor, SaveOverTheFileReadAsksAboutWhatItWouldChange) {
         EXPECT_EQ(f.editor->OnSave(), answer == QMessageBox::Yes);
         ASSERT_EQ(answers.m_messages.size(), 1u);
         EXPECT_EQ(answers.m_messages[0].text,
-                  "fab.ce was read as CE, which cannot be written: it would be saved as FASTA.\nDo you want to replace it?");
+                  "fab.ce was read as CE, which cannot be written: it would be saved as FASTA.\n"
+                  "The text after the second ':' on 2 lines of fab.ce would not be written back.\n"
+                  "Do you want to replace it?");
         EXPECT_EQ(answers.m_messages[0].defaultButton, QMessageBox::No);
         if (answer == QMessageBox::No) {
             EXPECT_EQ(ReadFile(ce), before);
@@ -686,6 +688,50 @@ TEST(SeqEditor, SaveOverTheFileReadAsksAboutWhatItWouldChange) {
     auto saved = ReadStore(ce.c_str(), "fasta");
     ASSERT_EQ(saved->GetRowsNum(), 2);
     EXPECT_EQ(RowText(*saved, 1), RowText(f.Working(), 1));
+}
+
+// A PIR file keeps each record's sequence-type code through edits of the two rows shown, Apply and
+// Undo: a save over it in PIR writes the codes back and asks only the usual question; a save in FASTA
+// names the codes it would lose.
+TEST(SeqEditor, SaveKeepsThePirSequenceTypeCodes) {
+    CEditorFixture f;
+    QTemporaryDir dir;
+    const std::string pir = dir.filePath("fab.seq").toStdString();
+    std::string error;
+    ASSERT_TRUE(CAlignmentFile::Write("pir", pir.c_str(), *f.store, &error)) << error;
+    std::string text = ReadFile(pir);
+    text.replace(text.find(">P1;"), 4, ">F1;");
+    text.replace(text.find(">P1;"), 4, ">XX;");
+    WriteFile(pir, text);
+    f.store->AssignFrom(ReadStore(pir.c_str(), "pir").get());
+    f.store->SetFormat("pir");
+    f.Conform(1);
+    f.Show();
+    f.Drag({{10, 1}, {12, 1}}, Qt::ControlModifier);
+    f.editor->GetApplyButton()->click();
+    f.Drag({{20, 0}, {22, 0}}, Qt::ControlModifier);
+    f.editor->OnUndo();
+    f.Drag({{30, 1}, {31, 1}}, Qt::ControlModifier);
+    f.host.m_savePath = dir.filePath("fab.seq");
+    f.host.m_saveFilter = "pir (*.pir)";
+    {
+        CAnswerMessages yes(QMessageBox::Yes);
+        EXPECT_TRUE(f.editor->OnSave());
+        ASSERT_EQ(yes.m_messages.size(), 1u);
+        EXPECT_EQ(yes.m_messages[0].text, dir.filePath("fab.seq") + " already exists.\nDo you want to replace it?");
+    }
+    const std::string saved = ReadFile(pir);
+    EXPECT_EQ(saved.compare(0, 4, ">F1;"), 0) << saved;
+    EXPECT_NE(saved.find("\n>XX;1a0q_H\n"), std::string::npos) << saved;
+    // Its name has no format's extension: the file type chosen gives the format.
+    f.host.m_saveFilter = "fasta (*.fasta)";
+    CAnswerMessages no(QMessageBox::No);
+    EXPECT_FALSE(f.editor->OnSave());
+    ASSERT_EQ(no.m_messages.size(), 1u);
+    EXPECT_EQ(no.m_messages[0].text, "fab.seq was saved as PIR: it would be saved as FASTA.\n"
+                                     "The 2 sequence-type codes (>F1;, >XX;) of fab.seq would not be written back.\n"
+                                     "Do you want to replace it?");
+    EXPECT_EQ(ReadFile(pir), saved);
 }
 
 // The chooser opens in the folder of the file the alignment was read from; without one (a typed

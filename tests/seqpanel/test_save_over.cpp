@@ -10,10 +10,12 @@
 
 
 #include "model/align/AlignmentStore.h"
+#include "model/formats/AlignmentAbstractWriter.h"
 #include "model/formats/AlignmentFile.h"
 #include "seqpanel/AlignmentSaveOver.h"
 #include "tests/TestData.h"
 #include "tests/app/file_helpers.h"
+#include "tests/model/test_format_util.h"
 
 namespace {
 
@@ -27,6 +29,21 @@ void DescribeSaveOverCopy(const std::string& path, const std::string& text, cons
     store.SetFormat(readAs);
     if (editColumn >= 0)
         store.SetCharacter(editColumn, 0, 'W', CAlignmentStore::KIND_ALIGNED);
+    ASSERT_TRUE(DescribeSaveOver(store, path, saveAs, &saveOver));
+}
+
+// Writes text to path, reads it as readAs, saves it over the file in firstSave (null: no save) and
+// describes a save over it in saveAs.
+void DescribeSaveOverAfterASave(const std::string& path, const std::string& text, const char* readAs,
+                                const char* firstSave, const char* saveAs, SAlignmentSaveOver& saveOver) {
+    WriteFile(path, text);
+    CAlignmentStore store;
+    std::string error;
+    ASSERT_TRUE(CAlignmentFile::Read(readAs, path.c_str(), store, &error)) << error;
+    store.SetFormat(readAs);
+    if (firstSave) {
+        ASSERT_TRUE(CAlignmentFile::Write(firstSave, path.c_str(), store, &error)) << error;
+    }
     ASSERT_TRUE(DescribeSaveOver(store, path, saveAs, &saveOver));
 }
 
@@ -88,6 +105,37 @@ TEST(SaveOver, TheQuestionNamesWhatTheSaveWouldChange) {
     for (const auto& c : cases) EXPECT_EQ(SaveOverQuestion(c.saveOver), c.question) << c.question;
 }
 
+// The question's lines for what a reader counted beside the rows, the PIR codes a save would lose,
+// the names a format without names drops, and the end mark of a format other than Stockholm.
+TEST(SaveOver, TheQuestionNamesTextCodesAndNamesThatGo) {
+    using S = SAlignmentSaveOver;
+    const struct {
+        SAlignmentSaveOver saveOver;
+        std::string question;
+    } cases[] = {
+        {{"fab.fa", "fasta", "simple", 0, 0, false, 0, 0, 0, false, {}, 4},
+         "fab.fa was read as FASTA: it would be saved as SIMPLE.\n"
+         "The 4 row names of fab.fa would not be written back: SIMPLE writes no names.\n"},
+        {{"fab.fa", "fasta", "simple", 0, 0, false, 0, 0, 0, false, {}, 1},
+         "fab.fa was read as FASTA: it would be saved as SIMPLE.\n"
+         "The row name of fab.fa would not be written back: SIMPLE writes no names.\n"},
+        {{"fab.pir", "pir", "pir", 0, 0, false, 0, 0, 0, false, {}, 0,
+          {S::SLineText{"The text after '*'", 1}, S::SLineText{"The text between ';' and the name", 3}}},
+         "The text after '*' on one line of fab.pir would not be written back.\n"
+         "The text between ';' and the name on 3 lines of fab.pir would not be written back.\n"},
+        {{"DMA.pir", "pir", "fasta", 0, 0, false, 0, 0, 0, false, {}, 0, {}, 1, {"DL"}},
+         "DMA.pir was read as PIR: it would be saved as FASTA.\n"
+         "The sequence-type code (>DL;) of DMA.pir would not be written back.\n"},
+        {{"mixed.pir", "pir", "msf", 0, 0, false, 0, 0, 0, false, {}, 0, {}, 5, {"DL", "XX"}},
+         "mixed.pir was read as PIR: it would be saved as MSF.\n"
+         "The 5 sequence-type codes (>DL;, >XX;) of mixed.pir would not be written back.\n"},
+        {{"fab.blc", "blc", "blc", 0, 0, true, 0, 0, 0, false, {}, 0, {}, 0, {}, "*"},
+         "The text after the alignment's end (*) in fab.blc would not be written back.\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SaveOverQuestion(c.saveOver), c.question + "Do you want to replace it?") << c.question;
+}
+
 // Files holding more than their rows, saved over: the question names each thing the save would not
 // give back, the reason of each column annotation line among them.
 TEST(SaveOver, TheQuestionNamesWhatTheReaderNoted) {
@@ -104,10 +152,13 @@ TEST(SaveOver, TheQuestionNamesWhatTheReaderNoted) {
     } cases[] = {
         // clustalo weighs every row -1.00; the writer weighs them 1.0.
         {"clustalo.msf", ReadFile(std::string(ZENTRIO_SOURCE_DIR) + "/tests/model/data/formats/clustalo.msf"), "msf",
-         "msf", false, "The 4 row weights (Weight:) of clustalo.msf would not be written back.\n"},
+         "msf", false,
+         "The 4 row weights (Weight:) of clustalo.msf would not be written back.\n"
+         "The text beside the header's fields on one line of clustalo.msf would not be written back.\n"},
         {"fab.local", ">query\nsubject 120 aa\nx\ny\nq ACDE\ns AC-E\nz\n", "local", "fasta", false,
          "fab.local was read as LOCAL, which cannot be written: it would be saved as FASTA.\n"
-         "The annotation or comment line of fab.local would not be written back.\n"},
+         "The 4 annotation and comment lines of fab.local would not be written back.\n"
+         "The text before the residues on 2 lines of fab.local would not be written back.\n"},
         // Unedited, the #=GR line of row a comes back; the text after "//" is counted as a comment.
         {"fab.sto", stockholm, "pfam", "pfam", false,
          "The annotation or comment line of fab.sto would not be written back.\n"
@@ -134,7 +185,7 @@ TEST(SaveOver, TheQuestionNamesWhatTheReaderNoted) {
 
 // The names a save would change in the file it goes over: those its format cannot hold as the file
 // holds them (cut at a blank, made unique), and none that the file already holds as the save writes
-// them.
+// them; a save in SIMPLE, which writes none, drops those the file holds and renames none.
 TEST(SaveOver, ASaveOverTheFileNamesTheRowNamesItWouldChange) {
     QTemporaryDir dir;
     const std::string path = dir.path().toStdString() + "/names";
@@ -148,6 +199,7 @@ TEST(SaveOver, ASaveOverTheFileNamesTheRowNamesItWouldChange) {
         const char* firstSave;  // saved over the file once, before the save described; null: none
         const char* saveAs;
         Renames expected;
+        int namesDropped = 0;  // SIMPLE writes no names: those the file holds go, and none is compared
     } cases[] = {
         {"pir as pir", pir, "pir", nullptr, "pir", {{"my seq", "my"}}},
         {"pir as clustal", pir, "pir", nullptr, "clustal", {{"my seq", "my"}, {"a", "a_3"}}},
@@ -155,23 +207,19 @@ TEST(SaveOver, ASaveOverTheFileNamesTheRowNamesItWouldChange) {
         {"pir saved as clustal, then as pir", pir, "pir", "clustal", "pir", {{"a_3", "a"}}},
         {"fasta as fasta", ">my seq\nACDE\n>a\nAC-E\n", "fasta", nullptr, "fasta", {}},
         {"fasta as msf", ">my seq\nACDE\n>a\nAC-E\n", "fasta", nullptr, "msf", {{"my seq", "my"}}},
+        {"simple as simple", "ACDE\nAC-E\n\nKL\nMN\n", "simple", nullptr, "simple", {}},
+        {"fasta as simple", ">a\nACDE\n>b c\nAC-E\n>\nKLMN\n", "fasta", nullptr, "simple", {}, 2},
+        {"fasta saved as simple, then as simple", ">a\nACDE\n>b\nAC-E\n", "fasta", "simple", "simple", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteFile(path, c.text);
-        CAlignmentStore store;
-        std::string error;
-        ASSERT_TRUE(CAlignmentFile::Read(c.readAs, path.c_str(), store, &error)) << error;
-        store.SetFormat(c.readAs);
-        if (c.firstSave) {
-            ASSERT_TRUE(CAlignmentFile::Write(c.firstSave, path.c_str(), store, &error)) << error;
-        }
         SAlignmentSaveOver saveOver;
-        ASSERT_TRUE(DescribeSaveOver(store, path, c.saveAs, &saveOver));
+        ASSERT_NO_FATAL_FAILURE(DescribeSaveOverAfterASave(path, c.text, c.readAs, c.firstSave, c.saveAs, saveOver));
         Renames renamed;
         for (const SAlignmentSaveOver::SRename& name : saveOver.renamed)
             renamed.emplace_back(name.from, name.to);
         EXPECT_EQ(renamed, c.expected);
+        EXPECT_EQ(saveOver.namesDropped, c.namesDropped);
     }
 }
 
@@ -283,6 +331,106 @@ TEST(SaveOver, ASaveOverAFileSavedBeforeDescribesWhatItHoldsNow) {
         }
         ::unlink(second.c_str());
     }
+}
+
+// How much a question counts: every line, row, name and code it names as not written back.
+int CountedByTheQuestion(const SAlignmentSaveOver& s) {
+    int count = s.annotationLines + s.columnLines + s.rowWeights + s.noRowLines + s.otherWidthLines +
+                (s.textAfterEnd ? 1 : 0) + static_cast<int>(s.renamed.size()) + s.namesDropped + s.typeCodes;
+    for (const SAlignmentSaveOver::SLineText& text : s.lineTexts) count += text.lines;
+    return count;
+}
+
+// One file of each format read, with a marker ("Zq" and two digits) on every kind of line that holds
+// text, saved unedited in each writer's format: each marker is in the file written, or the question
+// counts it. A marker in a row's name must be named with that row (renamed, or the names going); any
+// other is counted where the file without it (the marker made blanks, or the given neutral text)
+// is counted less.
+TEST(SaveOver, AnUneditedSaveWritesOrNamesEveryMarker) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const struct {
+        const char* format;
+        std::vector<std::string> lines;
+        // The layout left without a marker, where it is not the marker made blanks: the text holding
+        // the marker and what stands in its place (a comment line without its text is still one).
+        std::vector<std::pair<std::string, std::string>> neutral = {};
+    } files[] = {
+        {"fasta", {"Zq01", ">Zq02", "AC", "", ">Zq03", "GT"}},
+        {"clustal", {"CLUSTAL Zq01 multiple sequence alignment", "", "Zq02  AC 2", "Zq03  GT 2", "      **", ""}},
+        {"blc", {">Zq01", ">Zq02", "Zq03*iteration 1", "    AC", "Zq04-D", "    * Zq05", "Zq06"}},
+        {"pfam",
+         {"# STOCKHOLM 1.0 Zq01", "#=GF CC Zq02", "#=GS Zq03 AC Zq04", "Zq03 ACDE", "#=GR Zq03 SS Zq05", "Zq06 GTKL",
+          "#=GC RF Zq07", "# Zq08", "// Zq09", "Zq10"},
+         {{"#=GF CC Zq02", ""}, {"#=GS Zq03 AC Zq04", ""}, {"#=GR Zq03 SS Zq05", ""}, {"#=GC RF Zq07", ""},
+          {"# Zq08", ""}}},
+        {"postal", {"# STOCKHOLM 1.0 Zq01", "#=GF CC Zq02", "Zq03 AC", "#=GC Zq03_acc", "Zq04 GT", "// Zq05", "Zq06"},
+         {{"#=GF CC Zq02", ""}}},
+        {"quorvane", {"Zq01", "Zq02.  Zq03  ...  AC", "0.  Zq04  ...  GT"}},
+        {"msf",
+         {"!!AA_MULTIPLE_ALIGNMENT 1.0 Zq01", "Zq02", "  MSF: 2  Type: P  Zq03  Check: 0  ..", "",
+          " Name: Zq04  Len: 2  Check: 0  Weight: 1.00  Zq05", " Zq06 Name: Zq07  Len: 2", "// Zq08", "", "Zq04  AC",
+          "Zq07  GT"}},
+        {"pir",
+         {"C;Zq01", "# Zq02", ">DL;Zq03", "Zq04", "AC* Zq05", "", ">XX;Zq06 Zq07", "", "GT*"},
+         {{"C;Zq01", ""}, {"# Zq02", ""}, {"Zq06 ", ""}}},
+        {"simple", {"AC", "GT", "", "KL", "MN"}},
+        {"ce",
+         {"Zq01", "Chain 1: Zq02:Zq03", "Chain 2: Zq04", "", "Alignment length = 4 Zq05", "", "Chain 1: Zq06 AC",
+          "Chain 2:    1 GT", "Zq07", "Zq08", "Chain 1:    3 KL", "Chain 2:    3 MN"},
+         {{"Zq06", "   1"}}},
+        {"local", {">Zq01", "Zq02 Zq03", "Zq04", "Zq05", "Zq01 ACDE", "Zq06 AC-E", "Zq07"}},
+    };
+    int checked = 0;
+    for (const auto& file : files) {
+        const std::string path = folder + "/marked", variant = folder + "/variant", written = folder + "/written";
+        auto readAndDescribe = [&](const std::string& at, const std::string& text, const std::string& saveAs,
+                                   CAlignmentStore& store, SAlignmentSaveOver& saveOver) {
+            DescribeSaveOverCopy(at, text, file.format, -1, saveAs.c_str(), store, saveOver);
+        };
+        const std::string text = Lines(file.lines);
+        for (const std::string& saveAs : CAlignmentAbstractWriter::GetFormatNames()) {
+            SCOPED_TRACE(std::string(file.format) + " saved as " + saveAs);
+            CAlignmentStore store;
+            SAlignmentSaveOver saveOver;
+            ASSERT_NO_FATAL_FAILURE(readAndDescribe(path, text, saveAs, store, saveOver));
+            std::string error;
+            if (!CAlignmentFile::Write(saveAs.c_str(), written.c_str(), store, &error)) continue;  // refused: nothing lost
+            const std::string out = ReadFile(written);
+            const std::vector<std::string> rows = RowsOf(store);
+            for (size_t at = text.find("Zq"); at != std::string::npos; at = text.find("Zq", at + 4)) {
+                const std::string marker = text.substr(at, 4);
+                SCOPED_TRACE(marker);
+                if (out.find(marker) != std::string::npos) continue;
+                ++checked;
+                bool inName = false;
+                for (int r = 0; r < store.GetRowsNum(); ++r)
+                    inName |= std::string(store.GetSequenceIDPointer(r) ? store.GetSequenceIDPointer(r) : "") == marker;
+                if (inName) {
+                    bool named = saveOver.namesDropped > 0;
+                    for (const SAlignmentSaveOver::SRename& rename : saveOver.renamed) named |= rename.from == marker;
+                    EXPECT_TRUE(named) << SaveOverQuestion(saveOver);
+                    continue;
+                }
+                std::string marked = marker, neutral(4, ' ');
+                for (const auto& pair : file.neutral)
+                    if (pair.first.find(marker) != std::string::npos) {
+                        marked = pair.first;
+                        neutral = pair.second;
+                    }
+                std::string without = text;
+                without.replace(without.find(marked), marked.size(), neutral);
+                CAlignmentStore other;
+                SAlignmentSaveOver otherSaveOver;
+                ASSERT_NO_FATAL_FAILURE(readAndDescribe(variant, without, saveAs, other, otherSaveOver));
+                EXPECT_EQ(RowsOf(other), rows);
+                EXPECT_LT(CountedByTheQuestion(otherSaveOver), CountedByTheQuestion(saveOver))
+                    << SaveOverQuestion(saveOver);
+            }
+        }
+    }
+    // Most markers are not written back by some writer.
+    EXPECT_GT(checked, 350) << checked;
 }
 
 TEST(SaveOver, TheChooserStartsInTheFolderOfTheFileRead) {

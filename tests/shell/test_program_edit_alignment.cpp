@@ -210,10 +210,12 @@ TEST_F(ProgramEditAlignment, SavingOverAStockholmOrCeFileKeepsItsLinesOrAsksFirs
         {"fab.sto", "PFAM", "fab.sto", "pfam (*.pfam *.sto *.stockholm)", QMessageBox::Yes,
          m_dir.filePath("fab.sto") + " already exists.\nDo you want to replace it?", WITH_ITS_LINES},
         {"fab.ce", "CE", "fab.ce", "", QMessageBox::No,
-         "fab.ce was read as CE, which cannot be written: it would be saved as FASTA.\nDo you want to replace it?",
+         "fab.ce was read as CE, which cannot be written: it would be saved as FASTA.\n"
+         "The text after the second ':' on 2 lines of fab.ce would not be written back.\nDo you want to replace it?",
          AS_IT_WAS},
         {"fab.ce", "CE", "link.ce", "", QMessageBox::Yes,
-         "link.ce was read as CE, which cannot be written: it would be saved as FASTA.\nDo you want to replace it?",
+         "link.ce was read as CE, which cannot be written: it would be saved as FASTA.\n"
+         "The text after the second ':' on 2 lines of link.ce would not be written back.\nDo you want to replace it?",
          AS_FASTA},
     };
     const std::unique_ptr<CAlignmentStore> fab = ReadStore(FabAlignmentPath());
