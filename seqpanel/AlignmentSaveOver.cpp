@@ -224,3 +224,8 @@ std::string AlignmentSaveFolder(const CAlignmentStore& store) {
         return std::string();
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
+
+std::string AlignmentSaveStartFormat(const CAlignmentStore& store) {
+    const std::vector<SAlignmentKnownFile> files = store.GetKnownFiles();
+    return !files.empty() && files.front().written ? files.front().format : std::string(store.GetFormat());
+}

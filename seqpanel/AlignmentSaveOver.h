@@ -1,7 +1,7 @@
 // A save over a file the alignment stands for (the file it was read from, or one a save of it wrote):
 // what it would change of that file beyond the rows (its format, lines its reader skipped or kept that
 // the writer does not give back), and the question the editor asks about exactly that before it
-// writes; the folder the save chooser starts in.
+// writes; the folder and the file type the save chooser starts on.
 #pragma once
 
 #include <string>
@@ -50,3 +50,6 @@ bool DescribeSaveOver(const CAlignmentStore& store, const std::string& path, con
 std::string SaveOverQuestion(const SAlignmentSaveOver& saveOver);
 // The folder the save chooser starts in: that of the file store was read from; empty without one.
 std::string AlignmentSaveFolder(const CAlignmentStore& store);
+// The format the save chooser starts on: that of the last save of store's alignment (the newest of its
+// known files, where a save wrote it), else the one it was read in.
+std::string AlignmentSaveStartFormat(const CAlignmentStore& store);
