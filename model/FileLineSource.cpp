@@ -30,6 +30,8 @@ bool CFileLineSource::Open(const char* path, std::string* error) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_fd = fd;
     m_size = static_cast<long long>(info.st_size);
+    m_opened = info;
+    m_bOpened = true;
     if (!m_buffer) m_buffer.reset(new char[kChunk]);
     m_begin = m_end = 0;
     m_atEnd = m_bCrKnown = false;

@@ -3,6 +3,8 @@
 // longer than the reader's limit is skipped past without being held.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <string>
 
@@ -31,6 +33,12 @@ public:
     std::string GetReadError() const override;
     // The file's size in bytes when it was opened.
     long long GetFileSize() const { return m_size; }
+    // The status of the file last opened (fstat at the open: device, inode, size, times), also once
+    // it is closed; false before any file was opened.
+    bool GetOpenedStatus(struct stat* status) const {
+        if (m_bOpened) *status = m_opened;
+        return m_bOpened;
+    }
 
 private:
     static constexpr size_t kChunk = 1 << 20;
@@ -53,6 +61,8 @@ private:
     size_t m_crAt = 0;        // the first CR at or after the last place searched, m_end for none
     bool m_bCrKnown = false;  // m_crAt holds for the bytes in the buffer
     long long m_size = 0;
+    struct stat m_opened {};
+    bool m_bOpened = false;
     bool m_atEnd = false;
     int m_nReadError = 0;  // the errno of a read that failed, 0 while none did
 };

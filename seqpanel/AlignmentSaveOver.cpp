@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
+#include <set>
 
+#include "basekit/DataDestination.h"
 #include "model/align/AlignmentStore.h"
 #include "model/formats/AlignmentAbstractReader.h"
 #include "model/formats/AlignmentAbstractWriter.h"
@@ -39,12 +42,86 @@ std::vector<std::string> NamesInFormat(const CAlignmentStore& store, const std::
 
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 
+// Takes a writer's lines and drops them: a save is run for what its writer notes of the file it writes.
+class CDroppedLines : public CDataDestination {
+public:
+    void WriteLine(const char*) override {}
+    void Close() override {}
+};
+
+// What a save of store in format would put in the file beyond the rows, as its writer notes it; null
+// for nothing (or a save the writer refuses, which writes nothing).
+std::shared_ptr<const CAlignmentReadNotes> NotesOfSave(const CAlignmentStore& store, const std::string& format) {
+    const auto writer = CAlignmentAbstractWriter::CreateAlignmentWriter(format.c_str());
+    if (!writer)
+        return nullptr;
+    CDroppedLines lines;
+    writer->SetDestination(&lines);
+    // A writer only reads the store it writes.
+    writer->SetAlignmentStore(const_cast<CAlignmentStore*>(&store));
+    return writer->Extract() != 0 ? writer->GetWrittenNotes() : nullptr;
+}
+
+// The lines of a file's notes (file) that CAlignmentReadNotes::NotWrittenBack takes for given back by a
+// save of store in format, but that the save (saved: what its writer notes of it) does not write. A
+// save gives back what the alignment was read with, which is what a file it was read from or saved to
+// holds only while no other program changed it. The clustal writer gives back the header line, the
+// pfam writer the Stockholm markup but for its header, which is the format's.
+int LinesTheSaveLacks(const CAlignmentReadNotes& file, const CAlignmentReadNotes* saved, const CAlignmentStore& store,
+                      const std::string& format) {
+    if (format == "clustal")
+        return !file.m_clustalHeader.empty() && !(saved && saved->m_clustalHeader == file.m_clustalHeader) ? 1 : 0;
+    if (format != "pfam" || !file.HasStockholmMarkup())
+        return 0;
+    std::multiset<std::string> lines;
+    if (saved)
+        lines.insert(saved->m_fileLines.begin(), saved->m_fileLines.end());
+    int count = 0;
+    for (const std::string& line : file.m_fileLines) {
+        const auto found = lines.find(line);
+        if (found != lines.end())
+            lines.erase(found);
+        else if (!IsStockholmHeader(line))
+            ++count;
+    }
+    if (!file.ColumnLinesFit(store))
+        return count;  // NotWrittenBack counted every column line
+    for (const SStockholmColumnLine& line : file.m_columnLines) {
+        const auto same = [&line](const SStockholmColumnLine& kept) {
+            return kept.row == line.row && kept.feature == line.feature && kept.text == line.text;
+        };
+        if (line.misfit == SStockholmColumnLine::FITS &&
+            !(saved && std::any_of(saved->m_columnLines.begin(), saved->m_columnLines.end(), same)))
+            count += line.fileLines;
+    }
+    return count;
+}
+
+// Whether two alignments hold the same cells, row by row (every gap alike), whatever their names.
+bool SameCells(const CAlignmentStore& a, const CAlignmentStore& b) {
+    const int columns = a.GetColsNum();
+    if (a.GetRowsNum() != b.GetRowsNum() || columns != b.GetColsNum())
+        return false;
+    std::string rowA(static_cast<size_t>(columns), '-'), rowB = rowA;
+    for (int r = 0; r < a.GetRowsNum() && columns > 0; ++r) {
+        a.GetCharacters(0, r, &rowA[0], columns, '-');
+        b.GetCharacters(0, r, &rowB[0], columns, '-');
+        // A cell holding character 0 is written as a gap.
+        std::replace(rowA.begin(), rowA.end(), '\0', '-');
+        std::replace(rowB.begin(), rowB.end(), '\0', '-');
+        if (rowA != rowB)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool DescribeSaveOver(const CAlignmentStore& store, const std::string& path, const std::string& format,
                       SAlignmentSaveOver* saveOver) {
     SAlignmentKnownFile known;
-    if (!CAlignmentFile::FindKnownFile(store, path, &known))
+    bool changed = false;
+    if (!CAlignmentFile::FindKnownFile(store, path, &known, &changed))
         return false;
     SAlignmentSaveOver facts;
     const size_t slash = path.find_last_of('/');
@@ -52,8 +129,27 @@ bool DescribeSaveOver(const CAlignmentStore& store, const std::string& path, con
     facts.readFormat = AlignmentText::Lower(known.format.c_str());
     facts.writeFormat = AlignmentText::Lower(format.c_str());
     facts.written = known.written;
-    if (const std::shared_ptr<const CAlignmentReadNotes>& notes = known.notes) {
-        const CAlignmentReadNotes::SLoss loss = notes->NotWrittenBack(store, facts.writeFormat);
+    // A file whose stamp changed since it was read or written is no longer what was noted of it:
+    // another program wrote it, or another file took its inode. It is read again, in the format
+    // noted, and described from what it holds now; where it does not read in that format, nothing of
+    // it is told but that.
+    CAlignmentStore now;
+    std::shared_ptr<const CAlignmentReadNotes> notes = known.notes;
+    if (changed) {
+        facts.readNow = true;
+        if (!CAlignmentFile::Read(facts.readFormat.c_str(), path.c_str(), now)) {
+            facts.unreadable = true;
+            *saveOver = facts;
+            return true;
+        }
+        notes = now.GetReadNotes();
+        facts.otherRows = !SameCells(now, store);
+    }
+    if (notes) {
+        CAlignmentReadNotes::SLoss loss = notes->NotWrittenBack(store, facts.writeFormat);
+        if (changed)
+            loss.annotationLines +=
+                LinesTheSaveLacks(*notes, NotesOfSave(store, facts.writeFormat).get(), store, facts.writeFormat);
         facts.annotationLines = loss.annotationLines;
         facts.columnLines = loss.columnLines;
         facts.textAfterEnd = loss.textAfterEnd;
@@ -67,8 +163,10 @@ bool DescribeSaveOver(const CAlignmentStore& store, const std::string& path, con
         facts.endMark = loss.endMark;
     }
     // The file read holds the names as its reader gave them to the rows; a file a save wrote, the
-    // names that save's format gave them.
-    const std::vector<std::string> held = NamesInFormat(store, known.written ? facts.readFormat : std::string());
+    // names that save's format gave them; a file read again, the names that reading gave its rows.
+    const std::vector<std::string> held =
+        changed ? NamesInFormat(now, std::string())
+                : NamesInFormat(store, known.written ? facts.readFormat : std::string());
     // A format that writes no names has none to compare: the names the file holds go.
     const auto writer = CAlignmentAbstractWriter::CreateAlignmentWriter(facts.writeFormat.c_str());
     if (writer && !writer->WritesNames()) {
@@ -86,12 +184,19 @@ bool DescribeSaveOver(const CAlignmentStore& store, const std::string& path, con
 
 std::string SaveOverQuestion(const SAlignmentSaveOver& s) {
     std::string text;
+    if (s.unreadable)
+        return s.file + " could not be read" + (s.readFormat.empty() ? "" : " as " + Upper(s.readFormat)) +
+               ": the save would replace whatever it holds.\nDo you want to replace it?";
     if (!s.readFormat.empty() && s.readFormat != s.writeFormat) {
         const bool writable = CAlignmentAbstractWriter::CreateAlignmentWriter(s.readFormat.c_str()) != nullptr;
-        text += s.file + (s.written ? " was saved as " : " was read as ") + Upper(s.readFormat) +
-                (writable ? "" : ", which cannot be written") + ": it would be saved as " + Upper(s.writeFormat) +
-                ".\n";
+        // What a file read again holds is told as it reads now: it may be another file than the one
+        // read or saved.
+        text += s.file + (s.readNow ? " reads as " : s.written ? " was saved as " : " was read as ") +
+                Upper(s.readFormat) + (s.readNow ? " now" : "") + (writable ? "" : ", which cannot be written") +
+                ": it would be saved as " + Upper(s.writeFormat) + ".\n";
     }
+    if (s.otherRows)
+        text += "The rows in " + s.file + " are not those of the alignment: the save would replace them.\n";
     if (s.annotationLines > 0)
         text += Lines(s.annotationLines, "annotation or comment", "annotation and comment") + " of " + s.file +
                 " would not be written back.\n";
@@ -148,4 +253,9 @@ std::string AlignmentSaveFolder(const CAlignmentStore& store) {
     if (slash == std::string::npos)
         return std::string();
     return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string AlignmentSaveStartFormat(const CAlignmentStore& store) {
+    const std::vector<SAlignmentKnownFile> files = store.GetKnownFiles();
+    return !files.empty() && files.front().written ? files.front().format : std::string(store.GetFormat());
 }

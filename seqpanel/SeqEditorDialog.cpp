@@ -316,9 +316,9 @@ bool CSeqEditorDialog::OnSave() {
         PanelMessage(m_pHost, this, QMessageBox::NoIcon, "Error:", "Can't save alignment");
         return false;
     }
-    // The chooser starts in the folder of the file the alignment was read from, on the file type it was
-    // read in: a save over its file keeps the format.
-    QString chosenFilter = QString::fromStdString(AlignmentSaveFilter(store->GetFormat()));
+    // The chooser starts in the folder of the file the alignment was read from, on the file type of its
+    // last save, or the one it was read in: a save over that file keeps the format.
+    QString chosenFilter = QString::fromStdString(AlignmentSaveFilter(AlignmentSaveStartFormat(*store)));
     const QString folder = DecodeNativePath(QByteArray::fromStdString(AlignmentSaveFolder(*store)));
     const QString path = PanelChooseSaveFile(m_pHost, this, "Save", folder, AlignmentSaveFilters(), &chosenFilter);
     if (path.isEmpty())

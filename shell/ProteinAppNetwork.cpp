@@ -468,8 +468,10 @@ bool CProteinApp::ReadEditedAlignment(CAlignmentStore& store) {
     // they were read. The chain match, the scores and the 3D colouring read rows 0 and 1 only.
     store.SetName(FileNameOf(file).c_str());
     store.SetFormat(format.c_str());
-    // A save knows the file read by this, under any of its names (typed text has none).
-    store.SetSourceFile(dialog->IsAlignmentFromText() ? SAlignmentSourceFile() : CAlignmentFile::IdentifySource(file));
+    // A save knows the file read by this, under any of its names, and whether it changed since the
+    // open (typed text has none).
+    store.SetSourceFile(dialog->IsAlignmentFromText() ? SAlignmentSourceFile()
+                                                      : CAlignmentFile::IdentifyRead(file, *source));
     return true;
 }
 

@@ -19,13 +19,30 @@ class CAlignmentEditSettings;
 class CAlignmentCellPool;
 class CAlignmentReadNotes;
 
+// What a file was when it was read or written: its size and its modification and status-change times
+// to the nanosecond. A file that differs in any of them since is no longer what was noted of it:
+// another program wrote it, or it is another file that took the inode of one deleted. (A write of the
+// same size within one tick of the clock the times come from looks the same.)
+struct SAlignmentFileStamp {
+    int64_t size = -1;  // -1: not known, which no file matches
+    int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+    int64_t changedSeconds = 0, changedNanoseconds = 0;
+    bool operator==(const SAlignmentFileStamp& other) const {
+        return size >= 0 && size == other.size && modifiedSeconds == other.modifiedSeconds &&
+               modifiedNanoseconds == other.modifiedNanoseconds && changedSeconds == other.changedSeconds &&
+               changedNanoseconds == other.changedNanoseconds;
+    }
+    bool operator!=(const SAlignmentFileStamp& other) const { return !(*this == other); }
+};
+
 // The file an alignment was read from: its path (absolute) and its device and inode at the reading,
-// by which a save knows that file under any of its names. An empty path: none (typed text, a computed
-// alignment).
+// by which a save knows that file under any of its names, and its stamp then. An empty path: none
+// (typed text, a computed alignment).
 struct SAlignmentSourceFile {
     std::string path;
     uint64_t device = 0;
     uint64_t inode = 0;
+    SAlignmentFileStamp stamp;
 };
 
 // A file the alignment stands for: the file it was read from, or one a save of it wrote. What it holds

@@ -43,18 +43,57 @@ void SetError(std::string* error, const std::string& text) {
     if (error) *error = text;
 }
 
-bool SameFile(const SAlignmentSourceFile& a, const SAlignmentSourceFile& b) {
-    return !a.path.empty() && !b.path.empty() && a.device == b.device && a.inode == b.inode;
+SAlignmentFileStamp StampOf(const struct stat& info) {
+    SAlignmentFileStamp stamp;
+    stamp.size = static_cast<int64_t>(info.st_size);
+    stamp.modifiedSeconds = static_cast<int64_t>(info.st_mtim.tv_sec);
+    stamp.modifiedNanoseconds = static_cast<int64_t>(info.st_mtim.tv_nsec);
+    stamp.changedSeconds = static_cast<int64_t>(info.st_ctim.tv_sec);
+    stamp.changedNanoseconds = static_cast<int64_t>(info.st_ctim.tv_nsec);
+    return stamp;
+}
+
+bool SameInode(const SAlignmentSourceFile& file, const struct stat& info) {
+    return file.device == static_cast<uint64_t>(info.st_dev) && file.inode == static_cast<uint64_t>(info.st_ino);
+}
+
+// path made absolute against the current folder now; false when that folder cannot be named. A
+// relative name kept whole names the file wherever it is used later (a chooser's folder is no current
+// folder).
+bool MakeAbsolute(const std::string& path, std::string* absolute) {
+    *absolute = path;
+    if (path.empty() || path[0] == '/') return !path.empty();
+    std::string folder(4096, '\0');
+    while (!::getcwd(&folder[0], folder.size())) {
+        if (errno != ERANGE) return false;
+        folder.resize(folder.size() * 2);
+    }
+    folder.resize(folder.find('\0'));
+    *absolute = folder + (folder.back() == '/' ? "" : "/") + path;
+    return true;
+}
+
+// The file path names as the file status info tells it.
+SAlignmentSourceFile Identify(const std::string& path, const struct stat& info) {
+    SAlignmentSourceFile file;
+    if (!MakeAbsolute(path, &file.path)) return SAlignmentSourceFile();
+    file.device = static_cast<uint64_t>(info.st_dev);
+    file.inode = static_cast<uint64_t>(info.st_ino);
+    file.stamp = StampOf(info);
+    return file;
 }
 
 // The written file goes first among store's known files. An entry of the same file goes (a write in
-// place keeps the inode), and so does that of the file the name held before, when the write renamed
-// over its only name: its inode is free for another file to take.
-void RecordWrittenFile(CAlignmentStore& store, const SAlignmentSourceFile& replaced, SAlignmentKnownFile written) {
+// place keeps the inode), and so does that of the file the name held before (freed, when given),
+// whose inode the write's rename freed for another file to take.
+void RecordWrittenFile(CAlignmentStore& store, const struct stat* freed, SAlignmentKnownFile written) {
     std::vector<SAlignmentKnownFile> files;
-    if (!written.file.path.empty()) files.push_back(written);
-    for (SAlignmentKnownFile& known : store.GetKnownFiles())
-        if (!SameFile(known.file, written.file) && !SameFile(known.file, replaced)) files.push_back(std::move(known));
+    const bool known = !written.file.path.empty();
+    if (known) files.push_back(written);
+    for (SAlignmentKnownFile& file : store.GetKnownFiles()) {
+        const bool same = known && file.file.device == written.file.device && file.file.inode == written.file.inode;
+        if (!same && !(freed && SameInode(file.file, *freed))) files.push_back(std::move(file));
+    }
     store.SetKnownFiles(std::move(files));
 }
 
@@ -89,41 +128,37 @@ bool CAlignmentFile::Read(const char* format, const char* path, CAlignmentStore&
         SetError(error, std::string(path) + ": no alignment in " + reader->GetNameString() + " format");
         return false;
     }
-    store.SetSourceFile(IdentifySource(path));
+    store.SetSourceFile(IdentifyRead(path, source));
     return true;
 }
 
 SAlignmentSourceFile CAlignmentFile::IdentifySource(const std::string& path) {
-    SAlignmentSourceFile source;
     struct stat info;
-    if (path.empty() || ::stat(path.c_str(), &info) != 0) return source;
-    std::string absolute = path;
-    if (path[0] != '/') {
-        // A relative name is taken in the current folder now; kept whole, it names the file wherever
-        // it is used later (a chooser's folder is no current folder).
-        std::string folder(4096, '\0');
-        while (!::getcwd(&folder[0], folder.size())) {
-            if (errno != ERANGE) return source;
-            folder.resize(folder.size() * 2);
-        }
-        folder.resize(folder.find('\0'));
-        absolute = folder + (folder.back() == '/' ? "" : "/") + path;
-    }
-    source.path = absolute;
-    source.device = static_cast<uint64_t>(info.st_dev);
-    source.inode = static_cast<uint64_t>(info.st_ino);
-    return source;
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) return SAlignmentSourceFile();
+    return Identify(path, info);
+}
+
+SAlignmentSourceFile CAlignmentFile::IdentifyRead(const std::string& path, const CDataSource& source) {
+    struct stat opened;
+    const auto* file = dynamic_cast<const CFileLineSource*>(&source);
+    if (file && file->GetOpenedStatus(&opened)) return Identify(path, opened);
+    SAlignmentSourceFile now = IdentifySource(path);
+    now.stamp = SAlignmentFileStamp();
+    return now;
 }
 
 bool CAlignmentFile::IsSourceFile(const SAlignmentSourceFile& source, const std::string& path) {
     struct stat info;
-    return !source.path.empty() && ::stat(path.c_str(), &info) == 0 &&
-           static_cast<uint64_t>(info.st_dev) == source.device && static_cast<uint64_t>(info.st_ino) == source.inode;
+    return !source.path.empty() && ::stat(path.c_str(), &info) == 0 && SameInode(source, info);
 }
 
-bool CAlignmentFile::FindKnownFile(const CAlignmentStore& store, const std::string& path, SAlignmentKnownFile* known) {
+bool CAlignmentFile::FindKnownFile(const CAlignmentStore& store, const std::string& path, SAlignmentKnownFile* known,
+                                   bool* changed) {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) return false;
     for (SAlignmentKnownFile& file : store.GetKnownFiles())
-        if (IsSourceFile(file.file, path)) {
+        if (!file.file.path.empty() && SameInode(file.file, info)) {
+            if (changed) *changed = file.file.stamp != StampOf(info);
             *known = std::move(file);
             return true;
         }
@@ -148,7 +183,6 @@ bool CAlignmentFile::Write(const char* format, const char* path, CAlignmentStore
     // The file the name holds now, which a write through a rename frees where this is its only name.
     struct stat before;
     const bool onlyName = ::stat(path, &before) == 0 && before.st_nlink == 1;
-    const SAlignmentSourceFile replaced = onlyName ? IdentifySource(path) : SAlignmentSourceFile();
     CFileReplacement file;
     if (!file.Begin(path)) {
         SetError(error, std::string(path) + ": " + file.GetError());
@@ -169,6 +203,7 @@ bool CAlignmentFile::Write(const char* format, const char* path, CAlignmentStore
         SetError(error, std::string(path) + ": " + file.GetError());
         return false;
     }
-    RecordWrittenFile(store, replaced, {IdentifySource(path), writer->GetName(), writer->GetWrittenNotes(), true});
+    RecordWrittenFile(store, onlyName ? &before : nullptr,
+                      {IdentifySource(path), writer->GetName(), writer->GetWrittenNotes(), true});
     return true;
 }

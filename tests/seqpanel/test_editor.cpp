@@ -749,6 +749,35 @@ TEST(SeqEditor, SaveChooserOpensInTheFolderOfTheFileRead) {
     EXPECT_TRUE(f.host.m_folder.isEmpty());
 }
 
+// The chooser opens on the file type of the alignment's last save, also after Undo; before any, on the
+// type it was read in.
+TEST(SeqEditor, SaveChooserOpensOnTheTypeOfTheLastSave) {
+    CEditorFixture f;
+    f.store->SetFormat("clustal");
+    f.Show();
+    auto offered = [&f]() {
+        f.host.m_savePath.clear();  // cancelled
+        f.editor->OnSave();
+        return f.host.m_offeredFilter.toStdString();
+    };
+    EXPECT_EQ(offered(), "clustal (*.clustal)");
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        const char* offered;
+    } saves[] = {{"saved.msf", "msf (*.msf)"}, {"saved.sto", "pfam (*.pfam *.sto *.stockholm)"},
+                 {"saved.fasta", "fasta (*.fasta)"}};
+    for (const auto& save : saves) {
+        f.host.m_savePath = dir.filePath(save.name);
+        f.host.m_saveFilter.clear();
+        ASSERT_TRUE(f.editor->OnSave()) << save.name;
+        EXPECT_EQ(offered(), save.offered) << save.name;
+    }
+    f.Drag({{10, 1}, {12, 1}}, Qt::ControlModifier);
+    f.editor->OnUndo();
+    EXPECT_EQ(offered(), "fasta (*.fasta)");
+}
+
 TEST(SeqEditor, ScoresPanelOptionsAndSchemes) {
     CEditorFixture f;
     f.Show();

@@ -1,10 +1,14 @@
 // The rules of a save over the file an alignment was read from, without a window: the question that
-// names what the save would change of the file, what a save of a real file would change, and the
-// folder the save chooser starts in.
+// names what the save would change of the file, what a save of a real file would change, judged from
+// what the file holds now where another program changed it since, and the folder the save chooser
+// starts in.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <functional>
 
 #include <QTemporaryDir>
 
@@ -59,6 +63,14 @@ void ExpectSameChanges(const SAlignmentSaveOver& got, const SAlignmentSaveOver& 
     EXPECT_EQ(got.otherWidthLines, expected.otherWidthLines);
 }
 
+// The facts of a file read again since it changed.
+SAlignmentSaveOver ReadAgain(SAlignmentSaveOver facts, bool unreadable, bool otherRows) {
+    facts.readNow = true;
+    facts.unreadable = unreadable;
+    facts.otherRows = otherRows;
+    return facts;
+}
+
 TEST(SaveOver, TheQuestionNamesWhatTheSaveWouldChange) {
     const struct {
         SAlignmentSaveOver saveOver;
@@ -101,6 +113,13 @@ TEST(SaveOver, TheQuestionNamesWhatTheSaveWouldChange) {
          "fab.aln was read as PIR: it would be saved as CLUSTAL.\n"
          "The names of 6 rows of fab.aln would change: \"a\" to \"a_2\", \"a\" to \"a_3\", \"b c\" to \"b\", "
          "\"\" to \"seq5\", and 2 more.\nDo you want to replace it?"},
+        // A file changed since it was known, read again: as it reads now, or that it does not.
+        {ReadAgain({"fab4.ce", "ce", "fasta", 0, 0, false, 0, 0, 0, true}, false, false),
+         "fab4.ce reads as CE now, which cannot be written: it would be saved as FASTA.\nDo you want to replace it?"},
+        {ReadAgain({"fab.sto", "pfam", "pfam"}, false, true),
+         "The rows in fab.sto are not those of the alignment: the save would replace them.\nDo you want to replace it?"},
+        {ReadAgain({"fab.sto", "", "pfam", 0, 0, false, 0, 0, 0, true}, true, false),
+         "fab.sto could not be read: the save would replace whatever it holds.\nDo you want to replace it?"},
     };
     for (const auto& c : cases) EXPECT_EQ(SaveOverQuestion(c.saveOver), c.question) << c.question;
 }
@@ -431,6 +450,164 @@ TEST(SaveOver, AnUneditedSaveWritesOrNamesEveryMarker) {
     }
     // Most markers are not written back by some writer.
     EXPECT_GT(checked, 350) << checked;
+}
+
+// Another program wrote the file in place since it was read or saved (the same inode and name): the
+// save is described from what the file holds now, read again in its format, not from what was noted
+// of it. The save gives back what the alignment was read with, so a line another program added is
+// named; rows that are not the alignment's are named too; a file that no longer reads in its format
+// gets only that said of it.
+TEST(SaveOver, ASaveOverAFileChangedSinceDescribesWhatItHoldsNow) {
+    QTemporaryDir dir;
+    const std::string path = dir.path().toStdString() + "/fab.sto";
+    const std::string sto = ReadFile(testdata::Aln("1a0q_LH.sto"));
+    const std::string cc = "#=GF CC   added by another program";
+    auto afterHeader = [&](const std::string& text) { return "# STOCKHOLM 1.0\n" + cc + text.substr(15); };
+    const std::string replace = "Do you want to replace it?";
+    const struct {
+        const char* name;
+        const char* firstSave;  // the format of a save over the file before the change; null: none
+        std::function<std::string(const std::string&)> change;  // the file's text after the change
+        const char* saveAs;
+        std::string question;  // empty: none beyond the usual one
+    } cases[] = {
+        {"a #=GF line", nullptr, afterHeader, "pfam",
+         "The annotation or comment line of fab.sto would not be written back.\n" + replace},
+        {"a #=GF line, saved before", "pfam", afterHeader, "pfam",
+         "The annotation or comment line of fab.sto would not be written back.\n" + replace},
+        {"a #=GF line, saved as FASTA", nullptr, afterHeader, "fasta",
+         "fab.sto reads as PFAM now: it would be saved as FASTA.\n"
+         "The 9 annotation and comment lines of fab.sto would not be written back.\n" + replace},
+        {"a CLUSTAL header", "clustal",
+         [](const std::string& text) { return "CLUSTAL W (1.83) by another program" + text.substr(text.find('\n')); },
+         "clustal", "The annotation or comment line of fab.sto would not be written back.\n" + replace},
+        {"a line after //", nullptr, [&](const std::string& text) { return text + cc + "\n"; }, "pfam",
+         "The text after the alignment's end (//) in fab.sto would not be written back.\n" + replace},
+        {"a row more", "fasta",
+         [](const std::string& text) { return text + ">1tii_X" + text.substr(text.find('\n'), text.find('>', 1) - text.find('\n')); },
+         "fasta", "The rows in fab.sto are not those of the alignment: the save would replace them.\n" + replace},
+        {"a cell changed", "fasta", [](const std::string& text) {
+             std::string changed = text;
+             changed[changed.find('\n') + 1] = 'W';
+             return changed;
+         }, "fasta", "The rows in fab.sto are not those of the alignment: the save would replace them.\n" + replace},
+        {"Stockholm text over a FASTA file", "fasta", [&](const std::string&) { return sto; }, "pfam",
+         "fab.sto could not be read as FASTA: the save would replace whatever it holds.\n" + replace},
+        {"Stockholm text over a FASTA file", "fasta", [&](const std::string&) { return sto; }, "fasta",
+         "fab.sto could not be read as FASTA: the save would replace whatever it holds.\n" + replace},
+        // Another text that reads in the file's format is told as it reads now.
+        {"another FASTA text", "fasta", [](const std::string&) { return std::string(">x\nAC\n>y\nA-\n"); },
+         "clustal",
+         "fab.sto reads as FASTA now: it would be saved as CLUSTAL.\n"
+         "The rows in fab.sto are not those of the alignment: the save would replace them.\n"
+         "The names of 2 rows of fab.sto would change: \"x\" to \"1a0q_L\", \"y\" to \"1a0q_H\".\n" + replace},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(path, sto);
+        CAlignmentStore store;
+        std::string error;
+        ASSERT_TRUE(CAlignmentFile::Read("pfam", path.c_str(), store, &error)) << error;
+        store.SetFormat("pfam");
+        if (c.firstSave) {
+            ASSERT_TRUE(CAlignmentFile::Write(c.firstSave, path.c_str(), store, &error)) << error;
+        }
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        // In place, and dated back, so that a change of the same size shows as well (within the tick of
+        // the clock file times come from, it may not).
+        WriteFile(path, c.change(ReadFile(path)));
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {before.st_mtim.tv_sec - 10, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        struct stat after {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        ASSERT_EQ(after.st_ino, before.st_ino);
+        SAlignmentSaveOver saveOver;
+        ASSERT_TRUE(DescribeSaveOver(store, path, c.saveAs, &saveOver));
+        EXPECT_TRUE(saveOver.readNow);
+        EXPECT_EQ(SaveOverQuestion(saveOver), c.question);
+    }
+}
+
+// A file deleted after a save wrote it lends its inode to the next new file, which the entry of the
+// deleted one then seems to name: the stamp tells them apart, and the new file is described as it
+// reads now, never as the file the save wrote. (The kernel's choice of inode is left to chance in a
+// test: here the entry is given the new file's inode.)
+TEST(SaveOver, AFileInTheInodeOfADeletedOneIsDescribedAsItReadsNow) {
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    const std::string copy = folder + "/copy.fasta";
+    const std::string replace = "Do you want to replace it?";
+    const struct {
+        const char* file;
+        std::string text;
+        const char* saveAs;
+        std::string question;
+    } cases[] = {
+        {"other.sto", ReadFile(testdata::Aln("fn3_cut.sto")), "pfam",
+         "other.sto could not be read as FASTA: the save would replace whatever it holds.\n" + replace},
+        {"other.sto", ReadFile(testdata::Aln("fn3_cut.sto")), "fasta",
+         "other.sto could not be read as FASTA: the save would replace whatever it holds.\n" + replace},
+        {"other.fasta", ">x\nAC\n>y\nA-\n", "pfam",
+         "other.fasta reads as FASTA now: it would be saved as PFAM.\n"
+         "The rows in other.fasta are not those of the alignment: the save would replace them.\n"
+         "The names of 2 rows of other.fasta would change: \"x\" to \"1a0q_L\", \"y\" to \"1a0q_H\".\n" + replace},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.saveAs);
+        const std::string path = folder + "/" + c.file;
+        CAlignmentStore store;
+        std::string error;
+        ASSERT_TRUE(CAlignmentFile::Read("pfam", testdata::Aln("1a0q_LH.sto").c_str(), store, &error)) << error;
+        store.SetFormat("pfam");
+        ASSERT_TRUE(CAlignmentFile::Write("fasta", copy.c_str(), store, &error)) << error;
+        ASSERT_EQ(::unlink(copy.c_str()), 0);
+        WriteFile(path, c.text);
+        std::vector<SAlignmentKnownFile> files = store.GetKnownFiles();
+        ASSERT_EQ(files.front().file.path, copy);
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        files.front().file.device = static_cast<uint64_t>(info.st_dev);
+        files.front().file.inode = static_cast<uint64_t>(info.st_ino);
+        store.SetKnownFiles(files);
+        SAlignmentSaveOver saveOver;
+        ASSERT_TRUE(DescribeSaveOver(store, path, c.saveAs, &saveOver));
+        EXPECT_EQ(SaveOverQuestion(saveOver), c.question);
+        ::unlink(path.c_str());
+    }
+}
+
+// A file read again that holds what was noted of it (its stamp changed, its text did not: a chmod, a
+// copy back) is described as before: every writer's file reads back with the rows, names and lines it
+// was written with, saved over in its own format and in another.
+TEST(SaveOver, AFileReadAgainThatHoldsWhatWasNotedIsDescribedAsBefore) {
+    QTemporaryDir dir;
+    for (const std::string& format : CAlignmentAbstractWriter::GetFormatNames()) {
+        for (const char* saveAs : {format.c_str(), "pfam"}) {
+            SCOPED_TRACE(format + " then " + saveAs);
+            const std::string path = dir.path().toStdString() + "/fab." + format;
+            CAlignmentStore store;
+            std::string error;
+            ASSERT_TRUE(CAlignmentFile::Read("pfam", testdata::Aln("1a0q_LH.sto").c_str(), store, &error)) << error;
+            store.SetFormat("pfam");
+            ASSERT_TRUE(CAlignmentFile::Write(format.c_str(), path.c_str(), store, &error)) << error;
+            SAlignmentSaveOver noted, readAgain;
+            ASSERT_TRUE(DescribeSaveOver(store, path, saveAs, &noted));
+            std::vector<SAlignmentKnownFile> files = store.GetKnownFiles();
+            files.front().file.stamp.changedNanoseconds += 1;
+            store.SetKnownFiles(files);
+            ASSERT_TRUE(DescribeSaveOver(store, path, saveAs, &readAgain));
+            EXPECT_FALSE(noted.readNow);
+            EXPECT_TRUE(readAgain.readNow);
+            EXPECT_FALSE(readAgain.otherRows);
+            ExpectSameChanges(readAgain, noted);
+            // A SIMPLE file holds no names: read again, its rows have none, where the names noted for
+            // it are those the alignment's rows have.
+            if (format != "simple") {
+                EXPECT_EQ(readAgain.renamed.size(), noted.renamed.size());
+            }
+        }
+    }
 }
 
 TEST(SaveOver, TheChooserStartsInTheFolderOfTheFileRead) {

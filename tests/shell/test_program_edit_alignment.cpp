@@ -3,8 +3,9 @@
 // compared, and leaves the scene, its title and the editor's alignment as they were; only a check that
 // passed lets the structure replace the scene. A file of more rows than the editor shows keeps them all,
 // in its format, when the editor saves over it; a Stockholm file keeps its annotations, and a save
-// that would change the file's format asks first, also over a file the editor saved before. The save
-// chooser opens in the file's folder.
+// that would change the file's format asks first, also over a file the editor saved before; one over a
+// file another program changed since names what it would drop. The save chooser opens in the file's
+// folder.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -343,4 +344,38 @@ TEST_F(ProgramEditAlignment, EverySaveOverAFileTheEditorWroteAsksAsTheFirstDid) 
             EXPECT_EQ(ReadStore(path.c_str(), "fasta")->GetRowsNum(), 2);
         }
     }
+}
+
+// Another program adds a #=GF line to the Stockholm file read, in place (the same inode and name): an
+// unedited save over it names that line, which it would not write back, and No leaves the file as the
+// other program left it.
+TEST_F(ProgramEditAlignment, ASaveOverAFileAnotherProgramChangedNamesWhatItWouldDrop) {
+    const std::string sto = m_dir.filePath("fab.sto").toStdString();
+    WriteFile(sto, ReadFile(testdata::Aln("1a0q_LH.sto")));
+    ASSERT_TRUE(Edit("H", "PFAM", sto).empty());
+    QPushButton* save = EditorSaveButton();
+    ASSERT_NE(save, nullptr);
+    struct stat read {};
+    ASSERT_EQ(::stat(sto.c_str(), &read), 0);
+    const std::string changed = "# STOCKHOLM 1.0\n#=GF CC   added by another program" + ReadFile(sto).substr(15);
+    WriteFile(sto, changed);
+    struct stat now {};
+    ASSERT_EQ(::stat(sto.c_str(), &now), 0);
+    ASSERT_EQ(now.st_ino, read.st_ino);
+    m_app->m_chooseSeqPanelSaveFile = [&](QWidget*, const QString&, const QString&, const QString&, QString* filter) {
+        *filter = "pfam (*.pfam)";
+        return QString::fromStdString(sto);
+    };
+    for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        CAnswerMessages answers(answer);
+        save->click();
+        ASSERT_EQ(answers.m_messages.size(), 1u);
+        EXPECT_EQ(answers.m_messages[0].text.toStdString(),
+                  "The annotation or comment line of fab.sto would not be written back.\nDo you want to replace it?");
+        EXPECT_EQ(answers.m_messages[0].defaultButton, QMessageBox::No);
+        if (answer == QMessageBox::No) {
+            EXPECT_EQ(ReadFile(sto), changed);
+        }
+    }
+    EXPECT_EQ(ReadFile(sto), ReadFile(std::string(ZENTRIO_SOURCE_DIR) + "/tests/model/data/formats/1a0q_LH.sto.resaved"));
 }
