@@ -119,6 +119,8 @@ private:
     std::string m_strTemporary;
     CUnfinishedFile m_temporaryRecord;  // the temporary file's record
     std::string m_strError;
+    // What this save left beside the file and no record tells of, for the reason: empty for nothing.
+    std::string m_strLeft;
     // In place: the bytes waiting for Commit.
     std::string m_strInPlace;
     int m_fd = -1;

@@ -30,6 +30,7 @@
 #include "basekit/FileReplacement.h"
 #include "basekit/KeptCopies.h"
 #include "tests/app/file_helpers.h"
+#include "tests/basekit/file_identity.h"
 #include "tests/basekit/forked_child.h"
 #include "tests/basekit/scratch_folder.h"
 #include "tests/basekit/private_tmpfs.h"
@@ -90,8 +91,10 @@ public:
     int Open(const char* path, int flags, mode_t mode) override {
         const int fd = CFileSystemCalls::Open(path, flags, mode);
         if (fd >= 0) {
-            // A file made without a name in the folder is the copy until it is given one.
-            m_names[fd] = (flags & O_TMPFILE) == O_TMPFILE ? "copy" : Name(path);
+            // A file made without a name in the folder is the temporary file (open to write) or the
+            // copy (open to read and write) until it is given one.
+            const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
+            m_names[fd] = !unnamed ? Name(path) : (flags & O_ACCMODE) == O_WRONLY ? "temporary" : "copy";
             m_openFlags[m_names[fd]] = flags;
             m_openModes[m_names[fd]] = mode;
             Record("open " + m_names[fd]);
@@ -194,16 +197,17 @@ TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
     WriteFile(target, "old contents");
     CRecordingCalls calls(target, spare.Path());
     ASSERT_EQ(Save(target, "new text", calls), "");
-    // The temporary file, renamed into place, is the target now.
+    // The temporary file, renamed into place, is the target now: its device, inode, birth time and
+    // generation, as the system tells them.
     const std::string letters = calls.m_recordText.substr(2 * target.size() + 2, 6);
-    EXPECT_EQ(calls.m_recordText, target + '\0' + target + '.' + letters + '\0' + std::to_string(Stat(target).st_dev) +
-                                      '\0' + std::to_string(Stat(target).st_ino));
+    EXPECT_EQ(calls.m_recordText, target + '\0' + target + '.' + letters + '\0' + Identity(target));
     const std::string writeRecord = "write record " + std::to_string(calls.m_recordText.size());
     EXPECT_EQ(calls.m_calls, (std::vector<std::string>{"open record", "open temporary", writeRecord,
-                                                       "write temporary 8", "sync temporary", "close temporary",
+                                                       "link temporary temporary", "write temporary 8",
+                                                       "sync temporary", "close temporary",
                                                        "rename temporary target", "open folder", "sync folder",
                                                        "close folder", "unlink record", "close record"}));
-    EXPECT_EQ(calls.m_openFlags["temporary"] & (O_CREAT | O_EXCL), O_CREAT | O_EXCL);
+    EXPECT_EQ(calls.m_openFlags["temporary"] & O_TMPFILE, O_TMPFILE) << "made without a name, given one by a link";
     EXPECT_EQ(calls.m_openModes["temporary"], 0600u);
     EXPECT_EQ(ReadFile(target), "new text");
     CRecordingCalls newFile(dir / "new");
@@ -246,8 +250,9 @@ TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
     EXPECT_EQ(Save(target, "lost text", failing), "Input/output error");
     EXPECT_EQ(failing.m_calls, (std::vector<std::string>{"open record", "open temporary",
                                                          "write record " + std::to_string(failing.m_recordText.size()),
-                                                         "write temporary 9", "sync temporary", "close temporary",
-                                                         "unlink temporary", "unlink record", "close record"}));
+                                                         "link temporary temporary", "write temporary 9",
+                                                         "sync temporary", "close temporary", "unlink temporary",
+                                                         "unlink record", "close record"}));
     EXPECT_EQ(ReadFile(target), "text");
     EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"target"});
     EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
@@ -1284,7 +1289,7 @@ TEST(FileReplacement, InPlaceAFileThatCannotBeLookedAtIsRefusedWithTheReason) {
         bool createRefused = false, renameRefused = false;
         int failing = -1;
         int Open(const char* name, int flags, mode_t mode) override {
-            if (createRefused && (flags & O_CREAT))
+            if (createRefused && ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE))
                 return FailWith(EACCES);
             const int fd = CFileSystemCalls::Open(name, flags, mode);
             if (fd >= 0 && name == path && (flags & O_ACCMODE) == access)

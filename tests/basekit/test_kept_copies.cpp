@@ -21,16 +21,19 @@
 #include "basekit/KeptCopies.h"
 #include "basekit/UniqueFile.h"
 #include "tests/app/file_helpers.h"
+#include "tests/basekit/file_identity.h"
 #include "tests/basekit/forked_child.h"
 #include "tests/basekit/scratch_folder.h"
 
 namespace {
 
-// What a folder holds, each entry with a copy's six random letters as XXXXXX.
+// What a folder holds, each entry with a copy's or a temporary file's six random letters as XXXXXX.
 std::vector<std::string> Entries(const std::string& folder) {
     std::vector<std::string> entries;
-    for (const std::string& name : FolderEntries(folder))
-        entries.push_back(std::regex_replace(name, std::regex("\\.old-[A-Za-z0-9]{6}"), ".old-XXXXXX"));
+    for (const std::string& name : FolderEntries(folder)) {
+        const std::string copy = std::regex_replace(name, std::regex("\\.old-[A-Za-z0-9]{6}"), ".old-XXXXXX");
+        entries.push_back(std::regex_replace(copy, std::regex("\\.(?!source$|beside$)[A-Za-z0-9]{6}$"), ".XXXXXX"));
+    }
     return entries;
 }
 
@@ -48,12 +51,10 @@ std::string Report(const std::vector<CKeptCopy>& copies) {
 std::string Names(const std::string& first, const std::string& second) { return first + '\0' + second; }
 
 // The text of a save's record of a file it made beside the saved file: the two full paths and the
-// file's device and inode (made up where it is not there).
+// file's identity (made up where it is not there).
 std::string MadeFile(const std::string& saved, const std::string& file) {
-    struct stat info {};
-    if (::lstat(file.c_str(), &info) != 0)
-        info.st_dev = info.st_ino = 1;
-    return Names(saved, file) + '\0' + std::to_string(info.st_dev) + '\0' + std::to_string(info.st_ino);
+    const std::string identity = Identity(file);
+    return Names(saved, file) + '\0' + (identity.empty() ? std::string("1\0" "1\0" "1.0\0" "1", 9) : identity);
 }
 
 // Writes a file in folder, optionally held by a lock as a running save holds its copy.
@@ -211,18 +212,27 @@ namespace {
 
 enum class Where { Beside, Spare };
 // The save is killed writing its copy, the file in place, or (for a file with one name, saved through
-// the rename) its temporary file; or it is not killed.
-enum class When { MakingTheCopy, WritingTheFile, WritingTheTemporary, Never };
+// the rename) its temporary file, or the record of a file it makes beside the file: of the temporary
+// file, or of the copy's unfinished name; or it is not killed.
+enum class When {
+    MakingTheCopy,
+    WritingTheFile,
+    WritingTheTemporary,
+    WritingTheTemporarysRecord,
+    WritingTheCopysRecord,
+    Never
+};
 // A search of the spare folder (another program starting) as each kind of name is made there: just
 // after it is made, before the save took its lock, or holding the name's lock as the save takes it;
 // or before each write of the file, each removal and each close, what it finds kept in Found.
 enum class Search { None, BeforeTheLock, HoldingTheLock, Throughout };
 
 // The system's calls of a save that is killed (SIGKILL) at its first write or send of the copy, at
-// its first write of the file or of the temporary file, or never; the file's folder may refuse every
-// new file (so the copy goes to the spare folder), the file system may have no unnamed files (so the
-// copy is made under a name of its own kind) or no locks (ENOLCK, a mount without a lock service),
-// and another program may search the spare folder as the save goes.
+// its first write of the file, of the temporary file or of the record of a file it makes beside the
+// file, or never; the file's folder may refuse every new file (so the copy goes to the spare
+// folder), the file system may have no unnamed files (so the temporary file and the copy are made
+// under names of their own kinds) or no locks (ENOLCK, a mount without a lock service), and another
+// program may search the spare folder as the save goes.
 class CKilledSave : public CFileSystemCalls {
 public:
     CKilledSave(const std::string& target, const std::string& spare, When when, bool refuseBeside, bool noUnnamed,
@@ -242,16 +252,19 @@ public:
             return -1;
         }
         const int fd = CFileSystemCalls::Open(path, flags, mode);
-        if (fd >= 0 && name == m_target && (flags & O_ACCMODE) == O_WRONLY)
+        const bool writeOnly = (flags & O_ACCMODE) == O_WRONLY;
+        if (fd >= 0 && name == m_target && writeOnly)
             m_file = fd;
-        if (fd >= 0 && (unnamed || name.find(".partial") != std::string::npos))
+        // The copy is made to be read back, the temporary file of a rename to be written only.
+        if (fd >= 0 && ((unnamed && !writeOnly) || name.find(".partial") != std::string::npos))
             m_copy = fd;
-        if (fd >= 0 && inFolder && (flags & O_CREAT) && (flags & O_ACCMODE) == O_WRONLY) {
+        if (fd >= 0 && inFolder && ((flags & O_CREAT) || unnamed) && writeOnly) {
             m_temporary = fd;
-            // A record that an earlier save left, naming the name this save's file has now.
-            if (m_staleRecord)
-                WriteFile(m_spare + "/earlier.new-Ab12Cd.unfinished", Names(m_target, name));
+            if (!unnamed)
+                LeaveStaleRecordFor(name);
         }
+        if (fd >= 0 && name.rfind(m_spare + "/", 0) == 0 && name.find(".unfinished") != std::string::npos)
+            m_record = fd;
         if (fd >= 0 && (flags & O_CREAT) && name.rfind(m_spare + "/", 0) == 0 &&
             m_searched.insert(name.substr(name.find_last_of('.'))).second) {
             if (m_search == Search::BeforeTheLock)
@@ -281,11 +294,18 @@ public:
         errno = code;
         return result;
     }
+    int Link(const char* from, const char* to) override {
+        if (FolderOf(to) == m_folder)
+            LeaveStaleRecordFor(to);
+        return CFileSystemCalls::Link(from, to);
+    }
     ssize_t Write(int fd, const void* data, std::size_t size) override {
         if (fd == m_file || fd == m_temporary)
             SearchNow();
         if ((m_when == When::MakingTheCopy && fd == m_copy) || (m_when == When::WritingTheFile && fd == m_file) ||
-            (m_when == When::WritingTheTemporary && fd == m_temporary)) {
+            (m_when == When::WritingTheTemporary && fd == m_temporary) ||
+            ((m_when == When::WritingTheTemporarysRecord || m_when == When::WritingTheCopysRecord) &&
+             fd == m_record)) {
             // Some bytes land, then the save ends as a kill or a power cut ends it.
             CFileSystemCalls::Write(fd, data, std::min<std::size_t>(size, 100));
             ::kill(::getpid(), SIGKILL);
@@ -316,7 +336,7 @@ private:
     When m_when;
     bool m_refuseBeside, m_noUnnamed, m_noLocks, m_staleRecord = false;
     Search m_search;
-    int m_file = -1, m_copy = -1, m_temporary = -1;
+    int m_file = -1, m_copy = -1, m_temporary = -1, m_record = -1;
     std::set<std::string> m_searched;  // the ends of the names made in the spare folder
     std::map<int, std::string> m_made;  // the names a search holds as the save locks them
     std::string m_found;
@@ -324,6 +344,11 @@ private:
     void SearchNow() {
         if (m_search == Search::Throughout)
             m_found += Report(FindKeptCopies(m_spare));
+    }
+    // A record that an earlier save left, naming the name this save's file takes now.
+    void LeaveStaleRecordFor(const std::string& name) {
+        if (m_staleRecord)
+            WriteFile(m_spare + "/earlier.new-Ab12Cd.unfinished", Names(m_target, name));
     }
 };
 
@@ -353,7 +378,10 @@ std::string Repeat(const std::string& text, int times) {
 // beside the file or in the program's folder, and there a record of the file it holds, so that the
 // next start finds it; a name of another kind goes once the copy has its name. Killed while it
 // writes the temporary file of a rename, it leaves the file as it was, and the next start removes
-// the temporary file. A name too long to take the copy's mark and letters is cut (on a character's
+// the temporary file. Killed before the record of the temporary file or of the copy's unfinished
+// name told of it, it leaves nothing where the file system makes unnamed files (the file is given
+// its name only after its record); where it makes none, the file under its name stays, as no
+// record tells of it. A name too long to take the copy's mark and letters is cut (on a character's
 // boundary), not the mark; a search that another program makes as the names are made costs neither
 // the copy nor its record; a file system without locks costs no record; a file named by a relative
 // name is reported by its full path, and one named from a current folder that was removed by its
@@ -442,6 +470,14 @@ TEST(KeptCopies, ASaveKilledMidwayLeavesOnlyCompleteCopiesUnderACopysName) {
          {"FILE"}, {}, false, "file", "file", Search::None, Naming::Full, true},
         {"killed writing the temporary file, named through ..", Where::Beside, When::WritingTheTemporary, false,
          {"FILE", "sub"}, {}, false, "file", "file", Search::None, Naming::ThroughDotDot},
+        // Killed once a file beside the file was made but before its record told of it: a file
+        // without a name goes with the program; one made under its name stays.
+        {"killed writing the temporary file's record", Where::Beside, When::WritingTheTemporarysRecord, false,
+         {"FILE"}, {}, false},
+        {"killed writing the temporary file's record, no unnamed files", Where::Beside,
+         When::WritingTheTemporarysRecord, true, {"FILE", "FILE.XXXXXX"}, {}, false},
+        {"beside, killed writing the unfinished copy's record, no unnamed files", Where::Beside,
+         When::WritingTheCopysRecord, true, {".CUT.old-XXXXXX.partial", "FILE", "second"}, {}, false},
     };
     const std::string old(100000, 'o');
     for (const Case& c : cases) {
@@ -449,7 +485,7 @@ TEST(KeptCopies, ASaveKilledMidwayLeavesOnlyCompleteCopiesUnderACopysName) {
         CFolder dir, spare("zentrio-spare");
         const std::string path = dir / c.name;
         WriteFile(path, old);
-        if (c.when != When::WritingTheTemporary) {
+        if (c.when != When::WritingTheTemporary && c.when != When::WritingTheTemporarysRecord) {
             ASSERT_EQ(::link(path.c_str(), (dir / "second").c_str()), 0);
         }
         const CChildResult result = RunInChild([&](int pipe) {
