@@ -207,7 +207,7 @@ private:
     // given its inode), and the name must hold it still once it is locked, right before its removal.
     bool RemoveUnfinished(const CUnfinishedRecord& record) {
         if (!HasItsName(record))
-            return errno == 0 || (errno == ENOENT && IsFolder(FolderOf(record.file)));
+            return NameWent(record);
         const int fd = Open(record.file);
         if (fd < 0)
             return false;  // it changed since: a later start looks again
@@ -216,10 +216,18 @@ private:
         bool goes = false;  // where the file cannot be looked at now, a later start looks again
         if (looked == 0 && !record.made.IsSameFile(now))
             goes = true;  // another file has the name, perhaps under the inode of the one the save made
-        else if (looked == 0 && Lock(fd))
-            goes = HasItsName(record) ? m_calls.Unlink(record.file.c_str()) == 0 || errno == ENOENT : errno == 0;
+        else if (looked == 0 && Lock(fd) && HasItsName(record))
+            goes = m_calls.Unlink(record.file.c_str()) == 0 || errno == ENOENT;
+        else if (looked == 0 && !HasItsName(record))
+            goes = NameWent(record);
         m_calls.Close(fd);
         return goes;
+    }
+
+    // After a look that did not find the record's file under its name (errno tells why): whether the
+    // name holds another file now, or none in a folder that is there.
+    bool NameWent(const CUnfinishedRecord& record) {
+        return errno == 0 || (errno == ENOENT && IsFolder(FolderOf(record.file)));
     }
 
     static bool IsFullPath(const std::string& text) {

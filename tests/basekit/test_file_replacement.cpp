@@ -1472,13 +1472,7 @@ void ExpectInPlace(const std::vector<CInPlaceCase>& cases) {
             skipped += std::string(c.what) + ": " + result.text.substr(6) + "; ";
             continue;
         }
-        std::vector<std::string> fields(1);
-        for (const char ch : result.text) {
-            if (ch == '\0')
-                fields.emplace_back();
-            else
-                fields.back() += ch;
-        }
+        const std::vector<std::string> fields = result.Parts('\0');
         ASSERT_EQ(fields.size(), 9u) << result.text;
         EXPECT_EQ(fields[0], ExpectedReason(c.error, dir.Path()));
         std::string after;

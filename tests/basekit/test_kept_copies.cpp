@@ -23,6 +23,7 @@
 #include "tests/app/file_helpers.h"
 #include "tests/basekit/file_identity.h"
 #include "tests/basekit/forked_child.h"
+#include "tests/basekit/loop_disk.h"
 #include "tests/basekit/scratch_folder.h"
 
 namespace {
@@ -351,6 +352,18 @@ private:
             WriteFile(m_spare + "/earlier.new-Ab12Cd.unfinished", Names(m_target, name));
     }
 };
+
+// Saves path with spare as the spare folder through calls in a child process, which tells "saved"
+// or the reason, unless calls end it first.
+CChildResult SaveInChild(const std::string& path, const std::string& spare, CFileSystemCalls& calls) {
+    return RunInChild([&](int pipe) {
+        CFileReplacement::SetSpareFolder(spare);
+        CFileReplacement file(calls);
+        const std::string text(200000, 'n');
+        const bool saved = file.Begin(path) && file.Write(text.data(), text.size()) && file.Commit();
+        Tell(pipe, saved ? "saved" : file.GetError());
+    });
+}
 
 // The names expected in a folder, FILE standing for the file's name and CUT for what a copy's name
 // keeps of it, sorted as a folder's listing is.
@@ -714,16 +727,17 @@ TEST(KeptCopies, ARecordRemovesNoFileButTheOneItsSaveMade) {
 // Where the program is killed just as a name changes hands, its record names a name that a user's
 // file may have: one the save tried and found taken (EEXIST), or one the save's file left (the rename's
 // temporary file renamed into place, an unfinished copy's name removed once the copy had its own) and
-// a user's file took after. The next start removes neither.
+// a user's file took after. The next start removes neither, and drops the record, which tells of no
+// file of the save's.
 TEST(KeptCopies, AUsersFileUnderANameASaveTriedOrLeftStays) {
     enum class Kill { AfterANameWasTaken, AfterTheRename, AfterTheUnfinishedNameWent };
     // The save's calls: a user's file takes a name in the file's folder just before the save's
-    // O_EXCL open of it, or just after the save's file left it; the program is killed at the call
-    // that follows.
+    // O_EXCL open of it or link to it, or just after the save's file left it; the program is killed
+    // at the call that follows. The file system may make no unnamed files.
     struct CNameChangesHands : CFileSystemCalls {
         Kill kill = Kill::AfterANameWasTaken;
         std::string folder, userFile;
-        bool killNext = false;
+        bool killNext = false, noUnnamed = true;
         void TakeName(const std::string& name) {
             WriteFile(name, "the user's");
             userFile = name;
@@ -735,13 +749,18 @@ TEST(KeptCopies, AUsersFileUnderANameASaveTriedOrLeftStays) {
         }
         int Open(const char* path, int flags, mode_t mode) override {
             KillIfNext();
-            if ((flags & O_TMPFILE) == O_TMPFILE) {
-                errno = EOPNOTSUPP;  // so that the copy is made under an unfinished name
+            if (noUnnamed && (flags & O_TMPFILE) == O_TMPFILE) {
+                errno = EOPNOTSUPP;
                 return -1;
             }
             if (kill == Kill::AfterANameWasTaken && userFile.empty() && (flags & O_EXCL) && FolderOf(path) == folder)
                 TakeName(path);
             return CFileSystemCalls::Open(path, flags, mode);
+        }
+        int Link(const char* from, const char* to) override {
+            if (kill == Kill::AfterANameWasTaken && userFile.empty() && FolderOf(to) == folder)
+                TakeName(to);
+            return CFileSystemCalls::Link(from, to);
         }
         off_t Seek(int fd, off_t offset, int whence) override {
             KillIfNext();
@@ -773,8 +792,11 @@ TEST(KeptCopies, AUsersFileUnderANameASaveTriedOrLeftStays) {
         const char* what;
         Kill kill;
         bool inPlace;
+        bool noUnnamed = true;  // so that the copy is made under an unfinished name
     };
     for (const Case& c : {Case{"a name the rename's temporary file tried", Kill::AfterANameWasTaken, false},
+                          Case{"a name the rename's unnamed temporary file tried", Kill::AfterANameWasTaken, false,
+                               false},
                           Case{"a name an unfinished copy tried", Kill::AfterANameWasTaken, true},
                           Case{"the name the rename's temporary file left", Kill::AfterTheRename, false},
                           Case{"the name an unfinished copy left", Kill::AfterTheUnfinishedNameWent, true}}) {
@@ -790,6 +812,7 @@ TEST(KeptCopies, AUsersFileUnderANameASaveTriedOrLeftStays) {
             CNameChangesHands calls;
             calls.kill = c.kill;
             calls.folder = dir.Path();
+            calls.noUnnamed = c.noUnnamed;
             CFileReplacement file(calls);
             const bool saved = file.Begin(path) && file.Write("new text", 8) && file.Commit();
             Tell(pipe, saved ? "saved" : file.GetError());
@@ -805,5 +828,180 @@ TEST(KeptCopies, AUsersFileUnderANameASaveTriedOrLeftStays) {
         }
         EXPECT_EQ(before.size(), (c.inPlace ? 3u : 2u) + (c.kill == Kill::AfterTheUnfinishedNameWent))
             << "the file, its second name, a copy, and the user's file";
+        for (const std::string& name : FolderEntries(spare.Path())) {
+            EXPECT_FALSE(std::regex_match(name, std::regex(".*\\.unfinished"))) << name << " stays for every start";
+        }
+    }
+}
+
+// A file that takes the name of a file a killed save left, just as the next start removes that one,
+// stays: the start checks the file it opened under the name to be the one the save made, and, once
+// it holds its lock, the name to hold it still. The record goes: its name holds another file now.
+TEST(KeptCopies, AFileThatTakesTheNameOfALeftFileAsItIsRemovedStays) {
+    // The search's calls: a user's file is renamed over the left file's name just before the search
+    // opens that name, or once the search holds the file's lock and saw that it still has a name.
+    struct CNameTaken : CFileSystemCalls {
+        std::string left, user;
+        bool atTheLock = false, locked = false, taken = false;
+        int opened = -1;
+        void Take() {
+            ::rename(user.c_str(), left.c_str());
+            taken = true;
+        }
+        int Open(const char* path, int flags, mode_t mode) override {
+            if (!atTheLock && !taken && path == left)
+                Take();
+            const int fd = CFileSystemCalls::Open(path, flags, mode);
+            if (path == left)
+                opened = fd;
+            return fd;
+        }
+        int Lock(int fd, int operation) override {
+            locked = locked || fd == opened;
+            return CFileSystemCalls::Lock(fd, operation);
+        }
+        int Stat(int fd, struct stat* info) override {
+            const int result = CFileSystemCalls::Stat(fd, info);
+            if (atTheLock && locked && fd == opened && !taken)
+                Take();
+            return result;
+        }
+    };
+    for (const bool atTheLock : {false, true}) {
+        SCOPED_TRACE(atTheLock ? "once the search holds the left file's lock" : "as the search opens the left file");
+        CFolder dir, spare("zentrio-spare");
+        const std::string path = dir / "file";
+        WriteFile(path, "old text");
+        CKilledSave killed(path, spare.Path(), When::WritingTheTemporary, false, false, Search::None);
+        const CChildResult result = SaveInChild(path, spare.Path(), killed);
+        ASSERT_TRUE(WIFSIGNALED(result.status)) << result.How() << ": " << result.text;
+        const std::vector<std::string> left = FolderEntries(dir.Path());
+        ASSERT_EQ(left.size(), 2u) << "the file and the temporary file the save left";
+        CNameTaken calls;
+        calls.left = dir / left[1];
+        calls.user = dir / "user's";
+        calls.atTheLock = atTheLock;
+        WriteFile(calls.user, "the user's");
+        FindKeptCopies(spare.Path(), calls);
+        EXPECT_EQ(FolderEntries(dir.Path()), left);
+        EXPECT_EQ(ReadFile(calls.left), "the user's");
+        EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{}) << "the record goes";
+    }
+}
+
+// A kill left the rename's temporary file and its record; the user removed that file and made one of
+// the same name (from a backup, or a sync). ext4 gives the new file the inode of the removed one: the
+// next start tells them apart by the birth time or the generation, either of which is enough alone,
+// and removes only the file the save made. Where the file system keeps neither, no record can tell a
+// file made since from the save's, so the start removes nothing. The record goes in every case.
+TEST(KeptCopies, AFileMadeSinceUnderTheInodeOfALeftFileStays) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a loop device and its mount need root";
+    // The system's calls on a file system that may keep no birth time or no generation; a save
+    // through them is killed as it writes its temporary file.
+    struct CKeeping : CKilledSave {
+        CKeeping(const std::string& target, const std::string& spare, bool birth, bool generation)
+            : CKilledSave(target, spare, When::WritingTheTemporary, false, false, Search::None), keepsBirth(birth),
+              keepsGeneration(generation) {}
+        bool keepsBirth, keepsGeneration;
+        int BirthTime(int fd, struct timespec* time) override {
+            if (keepsBirth)
+                return CFileSystemCalls::BirthTime(fd, time);
+            errno = ENODATA;
+            return -1;
+        }
+        int Generation(int fd, unsigned* generation) override {
+            if (keepsGeneration)
+                return CFileSystemCalls::Generation(fd, generation);
+            errno = ENOTTY;
+            return -1;
+        }
+    };
+    struct Case {
+        const char* what;
+        bool birth, generation;  // what the file system keeps
+        bool replaced;           // the user made a file under the temporary file's name
+        bool removed;            // the start removes the file under that name
+    };
+    const std::vector<Case> cases = {
+        {"a file made since", true, true, true, false},
+        {"a file made since, the generation alone kept", false, true, true, false},
+        {"a file made since, the birth time alone kept", true, false, true, false},
+        {"the save's own file", true, true, false, true},
+        {"the save's own file, neither kept", false, false, false, false},
+    };
+    // The birth time of the file at path, in nanoseconds; -1 where it is not known.
+    const auto birth = [](const std::string& path) {
+        struct statx info {};
+        if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &info) != 0 ||
+            !(info.stx_mask & STATX_BTIME))
+            return -1LL;
+        return static_cast<long long>(info.stx_btime.tv_sec) * 1000000000LL + info.stx_btime.tv_nsec;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFolder dir("zentrio-disk");
+        // In a child with a mount namespace of its own: the inode the temporary file had, the one its
+        // name has once the user's file was made, that name, the folder's entries and the text under
+        // the name after the start, and the spare folder's entries, a line each; or "skip: " and why
+        // the disk cannot be made here.
+        const CChildResult result = RunInChild([&](int pipe) {
+            const std::string image = dir / "image", disk = dir / "disk";
+            std::string problem = loopdisk::MakeImage(image, "ext4", 4096, 8 << 20);
+            if (problem.empty())
+                problem = loopdisk::PrivateMounts();
+            if (problem.empty() && ::mkdir(disk.c_str(), 0755) != 0)
+                problem = "no mount point";
+            if (problem.empty())
+                problem = loopdisk::Mount(image, disk, "ext4");
+            if (!problem.empty())
+                return Tell(pipe, "skip: " + problem);
+            const std::string folder = disk + "/folder", spare = disk + "/spare", path = folder + "/r.aln";
+            if (::mkdir(folder.c_str(), 0755) != 0 || ::mkdir(spare.c_str(), 0700) != 0)
+                return Tell(pipe, "no folders");
+            WriteFile(path, "old text");
+            CKeeping saving(path, spare, c.birth, c.generation);
+            const CChildResult killed = SaveInChild(path, spare, saving);
+            const std::vector<std::string> left = FolderEntries(folder);
+            if (!WIFSIGNALED(killed.status) || left.size() != 2)
+                return Tell(pipe, "the save was not killed with its temporary file left: " + killed.text);
+            const std::string temporary = folder + '/' + left[1];
+            struct stat made {}, now {};
+            ::lstat(temporary.c_str(), &made);
+            if (c.replaced) {
+                ::unlink(temporary.c_str());
+                // Where the birth time alone tells the files apart, the user's is made once the file
+                // system's clock moved past the temporary file's birth (it moves by the tick).
+                const std::string probe = folder + "/probe";
+                for (int i = 0; !c.generation && i < 1000000; ++i) {
+                    WriteFile(probe, "");
+                    const bool moved = birth(probe) != birth(temporary) && birth(probe) > 0;
+                    ::unlink(probe.c_str());
+                    if (moved)
+                        break;
+                }
+                WriteFile(temporary, "the user's");
+            }
+            ::lstat(temporary.c_str(), &now);
+            CKeeping searching(path, spare, c.birth, c.generation);
+            FindKeptCopies(spare, searching);
+            std::string report =
+                std::to_string(made.st_ino) + '\n' + std::to_string(now.st_ino) + '\n' + left[1] + '\n';
+            for (const std::string& name : FolderEntries(folder))
+                report += name + ' ';
+            report += '\n' + (::access(temporary.c_str(), F_OK) == 0 ? ReadFile(temporary) : "(none)") + '\n';
+            for (const std::string& name : FolderEntries(spare))
+                report += name + ' ';
+            Tell(pipe, report + '\n');
+        });
+        ASSERT_TRUE(result.Exited()) << result.How() << ": " << result.text;
+        if (result.text.rfind("skip: ", 0) == 0)
+            GTEST_SKIP() << result.text.substr(6);
+        const std::vector<std::string> fields = result.Parts('\n');
+        ASSERT_EQ(fields.size(), 7u) << result.text;
+        EXPECT_EQ(fields[0], fields[1]) << "the user's file took the inode of the temporary file";
+        EXPECT_EQ(fields[3], "r.aln " + (c.removed ? std::string() : fields[2] + ' '));
+        EXPECT_EQ(fields[4], c.replaced ? "the user's" : c.removed ? "(none)" : std::string(100, 'n'));
+        EXPECT_EQ(fields[5], "") << "the record goes";
     }
 }
