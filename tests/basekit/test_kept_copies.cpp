@@ -689,26 +689,32 @@ TEST(KeptCopies, AFileASaveCouldNotRemoveIsRemovedAtTheNextStart) {
 }
 
 // A record of a file left unfinished removes that file only where it is the one a save made: named
-// by a normal full path, beside the saved file under a name a save gives, with the device and inode
-// the save wrote once it had made the file. A record from before the device and inode were kept, or
-// one written by hand, that names a user's file of such a name (a saved path ending in "/" names
-// ".bashrc" in that folder; "thesis" names "thesis.backup"), removes nothing; nor does one that names
-// the file through ".", ".." or an empty part, even with its device and inode. The record goes.
+// by a normal full path, beside the saved file under a name a save gives, with the identity the save
+// wrote once it had made the file (its device and inode, birth time and generation). A record from
+// before the device and inode were kept, or one written by hand, that names a user's file of such a
+// name (a saved path ending in "/" names ".bashrc" in that folder; "thesis" names "thesis.backup"),
+// removes nothing; nor does one that names the file through ".", ".." or an empty part, even with its
+// identity; nor one of the version before, which held the device and inode alone, as an inode that a
+// file system gives again makes them name a file made since. The record goes.
 TEST(KeptCopies, ARecordRemovesNoFileButTheOneItsSaveMade) {
+    // What the record holds besides the two paths: nothing, the file's device and inode, or its
+    // whole identity.
+    enum class Holds { Paths, DeviceAndInode, Identity };
     struct Case {
         const char* what;
         std::string saved, file;  // in the user's folder
-        bool identified;          // the record holds the file's device and inode
+        Holds holds;
     };
     const std::vector<Case> cases = {
-        {"a saved path ending in /", "/", "/.bashrc", false},
-        {"a backup of the saved file", "/thesis", "/thesis.backup", false},
-        {"a name like an unfinished copy's", "/notes", "/.notes.old-keep01.partial", false},
-        {"a file reached through ..", "/sub/../x", "/sub/../x.abcdef", false},
-        {"a saved path ending in /, identified", "/", "/.bashrc", true},
-        {"a file reached through .., identified", "/sub/../x", "/sub/../x.abcdef", true},
-        {"a file reached through ., identified", "/./x", "/./x.abcdef", true},
-        {"a file reached through an empty part, identified", "//x", "//x.abcdef", true},
+        {"a saved path ending in /", "/", "/.bashrc", Holds::Paths},
+        {"a backup of the saved file", "/thesis", "/thesis.backup", Holds::Paths},
+        {"a name like an unfinished copy's", "/notes", "/.notes.old-keep01.partial", Holds::Paths},
+        {"a file reached through ..", "/sub/../x", "/sub/../x.abcdef", Holds::Paths},
+        {"a saved path ending in /, identified", "/", "/.bashrc", Holds::Identity},
+        {"a file reached through .., identified", "/sub/../x", "/sub/../x.abcdef", Holds::Identity},
+        {"a file reached through ., identified", "/./x", "/./x.abcdef", Holds::Identity},
+        {"a file reached through an empty part, identified", "//x", "//x.abcdef", Holds::Identity},
+        {"a temporary file's name, its device and inode alone", "/x", "/x.abcdef", Holds::DeviceAndInode},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -716,8 +722,14 @@ TEST(KeptCopies, ARecordRemovesNoFileButTheOneItsSaveMade) {
         ASSERT_EQ(::mkdir((home / "sub").c_str(), 0700), 0);
         const std::string file = home.Path() + c.file;
         WriteFile(file, "the user's");
+        struct stat info {};
+        ASSERT_EQ(::lstat(file.c_str(), &info), 0);
         const std::string names = Names(home.Path() + c.saved, file);
-        WriteFile(spare / "file.new-Ab12Cd.unfinished", c.identified ? MadeFile(home.Path() + c.saved, file) : names);
+        WriteFile(spare / "file.new-Ab12Cd.unfinished",
+                  c.holds == Holds::Identity ? MadeFile(home.Path() + c.saved, file)
+                  : c.holds == Holds::Paths  ? names
+                                             : names + '\0' + std::to_string(info.st_dev) + '\0' +
+                                                  std::to_string(info.st_ino));
         EXPECT_EQ(FindKeptCopies(spare.Path()).size(), 0u);
         EXPECT_EQ(ReadFile(file), "the user's");
         EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{}) << "the record goes";
