@@ -68,11 +68,11 @@ public:
     // or -1 with errno set.
     virtual ssize_t ReadLink(const char* path, char* text, std::size_t size);
     // The open file's birth time (statx): 0, or -1 with errno set (ENODATA where the file system keeps
-    // none, as ext2 and ext3 with small inodes and many network and FUSE file systems do).
+    // none, as ext2 to ext4 made with small inodes and many network and FUSE file systems do).
     virtual int BirthTime(int fd, struct timespec* time);
     // The open file's generation (FS_IOC_GETVERSION): a number the file system gives each file it
-    // makes (ext2 to ext4 and XFS a random one), so that a later file that is given the same inode
-    // differs in it. 0, or -1 with errno set (ENOTTY where the file system keeps none, as tmpfs).
+    // makes (ext2 to ext4, XFS, btrfs), so that a later file that is given the same inode differs in
+    // it. 0, or -1 with errno set (ENOTTY where the file system keeps none, as tmpfs).
     virtual int Generation(int fd, unsigned* generation);
     // flock on the open file (LOCK_EX, LOCK_SH, LOCK_UN, with LOCK_NB): 0, or -1 with errno set
     // (EWOULDBLOCK where another descriptor holds it).
