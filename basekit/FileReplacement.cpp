@@ -14,11 +14,17 @@
 // R1  The record made, empty, and   | NAME.new-XXXXXX.unfinished in | drops the empty record;
 //     locked                        | the spare folder.             | nothing is told.
 //     (CUnfinishedFile::Create).    |                               |
-// R2  The temporary file made       | NAME.XXXXXX beside the file,  | removes NAME.XXXXXX (that
-//     (O_EXCL) and locked; then the | empty; the file as it was.    | file only) and its record;
-//     record written: both full     |                               | nothing is told. Killed
-//     paths, the file's device and  |                               | before the record's write:
-//     inode.                        |                               | NAME.XXXXXX stays.
+// R2  The temporary file made       | no new file, or NAME.XXXXXX   | removes NAME.XXXXXX (that
+//     without a name (O_TMPFILE)    | beside the file, empty; the   | file only: its device, inode
+//     and locked; the record        | file as it was.               | and birth time or generation
+//     written: both full paths, the |                               | as recorded) and its record;
+//     file's device, inode, birth   |                               | a record naming no such file
+//     time and generation (those    |                               | (a name found taken, a file
+//     the file system keeps); then  |                               | made since under its inode)
+//     the file named NAME.XXXXXX    |                               | goes alone; nothing is told.
+//     (linkat; a name found taken:  |                               | See below for a file system
+//     another, written into the     |                               | without unnamed files, or
+//     record first).                |                               | one that keeps neither.
 // R3  The new text written, the     | NAME.XXXXXX complete.         | as R2.
 //     mode set, the file synced and |                               |
 //     closed.                       |                               |
@@ -39,10 +45,11 @@
 //     locked, written.              |                               |
 // I3  OpenCopy: the copy opened and | an empty copy, unnamed or     | an unnamed copy went with the
 //     locked: without a name        | under its unfinished name.    | program; removes the .partial
-//     (O_TMPFILE), or as            |                               | (through its record, or by
-//     .NAME.old-XXXXXX.partial      |                               | its name in the spare
+//     (O_TMPFILE), or as            |                               | (through its record, as R2,
+//     .NAME.old-XXXXXX.partial      |                               | or by its name in the spare
 //     after its .unfinished record  |                               | folder).
-//     (as R1, R2).                  |                               |
+//     (as R1, and R2 where no       |                               |
+//     unnamed file can be made).    |                               |
 // I4  MakeBesideRecord: beside the  | the record names a copy not   | as I3, and drops the record.
 //     file only, the copy's record  | there yet.                    |
 //     NAME.old-XXXXXX.beside (the   |                               |
@@ -80,7 +87,18 @@
 // as it was; from I9 on, the old text is put back from the copy before I10, and where even that
 // fails the copy stays with its record and the reason names it. Where the spare folder cannot keep
 // a record, the rename goes on without it (killed in R2 or R3, it leaves NAME.XXXXXX for good),
-// while a save in place is refused.
+// while a save in place is refused; where removing the temporary file or the .partial fails too,
+// the reason names it. A file that was empty needs no copy, so its save in place skips I2 to I8 and
+// I10 and takes no record (a spare folder that cannot keep one refuses nothing); killed in I9, it
+// leaves part of the new text in the file, and the next start tells nothing.
+//
+// Where the file's folder makes no unnamed file (FUSE, NFS, vfat), the temporary file of R2 is made
+// under its name (O_EXCL) and its record written after, as the .partial of I3 always is: killed in
+// between, NAME.XXXXXX or .NAME.old-XXXXXX.partial stays for good. Where the file system keeps
+// neither a birth time nor a generation, nor does a record: the next start cannot tell the file
+// from one made since under its inode, so it drops the record and removes nothing, and a kill in R2
+// or R3 (or while the .partial has its name) leaves that file for good. A record of an earlier
+// program, without them, is dropped so too.
 #include "basekit/FileReplacement.h"
 
 #include <fcntl.h>
@@ -191,15 +209,18 @@ void CFileReplacement::SetSpareFolder(const std::string& folder) {
 
 bool CFileReplacement::Fail(int code) { return Fail(std::strerror(code)); }
 
+// The reason names a temporary file that could not be removed and that no record tells the next
+// start of.
 bool CFileReplacement::Fail(const std::string& reason) {
-    m_strError = reason;
     Abandon();
+    m_strError = reason + m_strLeft;
     return false;
 }
 
 bool CFileReplacement::Begin(const std::string& path) {
     Abandon();
     m_strError.clear();
+    m_strLeft.clear();
     m_nWriteError = 0;
     m_bKeepMode = false;
     if (path.empty())
@@ -419,7 +440,7 @@ bool CFileReplacement::WriteInPlace(const std::string& bytes) {
         if (copy.Make(folders, old.st_dev, blocksTheWriteTakes, m_bBlocksAnew) != 0) {
             copy.GiveBack(m_fd, old.st_blocks);
             KeepTimesAndMode(old);
-            return FailInPlace(copy.WhyNot() + (copy.NoRecord() ? NO_RECORD : NO_COPY) +
+            return FailInPlace(copy.WhyNot() + (copy.NoRecord() ? NO_RECORD : NO_COPY) + copy.LeftBehind() +
                                BlocksStillHeld(old, 0, false));
         }
     }
@@ -589,7 +610,10 @@ void CFileReplacement::Abandon() {
     m_bInPlace = false;
     m_strInPlace.clear();
     if (!m_strTemporary.empty()) {
-        m_temporaryRecord.Remove(m_strTemporary);
+        if (!m_temporaryRecord.Remove(m_strTemporary)) {
+            const std::string why = std::strerror(errno);
+            m_strLeft += "; the temporary file " + FullPath(m_strTemporary) + " could not be removed (" + why + ")";
+        }
         m_strTemporary.clear();
     }
 }

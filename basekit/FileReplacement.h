@@ -16,7 +16,8 @@
 // block anew, it counts the free space instead), so that a full disk or the file-size limit refuses
 // before an old byte is overwritten; then it keeps a synced copy of the old contents (in the file's
 // folder, or else in the spare folder; where none can be made, a file the user may not read among
-// them, or the spare folder cannot keep the copy's record, the save is refused). A refused save leaves the file as it was: its bytes, length, blocks
+// them, or the spare folder cannot keep the copy's record, the save is refused; an empty file needs
+// neither copy nor record). A refused save leaves the file as it was: its bytes, length, blocks
 // (but for those of a map of them that the reservation grew, which the reason then names),
 // modification time and mode; so does a failure before the first byte of the file changed. A failure
 // after that puts the old contents back, their length included, and gives back the blocks the save
@@ -119,6 +120,8 @@ private:
     std::string m_strTemporary;
     CUnfinishedFile m_temporaryRecord;  // the temporary file's record
     std::string m_strError;
+    // What this save left beside the file and no record tells of, for the reason: empty for nothing.
+    std::string m_strLeft;
     // In place: the bytes waiting for Commit.
     std::string m_strInPlace;
     int m_fd = -1;

@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,6 +54,28 @@ int CFileSystemCalls::StatPath(const char* path, struct stat* info) { return ::s
 int CFileSystemCalls::LinkStatPath(const char* path, struct stat* info) { return ::lstat(path, info); }
 ssize_t CFileSystemCalls::ReadLink(const char* path, char* text, std::size_t size) {
     return ::readlink(path, text, size);
+}
+int CFileSystemCalls::BirthTime(int fd, struct timespec* time) {
+    struct statx info;
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_BTIME, &info) != 0)
+        return -1;
+    if (!(info.stx_mask & STATX_BTIME)) {
+        errno = ENODATA;
+        return -1;
+    }
+    time->tv_sec = static_cast<time_t>(info.stx_btime.tv_sec);
+    time->tv_nsec = static_cast<long>(info.stx_btime.tv_nsec);
+    return 0;
+}
+// The request is declared for a long, while file systems answer with an int (some, through FUSE,
+// with the declared size): read from a long that starts zeroed, the number comes out the same at
+// every call, which is all that comparing two of them needs.
+int CFileSystemCalls::Generation(int fd, unsigned* generation) {
+    long value = 0;
+    if (::ioctl(fd, FS_IOC_GETVERSION, &value) != 0)
+        return -1;
+    *generation = static_cast<unsigned>(value);
+    return 0;
 }
 int CFileSystemCalls::Lock(int fd, int operation) {
     int result;

@@ -3,7 +3,8 @@
 // (the file synced before it is renamed into place) or to make one of them fail. The search for kept
 // copies (KeptCopies.h) goes through it too, and so does the first look at the path, before anything
 // is opened (lstat, readlink, stat): only a name that is not there may be taken for a new file, and
-// an input/output error or a stale handle there shows on no disk a test can make. Outside it stay
+// an input/output error or a stale handle there shows on no disk a test can make; and so do the
+// birth time and generation that tell a file from a later one under the same inode. Outside it stay
 // calls that change no file and whose failure a test makes through the system itself: a folder's
 // listing (readdir: a folder that may not be read), the current folder (getcwd: one that was
 // removed), a folder's path with its links resolved (realpath: one that was removed) and the
@@ -66,6 +67,13 @@ public:
     // The text of the symbolic link at path, as readlink gives it (not ended by a NUL): its length,
     // or -1 with errno set.
     virtual ssize_t ReadLink(const char* path, char* text, std::size_t size);
+    // The open file's birth time (statx): 0, or -1 with errno set (ENODATA where the file system keeps
+    // none, as ext2 to ext4 made with small inodes and many network and FUSE file systems do).
+    virtual int BirthTime(int fd, struct timespec* time);
+    // The open file's generation (FS_IOC_GETVERSION): a number the file system gives each file it
+    // makes (ext2 to ext4, XFS, btrfs), so that a later file that is given the same inode differs in
+    // it. 0, or -1 with errno set (ENOTTY where the file system keeps none, as tmpfs).
+    virtual int Generation(int fd, unsigned* generation);
     // flock on the open file (LOCK_EX, LOCK_SH, LOCK_UN, with LOCK_NB): 0, or -1 with errno set
     // (EWOULDBLOCK where another descriptor holds it).
     virtual int Lock(int fd, int operation);

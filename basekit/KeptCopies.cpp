@@ -164,14 +164,17 @@ public:
     // A file that an unfinished save made beside the file it saved, told of by the record named:
     // removed with the record unless a running save holds it. The record goes, and nothing with it,
     // where it is not one a save writes (two normal full paths, the file's name one a save gives
-    // such a file, its device and inode), or the file is gone or its name now holds another file; it
-    // stays while a running save holds either, and where the file's folder cannot be reached now or
-    // the file could not be removed, for a later start.
+    // such a file, its identity), or holds no identity that tells the file from a later one under
+    // its inode (a record of an earlier program, or of a file system that keeps neither a birth time
+    // nor a generation), or the file is gone or its name now holds another file; it stays while a
+    // running save holds either, and where the file's folder cannot be reached now or the file could
+    // not be removed, for a later start.
     void Unfinished(const std::string& name) {
         JudgeRecord(name, [&](const std::string& text) {
             CUnfinishedRecord record;
-            return !record.Read(text) || !IsNormalFullPath(record.saved) || !IsNormalFullPath(record.file) ||
-                   !IsUnfinishedFileOf(record.file, record.saved) || RemoveUnfinished(record);
+            return !record.Read(text) || !record.made.IsLasting() || !IsNormalFullPath(record.saved) ||
+                   !IsNormalFullPath(record.file) || !IsUnfinishedFileOf(record.file, record.saved) ||
+                   RemoveUnfinished(record);
         });
     }
 
@@ -187,32 +190,44 @@ private:
         m_calls.Close(fd);
     }
 
-    // Whether the record's file is, under its name, the one the save made: a regular file, not a
-    // link, of the device and inode the record holds. Where it is not, errno is 0 where the name
-    // holds another file, else it tells why the name cannot be looked at (ENOENT: no file has it).
-    bool IsMadeFile(const CUnfinishedRecord& record) {
+    // Whether the record's file has its name still: a regular file, not a link, of the device and
+    // inode the record holds. Where it has not, errno is 0 where the name holds another file, else
+    // it tells why the name cannot be looked at (ENOENT: no file has it).
+    bool HasItsName(const CUnfinishedRecord& record) {
         struct stat info;
         if (m_calls.LinkStatPath(record.file.c_str(), &info) != 0)
             return false;
         errno = 0;
-        return S_ISREG(info.st_mode) && info.st_dev == record.device && info.st_ino == record.inode;
+        return S_ISREG(info.st_mode) && info.st_dev == record.made.device && info.st_ino == record.made.inode;
     }
 
-    // Removes the file that a save left unfinished, checked to be it right before: whether the
-    // record goes, the file being gone, or its name holding another file now (which stays).
+    // Removes the file that a save left unfinished: whether the record goes, the file being gone,
+    // or its name holding another file now, which stays. The file open under the name must be the
+    // one the save made, its birth time and generation included (a file made since may have been
+    // given its inode), and the name must hold it still once it is locked, right before its removal.
     bool RemoveUnfinished(const CUnfinishedRecord& record) {
-        if (!IsMadeFile(record))
-            return errno == 0 || (errno == ENOENT && IsFolder(FolderOf(record.file)));
+        if (!HasItsName(record))
+            return NameWent(record);
         const int fd = Open(record.file);
         if (fd < 0)
             return false;  // it changed since: a later start looks again
-        struct stat info;
-        bool gone = false;
-        if (m_calls.Stat(fd, &info) == 0 && info.st_dev == record.device && info.st_ino == record.inode &&
-            Lock(fd) && IsMadeFile(record))
-            gone = m_calls.Unlink(record.file.c_str()) == 0 || errno == ENOENT;
+        CFileIdentity now;
+        const int looked = now.Read(m_calls, fd);
+        bool goes = false;  // where the file cannot be looked at now, a later start looks again
+        if (looked == 0 && !record.made.IsSameFile(now))
+            goes = true;  // another file has the name, perhaps under the inode of the one the save made
+        else if (looked == 0 && Lock(fd) && HasItsName(record))
+            goes = m_calls.Unlink(record.file.c_str()) == 0 || errno == ENOENT;
+        else if (looked == 0 && !HasItsName(record))
+            goes = NameWent(record);
         m_calls.Close(fd);
-        return gone;
+        return goes;
+    }
+
+    // After a look that did not find the record's file under its name (errno tells why): whether the
+    // name holds another file now, or none in a folder that is there.
+    bool NameWent(const CUnfinishedRecord& record) {
+        return errno == 0 || (errno == ENOENT && IsFolder(FolderOf(record.file)));
     }
 
     static bool IsFullPath(const std::string& text) {

@@ -22,7 +22,9 @@ struct CKeptCopy {
 // record without its copy (the file it names was not touched yet, or its copy was removed by the
 // user). A file that a save left unfinished beside the file it saved (the rename's temporary file,
 // an unfinished copy's name: see UnfinishedFile.h) is removed with its record where its name still
-// holds the file the save made; a record that does not identify such a file goes alone. A record of
+// holds the file the save made, known by its device and inode and by its birth time or generation
+// (a file made since may have been given its inode); a record that does not identify such a file
+// so goes alone. A record of
 // a copy or file whose folder cannot be reached now (a disk not mounted) stays, untold.
 // Through calls the entries are opened, read, locked, examined and removed.
 std::vector<CKeptCopy> FindKeptCopies(const std::string& folder, CFileSystemCalls& calls = CFileSystemCalls::System());

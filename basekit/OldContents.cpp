@@ -69,6 +69,7 @@ int COldContents::Open(const std::string& path, const struct stat& old) {
 int COldContents::Make(const std::vector<std::string>& folders, dev_t device, unsigned long long blocksTheWriteTakes,
                        bool blocksAnew) {
     m_strWhyNot.clear();
+    m_strLeft.clear();
     m_bNoRecord = false;
     m_bBlocksAnew = blocksAnew;
     m_strSpare = folders.size() > 1 ? folders[1] : std::string();
@@ -104,9 +105,12 @@ int COldContents::MakeIn(CAttempt& attempt) {
     for (const Step step : STEPS)
         if ((code = (this->*step)(attempt)) != 0)
             break;
-    // Removed while the copy is locked: a search that finds the name finds it held.
-    if (!attempt.partial.empty())
-        attempt.unfinished.Remove(attempt.partial);
+    // Removed while the copy is locked: a search that finds the name finds it held. Where it stays
+    // and no record tells of it, the reason names it.
+    if (!attempt.partial.empty() && !attempt.unfinished.Remove(attempt.partial)) {
+        const std::string why = std::strerror(errno);
+        m_strLeft += "; the unfinished copy " + FullPath(attempt.partial) + " could not be removed (" + why + ")";
+    }
     if (code == 0)
         SyncFolderOf(m_calls, m_strPath);
     else
@@ -160,7 +164,7 @@ int COldContents::OpenCopy(CAttempt& attempt) {
     }
     m_fd = attempt.unfinished.Create(attempt.away ? std::string() : m_strSpare, m_strSource,
                                      attempt.folder + "/." + m_strName + ".old-", O_RDWR, 0600, &attempt.partial,
-                                     PARTIAL_END);
+                                     PARTIAL_END, false);
     if (m_fd < 0)
         return errno;
     return LostRecord(attempt.unfinished.RecordError());

@@ -64,6 +64,9 @@ public:
     // Whether what stopped it last was a record that the spare folder could not keep (made, written
     // or synced), which WhyNot names with that folder: no other folder is tried then.
     bool NoRecord() const { return m_bNoRecord; }
+    // The unfinished names that a try left and that no record tells the next start of, as
+    // "; the unfinished copy PATH could not be removed (REASON)" each; empty for none.
+    const std::string& LeftBehind() const { return m_strLeft; }
     // The ranges [start, end) of the old file that hold bytes, in order; the rest are holes.
     const std::vector<std::pair<off_t, off_t>>& DataRanges() const { return m_data; }
     // Puts the old contents back into file, of which the first changed bytes were overwritten (or
@@ -142,6 +145,7 @@ private:
     std::string m_strSpare;   // the spare folder; empty where the file lies in it
     std::string m_strRecord;  // the copy's record, in the spare folder
     std::string m_strWhyNot;
+    std::string m_strLeft;
     int m_from = -1;    // the file, open to read
     int m_fd = -1;      // the copy
     int m_record = -1;  // the record, open and locked while the copy is held

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "basekit/UniqueFile.h"
@@ -29,8 +31,31 @@ bool ReadNumber(const std::string& digits, unsigned long long* value) {
 
 }  // namespace
 
+int CFileIdentity::Read(CFileSystemCalls& calls, int fd) {
+    struct stat info;
+    if (calls.Stat(fd, &info) != 0)
+        return errno;
+    device = info.st_dev;
+    inode = info.st_ino;
+    // A birth time before 1970 (a clock set wrong) is left out, as one the file system does not keep.
+    hasBirth = calls.BirthTime(fd, &birth) == 0 && birth.tv_sec >= 0 && birth.tv_nsec >= 0 &&
+               birth.tv_nsec < 1000000000;
+    hasGeneration = calls.Generation(fd, &generation) == 0;
+    return 0;
+}
+
+bool CFileIdentity::IsSameFile(const CFileIdentity& now) const {
+    return IsLasting() && now.device == device && now.inode == inode &&
+           (!hasBirth || (now.hasBirth && now.birth.tv_sec == birth.tv_sec && now.birth.tv_nsec == birth.tv_nsec)) &&
+           (!hasGeneration || (now.hasGeneration && now.generation == generation));
+}
+
 std::string CUnfinishedRecord::Text() const {
-    return saved + '\0' + file + '\0' + std::to_string(device) + '\0' + std::to_string(inode);
+    const std::string birth =
+        made.hasBirth ? std::to_string(made.birth.tv_sec) + '.' + std::to_string(made.birth.tv_nsec) : std::string();
+    const std::string generation = made.hasGeneration ? std::to_string(made.generation) : std::string();
+    return saved + '\0' + file + '\0' + std::to_string(made.device) + '\0' + std::to_string(made.inode) + '\0' +
+           birth + '\0' + generation;
 }
 
 bool CUnfinishedRecord::Read(const std::string& text) {
@@ -41,24 +66,41 @@ bool CUnfinishedRecord::Read(const std::string& text) {
         else
             parts.back() += c;
     }
-    unsigned long long dev = 0, ino = 0;
-    if (parts.size() != 4 || !ReadNumber(parts[2], &dev) || !ReadNumber(parts[3], &ino) ||
+    unsigned long long dev = 0, ino = 0, seconds = 0, nanoseconds = 0, generation = 0;
+    if (parts.size() != 6 || !ReadNumber(parts[2], &dev) || !ReadNumber(parts[3], &ino) ||
         static_cast<dev_t>(dev) != dev || static_cast<ino_t>(ino) != ino)
+        return false;
+    const std::string& birth = parts[4];
+    const std::size_t point = birth.find('.');
+    const bool hasBirth = !birth.empty(), hasGeneration = !parts[5].empty();
+    if (hasBirth && (point == std::string::npos || !ReadNumber(birth.substr(0, point), &seconds) ||
+                     !ReadNumber(birth.substr(point + 1), &nanoseconds) || nanoseconds >= 1000000000 ||
+                     seconds > static_cast<unsigned long long>(std::numeric_limits<time_t>::max())))
+        return false;
+    if (hasGeneration && (!ReadNumber(parts[5], &generation) || static_cast<unsigned>(generation) != generation))
         return false;
     saved = parts[0];
     file = parts[1];
-    device = static_cast<dev_t>(dev);
-    inode = static_cast<ino_t>(ino);
+    made = CFileIdentity();
+    made.device = static_cast<dev_t>(dev);
+    made.inode = static_cast<ino_t>(ino);
+    made.hasBirth = hasBirth;
+    made.birth.tv_sec = static_cast<time_t>(seconds);
+    made.birth.tv_nsec = static_cast<long>(nanoseconds);
+    made.hasGeneration = hasGeneration;
+    made.generation = static_cast<unsigned>(generation);
     return true;
 }
 
 int CUnfinishedFile::Create(const std::string& recordFolder, const std::string& saved, const std::string& start,
-                            int flags, mode_t mode, std::string* name, const std::string& end) {
+                            int flags, mode_t mode, std::string* name, const std::string& end, bool unnamedFirst) {
     DropRecord();
     m_nRecordError = 0;
-    CUnfinishedRecord record;
-    record.saved = recordFolder.empty() || saved.empty() ? std::string() : ResolvedPath(saved);
-    if (!record.saved.empty()) {
+    m_bWritten = false;
+    m_made = CUnfinishedRecord();
+    m_bRecordAsked = !recordFolder.empty();
+    m_made.saved = recordFolder.empty() || saved.empty() ? std::string() : ResolvedPath(saved);
+    if (!m_made.saved.empty()) {
         // The record's name keeps of the file's name what leaves room for its mark, letters and end.
         const std::size_t longest = NAME_MAX - std::char_traits<char>::length(RECORD_MARK) - 6 -
                                     std::char_traits<char>::length(RECORD_END);
@@ -66,6 +108,11 @@ int CUnfinishedFile::Create(const std::string& recordFolder, const std::string& 
                                     O_WRONLY, 0600, &m_strRecord, RECORD_END);
         if (m_record < 0)
             m_nRecordError = errno;
+    }
+    if (unnamedFirst) {
+        const int fd = CreateUnnamed(start, flags, mode, name, end);
+        if (fd >= 0)
+            return fd;
     }
     const int fd = CreateLockedFile(m_calls, start, flags, mode, name, end);
     if (fd < 0) {
@@ -75,26 +122,67 @@ int CUnfinishedFile::Create(const std::string& recordFolder, const std::string& 
         return -1;
     }
     // The record names the file only once the O_EXCL open made it: named before, after a kill it
-    // would name whatever file had that name already.
-    struct stat made;
-    if (m_record >= 0 && m_calls.Stat(fd, &made) != 0)
-        m_nRecordError = errno;
-    if (m_record >= 0 && m_nRecordError == 0) {
-        record.file = record.saved.substr(0, record.saved.find_last_of('/') + 1) + LastNameOf(*name);
-        record.device = made.st_dev;
-        record.inode = made.st_ino;
-        const std::string text = record.Text();
-        m_nRecordError = WriteFully(m_calls, m_record, text.data(), text.size());
-    }
-    if (m_nRecordError != 0)
-        DropRecord();
+    // would name whatever file had that name already. A kill in between leaves the file untold.
+    if (Identify(fd))
+        WriteRecord(*name);
     return fd;
 }
 
-void CUnfinishedFile::Remove(const std::string& path) {
-    if (m_calls.Unlink(path.c_str()) != 0 && errno != ENOENT)
-        m_strRecord.clear();  // the record stays, its lock let go
+// No one else sees a file without a name, so its lock is free, and its name will share it. Each
+// name is written into the record before the file is given it: a kill before leaves no file, and a
+// name found taken (EEXIST) is named by a record whose identity no file there has. Where the folder's
+// file system makes no such file, or there is no /proc to name it through, or the name cannot be
+// given for another reason, the file goes and the caller makes it named, which tells why not.
+int CUnfinishedFile::CreateUnnamed(const std::string& start, int flags, mode_t mode, std::string* name,
+                                   const std::string& end) {
+    const int fd = m_calls.Open(FolderOf(start).c_str(), flags | O_TMPFILE | O_CLOEXEC, mode);
+    if (fd < 0)
+        return -1;
+    m_calls.Lock(fd, LOCK_EX | LOCK_NB);
+    Identify(fd);
+    const std::string from = "/proc/self/fd/" + std::to_string(fd);
+    *name = TakeUniqueName(start, end, [&](const std::string& candidate) {
+        WriteRecord(candidate);
+        return m_calls.Link(from.c_str(), candidate.c_str()) == 0;
+    });
+    if (!name->empty())
+        return fd;
+    m_calls.Close(fd);
+    return -1;
+}
+
+bool CUnfinishedFile::Identify(int fd) {
+    if (m_record >= 0 && (m_nRecordError = m_made.made.Read(m_calls, fd)) != 0)
+        DropRecord();
+    return m_record >= 0;
+}
+
+void CUnfinishedFile::WriteRecord(const std::string& name) {
+    if (m_record < 0)
+        return;
+    m_made.file = m_made.saved.substr(0, m_made.saved.find_last_of('/') + 1) + LastNameOf(name);
+    const std::string text = m_made.Text();
+    int code = m_bWritten && m_calls.Seek(m_record, 0, SEEK_SET) != 0 ? errno : 0;
+    if (code == 0)
+        code = WriteFully(m_calls, m_record, text.data(), text.size());
+    if (code == 0 && m_bWritten && m_calls.Truncate(m_record, static_cast<off_t>(text.size())) != 0)
+        code = errno;
+    m_bWritten = true;
+    if ((m_nRecordError = code) != 0)
+        DropRecord();
+}
+
+bool CUnfinishedFile::Remove(const std::string& path) {
+    const bool told = !m_bRecordAsked || (m_record >= 0 && m_made.made.IsLasting());
+    if (m_calls.Unlink(path.c_str()) == 0 || errno == ENOENT) {
+        DropRecord();
+        return true;
+    }
+    const int code = errno;
+    m_strRecord.clear();  // the record stays, its lock let go
     DropRecord();
+    errno = code;
+    return told;
 }
 
 // The record's name goes before its lock: a search that found it sees it held until it is gone.

@@ -9,11 +9,23 @@
 #include <cerrno>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct CChildResult {
     int status = 0;    // as waitpid gives it
     std::string text;  // what the child wrote to its pipe
     bool Exited() const { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
+    // The text's parts between separator bytes (one part, the whole text, where there is none).
+    std::vector<std::string> Parts(char separator) const {
+        std::vector<std::string> parts(1);
+        for (const char c : text) {
+            if (c == separator)
+                parts.emplace_back();
+            else
+                parts.back() += c;
+        }
+        return parts;
+    }
     // How the child ended, for a failure message.
     std::string How() const {
         if (WIFSIGNALED(status))

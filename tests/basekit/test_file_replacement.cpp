@@ -29,7 +29,9 @@
 
 #include "basekit/FileReplacement.h"
 #include "basekit/KeptCopies.h"
+#include "basekit/UniqueFile.h"
 #include "tests/app/file_helpers.h"
+#include "tests/basekit/file_identity.h"
 #include "tests/basekit/forked_child.h"
 #include "tests/basekit/scratch_folder.h"
 #include "tests/basekit/private_tmpfs.h"
@@ -90,8 +92,10 @@ public:
     int Open(const char* path, int flags, mode_t mode) override {
         const int fd = CFileSystemCalls::Open(path, flags, mode);
         if (fd >= 0) {
-            // A file made without a name in the folder is the copy until it is given one.
-            m_names[fd] = (flags & O_TMPFILE) == O_TMPFILE ? "copy" : Name(path);
+            // A file made without a name in the folder is the temporary file (open to write) or the
+            // copy (open to read and write) until it is given one.
+            const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
+            m_names[fd] = !unnamed ? Name(path) : (flags & O_ACCMODE) == O_WRONLY ? "temporary" : "copy";
             m_openFlags[m_names[fd]] = flags;
             m_openModes[m_names[fd]] = mode;
             Record("open " + m_names[fd]);
@@ -194,16 +198,17 @@ TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
     WriteFile(target, "old contents");
     CRecordingCalls calls(target, spare.Path());
     ASSERT_EQ(Save(target, "new text", calls), "");
-    // The temporary file, renamed into place, is the target now.
+    // The temporary file, renamed into place, is the target now: its device, inode, birth time and
+    // generation, as the system tells them.
     const std::string letters = calls.m_recordText.substr(2 * target.size() + 2, 6);
-    EXPECT_EQ(calls.m_recordText, target + '\0' + target + '.' + letters + '\0' + std::to_string(Stat(target).st_dev) +
-                                      '\0' + std::to_string(Stat(target).st_ino));
+    EXPECT_EQ(calls.m_recordText, target + '\0' + target + '.' + letters + '\0' + Identity(target));
     const std::string writeRecord = "write record " + std::to_string(calls.m_recordText.size());
     EXPECT_EQ(calls.m_calls, (std::vector<std::string>{"open record", "open temporary", writeRecord,
-                                                       "write temporary 8", "sync temporary", "close temporary",
+                                                       "link temporary temporary", "write temporary 8",
+                                                       "sync temporary", "close temporary",
                                                        "rename temporary target", "open folder", "sync folder",
                                                        "close folder", "unlink record", "close record"}));
-    EXPECT_EQ(calls.m_openFlags["temporary"] & (O_CREAT | O_EXCL), O_CREAT | O_EXCL);
+    EXPECT_EQ(calls.m_openFlags["temporary"] & O_TMPFILE, O_TMPFILE) << "made without a name, given one by a link";
     EXPECT_EQ(calls.m_openModes["temporary"], 0600u);
     EXPECT_EQ(ReadFile(target), "new text");
     CRecordingCalls newFile(dir / "new");
@@ -246,8 +251,9 @@ TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
     EXPECT_EQ(Save(target, "lost text", failing), "Input/output error");
     EXPECT_EQ(failing.m_calls, (std::vector<std::string>{"open record", "open temporary",
                                                          "write record " + std::to_string(failing.m_recordText.size()),
-                                                         "write temporary 9", "sync temporary", "close temporary",
-                                                         "unlink temporary", "unlink record", "close record"}));
+                                                         "link temporary temporary", "write temporary 9",
+                                                         "sync temporary", "close temporary", "unlink temporary",
+                                                         "unlink record", "close record"}));
     EXPECT_EQ(ReadFile(target), "text");
     EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"target"});
     EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
@@ -774,14 +780,16 @@ TEST(FileReplacement, InPlaceTheRecordOfACopyAwayIsSyncedBeforeTheCopyIsNamed) {
 // no start reports, or an unfinished copy's name no start removes: the save is refused before the
 // file's first byte changes, and leaves the file as any refused save does (its bytes, length, holes,
 // modification time and mode), with the reason: the record's, in the spare folder, for a copy beside
-// the file (where the spare folder takes no copy, so that the copy goes nowhere else); for a copy in
-// the spare folder, whose record lies beside it, the copy's there. No copy or record is left.
+// the file (where the spare folder takes no copy, so that the copy goes nowhere else), also where
+// only the record of the copy's unfinished name fails (which is never synced); for a copy in the
+// spare folder, whose record lies beside it, the copy's there. No copy or record is left.
 TEST(FileReplacement, ARecordThatCannotBeKeptRefusesASaveInPlace) {
     enum class Fails { Made, Written, Synced };
     struct CRecordsFail : CFileSystemCalls {
         Fails fails = Fails::Made;
         std::string folder, spare;
         bool refuseBeside = false, refuseCopyInSpare = false, noUnnamed = false;
+        bool onlyUnfinished = false;  // only the record of an unfinished name fails
         std::set<int> records;
         int Open(const char* path, int flags, mode_t mode) override {
             const std::string name = path;
@@ -789,7 +797,8 @@ TEST(FileReplacement, ARecordThatCannotBeKeptRefusesASaveInPlace) {
             const bool inFolder = name == folder || name.rfind(folder + "/", 0) == 0;
             const bool inSpare = name == spare || name.rfind(spare + "/", 0) == 0;
             const bool copy = unnamed || name.find(".partial") != std::string::npos;
-            const bool record = inSpare && (flags & O_CREAT) && !copy;
+            const bool record = inSpare && (flags & O_CREAT) && !copy &&
+                                (!onlyUnfinished || name.find(".unfinished") != std::string::npos);
             if ((unnamed && noUnnamed) || (refuseBeside && inFolder && ((flags & O_CREAT) || unnamed)) ||
                 (refuseCopyInSpare && inSpare && copy) || (record && fails == Fails::Made)) {
                 errno = unnamed && noUnnamed ? EOPNOTSUPP : EACCES;
@@ -824,6 +833,7 @@ TEST(FileReplacement, ARecordThatCannotBeKeptRefusesASaveInPlace) {
         bool linked;  // the file has a second name, so it is written in place
         void (*set)(CRecordsFail&);
         const char* error;  // {dir}, {spare} and {reason} put in
+        bool unsynced = false;  // the record is never synced: a sync that fails costs nothing
     };
     const char* const noRecord = "{reason} in {spare}; no record of the copy could be kept, so the file was left as it was";
     const std::vector<Case> cases = {
@@ -834,6 +844,8 @@ TEST(FileReplacement, ARecordThatCannotBeKeptRefusesASaveInPlace) {
         {"in place, the copy in the spare folder", true, [](CRecordsFail& c) { c.refuseBeside = true; },
          "Permission denied in {dir}, {reason} in {spare}; no copy of the old contents could be kept, so the file was "
          "left as it was"},
+        {"in place, the copy beside the file, no unnamed files, the record of its unfinished name alone", true,
+         [](CRecordsFail& c) { c.noUnnamed = true, c.onlyUnfinished = true; }, noRecord, true},
     };
     for (const Case& c : cases) {
         for (const Fails fails : {Fails::Made, Fails::Written, Fails::Synced}) {
@@ -858,7 +870,7 @@ TEST(FileReplacement, ARecordThatCannotBeKeptRefusesASaveInPlace) {
             calls.folder = dir.Path();
             calls.spare = spare.Path();
             c.set(calls);
-            std::string error = c.error;
+            std::string error = c.unsynced && fails == Fails::Synced ? "" : c.error;
             for (const auto& [mark, text] : {std::pair<std::string, std::string>{"{dir}", dir.Path()},
                                              {"{spare}", spare.Path()},
                                              {"{reason}", std::strerror(fails == Fails::Made      ? EACCES
@@ -870,7 +882,7 @@ TEST(FileReplacement, ARecordThatCannotBeKeptRefusesASaveInPlace) {
             const struct stat after = Stat(path);
             if (error.empty()) {
                 EXPECT_EQ(ReadFile(path), "new text");
-                EXPECT_NE(after.st_ino, before.st_ino) << "replaced through the rename";
+                EXPECT_EQ(after.st_ino != before.st_ino, !c.linked) << "replaced through the rename";
             } else {
                 EXPECT_EQ(Runs(ReadFile(path)), Runs(old));
                 EXPECT_EQ(after.st_ino, before.st_ino);
@@ -885,60 +897,178 @@ TEST(FileReplacement, ARecordThatCannotBeKeptRefusesASaveInPlace) {
     }
 }
 
+// A refused save whose temporary file or unfinished copy cannot be removed (the system refuses the
+// name's removal) names it in the reason where no record tells the next start of it, the spare
+// folder having kept none: the rename's temporary file, where the save failed after all (its sync),
+// and an unfinished copy's name, where its record could not be kept. A file that its record tells of
+// is not named: the next start removes it.
+TEST(FileReplacement, ARefusalNamesAFileItLeftThatNoRecordTellsOf) {
+    // The spare folder may keep no record; nothing beside the file can be removed, and what the save
+    // makes there cannot be synced. The copy is made under an unfinished name.
+    struct CNothingGoes : CFileSystemCalls {
+        std::string folder, spare;
+        bool noRecord = false;
+        std::set<int> made;
+        int Open(const char* path, int flags, mode_t mode) override {
+            const std::string name = path;
+            const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
+            if (unnamed && (flags & O_ACCMODE) == O_RDWR)
+                return FailWith(EOPNOTSUPP);
+            if (noRecord && name.rfind(spare + "/", 0) == 0 && (flags & O_CREAT))
+                return FailWith(EACCES);
+            const int fd = CFileSystemCalls::Open(path, flags, mode);
+            if (fd >= 0 && (unnamed || (flags & O_CREAT)) && (name == folder || FolderOf(name) == folder))
+                made.insert(fd);
+            return fd;
+        }
+        int Sync(int fd) override { return made.count(fd) ? FailWith(EIO) : CFileSystemCalls::Sync(fd); }
+        int Unlink(const char* path) override {
+            return FolderOf(path) == folder ? FailWith(EIO) : CFileSystemCalls::Unlink(path);
+        }
+    };
+    struct Case {
+        const char* what;
+        bool linked;  // the file has a second name, so it is written in place
+        bool noRecord;
+        const char* error;  // {left} and {spare} put in
+    };
+    const std::vector<Case> cases = {
+        {"through the rename, no record kept", false, true,
+         "Input/output error; the temporary file {left} could not be removed (Input/output error)"},
+        {"in place, no record kept", true, true,
+         "Permission denied in {spare}; no record of the copy could be kept, so the file was left as it was; the "
+         "unfinished copy {left} could not be removed (Input/output error)"},
+        {"through the rename, its record kept", false, false, "Input/output error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFolder dir;
+        CSpareFolder spare;
+        const std::string path = c.linked ? LinkedFile(dir, "old text") : dir / "file";
+        ASSERT_NE(path, "");
+        if (!c.linked)
+            WriteFile(path, "old text");
+        CNothingGoes calls;
+        calls.folder = dir.Path();
+        calls.spare = spare.Path();
+        calls.noRecord = c.noRecord;
+        const std::string reason = Save(path, "new text", calls);
+        std::vector<std::string> entries = FolderEntries(dir.Path());
+        const auto left = std::find_if(entries.begin(), entries.end(),
+                                       [](const std::string& name) { return name != "file" && name != "second"; });
+        ASSERT_NE(left, entries.end()) << "the file the save could not remove";
+        std::string error = c.error;
+        for (const auto& [mark, text] : {std::pair<std::string, std::string>{"{left}", dir / *left},
+                                         {"{spare}", spare.Path()}})
+            for (std::size_t at; (at = error.find(mark)) != std::string::npos;)
+                error.replace(at, mark.size(), text);
+        EXPECT_EQ(reason, error);
+        EXPECT_EQ(ReadFile(path), "old text");
+        // Only a file its record tells of goes at the next start.
+        FindKeptCopies(spare.Path());
+        if (!c.noRecord)
+            entries.erase(left);
+        EXPECT_EQ(FolderEntries(dir.Path()), entries);
+        EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
+    }
+}
+
 // The copy beside the file takes the name its record, synced with the spare folder, already holds;
 // where another file has that name, the copy takes another, and its record is written anew and
-// synced first: whenever the copy gets a name, its record names it.
+// synced first: whenever the copy gets a name, its record names it. Where the record cannot be
+// written anew or synced, the copy takes no name (its record would name the other file), and the
+// save is refused as for any record that cannot be kept, the file and the other file as they were.
 TEST(FileReplacement, InPlaceTheCopyIsNamedAsItsSyncedRecordNamesIt) {
+    enum class Rewrite { Works, WriteFails, SyncFails };
     // The first name given to the copy may be another file's already, and at each name given, what
-    // the copy's record holds then.
+    // the copy's record holds then; once a name was tried, the record's write or sync may fail.
     struct CNaming : CRecordingCalls {
         using CRecordingCalls::CRecordingCalls;
         std::string spare;
-        bool firstNameTaken = false;
+        bool firstNameTaken = false, named = false;
+        Rewrite rewrite = Rewrite::Works;
+        std::set<int> records;
         std::vector<std::string> recorded;  // at each name given: the record's text, then the name
+        int Open(const char* path, int flags, mode_t mode) override {
+            const int fd = CRecordingCalls::Open(path, flags, mode);
+            if (fd >= 0 && std::string(path).rfind(spare + "/", 0) == 0)
+                records.insert(fd);
+            return fd;
+        }
         int Link(const char* from, const char* to) override {
             if (firstNameTaken) {
                 firstNameTaken = false;
                 WriteFile(to, "another file");
             }
+            named = true;
             for (const std::string& name : FolderEntries(spare))
                 recorded.push_back(ReadFile(spare + '/' + name) + " | " + to);
             return CRecordingCalls::Link(from, to);
         }
+        ssize_t Write(int fd, const void* data, std::size_t size) override {
+            if (named && rewrite == Rewrite::WriteFails && records.count(fd))
+                return FailWith(ENOSPC);
+            return CRecordingCalls::Write(fd, data, size);
+        }
+        int Sync(int fd) override {
+            if (named && rewrite == Rewrite::SyncFails && records.count(fd))
+                return FailWith(EIO);
+            return CRecordingCalls::Sync(fd);
+        }
     };
-    for (const bool taken : {false, true}) {
-        SCOPED_TRACE(taken ? "the first name taken" : "the first name free");
+    struct Case {
+        const char* what;
+        bool taken;
+        Rewrite rewrite;
+        int error;  // in the spare folder; 0: saved
+    };
+    for (const Case& c : {Case{"the first name free", false, Rewrite::Works, 0},
+                          Case{"the first name taken", true, Rewrite::Works, 0},
+                          Case{"the first name taken, the record cannot be written anew", true, Rewrite::WriteFails,
+                               ENOSPC},
+                          Case{"the first name taken, the record written anew cannot be synced", true,
+                               Rewrite::SyncFails, EIO}}) {
+        SCOPED_TRACE(c.what);
         CFolder dir;
         CSpareFolder spare;
         const std::string path = LinkedFile(dir, "old text");
         ASSERT_NE(path, "");
         CNaming calls(path, spare.Path());
         calls.spare = spare.Path();
-        calls.firstNameTaken = taken;
-        ASSERT_EQ(Save(path, "new text", calls), "");
+        calls.firstNameTaken = c.taken;
+        calls.rewrite = c.rewrite;
+        const std::string reason = Save(path, "new text", calls);
+        const std::vector<std::string> left = FolderEntries(dir.Path());
+        ASSERT_EQ(left.size(), c.taken ? 3u : 2u);
+        if (c.taken) {
+            EXPECT_EQ(ReadFile(dir / left[1]), "another file") << left[1];
+        }
+        EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
+        if (c.error) {
+            EXPECT_EQ(reason, std::string(std::strerror(c.error)) + " in " + spare.Path() +
+                                  "; no record of the copy could be kept, so the file was left as it was");
+            EXPECT_EQ(ReadFile(path), "old text");
+            EXPECT_EQ(calls.recorded.size(), 1u) << "the copy took no other name";
+            continue;
+        }
+        ASSERT_EQ(reason, "");
         const auto synced = std::find(calls.m_calls.begin(), calls.m_calls.end(), "sync copy");
         ASSERT_NE(synced, calls.m_calls.end());
-        const std::vector<std::string> named(synced, synced + (taken ? 8 : 4));
+        const std::vector<std::string> named(synced, synced + (c.taken ? 8 : 4));
         std::vector<std::string> expected{"sync copy", "link copy copy"};
         // The file's path, a zero byte and the copy's path (the file's and ".old-XXXXXX").
         const std::string length = std::to_string(2 * path.size() + 12);
-        if (taken)
+        if (c.taken)
             expected.insert(expected.end(),
                             {"write record " + length, "truncate record " + length, "sync record", "link copy copy"});
         expected.insert(expected.end(), {"open folder", "sync folder"});
         EXPECT_EQ(named, expected);
-        ASSERT_EQ(calls.recorded.size(), taken ? 2u : 1u);
+        ASSERT_EQ(calls.recorded.size(), c.taken ? 2u : 1u);
         for (const std::string& record : calls.recorded) {
             const std::string copy = record.substr(record.find(" | ") + 3);
             EXPECT_EQ(record, path + '\0' + copy + " | " + copy);
         }
         EXPECT_EQ(ReadFile(path), "new text");
-        const std::vector<std::string> left = FolderEntries(dir.Path());
-        ASSERT_EQ(left.size(), taken ? 3u : 2u);
-        if (taken) {
-            EXPECT_EQ(ReadFile(dir / left[1]), "another file") << left[1];
-        }
-        EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
     }
 }
 
@@ -1284,7 +1414,7 @@ TEST(FileReplacement, InPlaceAFileThatCannotBeLookedAtIsRefusedWithTheReason) {
         bool createRefused = false, renameRefused = false;
         int failing = -1;
         int Open(const char* name, int flags, mode_t mode) override {
-            if (createRefused && (flags & O_CREAT))
+            if (createRefused && ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE))
                 return FailWith(EACCES);
             const int fd = CFileSystemCalls::Open(name, flags, mode);
             if (fd >= 0 && name == path && (flags & O_ACCMODE) == access)
@@ -1467,13 +1597,7 @@ void ExpectInPlace(const std::vector<CInPlaceCase>& cases) {
             skipped += std::string(c.what) + ": " + result.text.substr(6) + "; ";
             continue;
         }
-        std::vector<std::string> fields(1);
-        for (const char ch : result.text) {
-            if (ch == '\0')
-                fields.emplace_back();
-            else
-                fields.back() += ch;
-        }
+        const std::vector<std::string> fields = result.Parts('\0');
         ASSERT_EQ(fields.size(), 9u) << result.text;
         EXPECT_EQ(fields[0], ExpectedReason(c.error, dir.Path()));
         std::string after;

@@ -21,16 +21,20 @@
 #include "basekit/KeptCopies.h"
 #include "basekit/UniqueFile.h"
 #include "tests/app/file_helpers.h"
+#include "tests/basekit/file_identity.h"
 #include "tests/basekit/forked_child.h"
+#include "tests/basekit/loop_disk.h"
 #include "tests/basekit/scratch_folder.h"
 
 namespace {
 
-// What a folder holds, each entry with a copy's six random letters as XXXXXX.
+// What a folder holds, each entry with a copy's or a temporary file's six random letters as XXXXXX.
 std::vector<std::string> Entries(const std::string& folder) {
     std::vector<std::string> entries;
-    for (const std::string& name : FolderEntries(folder))
-        entries.push_back(std::regex_replace(name, std::regex("\\.old-[A-Za-z0-9]{6}"), ".old-XXXXXX"));
+    for (const std::string& name : FolderEntries(folder)) {
+        const std::string copy = std::regex_replace(name, std::regex("\\.old-[A-Za-z0-9]{6}"), ".old-XXXXXX");
+        entries.push_back(std::regex_replace(copy, std::regex("\\.(?!source$|beside$)[A-Za-z0-9]{6}$"), ".XXXXXX"));
+    }
     return entries;
 }
 
@@ -48,12 +52,10 @@ std::string Report(const std::vector<CKeptCopy>& copies) {
 std::string Names(const std::string& first, const std::string& second) { return first + '\0' + second; }
 
 // The text of a save's record of a file it made beside the saved file: the two full paths and the
-// file's device and inode (made up where it is not there).
+// file's identity (made up where it is not there).
 std::string MadeFile(const std::string& saved, const std::string& file) {
-    struct stat info {};
-    if (::lstat(file.c_str(), &info) != 0)
-        info.st_dev = info.st_ino = 1;
-    return Names(saved, file) + '\0' + std::to_string(info.st_dev) + '\0' + std::to_string(info.st_ino);
+    const std::string identity = Identity(file);
+    return Names(saved, file) + '\0' + (identity.empty() ? std::string("1\0" "1\0" "1.0\0" "1", 9) : identity);
 }
 
 // Writes a file in folder, optionally held by a lock as a running save holds its copy.
@@ -211,18 +213,27 @@ namespace {
 
 enum class Where { Beside, Spare };
 // The save is killed writing its copy, the file in place, or (for a file with one name, saved through
-// the rename) its temporary file; or it is not killed.
-enum class When { MakingTheCopy, WritingTheFile, WritingTheTemporary, Never };
+// the rename) its temporary file, or the record of a file it makes beside the file: of the temporary
+// file, or of the copy's unfinished name; or it is not killed.
+enum class When {
+    MakingTheCopy,
+    WritingTheFile,
+    WritingTheTemporary,
+    WritingTheTemporarysRecord,
+    WritingTheCopysRecord,
+    Never
+};
 // A search of the spare folder (another program starting) as each kind of name is made there: just
 // after it is made, before the save took its lock, or holding the name's lock as the save takes it;
 // or before each write of the file, each removal and each close, what it finds kept in Found.
 enum class Search { None, BeforeTheLock, HoldingTheLock, Throughout };
 
 // The system's calls of a save that is killed (SIGKILL) at its first write or send of the copy, at
-// its first write of the file or of the temporary file, or never; the file's folder may refuse every
-// new file (so the copy goes to the spare folder), the file system may have no unnamed files (so the
-// copy is made under a name of its own kind) or no locks (ENOLCK, a mount without a lock service),
-// and another program may search the spare folder as the save goes.
+// its first write of the file, of the temporary file or of the record of a file it makes beside the
+// file, or never; the file's folder may refuse every new file (so the copy goes to the spare
+// folder), the file system may have no unnamed files (so the temporary file and the copy are made
+// under names of their own kinds) or no locks (ENOLCK, a mount without a lock service), and another
+// program may search the spare folder as the save goes.
 class CKilledSave : public CFileSystemCalls {
 public:
     CKilledSave(const std::string& target, const std::string& spare, When when, bool refuseBeside, bool noUnnamed,
@@ -242,16 +253,19 @@ public:
             return -1;
         }
         const int fd = CFileSystemCalls::Open(path, flags, mode);
-        if (fd >= 0 && name == m_target && (flags & O_ACCMODE) == O_WRONLY)
+        const bool writeOnly = (flags & O_ACCMODE) == O_WRONLY;
+        if (fd >= 0 && name == m_target && writeOnly)
             m_file = fd;
-        if (fd >= 0 && (unnamed || name.find(".partial") != std::string::npos))
+        // The copy is made to be read back, the temporary file of a rename to be written only.
+        if (fd >= 0 && ((unnamed && !writeOnly) || name.find(".partial") != std::string::npos))
             m_copy = fd;
-        if (fd >= 0 && inFolder && (flags & O_CREAT) && (flags & O_ACCMODE) == O_WRONLY) {
+        if (fd >= 0 && inFolder && ((flags & O_CREAT) || unnamed) && writeOnly) {
             m_temporary = fd;
-            // A record that an earlier save left, naming the name this save's file has now.
-            if (m_staleRecord)
-                WriteFile(m_spare + "/earlier.new-Ab12Cd.unfinished", Names(m_target, name));
+            if (!unnamed)
+                LeaveStaleRecordFor(name);
         }
+        if (fd >= 0 && name.rfind(m_spare + "/", 0) == 0 && name.find(".unfinished") != std::string::npos)
+            m_record = fd;
         if (fd >= 0 && (flags & O_CREAT) && name.rfind(m_spare + "/", 0) == 0 &&
             m_searched.insert(name.substr(name.find_last_of('.'))).second) {
             if (m_search == Search::BeforeTheLock)
@@ -281,11 +295,18 @@ public:
         errno = code;
         return result;
     }
+    int Link(const char* from, const char* to) override {
+        if (FolderOf(to) == m_folder)
+            LeaveStaleRecordFor(to);
+        return CFileSystemCalls::Link(from, to);
+    }
     ssize_t Write(int fd, const void* data, std::size_t size) override {
         if (fd == m_file || fd == m_temporary)
             SearchNow();
         if ((m_when == When::MakingTheCopy && fd == m_copy) || (m_when == When::WritingTheFile && fd == m_file) ||
-            (m_when == When::WritingTheTemporary && fd == m_temporary)) {
+            (m_when == When::WritingTheTemporary && fd == m_temporary) ||
+            ((m_when == When::WritingTheTemporarysRecord || m_when == When::WritingTheCopysRecord) &&
+             fd == m_record)) {
             // Some bytes land, then the save ends as a kill or a power cut ends it.
             CFileSystemCalls::Write(fd, data, std::min<std::size_t>(size, 100));
             ::kill(::getpid(), SIGKILL);
@@ -316,7 +337,7 @@ private:
     When m_when;
     bool m_refuseBeside, m_noUnnamed, m_noLocks, m_staleRecord = false;
     Search m_search;
-    int m_file = -1, m_copy = -1, m_temporary = -1;
+    int m_file = -1, m_copy = -1, m_temporary = -1, m_record = -1;
     std::set<std::string> m_searched;  // the ends of the names made in the spare folder
     std::map<int, std::string> m_made;  // the names a search holds as the save locks them
     std::string m_found;
@@ -325,7 +346,24 @@ private:
         if (m_search == Search::Throughout)
             m_found += Report(FindKeptCopies(m_spare));
     }
+    // A record that an earlier save left, naming the name this save's file takes now.
+    void LeaveStaleRecordFor(const std::string& name) {
+        if (m_staleRecord)
+            WriteFile(m_spare + "/earlier.new-Ab12Cd.unfinished", Names(m_target, name));
+    }
 };
+
+// Saves path with spare as the spare folder through calls in a child process, which tells "saved"
+// or the reason, unless calls end it first.
+CChildResult SaveInChild(const std::string& path, const std::string& spare, CFileSystemCalls& calls) {
+    return RunInChild([&](int pipe) {
+        CFileReplacement::SetSpareFolder(spare);
+        CFileReplacement file(calls);
+        const std::string text(200000, 'n');
+        const bool saved = file.Begin(path) && file.Write(text.data(), text.size()) && file.Commit();
+        Tell(pipe, saved ? "saved" : file.GetError());
+    });
+}
 
 // The names expected in a folder, FILE standing for the file's name and CUT for what a copy's name
 // keeps of it, sorted as a folder's listing is.
@@ -353,7 +391,10 @@ std::string Repeat(const std::string& text, int times) {
 // beside the file or in the program's folder, and there a record of the file it holds, so that the
 // next start finds it; a name of another kind goes once the copy has its name. Killed while it
 // writes the temporary file of a rename, it leaves the file as it was, and the next start removes
-// the temporary file. A name too long to take the copy's mark and letters is cut (on a character's
+// the temporary file. Killed before the record of the temporary file or of the copy's unfinished
+// name told of it, it leaves nothing where the file system makes unnamed files (the file is given
+// its name only after its record); where it makes none, the file under its name stays, as no
+// record tells of it. A name too long to take the copy's mark and letters is cut (on a character's
 // boundary), not the mark; a search that another program makes as the names are made costs neither
 // the copy nor its record; a file system without locks costs no record; a file named by a relative
 // name is reported by its full path, and one named from a current folder that was removed by its
@@ -442,6 +483,14 @@ TEST(KeptCopies, ASaveKilledMidwayLeavesOnlyCompleteCopiesUnderACopysName) {
          {"FILE"}, {}, false, "file", "file", Search::None, Naming::Full, true},
         {"killed writing the temporary file, named through ..", Where::Beside, When::WritingTheTemporary, false,
          {"FILE", "sub"}, {}, false, "file", "file", Search::None, Naming::ThroughDotDot},
+        // Killed once a file beside the file was made but before its record told of it: a file
+        // without a name goes with the program; one made under its name stays.
+        {"killed writing the temporary file's record", Where::Beside, When::WritingTheTemporarysRecord, false,
+         {"FILE"}, {}, false},
+        {"killed writing the temporary file's record, no unnamed files", Where::Beside,
+         When::WritingTheTemporarysRecord, true, {"FILE", "FILE.XXXXXX"}, {}, false},
+        {"beside, killed writing the unfinished copy's record, no unnamed files", Where::Beside,
+         When::WritingTheCopysRecord, true, {".CUT.old-XXXXXX.partial", "FILE", "second"}, {}, false},
     };
     const std::string old(100000, 'o');
     for (const Case& c : cases) {
@@ -449,7 +498,7 @@ TEST(KeptCopies, ASaveKilledMidwayLeavesOnlyCompleteCopiesUnderACopysName) {
         CFolder dir, spare("zentrio-spare");
         const std::string path = dir / c.name;
         WriteFile(path, old);
-        if (c.when != When::WritingTheTemporary) {
+        if (c.when != When::WritingTheTemporary && c.when != When::WritingTheTemporarysRecord) {
             ASSERT_EQ(::link(path.c_str(), (dir / "second").c_str()), 0);
         }
         const CChildResult result = RunInChild([&](int pipe) {
@@ -640,26 +689,32 @@ TEST(KeptCopies, AFileASaveCouldNotRemoveIsRemovedAtTheNextStart) {
 }
 
 // A record of a file left unfinished removes that file only where it is the one a save made: named
-// by a normal full path, beside the saved file under a name a save gives, with the device and inode
-// the save wrote once it had made the file. A record from before the device and inode were kept, or
-// one written by hand, that names a user's file of such a name (a saved path ending in "/" names
-// ".bashrc" in that folder; "thesis" names "thesis.backup"), removes nothing; nor does one that names
-// the file through ".", ".." or an empty part, even with its device and inode. The record goes.
+// by a normal full path, beside the saved file under a name a save gives, with the identity the save
+// wrote once it had made the file (its device and inode, birth time and generation). A record from
+// before the device and inode were kept, or one written by hand, that names a user's file of such a
+// name (a saved path ending in "/" names ".bashrc" in that folder; "thesis" names "thesis.backup"),
+// removes nothing; nor does one that names the file through ".", ".." or an empty part, even with its
+// identity; nor one of the version before, which held the device and inode alone, as an inode that a
+// file system gives again makes them name a file made since. The record goes.
 TEST(KeptCopies, ARecordRemovesNoFileButTheOneItsSaveMade) {
+    // What the record holds besides the two paths: nothing, the file's device and inode, or its
+    // whole identity.
+    enum class Holds { Paths, DeviceAndInode, Identity };
     struct Case {
         const char* what;
         std::string saved, file;  // in the user's folder
-        bool identified;          // the record holds the file's device and inode
+        Holds holds;
     };
     const std::vector<Case> cases = {
-        {"a saved path ending in /", "/", "/.bashrc", false},
-        {"a backup of the saved file", "/thesis", "/thesis.backup", false},
-        {"a name like an unfinished copy's", "/notes", "/.notes.old-keep01.partial", false},
-        {"a file reached through ..", "/sub/../x", "/sub/../x.abcdef", false},
-        {"a saved path ending in /, identified", "/", "/.bashrc", true},
-        {"a file reached through .., identified", "/sub/../x", "/sub/../x.abcdef", true},
-        {"a file reached through ., identified", "/./x", "/./x.abcdef", true},
-        {"a file reached through an empty part, identified", "//x", "//x.abcdef", true},
+        {"a saved path ending in /", "/", "/.bashrc", Holds::Paths},
+        {"a backup of the saved file", "/thesis", "/thesis.backup", Holds::Paths},
+        {"a name like an unfinished copy's", "/notes", "/.notes.old-keep01.partial", Holds::Paths},
+        {"a file reached through ..", "/sub/../x", "/sub/../x.abcdef", Holds::Paths},
+        {"a saved path ending in /, identified", "/", "/.bashrc", Holds::Identity},
+        {"a file reached through .., identified", "/sub/../x", "/sub/../x.abcdef", Holds::Identity},
+        {"a file reached through ., identified", "/./x", "/./x.abcdef", Holds::Identity},
+        {"a file reached through an empty part, identified", "//x", "//x.abcdef", Holds::Identity},
+        {"a temporary file's name, its device and inode alone", "/x", "/x.abcdef", Holds::DeviceAndInode},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -667,8 +722,14 @@ TEST(KeptCopies, ARecordRemovesNoFileButTheOneItsSaveMade) {
         ASSERT_EQ(::mkdir((home / "sub").c_str(), 0700), 0);
         const std::string file = home.Path() + c.file;
         WriteFile(file, "the user's");
+        struct stat info {};
+        ASSERT_EQ(::lstat(file.c_str(), &info), 0);
         const std::string names = Names(home.Path() + c.saved, file);
-        WriteFile(spare / "file.new-Ab12Cd.unfinished", c.identified ? MadeFile(home.Path() + c.saved, file) : names);
+        WriteFile(spare / "file.new-Ab12Cd.unfinished",
+                  c.holds == Holds::Identity ? MadeFile(home.Path() + c.saved, file)
+                  : c.holds == Holds::Paths  ? names
+                                             : names + '\0' + std::to_string(info.st_dev) + '\0' +
+                                                  std::to_string(info.st_ino));
         EXPECT_EQ(FindKeptCopies(spare.Path()).size(), 0u);
         EXPECT_EQ(ReadFile(file), "the user's");
         EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{}) << "the record goes";
@@ -678,16 +739,17 @@ TEST(KeptCopies, ARecordRemovesNoFileButTheOneItsSaveMade) {
 // Where the program is killed just as a name changes hands, its record names a name that a user's
 // file may have: one the save tried and found taken (EEXIST), or one the save's file left (the rename's
 // temporary file renamed into place, an unfinished copy's name removed once the copy had its own) and
-// a user's file took after. The next start removes neither.
+// a user's file took after. The next start removes neither, and drops the record, which tells of no
+// file of the save's.
 TEST(KeptCopies, AUsersFileUnderANameASaveTriedOrLeftStays) {
     enum class Kill { AfterANameWasTaken, AfterTheRename, AfterTheUnfinishedNameWent };
     // The save's calls: a user's file takes a name in the file's folder just before the save's
-    // O_EXCL open of it, or just after the save's file left it; the program is killed at the call
-    // that follows.
+    // O_EXCL open of it or link to it, or just after the save's file left it; the program is killed
+    // at the call that follows. The file system may make no unnamed files.
     struct CNameChangesHands : CFileSystemCalls {
         Kill kill = Kill::AfterANameWasTaken;
         std::string folder, userFile;
-        bool killNext = false;
+        bool killNext = false, noUnnamed = true;
         void TakeName(const std::string& name) {
             WriteFile(name, "the user's");
             userFile = name;
@@ -699,13 +761,18 @@ TEST(KeptCopies, AUsersFileUnderANameASaveTriedOrLeftStays) {
         }
         int Open(const char* path, int flags, mode_t mode) override {
             KillIfNext();
-            if ((flags & O_TMPFILE) == O_TMPFILE) {
-                errno = EOPNOTSUPP;  // so that the copy is made under an unfinished name
+            if (noUnnamed && (flags & O_TMPFILE) == O_TMPFILE) {
+                errno = EOPNOTSUPP;
                 return -1;
             }
             if (kill == Kill::AfterANameWasTaken && userFile.empty() && (flags & O_EXCL) && FolderOf(path) == folder)
                 TakeName(path);
             return CFileSystemCalls::Open(path, flags, mode);
+        }
+        int Link(const char* from, const char* to) override {
+            if (kill == Kill::AfterANameWasTaken && userFile.empty() && FolderOf(to) == folder)
+                TakeName(to);
+            return CFileSystemCalls::Link(from, to);
         }
         off_t Seek(int fd, off_t offset, int whence) override {
             KillIfNext();
@@ -737,8 +804,11 @@ TEST(KeptCopies, AUsersFileUnderANameASaveTriedOrLeftStays) {
         const char* what;
         Kill kill;
         bool inPlace;
+        bool noUnnamed = true;  // so that the copy is made under an unfinished name
     };
     for (const Case& c : {Case{"a name the rename's temporary file tried", Kill::AfterANameWasTaken, false},
+                          Case{"a name the rename's unnamed temporary file tried", Kill::AfterANameWasTaken, false,
+                               false},
                           Case{"a name an unfinished copy tried", Kill::AfterANameWasTaken, true},
                           Case{"the name the rename's temporary file left", Kill::AfterTheRename, false},
                           Case{"the name an unfinished copy left", Kill::AfterTheUnfinishedNameWent, true}}) {
@@ -754,6 +824,7 @@ TEST(KeptCopies, AUsersFileUnderANameASaveTriedOrLeftStays) {
             CNameChangesHands calls;
             calls.kill = c.kill;
             calls.folder = dir.Path();
+            calls.noUnnamed = c.noUnnamed;
             CFileReplacement file(calls);
             const bool saved = file.Begin(path) && file.Write("new text", 8) && file.Commit();
             Tell(pipe, saved ? "saved" : file.GetError());
@@ -769,5 +840,180 @@ TEST(KeptCopies, AUsersFileUnderANameASaveTriedOrLeftStays) {
         }
         EXPECT_EQ(before.size(), (c.inPlace ? 3u : 2u) + (c.kill == Kill::AfterTheUnfinishedNameWent))
             << "the file, its second name, a copy, and the user's file";
+        for (const std::string& name : FolderEntries(spare.Path())) {
+            EXPECT_FALSE(std::regex_match(name, std::regex(".*\\.unfinished"))) << name << " stays for every start";
+        }
+    }
+}
+
+// A file that takes the name of a file a killed save left, just as the next start removes that one,
+// stays: the start checks the file it opened under the name to be the one the save made, and, once
+// it holds its lock, the name to hold it still. The record goes: its name holds another file now.
+TEST(KeptCopies, AFileThatTakesTheNameOfALeftFileAsItIsRemovedStays) {
+    // The search's calls: a user's file is renamed over the left file's name just before the search
+    // opens that name, or once the search holds the file's lock and saw that it still has a name.
+    struct CNameTaken : CFileSystemCalls {
+        std::string left, user;
+        bool atTheLock = false, locked = false, taken = false;
+        int opened = -1;
+        void Take() {
+            ::rename(user.c_str(), left.c_str());
+            taken = true;
+        }
+        int Open(const char* path, int flags, mode_t mode) override {
+            if (!atTheLock && !taken && path == left)
+                Take();
+            const int fd = CFileSystemCalls::Open(path, flags, mode);
+            if (path == left)
+                opened = fd;
+            return fd;
+        }
+        int Lock(int fd, int operation) override {
+            locked = locked || fd == opened;
+            return CFileSystemCalls::Lock(fd, operation);
+        }
+        int Stat(int fd, struct stat* info) override {
+            const int result = CFileSystemCalls::Stat(fd, info);
+            if (atTheLock && locked && fd == opened && !taken)
+                Take();
+            return result;
+        }
+    };
+    for (const bool atTheLock : {false, true}) {
+        SCOPED_TRACE(atTheLock ? "once the search holds the left file's lock" : "as the search opens the left file");
+        CFolder dir, spare("zentrio-spare");
+        const std::string path = dir / "file";
+        WriteFile(path, "old text");
+        CKilledSave killed(path, spare.Path(), When::WritingTheTemporary, false, false, Search::None);
+        const CChildResult result = SaveInChild(path, spare.Path(), killed);
+        ASSERT_TRUE(WIFSIGNALED(result.status)) << result.How() << ": " << result.text;
+        const std::vector<std::string> left = FolderEntries(dir.Path());
+        ASSERT_EQ(left.size(), 2u) << "the file and the temporary file the save left";
+        CNameTaken calls;
+        calls.left = dir / left[1];
+        calls.user = dir / "user's";
+        calls.atTheLock = atTheLock;
+        WriteFile(calls.user, "the user's");
+        FindKeptCopies(spare.Path(), calls);
+        EXPECT_EQ(FolderEntries(dir.Path()), left);
+        EXPECT_EQ(ReadFile(calls.left), "the user's");
+        EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{}) << "the record goes";
+    }
+}
+
+// A kill left the rename's temporary file and its record; the user removed that file and made one of
+// the same name (from a backup, or a sync). ext4 gives the new file the inode of the removed one: the
+// next start tells them apart by the birth time or the generation, either of which is enough alone,
+// and removes only the file the save made. Where the file system keeps neither, no record can tell a
+// file made since from the save's, so the start removes nothing. The record goes in every case.
+TEST(KeptCopies, AFileMadeSinceUnderTheInodeOfALeftFileStays) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a loop device and its mount need root";
+    // The system's calls on a file system that may keep no birth time or no generation; a save
+    // through them is killed as it writes its temporary file.
+    struct CKeeping : CKilledSave {
+        CKeeping(const std::string& target, const std::string& spare, bool birth, bool generation)
+            : CKilledSave(target, spare, When::WritingTheTemporary, false, false, Search::None), keepsBirth(birth),
+              keepsGeneration(generation) {}
+        bool keepsBirth, keepsGeneration;
+        int BirthTime(int fd, struct timespec* time) override {
+            if (keepsBirth)
+                return CFileSystemCalls::BirthTime(fd, time);
+            errno = ENODATA;
+            return -1;
+        }
+        int Generation(int fd, unsigned* generation) override {
+            if (keepsGeneration)
+                return CFileSystemCalls::Generation(fd, generation);
+            errno = ENOTTY;
+            return -1;
+        }
+    };
+    struct Case {
+        const char* what;
+        bool birth, generation;  // what the file system keeps
+        bool replaced;           // the user made a file under the temporary file's name
+        bool removed;            // the start removes the file under that name
+    };
+    const std::vector<Case> cases = {
+        {"a file made since", true, true, true, false},
+        {"a file made since, the generation alone kept", false, true, true, false},
+        {"a file made since, the birth time alone kept", true, false, true, false},
+        {"the save's own file", true, true, false, true},
+        {"the save's own file, neither kept", false, false, false, false},
+    };
+    // The birth time of the file at path, in nanoseconds; -1 where it is not known.
+    const auto birth = [](const std::string& path) {
+        struct statx info {};
+        if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &info) != 0 ||
+            !(info.stx_mask & STATX_BTIME))
+            return -1LL;
+        return static_cast<long long>(info.stx_btime.tv_sec) * 1000000000LL + info.stx_btime.tv_nsec;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFolder dir("zentrio-disk");
+        // In a child with a mount namespace of its own: the inode the temporary file had, the one its
+        // name has once the user's file was made, that name, the folder's entries and the text under
+        // the name after the start, and the spare folder's entries, a line each; or "skip: " and why
+        // the disk cannot be made here.
+        const CChildResult result = RunInChild([&](int pipe) {
+            const std::string image = dir / "image", disk = dir / "disk";
+            std::string problem = loopdisk::MakeImage(image, "ext4", 4096, 8 << 20);
+            if (problem.empty())
+                problem = loopdisk::PrivateMounts();
+            if (problem.empty() && ::mkdir(disk.c_str(), 0755) != 0)
+                problem = "no mount point";
+            if (problem.empty())
+                problem = loopdisk::Mount(image, disk, "ext4");
+            if (!problem.empty())
+                return Tell(pipe, "skip: " + problem);
+            const std::string folder = disk + "/folder", spare = disk + "/spare", path = folder + "/r.aln";
+            if (::mkdir(folder.c_str(), 0755) != 0 || ::mkdir(spare.c_str(), 0700) != 0)
+                return Tell(pipe, "no folders");
+            WriteFile(path, "old text");
+            CKeeping saving(path, spare, c.birth, c.generation);
+            const CChildResult killed = SaveInChild(path, spare, saving);
+            const std::vector<std::string> left = FolderEntries(folder);
+            if (!WIFSIGNALED(killed.status) || left.size() != 2)
+                return Tell(pipe, "the save was not killed with its temporary file left: " + killed.text);
+            const std::string temporary = folder + '/' + left[1];
+            struct stat made {}, now {};
+            ::lstat(temporary.c_str(), &made);
+            if (c.replaced) {
+                ::unlink(temporary.c_str());
+                // Where the birth time alone tells the files apart, the user's is made once the file
+                // system's clock moved past the temporary file's birth (it moves by the tick).
+                const std::string probe = folder + "/probe";
+                for (int i = 0; !c.generation && i < 1000000; ++i) {
+                    WriteFile(probe, "");
+                    const bool moved = birth(probe) != birth(temporary) && birth(probe) > 0;
+                    ::unlink(probe.c_str());
+                    if (moved)
+                        break;
+                }
+                WriteFile(temporary, "the user's");
+            }
+            ::lstat(temporary.c_str(), &now);
+            CKeeping searching(path, spare, c.birth, c.generation);
+            FindKeptCopies(spare, searching);
+            std::string report =
+                std::to_string(made.st_ino) + '\n' + std::to_string(now.st_ino) + '\n' + left[1] + '\n';
+            for (const std::string& name : FolderEntries(folder))
+                report += name + ' ';
+            report += '\n' + (::access(temporary.c_str(), F_OK) == 0 ? ReadFile(temporary) : "(none)") + '\n';
+            for (const std::string& name : FolderEntries(spare))
+                report += name + ' ';
+            Tell(pipe, report + '\n');
+        });
+        ASSERT_TRUE(result.Exited()) << result.How() << ": " << result.text;
+        if (result.text.rfind("skip: ", 0) == 0)
+            GTEST_SKIP() << result.text.substr(6);
+        const std::vector<std::string> fields = result.Parts('\n');
+        ASSERT_EQ(fields.size(), 7u) << result.text;
+        EXPECT_EQ(fields[0], fields[1]) << "the user's file took the inode of the temporary file";
+        EXPECT_EQ(fields[3], "r.aln " + (c.removed ? std::string() : fields[2] + ' '));
+        EXPECT_EQ(fields[4], c.replaced ? "the user's" : c.removed ? "(none)" : std::string(100, 'n'));
+        EXPECT_EQ(fields[5], "") << "the record goes";
     }
 }

@@ -37,6 +37,7 @@
 #include "tests/app/program_fixtures.h"
 #include "tests/shell/program_app_fixture.h"
 #include "tests/app/recorded_messages.h"
+#include "tests/basekit/file_identity.h"
 #include "tests/basekit/file_permissions_hold.h"
 
 using namespace ZentrioCommands;
@@ -117,11 +118,7 @@ TEST_F(ProgramApp, CopiesThatSavesLeftAreReportedAtTheStart) {
     const std::string saved = m_dir.filePath("settings.dat").toStdString(), temporary = saved + ".Kl12Mn";
     WriteFile(saved, "settings");
     WriteFile(temporary, "part of new settings");
-    struct stat made {};
-    ASSERT_EQ(::lstat(temporary.c_str(), &made), 0);
-    WriteFile(kept + "/settings.dat.new-Op34Qr.unfinished", saved + '\0' + temporary + '\0' +
-                                                              std::to_string(made.st_dev) + '\0' +
-                                                              std::to_string(made.st_ino));
+    WriteFile(kept + "/settings.dat.new-Op34Qr.unfinished", saved + '\0' + temporary + '\0' + Identity(temporary));
     RecordedMessages().clear();
     Start();
     ASSERT_EQ(RecordedMessages().size(), 1u);
