@@ -61,6 +61,15 @@ void ExpectSameChanges(const SAlignmentSaveOver& got, const SAlignmentSaveOver& 
     EXPECT_EQ(got.rowWeights, expected.rowWeights);
     EXPECT_EQ(got.noRowLines, expected.noRowLines);
     EXPECT_EQ(got.otherWidthLines, expected.otherWidthLines);
+    EXPECT_EQ(got.namesDropped, expected.namesDropped);
+    EXPECT_EQ(got.typeCodes, expected.typeCodes);
+    EXPECT_EQ(got.lostTypeCodes, expected.lostTypeCodes);
+    EXPECT_EQ(got.endMark, expected.endMark);
+    ASSERT_EQ(got.lineTexts.size(), expected.lineTexts.size());
+    for (size_t k = 0; k < got.lineTexts.size(); ++k) {
+        EXPECT_EQ(got.lineTexts[k].what, expected.lineTexts[k].what);
+        EXPECT_EQ(got.lineTexts[k].lines, expected.lineTexts[k].lines);
+    }
 }
 
 // The facts of a file read again since it changed.
@@ -246,6 +255,9 @@ TEST(SaveOver, ASaveOverTheFileNamesTheRowNamesItWouldChange) {
 TEST(SaveOver, ASaveOverTheFileReadDescribesWhatItChanges) {
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString();
+    // The chain letters after the second ':' of both Chain lines of the CE file, which no writer gives.
+    SAlignmentSaveOver ce{"1a0q_LH.ce", "ce", "fasta"};
+    ce.lineTexts = {{"The text after the second ':'", 2}};
     const struct {
         const char* file;
         const char* readAs;
@@ -257,7 +269,7 @@ TEST(SaveOver, ASaveOverTheFileReadDescribesWhatItChanges) {
         {"1a0q_LH.sto", "PFAM", "pfam", true, {"1a0q_LH.sto", "pfam", "pfam", 0, 8}},
         // Every line of the Pfam seed that starts with "#=G" (#=GF, #=GS, #=GR and #=GC).
         {"fn3_cut.sto", "pfam", "fasta", false, {"fn3_cut.sto", "pfam", "fasta", 54}},
-        {"1a0q_LH.ce", "CE", "fasta", false, {"1a0q_LH.ce", "ce", "fasta"}},
+        {"1a0q_LH.ce", "CE", "fasta", false, ce},
         // The description line of each of the six records, which the pir writer leaves empty.
         {"DMB_prot.pir", "pir", "pir", false, {"DMB_prot.pir", "pir", "pir", 6}},
     };
