@@ -9,7 +9,10 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <sys/stat.h>
+
 #include "app/controls/MessageSink.h"
+#include "app/files/NativePath.h"
 #include "app/document/ProteinDoc.h"
 #include "shell/MainFrame.h"
 #include "shell/PicturePrint.h"
@@ -189,7 +192,16 @@ void CProteinApp::OnSaveSceneImage() {
     }
     if (chosen.isEmpty())
         return;
-    SaveSceneImage(SceneImage::ResolvePath(chosen, filter));
+    // The chooser asked about the name as typed. A name completed with the filter's extension is
+    // another file, which it never saw: an existing one is asked about here before it is replaced.
+    const QString path = SceneImage::ResolvePath(chosen, filter);
+    struct stat info;
+    if (path != chosen && ::stat(EncodeNativePath(path).constData(), &info) == 0 &&
+        ShowMessage(parent, QMessageBox::Question, "Save As",
+                    QString("%1 already exists.\nDo you want to replace it?").arg(path),
+                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    SaveSceneImage(path);
 }
 
 bool CProteinApp::SaveSceneImage(const QString& path) {

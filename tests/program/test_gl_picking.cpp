@@ -2,11 +2,12 @@
 // (needs a display: run under xvfb-run): hover fills the table pane, the right button opens the
 // popup on the node, a rubber band selects in each operation, a click in rotation-centre mode
 // moves the centre and shows the marker, the spin turns the scene one step at a time, and the
-// picture goes to image files and to a PDF as it is on the screen.
+// picture goes to image files (asking before it replaces one) and to a PDF as it is on the screen.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPrinter>
@@ -298,6 +299,59 @@ TEST_F(ProgramGLPicking, SaveTheSceneAndPrintIt) {
     };
     m_app->OnCommand(ID_FILE_PRINT_PREVIEW);
     EXPECT_TRUE(QFile::exists(preview));
+}
+
+// The chooser asks about the name as typed. A name that the filter's extension completes into an
+// existing file is asked about before that file is replaced: No keeps it byte for byte, Yes writes
+// the picture. A typed name the chooser already asked about is not asked about twice.
+TEST_F(ProgramGLPicking, AnImageNameCompletedIntoAnExistingFileAsksFirst) {
+    const QByteArray old = "MY OLD PICTURE\n";
+    const struct {
+        const char* typed;
+        int filter;
+        const char* file;
+        QMessageBox::StandardButton answer;
+        bool asked;
+    } cases[] = {
+        {"shot", 1, "shot.bmp", QMessageBox::No, true},
+        {"shot", 4, "shot.png", QMessageBox::Yes, true},
+        {"shot.gif", 4, "shot.gif", QMessageBox::No, false},  // typed whole: the chooser asked
+    };
+    for (const auto& c : cases) {
+        const QString file = m_dir.filePath(c.file);
+        QFile existing(file);
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        existing.write(old);
+        existing.close();
+        m_app->m_chooseImageFile = [&](QWidget*, int* index) {
+            *index = c.filter;
+            return m_dir.filePath(c.typed);
+        };
+        std::vector<CMessage> asked;
+        const CMessageSink previous = SetMessageSink([&asked, &c](const CMessage& message) {
+            asked.push_back(message);
+            return c.answer;
+        });
+        m_app->OnCommand(ID_VIEW_SAVE_BITMAP);
+        SetMessageSink(previous);
+        QFile back(file);
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly)) << c.file;
+        const QByteArray bytes = back.readAll();
+        if (!c.asked) {
+            EXPECT_TRUE(asked.empty()) << c.file;
+            EXPECT_NE(bytes, old) << c.file;
+            continue;
+        }
+        ASSERT_EQ(asked.size(), 1u) << c.file;
+        EXPECT_EQ(asked[0].text, file + " already exists.\nDo you want to replace it?");
+        EXPECT_EQ(asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(asked[0].defaultButton, QMessageBox::No);
+        if (c.answer == QMessageBox::No) {
+            EXPECT_EQ(bytes, old) << c.file;
+        } else {
+            EXPECT_EQ(QImage::fromData(bytes).size(), m_pView->GrabSceneImage().size()) << c.file;
+        }
+    }
 }
 
 // The view's own buffer holds no transparent pixel where smoothed lines and the translucent marker
