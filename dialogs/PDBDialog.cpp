@@ -157,7 +157,7 @@ QString CPDBDialog::ReplaceQuestion(const QString& path) const {
         CPDBSaveOver::Describe(EncodeNativePath(path).toStdString(), entryFiles, SavedText().toStdString(), &saveOver)
             ? CPDBSaveOver::Question(saveOver)
             : std::string();
-    return question.empty() ? QString("%1 already exists.\nDo you want to replace it?").arg(path)
+    return question.empty() ? ReplaceExistingFileQuestion(path)
                             : DecodeNativePath(QByteArray::fromStdString(question));
 }
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "app/document/SeqPanelHost.h"
+#include "app/files/FileReplace.h"
 #include "app/files/NativePath.h"
 #include "model/align/AlignmentStore.h"
 #include "model/formats/AlignmentFile.h"
@@ -338,7 +339,7 @@ bool CSeqEditorDialog::OnSave() {
         SAlignmentSaveOver saveOver;
         const std::string change = DescribeSaveOver(*store, file, format, &saveOver) ? SaveOverQuestion(saveOver)
                                                                                      : std::string();
-        const QString question = change.empty() ? QString("%1 already exists.\nDo you want to replace it?").arg(path)
+        const QString question = change.empty() ? ReplaceExistingFileQuestion(path)
                                                 : DecodeNativePath(QByteArray::fromStdString(change));
         if (PanelMessage(m_pHost, this, QMessageBox::Question, "Save", question, QMessageBox::Yes | QMessageBox::No,
                          QMessageBox::No) != QMessageBox::Yes)

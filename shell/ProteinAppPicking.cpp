@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "app/controls/MessageSink.h"
+#include "app/files/FileReplace.h"
 #include "app/files/NativePath.h"
 #include "app/document/ProteinDoc.h"
 #include "shell/MainFrame.h"
@@ -197,8 +198,7 @@ void CProteinApp::OnSaveSceneImage() {
     const QString path = SceneImage::ResolvePath(chosen, filter);
     struct stat info;
     if (path != chosen && ::stat(EncodeNativePath(path).constData(), &info) == 0 &&
-        ShowMessage(parent, QMessageBox::Question, "Save As",
-                    QString("%1 already exists.\nDo you want to replace it?").arg(path),
+        ShowMessage(parent, QMessageBox::Question, "Save As", ReplaceExistingFileQuestion(path),
                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     SaveSceneImage(path);

@@ -14,3 +14,8 @@
 // place (see basekit/FileReplacement.h). False with the reason in error (without the path: callers
 // name the file in their message; a folder the reason names comes as DecodeNativePath gives it).
 bool ReplaceFileContents(const QByteArray& path, const QByteArray& bytes, QString* error);
+
+// The question asked before a save replaces an existing file of which it has nothing more to say.
+inline QString ReplaceExistingFileQuestion(const QString& path) {
+    return QString("%1 already exists.\nDo you want to replace it?").arg(path);
+}
