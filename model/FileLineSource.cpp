@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "basekit/FileState.h"
+
 CFileLineSource::~CFileLineSource() { Close(); }
 
 bool CFileLineSource::Open(const char* path, std::string* error) {
@@ -36,6 +38,35 @@ bool CFileLineSource::Open(const char* path, std::string* error) {
     m_begin = m_end = 0;
     m_atEnd = m_bCrKnown = false;
     m_nReadError = 0;
+    m_fingerprint.reset();
+    m_bFingerprintRead = false;
+    return true;
+}
+
+void CFileLineSource::TakeFingerprint() {
+    if (m_fd >= 0 && m_end == 0 && !m_atEnd && m_size <= SFileState::FINGERPRINT_LIMIT)
+        m_fingerprint = std::make_unique<CFingerprint>();
+}
+
+void CFileLineSource::FinishFingerprint() {
+    if (m_fd < 0 || !m_fingerprint || m_nReadError != 0) return;
+    // Past the bytes the lines took, which the fingerprint has already; the buffer's unread bytes
+    // included. The source reads no line after this.
+    while (!m_atEnd) {
+        const ssize_t n = ::read(m_fd, m_buffer.get(), kRead);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return;
+        if (n == 0) m_atEnd = true;
+        m_fingerprint->Add(m_buffer.get(), static_cast<size_t>(n));
+    }
+    m_begin = m_end = 0;
+    m_bFingerprintRead = true;
+}
+
+bool CFileLineSource::GetFingerprint(uint64_t* fingerprint) const {
+    if (!m_fingerprint || !m_bFingerprintRead || m_fingerprint->Length() != static_cast<uint64_t>(m_size))
+        return false;
+    *fingerprint = m_fingerprint->Value();
     return true;
 }
 
@@ -56,6 +87,7 @@ void CFileLineSource::Fill() {
         const size_t room = kChunk - m_end;
         const ssize_t n = ::read(m_fd, m_buffer.get() + m_end, room < kRead ? room : kRead);
         if (n > 0) {
+            if (m_fingerprint) m_fingerprint->Add(m_buffer.get() + m_end, static_cast<size_t>(n));
             m_end += static_cast<size_t>(n);
             return;
         }

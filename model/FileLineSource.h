@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "basekit/Fingerprint.h"
 #include "model/DataSource.h"
 
 class CFileLineSource : public CDataSource {
@@ -39,6 +40,17 @@ public:
         if (m_bOpened) *status = m_opened;
         return m_bOpened;
     }
+    // From now on, the bytes of the file open are fingerprinted as they are read (basekit/Fingerprint.h).
+    // Called right after Open, before any line.
+    void TakeFingerprint();
+    // Reads on to the end of the file for the fingerprint, where the lines taken stopped short of it
+    // (a reader that needs no more than the alignment's end).
+    void FinishFingerprint();
+    // The fingerprint of every byte of the file last opened, once FinishFingerprint read them: false
+    // without it, for a file larger than SFileState::FINGERPRINT_LIMIT at the open, where reading
+    // failed, or where the bytes read were not as many as the file held at the open (another program
+    // changed it meanwhile).
+    bool GetFingerprint(uint64_t* fingerprint) const;
 
 private:
     static constexpr size_t kChunk = 1 << 20;
@@ -65,4 +77,6 @@ private:
     bool m_bOpened = false;
     bool m_atEnd = false;
     int m_nReadError = 0;  // the errno of a read that failed, 0 while none did
+    std::unique_ptr<CFingerprint> m_fingerprint;  // while the bytes read are fingerprinted
+    bool m_bFingerprintRead = false;  // FinishFingerprint read every byte of the file
 };

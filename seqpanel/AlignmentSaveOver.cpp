@@ -62,39 +62,50 @@ std::shared_ptr<const CAlignmentReadNotes> NotesOfSave(const CAlignmentStore& st
     return writer->Extract() != 0 ? writer->GetWrittenNotes() : nullptr;
 }
 
-// The lines of a file's notes (file) that CAlignmentReadNotes::NotWrittenBack takes for given back by a
-// save of store in format, but that the save (saved: what its writer notes of it) does not write. A
-// save gives back what the alignment was read with, which is what a file it was read from or saved to
-// holds only while no other program changed it. The clustal writer gives back the header line, the
-// pfam writer the Stockholm markup but for its header, which is the format's.
-int LinesTheSaveLacks(const CAlignmentReadNotes& file, const CAlignmentReadNotes* saved, const CAlignmentStore& store,
-                      const std::string& format) {
-    if (format == "clustal")
-        return !file.m_clustalHeader.empty() && !(saved && saved->m_clustalHeader == file.m_clustalHeader) ? 1 : 0;
+// The lines of a file read again (file: what it holds now) that a save of store in format (saved: what
+// its writer notes of it) would not write, beyond those CAlignmentReadNotes::NotWrittenBack counts of
+// any file. A save gives back what the alignment was read with, which is what a file it was read from
+// or saved to holds only while no other program changed it. The clustal writer gives back the header
+// line, the pfam writer the Stockholm markup but for its header, which is the format's. A column line
+// that fits the file's own rows is lost where the save writes none like it: for want of any, where the
+// alignment's own no longer fit its edited columns (columnLines), else as any other line
+// (annotationLines).
+struct SLacked {
+    int annotationLines = 0;
+    int columnLines = 0;
+};
+SLacked LinesTheSaveLacks(const CAlignmentReadNotes& file, const CAlignmentReadNotes* saved,
+                          const CAlignmentStore& store, const std::string& format) {
+    SLacked lacked;
+    if (format == "clustal") {
+        lacked.annotationLines =
+            !file.m_clustalHeader.empty() && !(saved && saved->m_clustalHeader == file.m_clustalHeader) ? 1 : 0;
+        return lacked;
+    }
     if (format != "pfam" || !file.HasStockholmMarkup())
-        return 0;
+        return lacked;
     std::multiset<std::string> lines;
     if (saved)
         lines.insert(saved->m_fileLines.begin(), saved->m_fileLines.end());
-    int count = 0;
     for (const std::string& line : file.m_fileLines) {
         const auto found = lines.find(line);
         if (found != lines.end())
             lines.erase(found);
         else if (!IsStockholmHeader(line))
-            ++count;
+            ++lacked.annotationLines;
     }
-    if (!file.ColumnLinesFit(store))
-        return count;  // NotWrittenBack counted every column line
+    const auto own = store.GetReadNotes();
+    const bool edited = own && !own->m_columnLines.empty() && !own->ColumnLinesFit(store);
     for (const SStockholmColumnLine& line : file.m_columnLines) {
         const auto same = [&line](const SStockholmColumnLine& kept) {
             return kept.row == line.row && kept.feature == line.feature && kept.text == line.text;
         };
-        if (line.misfit == SStockholmColumnLine::FITS &&
-            !(saved && std::any_of(saved->m_columnLines.begin(), saved->m_columnLines.end(), same)))
-            count += line.fileLines;
+        if (line.misfit != SStockholmColumnLine::FITS ||
+            (saved && std::any_of(saved->m_columnLines.begin(), saved->m_columnLines.end(), same)))
+            continue;
+        (edited ? lacked.columnLines : lacked.annotationLines) += line.fileLines;
     }
-    return count;
+    return lacked;
 }
 
 // Whether two alignments hold the same cells, row by row (every gap alike), whatever their names.
@@ -147,9 +158,16 @@ bool DescribeSaveOver(const CAlignmentStore& store, const std::string& path, con
     }
     if (notes) {
         CAlignmentReadNotes::SLoss loss = notes->NotWrittenBack(store, facts.writeFormat);
-        if (changed)
-            loss.annotationLines +=
+        // NotWrittenBack judges the column lines of a file read again by the alignment's rows, which may
+        // not be the file's: what the save writes tells instead.
+        if (changed && facts.writeFormat == "pfam")
+            loss.columnLines = 0;
+        if (changed) {
+            const SLacked lacked =
                 LinesTheSaveLacks(*notes, NotesOfSave(store, facts.writeFormat).get(), store, facts.writeFormat);
+            loss.annotationLines += lacked.annotationLines;
+            loss.columnLines += lacked.columnLines;
+        }
         facts.annotationLines = loss.annotationLines;
         facts.columnLines = loss.columnLines;
         facts.textAfterEnd = loss.textAfterEnd;

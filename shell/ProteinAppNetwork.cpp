@@ -430,17 +430,18 @@ bool CProteinApp::ReadEditedAlignment(CAlignmentStore& store) {
     }
     std::string error;
     CAlignmentAbstractReader::EError kind = CAlignmentAbstractReader::EError::NONE;
-    reader->SetSource(source.get());
-    reader->SetData(&store);
+    // A file is known to the store as it was when it was opened (typed text is no file): a save over it
+    // later tells whether another program changed it since, during the read included.
+    const bool typed = dialog->IsAlignmentFromText();
     try {
-        reader->Read();
+        CAlignmentFile::ReadFrom(*reader, *source, typed ? std::string() : file, store);
         error = reader->GetErrorText();
         kind = reader->GetErrorKind();
     } catch (...) {
+        reader->SetSource(nullptr);
+        reader->SetData(nullptr);
         error = "the reader gave up";
     }
-    reader->SetSource(nullptr);
-    reader->SetData(nullptr);
     const std::string readError = source->GetReadError();
     source->Close();
     // A read that failed part way is the file's fault, not the format's: the system's reason.
@@ -455,7 +456,6 @@ bool CProteinApp::ReadEditedAlignment(CAlignmentStore& store) {
     if (error.empty())
         error = PairProblem(store);
     if (!error.empty()) {
-        const bool typed = dialog->IsAlignmentFromText();
         const QString what = typed ? QString("The alignment text") : Local(FileNameOf(file));
         if (typed && kind == CAlignmentAbstractReader::EError::EMPTY_INPUT)
             error = "the text area is empty";
@@ -468,10 +468,6 @@ bool CProteinApp::ReadEditedAlignment(CAlignmentStore& store) {
     // they were read. The chain match, the scores and the 3D colouring read rows 0 and 1 only.
     store.SetName(FileNameOf(file).c_str());
     store.SetFormat(format.c_str());
-    // A save knows the file read by this, under any of its names, and whether it changed since the
-    // open (typed text has none).
-    store.SetSourceFile(dialog->IsAlignmentFromText() ? SAlignmentSourceFile()
-                                                      : CAlignmentFile::IdentifyRead(file, *source));
     return true;
 }
 

@@ -20,13 +20,18 @@ class CAlignmentCellPool;
 class CAlignmentReadNotes;
 
 // What a file was when it was read or written: its size and its modification and status-change times
-// to the nanosecond. A file that differs in any of them since is no longer what was noted of it:
-// another program wrote it, or it is another file that took the inode of one deleted. (A write of the
-// same size within one tick of the clock the times come from looks the same.)
+// to the nanosecond, and for a file no larger than SFileState::FINGERPRINT_LIMIT a fingerprint of its
+// bytes. A file that differs in any of them since is no longer what was noted of it: another program
+// wrote it, or it is another file that took the inode of one deleted. The times miss a write of the
+// same size within one tick of the clock they come from, and a write through a shared memory mapping;
+// the fingerprint sees both. operator== compares what the file's status tells (size and times); the
+// fingerprint is compared apart, as the bytes must be read for it.
 struct SAlignmentFileStamp {
     int64_t size = -1;  // -1: not known, which no file matches
     int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
     int64_t changedSeconds = 0, changedNanoseconds = 0;
+    bool fingerprinted = false;
+    uint64_t fingerprint = 0;
     bool operator==(const SAlignmentFileStamp& other) const {
         return size >= 0 && size == other.size && modifiedSeconds == other.modifiedSeconds &&
                modifiedNanoseconds == other.modifiedNanoseconds && changedSeconds == other.changedSeconds &&

@@ -3,13 +3,17 @@
 #include "model/formats/AlignmentFile.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "basekit/DataDestination.h"
 #include "basekit/FileReplacement.h"
+#include "basekit/FileState.h"
+#include "basekit/Fingerprint.h"
 #include "model/FileLineSource.h"
 #include "model/align/AlignmentStore.h"
 #include "model/formats/AlignmentAbstractReader.h"
@@ -22,6 +26,8 @@ namespace {
 class CReplacementLineSink : public CDataDestination {
 public:
     explicit CReplacementLineSink(CFileReplacement& file) : m_file(file) { m_buffer.reserve(kFlushSize + 4096); }
+    // The fingerprint of the bytes handed to the file.
+    const CFingerprint& Written() const { return m_written; }
     void WriteLine(const char* text) override {
         m_buffer += text;
         m_buffer += '\n';
@@ -29,6 +35,7 @@ public:
     }
     // Hands what is buffered to the file (the writers close their sink when they are done).
     void Close() override {
+        m_written.Add(m_buffer.data(), m_buffer.size());
         m_file.Write(m_buffer.data(), m_buffer.size());
         m_buffer.clear();
     }
@@ -37,6 +44,7 @@ private:
     static constexpr size_t kFlushSize = 1 << 20;
     CFileReplacement& m_file;
     std::string m_buffer;
+    CFingerprint m_written;
 };
 
 void SetError(std::string* error, const std::string& text) {
@@ -55,6 +63,27 @@ SAlignmentFileStamp StampOf(const struct stat& info) {
 
 bool SameInode(const SAlignmentSourceFile& file, const struct stat& info) {
     return file.device == static_cast<uint64_t>(info.st_dev) && file.inode == static_cast<uint64_t>(info.st_ino);
+}
+
+// Whether the file path leads to (its status info) is still as noted: the same size and times and,
+// where a fingerprint was noted, the same bytes.
+bool StillAsNoted(const SAlignmentFileStamp& noted, const std::string& path, const struct stat& info) {
+    if (noted != StampOf(info))
+        return false;
+    if (!noted.fingerprinted)
+        return true;
+    const SFileState now = LookAtFile(path);
+    return now.fingerprinted && now.fingerprint == noted.fingerprint &&
+           now.inode == static_cast<uint64_t>(info.st_ino) && now.device == static_cast<uint64_t>(info.st_dev);
+}
+
+// path with every link and every . and .. resolved; empty where it cannot be (no such file).
+std::string RealPath(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return std::string();
+    std::string real(resolved);
+    std::free(resolved);
+    return real;
 }
 
 // path made absolute against the current folder now; false when that folder cannot be named. A
@@ -117,9 +146,7 @@ bool CAlignmentFile::Read(const char* format, const char* path, CAlignmentStore&
         SetError(error, std::string(path) + ": " + reason);
         return false;
     }
-    reader->SetSource(&source);
-    reader->SetData(&store);
-    reader->Read();
+    ReadFrom(*reader, source, path, store);
     if (!reader->GetErrorText().empty()) {
         SetError(error, std::string(path) + ": " + reader->GetErrorText());
         return false;
@@ -128,8 +155,27 @@ bool CAlignmentFile::Read(const char* format, const char* path, CAlignmentStore&
         SetError(error, std::string(path) + ": no alignment in " + reader->GetNameString() + " format");
         return false;
     }
-    store.SetSourceFile(IdentifyRead(path, source));
     return true;
+}
+
+void CAlignmentFile::ReadFrom(CAlignmentAbstractReader& reader, CDataSource& source, const std::string& path,
+                              CAlignmentStore& store) {
+    store.SetSourceFile(SAlignmentSourceFile());
+    auto* file = dynamic_cast<CFileLineSource*>(&source);
+    if (file)
+        file->TakeFingerprint();
+    reader.SetSource(&source);
+    reader.SetData(&store);
+    reader.Read();
+    reader.SetSource(nullptr);
+    reader.SetData(nullptr);
+    const bool read = reader.GetErrorText().empty() && store.GetRowsNum() > 0;
+    // The fingerprint takes the bytes the reader left unread too (a failed read reads no further).
+    if (file && read)
+        file->FinishFingerprint();
+    source.Close();
+    if (read && !path.empty())
+        store.SetSourceFile(IdentifyRead(path, source));
 }
 
 SAlignmentSourceFile CAlignmentFile::IdentifySource(const std::string& path) {
@@ -141,7 +187,11 @@ SAlignmentSourceFile CAlignmentFile::IdentifySource(const std::string& path) {
 SAlignmentSourceFile CAlignmentFile::IdentifyRead(const std::string& path, const CDataSource& source) {
     struct stat opened;
     const auto* file = dynamic_cast<const CFileLineSource*>(&source);
-    if (file && file->GetOpenedStatus(&opened)) return Identify(path, opened);
+    if (file && file->GetOpenedStatus(&opened)) {
+        SAlignmentSourceFile read = Identify(path, opened);
+        read.stamp.fingerprinted = file->GetFingerprint(&read.stamp.fingerprint);
+        return read;
+    }
     SAlignmentSourceFile now = IdentifySource(path);
     now.stamp = SAlignmentFileStamp();
     return now;
@@ -156,9 +206,20 @@ bool CAlignmentFile::FindKnownFile(const CAlignmentStore& store, const std::stri
                                    bool* changed) {
     struct stat info;
     if (::stat(path.c_str(), &info) != 0) return false;
-    for (SAlignmentKnownFile& file : store.GetKnownFiles())
+    std::vector<SAlignmentKnownFile> files = store.GetKnownFiles();
+    for (SAlignmentKnownFile& file : files)
         if (!file.file.path.empty() && SameInode(file.file, info)) {
-            if (changed) *changed = file.file.stamp != StampOf(info);
+            if (changed) *changed = !StillAsNoted(file.file.stamp, path, info);
+            *known = std::move(file);
+            return true;
+        }
+    // A name the alignment was read from or saved to that leads to another file now: another program
+    // put a file there (sed -i, most editors and mv rename a new file over the name). It holds what
+    // that program left, which no note tells: a changed file.
+    const std::string named = RealPath(path);
+    for (SAlignmentKnownFile& file : files)
+        if (!named.empty() && RealPath(file.file.path) == named) {
+            if (changed) *changed = true;
             *known = std::move(file);
             return true;
         }
@@ -210,7 +271,11 @@ bool CAlignmentFile::Write(const char* format, const char* path, CAlignmentStore
         SetError(error, std::string(path) + ": " + file.GetError());
         return false;
     }
-    RecordWrittenFile(store, onlyName ? &before : nullptr,
-                      {IdentifySource(path), writer->GetName(), writer->GetWrittenNotes(), true});
+    SAlignmentSourceFile saved = IdentifySource(path);
+    // The bytes written, where the file holds as many now (else another program is at it already).
+    saved.stamp.fingerprinted = saved.stamp.size == static_cast<int64_t>(sink.Written().Length()) &&
+                                saved.stamp.size <= SFileState::FINGERPRINT_LIMIT;
+    saved.stamp.fingerprint = sink.Written().Value();
+    RecordWrittenFile(store, onlyName ? &before : nullptr, {saved, writer->GetName(), writer->GetWrittenNotes(), true});
     return true;
 }

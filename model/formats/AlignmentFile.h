@@ -4,6 +4,7 @@
 
 #include <string>
 
+class CAlignmentAbstractReader;
 class CAlignmentStore;
 class CDataSource;
 struct SAlignmentKnownFile;
@@ -16,6 +17,13 @@ public:
     // the store's source file (IdentifyRead). On failure the store is empty, without a source file,
     // and error (when given) says why.
     static bool Read(const char* format, const char* path, CAlignmentStore& store, std::string* error = nullptr);
+    // Reads what source gives (opened on the file at path, or on text: path empty) with reader into
+    // store, which the reader empties first, and closes source. For a file, the store's source file is
+    // then that file as it was when source opened it, with the fingerprint of the bytes it gave
+    // (IdentifyRead): a change during the read shows as a stamp that no longer matches. The reader's
+    // error text and kind tell whether the read failed.
+    static void ReadFrom(CAlignmentAbstractReader& reader, CDataSource& source, const std::string& path,
+                         CAlignmentStore& store);
     // Writes store to path in the named format. A link is followed to the file it names, which is
     // replaced only once the new text is completely on disk, so a failed write never destroys it.
     // Anything but a regular file (a FIFO, a device, a directory) is refused, as is an alignment the
@@ -40,9 +48,11 @@ public:
     // through any link or second name. A file that replaced it since (a save through a rename makes a
     // new one) is another file.
     static bool IsSourceFile(const SAlignmentSourceFile& source, const std::string& path);
-    // The file of store's known files (GetKnownFiles) that path names now, in known; false when path
-    // names none of them. changed (when given) tells whether the file's stamp differs from the one
-    // noted when it was read or written: what was noted of it then no longer tells what it holds.
+    // The file of store's known files (GetKnownFiles) that path leads to now, in known: the same file
+    // (device and inode) under any name, or else the known file whose name path is (links resolved),
+    // which another program's file took since; false when path leads to none of them. changed (when
+    // given) tells whether what was noted of that file when it was read or written no longer tells
+    // what it holds: another file holds its name, or its stamp or bytes differ.
     static bool FindKnownFile(const CAlignmentStore& store, const std::string& path, SAlignmentKnownFile* known,
                               bool* changed = nullptr);
 };

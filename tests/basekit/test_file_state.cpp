@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "basekit/AskedReplacement.h"
 #include "basekit/FileReplacement.h"
 #include "basekit/FileState.h"
 #include "basekit/Fingerprint.h"
 #include "tests/TestData.h"
 #include "tests/app/file_helpers.h"
+#include "tests/basekit/other_program.h"
 #include "tests/basekit/scratch_folder.h"
 
 namespace {
@@ -52,92 +53,9 @@ TEST(Fingerprint, TheSameBytesInAnyPiecesAndOnlyThem) {
     EXPECT_NE(FingerprintInPieces(std::string(), 1), FingerprintInPieces(std::string(1, '\0'), 1));
 }
 
-// The ways another program changes a file: none; an append; a rewrite in place of the same size with
-// its modification time put back (touch -r, rsync --inplace -t), which leaves the status-change time
-// to tell; the same bytes in a new file renamed over the name (sed -i, most editors); the name
-// removed; a write through a shared memory mapping, which keeps the size and both times.
-enum class EChange { NONE, APPEND, SAME_SIZE_TIME_PUT_BACK, RENAMED_OVER, REMOVED, MAPPED_WRITE };
-
-const char* Name(EChange change) {
-    static const char* names[] = {"none", "append", "same size, time put back", "renamed over", "removed",
-                                  "mapped write"};
-    return names[static_cast<int>(change)];
-}
-
-// A file another program changes: Prepare before the look that the change must show against, Make
-// after it.
-class COtherProgram {
-public:
-    COtherProgram(const std::string& path, EChange change) : m_path(path), m_change(change) {}
-    ~COtherProgram() {
-        if (m_map != MAP_FAILED)
-            ::munmap(m_map, m_size);
-    }
-    // A mapping's first write changes the times; the page is then writable, and later writes to it
-    // go unseen in them.
-    void Prepare() {
-        if (m_change != EChange::MAPPED_WRITE)
-            return;
-        const int fd = ::open(m_path.c_str(), O_RDWR);
-        ASSERT_GE(fd, 0);
-        m_size = static_cast<std::size_t>(::lseek(fd, 0, SEEK_END));
-        m_map = ::mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        ::close(fd);
-        ASSERT_NE(m_map, MAP_FAILED);
-        volatile char* bytes = static_cast<char*>(m_map);
-        bytes[0] = bytes[0];
-    }
-    void Make() {
-        struct stat before {};
-        ASSERT_EQ(::stat(m_path.c_str(), &before), 0);
-        switch (m_change) {
-        case EChange::NONE:
-            break;
-        case EChange::APPEND:
-            WriteFile(m_path, ReadFile(m_path) + "added by another program\n");
-            break;
-        case EChange::SAME_SIZE_TIME_PUT_BACK: {
-            std::string text = ReadFile(m_path);
-            text[0] ^= 0x20;
-            WriteFile(m_path, text);
-            const struct timespec times[2] = {before.st_atim, before.st_mtim};
-            ASSERT_EQ(::utimensat(AT_FDCWD, m_path.c_str(), times, 0), 0);
-            break;
-        }
-        case EChange::RENAMED_OVER: {
-            const std::string other = m_path + ".sed";
-            WriteFile(other, ReadFile(m_path));
-            ASSERT_EQ(std::rename(other.c_str(), m_path.c_str()), 0);
-            break;
-        }
-        case EChange::REMOVED:
-            ASSERT_EQ(::unlink(m_path.c_str()), 0);
-            break;
-        case EChange::MAPPED_WRITE: {
-            static_cast<volatile char*>(m_map)[1] ^= 0x20;
-            struct stat after {};
-            ASSERT_EQ(::stat(m_path.c_str(), &after), 0);
-            // What makes this change one the stamp cannot see.
-            ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
-            ASSERT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
-            break;
-        }
-        }
-    }
-
-private:
-    std::string m_path;
-    EChange m_change;
-    void* m_map = MAP_FAILED;
-    std::size_t m_size = 0;
-};
-
-const EChange ALL_CHANGES[] = {EChange::NONE,         EChange::APPEND,  EChange::SAME_SIZE_TIME_PUT_BACK,
-                               EChange::RENAMED_OVER, EChange::REMOVED, EChange::MAPPED_WRITE};
-
 TEST(FileState, EveryChangeShowsAgainstAnEarlierLook) {
     CFolder dir;
-    for (EChange change : ALL_CHANGES) {
+    for (EOtherChange change : ALL_OTHER_CHANGES) {
         SCOPED_TRACE(Name(change));
         const std::string path = dir / "fab.sto";
         WriteFile(path, ReadFile(testdata::Aln("1a0q_LH.sto")));
@@ -147,7 +65,7 @@ TEST(FileState, EveryChangeShowsAgainstAnEarlierLook) {
         ASSERT_TRUE(looked.exists);
         ASSERT_TRUE(looked.fingerprinted);
         ASSERT_NO_FATAL_FAILURE(other.Make());
-        EXPECT_EQ(SameFileState(LookAtFile(path), looked), change == EChange::NONE);
+        EXPECT_EQ(SameFileState(LookAtFile(path), looked), change == EOtherChange::NONE);
     }
     // No file at the name is a state too, which a file made there ends.
     const std::string path = dir / "new.sto";
@@ -164,7 +82,7 @@ TEST(FileState, EveryChangeShowsAgainstAnEarlierLook) {
 // nothing of the save is left beside the file. Without a change the save is made.
 TEST(FileReplacement, GoesAheadOnlyWhileTheFileIsAsExpected) {
     for (bool inPlace : {false, true}) {
-        for (EChange change : ALL_CHANGES) {
+        for (EOtherChange change : ALL_OTHER_CHANGES) {
             SCOPED_TRACE(std::string(inPlace ? "in place, " : "through a rename, ") + Name(change));
             CFolder dir;
             const std::string path = dir / "fab.sto";
@@ -185,8 +103,8 @@ TEST(FileReplacement, GoesAheadOnlyWhileTheFileIsAsExpected) {
             const bool exists = ::access(path.c_str(), F_OK) == 0;
             const std::string left = exists ? ReadFile(path) : std::string();
             const bool committed = file.Commit();
-            EXPECT_EQ(committed, change == EChange::NONE) << file.GetError();
-            EXPECT_EQ(file.IsTargetChanged(), change != EChange::NONE);
+            EXPECT_EQ(committed, change == EOtherChange::NONE) << file.GetError();
+            EXPECT_EQ(file.IsTargetChanged(), change != EOtherChange::NONE);
             if (committed) {
                 EXPECT_EQ(ReadFile(path), saved);
                 continue;
@@ -216,6 +134,63 @@ TEST(FileReplacement, GoesAheadOnlyWhileTheFileIsAsExpected) {
     EXPECT_FALSE(file.Commit());
     EXPECT_TRUE(file.IsTargetChanged());
     EXPECT_EQ(ReadFile(path), "made by another program\n");
+}
+
+// A save that asks: the question is asked about the file as it is, the write goes ahead only while the
+// file is as the answer saw it, and where another program changed it in between (while the question
+// was open, or after a chooser's own question) the question is asked again; No leaves the file as that
+// program left it. A name that holds no file is not asked about.
+TEST(ReplaceAfterAsking, AsksAgainWhereTheFileChangedSinceTheAnswer) {
+    const std::string text = ReadFile(testdata::Aln("1a0q_LH.sto"));
+    const std::string other = text + "#=GF CC a line added by another program\n";
+    const std::string saved = "the save's text\n";
+    enum EAnswered { ASKED_HERE, CHOOSER_ASKED };
+    const struct {
+        EAnswered answered;
+        bool existed;
+        std::vector<bool> answers;  // to each question in turn
+        bool savedAtLast;
+        int questions;
+    } cases[] = {
+        {ASKED_HERE, true, {true, false}, false, 2},   // changed while asked: asked again, No
+        {ASKED_HERE, true, {true, true}, true, 2},     // asked again, Yes: the save's text
+        {ASKED_HERE, true, {false}, false, 1},          // No at once
+        {ASKED_HERE, false, {}, true, 0},               // no file: nothing asked
+        {CHOOSER_ASKED, true, {false}, false, 1},       // changed after the chooser's answer
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.answered == CHOOSER_ASKED ? "chooser asked, " : "asked here, ")
+                                          << c.answers.size() << " answers");
+        CFolder dir;
+        const std::string path = dir / "fab.sto";
+        if (c.existed)
+            WriteFile(path, text);
+        int questions = 0;
+        SAskedReplacement save;
+        save.ask = [&] {
+            // The other program writes while the first question is open.
+            if (questions == 0 && c.answered == ASKED_HERE)
+                WriteFile(path, other);
+            return c.answers.at(static_cast<size_t>(questions++));
+        };
+        save.write = [&](const SFileState& expected, bool* changed) {
+            CFileReplacement file;
+            if (!file.Begin(path))
+                return false;
+            file.ExpectTarget(expected);
+            const bool done = file.Write(saved.data(), saved.size()) && file.Commit();
+            *changed = file.IsTargetChanged();
+            return done;
+        };
+        const SFileState chooserAnswered = LookAtFile(path);
+        if (c.answered == CHOOSER_ASKED) {
+            save.answered = &chooserAnswered;
+            WriteFile(path, other);
+        }
+        EXPECT_EQ(ReplaceAfterAsking(path, save), c.savedAtLast);
+        EXPECT_EQ(questions, c.questions);
+        EXPECT_EQ(ReadFile(path), c.savedAtLast ? saved : other);
+    }
 }
 
 }  // namespace

@@ -12,8 +12,11 @@
 #include "model/FileLineSource.h"
 #include "model/align/AlignmentStore.h"
 #include "model/formats/AlignmentFile.h"
+#include "basekit/FileState.h"
+#include "model/formats/AlignmentAbstractReader.h"
 #include "tests/TestData.h"
 #include "tests/app/file_helpers.h"
+#include "tests/basekit/other_program.h"
 
 namespace {
 
@@ -94,6 +97,114 @@ TEST_F(KnownFiles, TheStampIsTheOneAtTheOpen) {
     std::ofstream(m_sto, std::ios::app) << "#=GF CC added while it was read\n";
     store.SetSourceFile(CAlignmentFile::IdentifyRead(m_sto, source));
     EXPECT_EQ(store.GetSourceFile().stamp.size, static_cast<int64_t>(source.GetFileSize()));
+    EXPECT_EQ(Known(store, m_sto), std::make_pair(true, true));
+}
+
+// Whatever way another program changes the file read, or puts another file at its name, the file the
+// name leads to is a changed one; a change through a shared memory mapping, which keeps the size and
+// the times, shows in the bytes. A file saved since is known so too, under its name and a link's, with
+// the fingerprint of the bytes the save wrote.
+TEST_F(KnownFiles, EveryWayAnotherProgramChangesTheFileShows) {
+    const std::string text = ReadFile(m_sto);
+    const std::string link = m_dir + "/link.sto";
+    ASSERT_EQ(::symlink("fab.sto", link.c_str()), 0);
+    for (bool saved : {false, true}) {
+        for (EOtherChange change : ALL_OTHER_CHANGES) {
+            // A mapping's writes go unseen in the times only until the file's pages are written to the
+            // disk, as a save that syncs does: after one, they show in the times.
+            if (change == EOtherChange::REMOVED || (saved && change == EOtherChange::MAPPED_WRITE))
+                continue;
+            SCOPED_TRACE(std::string(saved ? "saved, " : "read, ") + Name(change));
+            WriteFile(m_sto, text);
+            auto other = std::make_unique<COtherProgram>(m_sto, change);
+            ASSERT_NO_FATAL_FAILURE(other->Prepare());
+            CAlignmentStore store;
+            ASSERT_TRUE(CAlignmentFile::Read("pfam", m_sto.c_str(), store));
+            if (saved) {
+                std::string error;
+                ASSERT_TRUE(CAlignmentFile::Write("pfam", m_sto.c_str(), store, &error)) << error;
+                // Noted with the fingerprint of the bytes written.
+                const SAlignmentFileStamp noted = store.GetKnownFiles().front().file.stamp;
+                const SFileState now = LookAtFile(m_sto);
+                ASSERT_TRUE(noted.fingerprinted && now.fingerprinted);
+                EXPECT_EQ(noted.fingerprint, now.fingerprint);
+            }
+            EXPECT_EQ(Known(store, m_sto), std::make_pair(true, false));
+            ASSERT_NO_FATAL_FAILURE(other->Make());
+            const bool changed = change != EOtherChange::NONE;
+            EXPECT_EQ(Known(store, m_sto), std::make_pair(true, changed));
+            EXPECT_EQ(Known(store, link), std::make_pair(true, changed));
+        }
+    }
+    // A name the alignment never had is no known file, whatever file it holds.
+    const std::string copy = m_dir + "/copy.sto";
+    WriteFile(copy, text);
+    CAlignmentStore store;
+    ASSERT_TRUE(CAlignmentFile::Read("pfam", m_sto.c_str(), store));
+    EXPECT_EQ(Known(store, copy), std::make_pair(false, false));
+}
+
+// The stamp alone tells the changes that keep the size: the status-change time where the modification
+// time was put back, and the nanoseconds of a change within the same second (files too large for a
+// fingerprint have nothing else).
+TEST_F(KnownFiles, TheStampTellsChangesThatKeepTheSize) {
+    {
+        const SAlignmentFileStamp before = CAlignmentFile::IdentifySource(m_sto).stamp;
+        COtherProgram other(m_sto, EOtherChange::SAME_SIZE_TIME_PUT_BACK);
+        ASSERT_NO_FATAL_FAILURE(other.Make());
+        const SAlignmentFileStamp after = CAlignmentFile::IdentifySource(m_sto).stamp;
+        ASSERT_EQ(after.modifiedSeconds, before.modifiedSeconds);
+        ASSERT_EQ(after.modifiedNanoseconds, before.modifiedNanoseconds);
+        EXPECT_NE(after, before);
+    }
+    // Rewritten with the same size until the clock the times come from ticks, within one second.
+    std::string text = ReadFile(m_sto);
+    for (;;) {
+        const struct stat first = Status(m_sto);
+        const SAlignmentFileStamp before = CAlignmentFile::IdentifySource(m_sto).stamp;
+        struct stat now = first;
+        while (now.st_mtim.tv_sec == first.st_mtim.tv_sec && now.st_mtim.tv_nsec == first.st_mtim.tv_nsec) {
+            text[1] ^= 0x20;
+            WriteFile(m_sto, text);
+            now = Status(m_sto);
+        }
+        if (now.st_mtim.tv_sec != first.st_mtim.tv_sec || now.st_ctim.tv_sec != first.st_ctim.tv_sec)
+            continue;
+        const SAlignmentFileStamp after = CAlignmentFile::IdentifySource(m_sto).stamp;
+        ASSERT_EQ(after.size, before.size);
+        EXPECT_NE(after, before);
+        break;
+    }
+}
+
+// The stamp is the one at the open, whoever reads: a line another program adds while the alignment is
+// read (Edit alignment reads through its own source) leaves a file that is not what was read.
+TEST_F(KnownFiles, ALineAddedDuringTheReadShows) {
+    // A source over the file that lets another program append a line once the first line was read.
+    class CAppendedWhileRead : public CFileLineSource {
+    public:
+        explicit CAppendedWhileRead(std::string path) : m_path(std::move(path)) {}
+        using CFileLineSource::ReadLine;
+        int ReadLine(std::string& line, size_t limit, CLineScreen& screen) override {
+            const int result = CFileLineSource::ReadLine(line, limit, screen);
+            if (!m_appended) {
+                std::ofstream(m_path, std::ios::app) << "#=GF CC added while it was read\n";
+                m_appended = true;
+            }
+            return result;
+        }
+
+    private:
+        std::string m_path;
+        bool m_appended = false;
+    };
+    CAppendedWhileRead source(m_sto);
+    ASSERT_TRUE(source.Open(m_sto.c_str()));
+    CAlignmentStore store;
+    const auto reader = CAlignmentAbstractReader::CreateAlignmentReader("pfam");
+    CAlignmentFile::ReadFrom(*reader, source, m_sto, store);
+    ASSERT_TRUE(reader->GetErrorText().empty()) << reader->GetErrorText();
+    ASSERT_GT(store.GetRowsNum(), 0);
     EXPECT_EQ(Known(store, m_sto), std::make_pair(true, true));
 }
 

@@ -33,6 +33,7 @@
 #include <fstream>
 
 #include "../app/file_helpers.h"
+#include "../app/answers_in_turn.h"
 #include "../app/recorded_messages.h"
 #include "app/files/NativePath.h"
 #include "editor_fixtures.h"
@@ -50,6 +51,7 @@
 #include "seqpanel/SeqFlatButton.h"
 #include "seqpanel/SeqNotifyButton.h"
 #include "tests/basekit/file_permissions_hold.h"
+#include "tests/basekit/other_program.h"
 #include "tests/EventBound.h"
 
 namespace {
@@ -688,6 +690,80 @@ TEST(SeqEditor, SaveOverTheFileReadAsksAboutWhatItWouldChange) {
     auto saved = ReadStore(ce.c_str(), "fasta");
     ASSERT_EQ(saved->GetRowsNum(), 2);
     EXPECT_EQ(RowText(*saved, 1), RowText(f.Working(), 1));
+}
+
+// Another program changes the file read, the way most programs save (a new file renamed over the name,
+// or another format's file moved there) or in place, before Save or while its question is open: the
+// question tells the file as it is when the save would replace it, and one asked while the file changed
+// is asked again; No keeps the other program's text. A write through a shared mapping, which keeps the
+// file's size and times, shows as well.
+TEST(SeqEditor, SaveOverAFileAnotherProgramChangedAsksAboutItAsItIsNow) {
+    CEditorFixture f;
+    QTemporaryDir dir;
+    const std::string sto = dir.filePath("fab.sto").toStdString();
+    const std::string text = ReadFile(testdata::Aln("1a0q_LH.sto"));
+    const auto addLine = [](std::string read) {
+        return read.insert(read.find('\n') + 1, "#=GF CC a line added by another program\n");
+    };
+    const auto clustal = [](const std::string&) { return ReadFile(FabAlignmentPath()); };
+    const auto residue = [](std::string read) {
+        read[read.find("1a0q_L ") + 20] = 'W';
+        return read;
+    };
+    const QString exists = dir.filePath("fab.sto") + " already exists.\nDo you want to replace it?";
+    const QString addedLine = "The annotation or comment line of fab.sto would not be written back.\n"
+                              "Do you want to replace it?";
+    const QString notPfam = "fab.sto could not be read as PFAM: the save would replace whatever it holds.\n"
+                            "Do you want to replace it?";
+    const QString otherRows = "The rows in fab.sto are not those of the alignment: the save would replace them.\n"
+                              "Do you want to replace it?";
+    const auto Y = QMessageBox::Yes, N = QMessageBox::No;
+    const struct {
+        const char* name;
+        EOtherChange change;
+        std::function<std::string(std::string)> edit;
+        bool whileAsked;  // else before Save
+        std::vector<QMessageBox::StandardButton> answers;
+        std::vector<QString> questions;
+    } cases[] = {
+        {"sed -i before", EOtherChange::RENAMED_OVER, addLine, false, {N}, {addedLine}},
+        {"mv of a CLUSTAL file before", EOtherChange::RENAMED_OVER, clustal, false, {N}, {notPfam}},
+        {"in place while asked", EOtherChange::IN_PLACE, addLine, true, {Y, N}, {exists, addedLine}},
+        {"sed -i while asked", EOtherChange::RENAMED_OVER, addLine, true, {Y, N}, {exists, addedLine}},
+        {"mapped write while asked", EOtherChange::MAPPED_WRITE, residue, true, {Y, N}, {exists, otherRows}},
+        {"in place while asked, then Yes", EOtherChange::IN_PLACE, addLine, true, {Y, Y}, {exists, addedLine}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(sto, text);
+        COtherProgram other(sto, c.change, c.edit);
+        ASSERT_NO_FATAL_FAILURE(other.Prepare());
+        f.store->AssignFrom(ReadStore(sto.c_str(), "pfam").get());
+        f.store->SetFormat("pfam");
+        f.editor->SetAlignmentStore(f.store.get());
+        f.host.m_savePath = dir.filePath("fab.sto");
+        f.host.m_saveFilter = "pfam (*.pfam)";
+        if (!c.whileAsked) {
+            ASSERT_NO_FATAL_FAILURE(other.Make());
+        }
+        const std::string changed = c.edit(text);
+        std::vector<CAnswersInTurn::SAnswer> answers;
+        for (QMessageBox::StandardButton button : c.answers)
+            answers.push_back({button});
+        if (c.whileAsked)
+            answers.front().meanwhile = [&other] { other.Make(); };
+        CAnswersInTurn asked(answers);
+        const bool saved = c.answers.back() == Y;
+        EXPECT_EQ(f.editor->OnSave(), saved);
+        ASSERT_EQ(asked.m_messages.size(), c.questions.size());
+        for (size_t k = 0; k < c.questions.size(); ++k) {
+            EXPECT_EQ(asked.m_messages[k].text.toStdString(), c.questions[k].toStdString()) << k;
+            EXPECT_EQ(asked.m_messages[k].defaultButton, QMessageBox::No) << k;
+        }
+        EXPECT_EQ(ReadFile(sto), saved ? ReadFile(std::string(ZENTRIO_SOURCE_DIR) +
+                                                  "/tests/model/data/formats/1a0q_LH.sto.resaved")
+                                       : changed);
+    }
 }
 
 // A PIR file keeps each record's sequence-type code through edits of the two rows shown, Apply and

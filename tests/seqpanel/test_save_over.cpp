@@ -493,6 +493,23 @@ TEST(SaveOver, ASaveOverAFileChangedSinceDescribesWhatItHoldsNow) {
         {"a CLUSTAL header", "clustal",
          [](const std::string& text) { return "CLUSTAL W (1.83) by another program" + text.substr(text.find('\n')); },
          "clustal", "The annotation or comment line of fab.sto would not be written back.\n" + replace},
+        // A column annotation another program changed, of the same width (the save would write back
+        // the one read), on a #=GC line and on a #=GR line. The file holds the first in two blocks, a
+        // line each, which the save would give another annotation in its one block.
+        {"a #=GC line changed", nullptr,
+         [](const std::string& text) {
+             std::string changed = text;
+             changed[changed.find("#=GC RF        ") + 15] = '.';
+             return changed;
+         },
+         "pfam", "The 2 annotation and comment lines of fab.sto would not be written back.\n" + replace},
+        {"a #=GR line changed, saved before", "pfam",
+         [](const std::string& text) {
+             std::string changed = text;
+             changed[changed.find("#=GR 1a0q_H PP ") + 16] = '7';
+             return changed;
+         },
+         "pfam", "The annotation or comment line of fab.sto would not be written back.\n" + replace},
         {"a line after //", nullptr, [&](const std::string& text) { return text + cc + "\n"; }, "pfam",
          "The text after the alignment's end (//) in fab.sto would not be written back.\n" + replace},
         {"a row more", "fasta",
