@@ -49,7 +49,10 @@ CChainSpecifierPanel::CChainSpecifierPanel(QWidget* parent, const char* caption,
     new CChainEditRule(m_pChain);
 }
 
-int CChainSpecifierPanel::RowTop(int row) const { return m_units.Y(MARGIN_Y) + row * (RowHeight() + ROW_GAP); }
+// The first row lies under the box's title and frame, whose height the style gives for the font in use.
+int CChainSpecifierPanel::RowTop(int row) const {
+    return std::max(m_units.Y(MARGIN_Y), m_pGroup->contentsRect().top()) + row * (RowHeight() + ROW_GAP);
+}
 
 int CChainSpecifierPanel::RowHeight() const { return m_units.Y(ROW_HEIGHT); }
 

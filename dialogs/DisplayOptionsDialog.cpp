@@ -140,9 +140,12 @@ bool CDisplayOptionsDialog::Create() {
                                             clientWidth / 5, 15);
     }
 
-    // The molecule choice under the rows, set off by a line.
+    const int sizesBottom = LayOutSizesPage(m_nPageTop);
+
+    // The molecule choice under the rows, set off by a line; the buttons below it and below the
+    // boxes of the "Sizes" page.
     m_nPageHeight += 40;
-    const int bottom = std::max(m_nPageHeight, m_nPageTop + 230);
+    const int bottom = std::max({m_nPageHeight, m_nPageTop + 230, sizesBottom});
     m_pSeparator = new QFrame(this);
     m_pSeparator->setFrameShape(QFrame::HLine);
     m_pSeparator->setFrameShadow(QFrame::Sunken);
@@ -155,8 +158,6 @@ bool CDisplayOptionsDialog::Create() {
     const int rowLeft = (clientWidth - (labelWidth + 150)) / 2;
     m_pMoleculeCombo->setGeometry(rowLeft + labelWidth, bottom - 22, 150, 22);
     m_pMoleculeLabel->setGeometry(rowLeft, bottom - 22 + 2, labelWidth, 18);
-
-    LayOutSizesPage(m_nPageTop);
 
     // OK, Apply and Cancel in one centred row below the pages.
     m_pOK = new QPushButton("OK", this);
@@ -201,29 +202,36 @@ void CDisplayOptionsDialog::CreateFields() {
         field->resize(width, FIELD_HEIGHT);
 }
 
-void CDisplayOptionsDialog::LayOutSizesPage(int pageTop) {
+int CDisplayOptionsDialog::LayOutSizesPage(int pageTop) {
     const int width = m_pFields[0]->width();
     const int pitch = width + FIELD_GAP_X;
-    const int x0 = 30, y0 = pageTop + 30;
-    // Rows 1 and 2 in the upper boxes; rows 3 to 5, 55 pixels lower, in "Atoms" and "Surface".
-    const int rowY[6] = {0, y0, y0 + FIELD_HEIGHT + FIELD_GAP_Y, y0 + 2 * (FIELD_HEIGHT + FIELD_GAP_Y) + 55,
-                         y0 + 3 * (FIELD_HEIGHT + FIELD_GAP_Y) + 55, y0 + 4 * (FIELD_HEIGHT + FIELD_GAP_Y) + 55};
+    for (int b = 0; b < 5; ++b)
+        m_pBoxes[b] = new QGroupBox(BOX_CAPTIONS[b], this);
+    // A box's first row lies under its title and frame, whose height the style gives for the font in
+    // use (20 pixels at the drawn-up font).
+    const int titleRoom = std::max(20, m_pBoxes[0]->contentsRect().top());
+    const int boxTop = pageTop + 10;
+    const int x0 = 30, y0 = boxTop + titleRoom;
+    // Rows 1 and 2 in the upper boxes; rows 3 to 5, 20 pixels lower in their boxes, in "Atoms" and
+    // "Surface".
+    const int upperHeight = titleRoom + 2 * (FIELD_HEIGHT + FIELD_GAP_Y) + 10;
+    const int lowerTop = boxTop + upperHeight + 5;
+    const int lowerY = lowerTop + titleRoom + 20;
+    const int rowY[6] = {0, y0, y0 + FIELD_HEIGHT + FIELD_GAP_Y, lowerY, lowerY + FIELD_HEIGHT + FIELD_GAP_Y,
+                         lowerY + 2 * (FIELD_HEIGHT + FIELD_GAP_Y)};
     for (int f = 0; f < FIELD_COUNT; ++f)
         m_pFields[f]->MoveAndLayout(
             QRect(x0 + (FIELDS[f].column - 1) * pitch, rowY[FIELDS[f].row], width, FIELD_HEIGHT));
-    const int boxTop = pageTop + 10;
-    const int upperHeight = 2 * (FIELD_HEIGHT + FIELD_GAP_Y) + 30;
-    const int lowerTop = boxTop + upperHeight + 5;
     const int lowerHeight = rowY[5] + FIELD_HEIGHT + 15 - lowerTop;
     const QRect boxes[5] = {QRect(18, boxTop, pitch, upperHeight), QRect(18 + pitch, boxTop, pitch, upperHeight),
                             QRect(18 + 2 * pitch, boxTop, pitch, upperHeight),
                             QRect(18, lowerTop, 2 * pitch, lowerHeight),
                             QRect(18 + 2 * pitch, lowerTop, pitch, lowerHeight)};
     for (int b = 0; b < 5; ++b) {
-        m_pBoxes[b] = new QGroupBox(BOX_CAPTIONS[b], this);
         m_pBoxes[b]->setGeometry(boxes[b]);
         m_pBoxes[b]->lower();  // behind the fields it frames
     }
+    return lowerTop + lowerHeight;
 }
 
 void CDisplayOptionsDialog::ShowPage(int page) {

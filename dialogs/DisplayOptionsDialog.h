@@ -126,7 +126,8 @@ protected:
 
 private:
     void CreateFields();
-    void LayOutSizesPage(int pageTop);
+    // Places the fields and boxes of the "Sizes" page; the bottom of its boxes.
+    int LayOutSizesPage(int pageTop);
     void AcceptAll();
     // Reports to the application: one molecule or the whole scene, by the molecule choice.
     void NotifyApplication();

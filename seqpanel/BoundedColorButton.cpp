@@ -1,4 +1,5 @@
-// The inner colour button fills the box less 5 pixels at the sides and the caption's height above it.
+// The inner colour button fills the box's contents, below its caption and inside its frame, less 2
+// pixels at the sides.
 #include "seqpanel/BoundedColorButton.h"
 
 #include <QKeyEvent>
@@ -6,7 +7,6 @@
 #include <algorithm>
 
 #include "app/controls/ControlNotify.h"
-#include "app/controls/DialogUnits.h"
 
 CBoundedColorButton::CBoundedColorButton(const QString& caption, QWidget* parent, QWidget* owner)
     : QGroupBox(caption, parent), m_pButton(new CColoredButton(this)), m_pOwner(owner) {}
@@ -54,7 +54,7 @@ bool CBoundedColorButton::event(QEvent* event) {
 
 void CBoundedColorButton::resizeEvent(QResizeEvent* event) {
     QGroupBox::resizeEvent(event);
-    // Under the caption, whose height follows the font in use.
-    const CDialogUnits units(this);
-    m_pButton->setGeometry(5, units.Y(15), std::max(0, width() - 10), std::max(0, height() - units.Y(20)));
+    // Under the caption and the frame's top, whose height the style gives for the font in use.
+    const QRect inside = contentsRect().adjusted(2, 0, -2, 0);
+    m_pButton->setGeometry(inside.x(), inside.y(), std::max(0, inside.width()), std::max(0, inside.height()));
 }

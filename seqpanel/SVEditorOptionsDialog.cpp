@@ -52,13 +52,15 @@ CSVEditorOptionsDialog::CSVEditorOptionsDialog(CBaseSeqDialog* owner, CListEleme
     auto* group = new QGroupBox("Secondary color scheme", m_pEditorPage);
     const int groupTop = u.Y(51);
     group->setGeometry(0, groupTop, w, h - u.Y(8) - groupTop);
+    // The controls start under the box's title and frame, whose height the style gives for the font.
+    const int top = group->contentsRect().top();
     auto* schemeLabel = new QLabel("Scheme:", group);
-    schemeLabel->setGeometry(8, u.Y(18), AtLeastCaption(schemeLabel, u.X(100)), u.Y(15));
+    schemeLabel->setGeometry(8, top, AtLeastCaption(schemeLabel, u.X(100)), u.Y(15));
     const int half = group->width() / 2;
     m_pSecondaryList = new QComboBox(group);
-    m_pSecondaryList->setGeometry(8, u.Y(36), half - 12, u.Y(22));
+    m_pSecondaryList->setGeometry(8, top + u.Y(18), half - 12, u.Y(22));
     m_pChosenList = new QListWidget(group);
-    m_pChosenList->setGeometry(half, u.Y(18), group->width() - half - 8, group->height() - u.Y(26));
+    m_pChosenList->setGeometry(half, top, group->width() - half - 8, group->height() - u.Y(8) - top);
     m_pAdd = new seqpanel::CNotifyButton("Add scheme", this);
     m_pRemove = new seqpanel::CNotifyButton("Remove scheme", this);
     m_pAdd->SetDlgCtrlID(ID_ADD_SCHEME);
@@ -66,8 +68,9 @@ CSVEditorOptionsDialog::CSVEditorOptionsDialog(CBaseSeqDialog* owner, CListEleme
     const QPoint groupOrigin = page.topLeft() + QPoint(0, groupTop);
     const int schemeButtonWidth = AtLeastCaption(m_pRemove, AtLeastCaption(m_pAdd, std::min(u.X(100), half - 12)));
     const int schemeButtonHeight = u.Y(25);
-    m_pAdd->setGeometry(groupOrigin.x() + 8, groupOrigin.y() + u.Y(66), schemeButtonWidth, schemeButtonHeight);
-    m_pRemove->setGeometry(groupOrigin.x() + 8, groupOrigin.y() + u.Y(66) + schemeButtonHeight + 8, schemeButtonWidth,
+    const int buttonsTop = groupOrigin.y() + top + u.Y(48);
+    m_pAdd->setGeometry(groupOrigin.x() + 8, buttonsTop, schemeButtonWidth, schemeButtonHeight);
+    m_pRemove->setGeometry(groupOrigin.x() + 8, buttonsTop + schemeButtonHeight + 8, schemeButtonWidth,
                            schemeButtonHeight);
     connect(m_pAdd, &QPushButton::clicked, this, [this] { OnAddScheme(); });
     connect(m_pRemove, &QPushButton::clicked, this, [this] { OnRemoveScheme(); });
@@ -82,7 +85,8 @@ CSVEditorOptionsDialog::CSVEditorOptionsDialog(CBaseSeqDialog* owner, CListEleme
     scores->setGeometry(0, scoresTop, w, h - scoresTop);
     m_pScoresList = new QListWidget(scores);
     m_pScoresList->setSelectionMode(QAbstractItemView::MultiSelection);
-    m_pScoresList->setGeometry(8, u.Y(13) + 5, scores->width() - 16, scores->height() - u.Y(13) - buttonBand);
+    const int listTop = scores->contentsRect().top();
+    m_pScoresList->setGeometry(8, listTop, scores->width() - 16, scores->height() - buttonBand + 5 - listTop);
     m_pSelectAll = new seqpanel::CNotifyButton("Select all", this);
     m_pDeselectAll = new seqpanel::CNotifyButton("Deselect all", this);
     m_pSelectAll->SetDlgCtrlID(ID_SELECT_ALL_SCORES);

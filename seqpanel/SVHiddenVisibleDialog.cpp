@@ -37,20 +37,22 @@ SVHiddenVisibleDialog::SVHiddenVisibleDialog(CBaseSeqDialog* parent)
     auto* hiddenGroup = new QGroupBox("Hidden", this);
     visibleGroup->setGeometry(6, 6, groupWidth, panelHeight - 12);
     hiddenGroup->setGeometry(6 + groupWidth + 40, 6, groupWidth, panelHeight - 12);
+    // The controls start under the boxes' titles and frames, whose height the style gives for the font.
+    const int top = visibleGroup->contentsRect().top();
     m_pVisibleList = new QListWidget(visibleGroup);
     m_pVisibleList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_pVisibleList->setGeometry(6, 15 + 30, groupWidth - 12, panelHeight - 12 - 15 - 30 - 6);
+    m_pVisibleList->setGeometry(6, top + 30, groupWidth - 12, panelHeight - 12 - top - 30 - 6);
     m_pHiddenList = new QListWidget(hiddenGroup);
     m_pHiddenList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_pHiddenList->setGeometry(6, 15, groupWidth - 12, panelHeight - 12 - 15 - 6);
+    m_pHiddenList->setGeometry(6, top, groupWidth - 12, panelHeight - 12 - top - 6);
     m_pUp = new CFButton(visibleGroup);
     m_pDown = new CFButton(visibleGroup);
     m_pUp->SetImages(SeqIcon(2017), QIcon());
     m_pDown->SetImages(SeqIcon(2018), QIcon());
     m_pUp->setFixedSize(24, 24);
     m_pDown->setFixedSize(24, 24);
-    m_pUp->move(groupWidth / 2 - 24, 15);
-    m_pDown->move(groupWidth / 2 + 2, 15);
+    m_pUp->move(groupWidth / 2 - 24, top);
+    m_pDown->move(groupWidth / 2 + 2, top);
     connect(m_pUp, &QPushButton::clicked, this, [this] {
         MoveVisibleRow(true);
         m_pVisibleList->setFocus();

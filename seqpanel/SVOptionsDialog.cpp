@@ -7,6 +7,8 @@
 #include <QTabBar>
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 #include "model/Chain.h"
 #include "model/Molecule.h"
@@ -44,12 +46,30 @@ std::unique_ptr<CMolecule> MakeSample() {
     return molecule;
 }
 
-// A radio button across its group at the drawn-up y (scaled by the font in use).
-QRadioButton* MakeRadio(const char* text, QWidget* group, int y, const CDialogUnits& units) {
-    auto* radio = new QRadioButton(QString::fromLatin1(text), group);
-    radio->setGeometry(3, units.Y(y), AtLeastCaption(radio, group->width() - 6), units.Y(15));
-    radio->setFocusPolicy(Qt::StrongFocus);
-    return radio;
+constexpr int RADIO_HEIGHT = 15;
+constexpr int RADIO_PITCH = 19;  // from one radio button's top to the next
+constexpr int RADIO_GROUP_GAP = 4;  // between the last radio button and the box's frame
+
+// A box of radio buttons across the page at top, one under the other from right below the box's
+// title and frame, whose height the style gives for the font in use; the box as tall as they need.
+// The drawn-up pixels are scaled by the font in use.
+QGroupBox* MakeRadioGroup(const char* title, QWidget* page, int top,
+                          std::initializer_list<std::pair<const char*, QRadioButton**>> radios,
+                          const CDialogUnits& units) {
+    auto* group = new QGroupBox(QString::fromLatin1(title), page);
+    group->setGeometry(5, top, page->width() - 10, units.Y(75));
+    const QRect inside = group->contentsRect();
+    int y = inside.top();
+    for (const auto& [text, radio] : radios) {
+        *radio = new QRadioButton(QString::fromLatin1(text), group);
+        (*radio)->setGeometry(inside.left(), y, AtLeastCaption(*radio, inside.width()), units.Y(RADIO_HEIGHT));
+        (*radio)->setFocusPolicy(Qt::StrongFocus);
+        y += units.Y(RADIO_PITCH);
+    }
+    const int frameBelow = group->height() - 1 - inside.bottom();
+    group->resize(group->width(),
+                  y - units.Y(RADIO_PITCH) + units.Y(RADIO_HEIGHT) + units.Y(RADIO_GROUP_GAP) + frameBelow);
+    return group;
 }
 } // namespace
 
@@ -87,16 +107,14 @@ CSVOptionsDialog::CSVOptionsDialog(CBaseSeqDialog* owner, CListElementProperties
     m_pColorsPage->setGeometry(page);
 
     // Common: the two radio groups.
-    auto* modeGroup = new QGroupBox("Symbol selection mode", m_pCommonPage);
-    modeGroup->setGeometry(5, m_units.Y(5), page.width() - 10, m_units.Y(75));
-    m_pNormal = MakeRadio("Normal mode", modeGroup, 15, m_units);
-    m_pOr = MakeRadio("OR mode", modeGroup, 34, m_units);
-    m_pXor = MakeRadio("XOR mode", modeGroup, 53, m_units);
-    auto* styleGroup = new QGroupBox("Area selection style", m_pCommonPage);
-    styleGroup->setGeometry(5, m_units.Y(85), page.width() - 10, m_units.Y(75));
-    m_pRectangle = MakeRadio("Rectangle mode", styleGroup, 15, m_units);
-    m_pRows = MakeRadio("Rows selection mode", styleGroup, 34, m_units);
-    m_pColumns = MakeRadio("Columns selection mode", styleGroup, 53, m_units);
+    const QGroupBox* modeGroup =
+        MakeRadioGroup("Symbol selection mode", m_pCommonPage, m_units.Y(5),
+                       {{"Normal mode", &m_pNormal}, {"OR mode", &m_pOr}, {"XOR mode", &m_pXor}}, m_units);
+    MakeRadioGroup("Area selection style", m_pCommonPage, modeGroup->geometry().bottom() + 1 + m_units.Y(5),
+                   {{"Rectangle mode", &m_pRectangle},
+                    {"Rows selection mode", &m_pRows},
+                    {"Columns selection mode", &m_pColumns}},
+                   m_units);
 
     // Colors: six captioned colour buttons in two columns.
     const char* captions[COLOR_BUTTONS] = {"Background color", "Unselected", "Applied",

@@ -100,8 +100,14 @@ void CProteinApp::SetupDirectories() {
     if (!exeDir.empty())
         m_pszExeDir = exeDir;
     const std::string tmp = UserFolder("XDG_CACHE_HOME", ".cache") + "/tmp";
-    if (MakePrivateFolder(tmp))
-        m_pszTmpDir = tmp + "/";
+    if (MakePrivateFolder(tmp)) {
+        m_pszCacheTmpDir = tmp;
+        // Each run works in a folder of its own there, which it locks while it runs and removes at
+        // its end; the folders that runs which did not end left (killed, crashed, or at the
+        // session's end) go now. Where no folder can be made, the run works in the shared one.
+        CProgramRunFolder::RemoveLeftFolders(tmp);
+        m_pszTmpDir = m_RunFolder.Make(tmp) ? m_RunFolder.GetPath() : tmp + "/";
+    }
     // A file saved in place keeps its old contents aside here where its own folder takes no copy, and
     // the record of a copy beside it. A copy that a save which did not end leaves must outlive the
     // program, so it lives with the user's state, not in the cache that users and cleaning tools
@@ -111,7 +117,7 @@ void CProteinApp::SetupDirectories() {
     if (MakePrivateFolder(kept)) {
         m_pszKeptDir = kept;
         CFileReplacement::SetSpareFolder(kept);
-    } else if (!m_pszTmpDir.empty()) {
+    } else if (!m_pszCacheTmpDir.empty()) {
         CFileReplacement::SetSpareFolder(tmp);
     }
 }
@@ -122,8 +128,7 @@ void CProteinApp::SetupDirectories() {
 // folder cannot be made, is looked at too.
 void CProteinApp::ReportKeptCopies() {
     std::vector<CKeptCopy> copies;
-    const std::string work = m_pszTmpDir.empty() ? std::string() : m_pszTmpDir.substr(0, m_pszTmpDir.size() - 1);
-    for (const std::string& folder : {m_pszKeptDir, work}) {
+    for (const std::string& folder : {m_pszKeptDir, m_pszCacheTmpDir}) {
         if (folder.empty())
             continue;
         std::vector<CKeptCopy> found = FindKeptCopies(folder);

@@ -34,6 +34,7 @@
 #include "app/network/LoadNetworkData.h"
 #include "app/load/LoadPDBData.h"
 #include "app/document/NetworkSettingsListener.h"
+#include "app/io/ProgramRunFolder.h"
 #include "app/io/WorkFiles.h"
 #include "model/Vector.h"
 #include "model/align/AlignmentStore.h"
@@ -344,8 +345,10 @@ public:
     int m_nOpenMode = 0;
     CNode* m_pInfoNode = nullptr;
     std::string m_pszExeDir;   // read-only program files (with a trailing '/')
-    std::string m_pszTmpDir;   // the private work directory (with a trailing '/')
+    std::string m_pszTmpDir;   // the private work directory of this run (with a trailing '/')
     std::string m_pszKeptDir;  // the copies of old contents that saves in place keep aside
+    std::string m_pszCacheTmpDir;  // the work folder in the cache that holds every run's own
+    CProgramRunFolder m_RunFolder;  // this run's folder in it, m_pszTmpDir where it could be made
     bool m_bAlignmentLoaded = false;
     bool m_bProgramEnding = false;  // while SaveAllModified asks the editor about its unapplied edits
     // Archive, server and alignment commands.

@@ -24,6 +24,7 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 const char* OutcomeText(CFileTransfer::Outcome outcome) {
     switch (outcome) {
     case CFileTransfer::CANNOT_CONNECT: return "Cannot connect to PDB server";
+    case CFileTransfer::NO_ANSWER: return "The PDB server did not answer";
     case CFileTransfer::NOT_FOUND: return "Cannot found data on PDB server";
     case CFileTransfer::STOPPED: return "Loading cancelled";
     default: return "Cannot download data from PDB server";

@@ -21,8 +21,9 @@ public:
     void SetWorkingDir(const char* dir) { m_strWorkDir = dir ? dir : ""; }
     void SetLocalLoader(CLoadLocalPDBData* loader) { m_pLocalLoader = loader; }
 
-    // Fails with "Invalid PDB identifier" (no network access), "Cannot connect to PDB server",
-    // "Cannot found data on PDB server", "Cannot download data from PDB server", "Cannot unpack data
+    // Fails with "Invalid PDB identifier" (no network access), "Cannot connect to PDB server", "The
+    // PDB server did not answer" (it took the connection and sent nothing), "Cannot found data on
+    // PDB server", "Cannot download data from PDB server", "Cannot unpack data
     // from PDB server" or what the local load reports, with the entry's URL and identifier in place
     // of the unpacked file (removed with the failed run); a stop ends any step at once.
     int Process() override;

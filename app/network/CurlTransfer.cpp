@@ -1,6 +1,8 @@
 // One libcurl transfer driven through a multi handle, so the stop flag is seen between short waits.
 #include "app/network/CurlTransfer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 
 namespace {
@@ -70,6 +72,25 @@ CURLcode Perform(CURL* curl, const std::atomic<bool>* stop) {
     curl_multi_remove_handle(multi, curl);
     curl_multi_cleanup(multi);
     return result;
+}
+
+bool AcceptedButSilent(CURL* curl, CURLcode code) {
+    curl_off_t connected = 0, received = 0;
+    long response = 0, headers = 0;
+    curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected);
+    curl_easy_getinfo(curl, CURLINFO_SIZE_DOWNLOAD_T, &received);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response);
+    curl_easy_getinfo(curl, CURLINFO_HEADER_SIZE, &headers);
+    return code == CURLE_OPERATION_TIMEDOUT && connected > 0 && received == 0 && response == 0 && headers == 0;
+}
+
+std::string SilenceText(CURL* curl) {
+    curl_off_t connected = 0, total = 0;  // microseconds from the start
+    curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connected);
+    curl_easy_getinfo(curl, CURLINFO_TOTAL_TIME_T, &total);
+    const long seconds = std::max(1L, std::lround(static_cast<double>(total - connected) / 1e6));
+    return "The server accepted the connection, then sent nothing for " + std::to_string(seconds) +
+           (seconds == 1 ? " second" : " seconds");
 }
 
 }  // namespace CurlTransfer

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 namespace CurlTransfer {
 // The most bytes one download or server reply may bring: far beyond any compressed entry, result
@@ -30,4 +31,12 @@ void SetCommonOptions(CURL* curl, const char* protocols, char* errorBuffer);
 // Runs the transfer to its end; a set stop flag ends it within about a tenth of a second with
 // CURLE_ABORTED_BY_CALLBACK.
 CURLcode Perform(CURL* curl, const std::atomic<bool>* stop);
+
+// Whether a transfer that ended with code timed out after its connection was made, without a byte
+// from the server: a server that accepted the connection and never answered (no HTTP status line, no
+// FTP greeting, no TLS handshake), which is no failure to connect.
+bool AcceptedButSilent(CURL* curl, CURLcode code);
+// What such a transfer met, with how long it waited once connected: "The server accepted the
+// connection, then sent nothing for 60 seconds".
+std::string SilenceText(CURL* curl);
 }  // namespace CurlTransfer

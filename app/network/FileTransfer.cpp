@@ -59,7 +59,9 @@ CFileTransfer::Outcome CFileTransfer::Refuse() {
     return FAILED;
 }
 
-CFileTransfer::Outcome CFileTransfer::Classify(int curlCode, long response) {
+CFileTransfer::Outcome CFileTransfer::Classify(void* curl, int curlCode) {
+    long response = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response);
     switch (curlCode) {
     case CURLE_OK:
         if (response >= 400) {
@@ -79,7 +81,12 @@ CFileTransfer::Outcome CFileTransfer::Classify(int curlCode, long response) {
     case CURLE_URL_MALFORMAT:
         return CANNOT_CONNECT;
     case CURLE_OPERATION_TIMEDOUT:
-        // No answer at all within the connect time is a connection failure; a stall later is not.
+        // A server that took the connection and then sent nothing did not answer; no connection within
+        // the connect time is a connection failure; a stall after the answer began is neither.
+        if (CurlTransfer::AcceptedButSilent(curl, CURLE_OPERATION_TIMEDOUT)) {
+            m_strError = CurlTransfer::SilenceText(curl);
+            return NO_ANSWER;
+        }
         return response == 0 ? CANNOT_CONNECT : FAILED;
     case CURLE_REMOTE_FILE_NOT_FOUND:
     case CURLE_REMOTE_ACCESS_DENIED:
@@ -107,9 +114,7 @@ CFileTransfer::Outcome CFileTransfer::Fetch(const std::string& url, const Sink& 
     curl_easy_setopt(handle.curl, CURLOPT_XFERINFOFUNCTION, ReportProgress);
     curl_easy_setopt(handle.curl, CURLOPT_XFERINFODATA, const_cast<Progress*>(&progress));
     CURLcode code = CurlTransfer::Perform(handle.curl, m_pStop);
-    long response = 0;
-    curl_easy_getinfo(handle.curl, CURLINFO_RESPONSE_CODE, &response);
-    Outcome outcome = Classify(code, response);
+    Outcome outcome = Classify(handle.curl, code);
     if (target.tooLarge) {
         m_strError = "The file is larger than " + std::to_string(m_nSizeLimit) + " bytes";
         return FAILED;
@@ -180,9 +185,7 @@ CFileTransfer::Outcome CFileTransfer::ListNames(const std::string& url, std::vec
     curl_easy_setopt(handle.curl, CURLOPT_WRITEFUNCTION, WriteToSink);
     curl_easy_setopt(handle.curl, CURLOPT_WRITEDATA, &target);
     CURLcode code = CurlTransfer::Perform(handle.curl, m_pStop);
-    long response = 0;
-    curl_easy_getinfo(handle.curl, CURLINFO_RESPONSE_CODE, &response);
-    Outcome outcome = Classify(code, response);
+    Outcome outcome = Classify(handle.curl, code);
     if (target.tooLarge) {
         m_strError = "The directory listing is larger than " + std::to_string(target.limit) + " bytes";
         return FAILED;

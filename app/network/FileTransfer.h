@@ -10,8 +10,9 @@
 
 class CFileTransfer {
 public:
-    // How a transfer ended; the error text says more.
-    enum Outcome { DONE, CANNOT_CONNECT, NOT_FOUND, FAILED, STOPPED, UNPACK_FAILED };
+    // How a transfer ended; the error text says more. NO_ANSWER: the connection was made, but the
+    // server sent nothing until a timeout.
+    enum Outcome { DONE, CANNOT_CONNECT, NO_ANSWER, NOT_FOUND, FAILED, STOPPED, UNPACK_FAILED };
     // Bytes received so far, and the whole size when the server told it (else 0).
     using Progress = std::function<void(std::int64_t received, std::int64_t total)>;
 
@@ -36,7 +37,8 @@ private:
     // Receives the data of url piece by piece; a sink that returns false ends the transfer.
     using Sink = std::function<bool(const char* data, size_t size)>;
     Outcome Fetch(const std::string& url, const Sink& sink, const Progress& progress);
-    Outcome Classify(int curlCode, long response);
+    // How the transfer on curl ended with curlCode (the error text set where the outcome has its own).
+    Outcome Classify(void* curl, int curlCode);
     Outcome Refuse();
 
     const std::atomic<bool>* m_pStop = nullptr;

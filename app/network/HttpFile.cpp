@@ -88,6 +88,8 @@ bool CHttpFile::Send(const std::string& url, const char* verb, const std::string
     CURLcode code = CurlTransfer::Perform(curl, stop);
     long status = 0;
     if (code == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    // A server that took the connection and sent nothing is named so, not by curl's "too slow".
+    const std::string silence = CurlTransfer::AcceptedButSilent(curl, code) ? CurlTransfer::SilenceText(curl) : "";
     curl_easy_cleanup(curl);
     curl_slist_free_all(headerList);
     if (received.tooLarge) {
@@ -95,7 +97,7 @@ bool CHttpFile::Send(const std::string& url, const char* verb, const std::string
         return false;
     }
     if (code != CURLE_OK) {
-        m_strError = errorText[0] ? errorText : curl_easy_strerror(code);
+        m_strError = !silence.empty() ? silence : errorText[0] ? errorText : curl_easy_strerror(code);
         return false;
     }
     SetResponse(static_cast<int>(status), std::move(received.text));

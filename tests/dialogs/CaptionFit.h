@@ -4,9 +4,11 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -126,16 +128,12 @@ inline std::vector<CCut> CutCaptions(const QWidget* window, LookOf lookOf = Stan
 // What a window may cut: a control of it in its present state (none by default).
 using MayCut = bool (*)(const QWidget* window, const QWidget* control);
 
-// One line per caption cut on any page of the window: every tab of its tab bars (those of tab
-// widgets too) is chosen in turn, as a user would.
-inline std::vector<std::string> CutOnEveryPage(QWidget* window, LookOf lookOf = StandardLook, MayCut mayCut = nullptr) {
-    std::vector<std::string> lines;
-    auto collect = [&](const std::string& page) {
-        for (const CCut& cut : CutCaptions(window, lookOf))
-            if (!mayCut || !mayCut(window, cut.control))
-                lines.push_back(page + cut.text);
-    };
-    collect("");
+// Calls look on every page of the window, with the page's name for a line ("page 'Colors': ", empty
+// for the page shown first): every tab of its tab bars (those of tab widgets too) is chosen in turn,
+// as a user would, and the one shown at first is shown again at the end.
+template <class Look>
+void ForEveryPage(QWidget* window, const Look& look) {
+    look(std::string());
     for (QTabBar* tabs : window->findChildren<QTabBar*>()) {
         if (tabs->window() != window)
             continue;
@@ -145,10 +143,42 @@ inline std::vector<std::string> CutOnEveryPage(QWidget* window, LookOf lookOf = 
                 continue;
             tabs->setCurrentIndex(page);
             QCoreApplication::processEvents();
-            collect("page '" + tabs->tabText(page).toStdString() + "': ");
+            look("page '" + tabs->tabText(page).toStdString() + "': ");
         }
         tabs->setCurrentIndex(shown);
     }
+}
+
+// Calls look with the application's font at its default and at 1.3 times its size, then sets the
+// default back.
+template <class Look>
+void AtTwoFonts(const Look& look) {
+    const QFont standard = QApplication::font();
+    QFont larger = standard;
+    larger.setPointSizeF(standard.pointSizeF() * 1.3);
+    for (const QFont& font : {standard, larger}) {
+        QApplication::setFont(font);
+        look(font);
+    }
+    QApplication::setFont(standard);
+}
+
+// Lines for a failure message, each on its own indented line after "<count> <what>:".
+inline std::string Listed(const std::vector<std::string>& lines, const char* what) {
+    std::string text = std::to_string(lines.size()) + " " + what + ":";
+    for (const std::string& line : lines)
+        text += "\n  " + line;
+    return text;
+}
+
+// One line per caption cut on any page of the window.
+inline std::vector<std::string> CutOnEveryPage(QWidget* window, LookOf lookOf = StandardLook, MayCut mayCut = nullptr) {
+    std::vector<std::string> lines;
+    ForEveryPage(window, [&](const std::string& page) {
+        for (const CCut& cut : CutCaptions(window, lookOf))
+            if (!mayCut || !mayCut(window, cut.control))
+                lines.push_back(page + cut.text);
+    });
     return lines;
 }
 

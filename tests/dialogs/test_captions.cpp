@@ -1,6 +1,7 @@
 // Every caption of every dialog reads whole at the dialog's opening size: the buttons, check boxes,
 // radio buttons, labels, combo items and group titles of the option, inspection and request dialogs,
-// measured in the font in use, at the default font and at a larger one.
+// measured in the font in use, at the default font and at a larger one; and no control of theirs is
+// drawn over a group box's title or frame.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "CaptionFit.h"
+#include "GroupBoxFit.h"
 #include "app/document/DisplayOptionsListener.h"
 #include "app/forms/EditAlignmentDialog.h"
 #include "app/forms/LoadDialog.h"
@@ -193,14 +195,11 @@ bool ModelNameAtScreenWidth(const QWidget* window, const QWidget* control) {
            window->frameGeometry().width() >= window->screen()->availableGeometry().width();
 }
 
-} // namespace
-
-TEST(DialogCaptions, EveryCaptionReadsWholeAtTheOpeningSize) {
-    const QFont standard = QApplication::font();
-    QFont larger = standard;
-    larger.setPointSizeF(standard.pointSizeF() * 1.3);
-    for (const QFont& font : {standard, larger}) {
-        QApplication::setFont(font);
+// Opens every dialog at the default font and at a larger one and expects nothing of what check finds
+// in it (what: the kind of thing, for the message).
+void ExpectNoneInAnyDialog(const char* what,
+                           const std::function<std::vector<std::string>(QWidget*, const CWindowCase&)>& check) {
+    captiontest::AtTwoFonts([&](const QFont& font) {
         for (const CWindowCase& c : kWindows) {
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(font.pointSizeF()) + " pt");
             CHosts hosts;
@@ -208,12 +207,25 @@ TEST(DialogCaptions, EveryCaptionReadsWholeAtTheOpeningSize) {
             std::unique_ptr<QWidget> window = c.open(hosts, scene);
             window->show();
             QCoreApplication::processEvents();
-            const std::vector<std::string> cut = captiontest::CutOnEveryPage(window.get(), DialogLook, c.mayCut);
-            std::string lines;
-            for (const std::string& line : cut)
-                lines += "\n  " + line;
-            EXPECT_TRUE(cut.empty()) << cut.size() << " cut captions:" << lines;
+            const std::vector<std::string> found = check(window.get(), c);
+            EXPECT_TRUE(found.empty()) << captiontest::Listed(found, what);
         }
-    }
-    QApplication::setFont(standard);
+    });
+}
+
+} // namespace
+
+TEST(DialogCaptions, EveryCaptionReadsWholeAtTheOpeningSize) {
+    ExpectNoneInAnyDialog("cut captions", [](QWidget* window, const CWindowCase& c) {
+        return captiontest::CutOnEveryPage(window, DialogLook, c.mayCut);
+    });
+}
+
+// Every control in a group box lies below the box's title and inside its frame, as the style draws
+// them in the font in use: a control at a fixed offset from the box's top covers the frame where the
+// title is taller.
+TEST(DialogCaptions, EveryControlInAGroupBoxLiesInsideItsFrame) {
+    ExpectNoneInAnyDialog("controls over a group box's edges", [](QWidget* window, const CWindowCase&) {
+        return captiontest::OverBoxEdgesOnEveryPage(window);
+    });
 }

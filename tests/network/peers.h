@@ -89,6 +89,33 @@ private:
     int m_nPort = 0;
 };
 
+// A server that accepts connections on a loopback port and never sends a byte: the system completes
+// each connection into the listening socket's queue, and nothing ever reads or answers it.
+class CSilentPeer {
+public:
+    CSilentPeer();
+    ~CSilentPeer();
+    CSilentPeer(const CSilentPeer&) = delete;
+    CSilentPeer& operator=(const CSilentPeer&) = delete;
+    int Port() const { return m_nPort; }
+
+private:
+    int m_socket = -1;
+    int m_nPort = 0;
+};
+
+// Sets the connect and stall timeouts of every transfer for the scope, then the program's own again.
+class CShortTimeouts {
+public:
+    CShortTimeouts(long connectSeconds, long stallSeconds);
+    ~CShortTimeouts();
+    CShortTimeouts(const CShortTimeouts&) = delete;
+    CShortTimeouts& operator=(const CShortTimeouts&) = delete;
+
+private:
+    long m_connect, m_stall;
+};
+
 // A loopback port with no listener (a port that was free a moment ago).
 int FreePort();
 

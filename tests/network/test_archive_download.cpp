@@ -1,6 +1,7 @@
 // Loading entries of the PDB archive from its local stand-ins (the HTTPS tree served over http, and
 // the FTP service), the unpacking step, and the failures: bad identifiers, missing and damaged
-// entries, an unreachable archive, a stalled transfer cancelled, and files of earlier runs.
+// entries, an unreachable archive, one that does not answer, a stalled transfer cancelled, and files
+// of earlier runs.
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -193,6 +194,37 @@ TEST(ArchiveDownload, CancelDuringAStalledTransferEndsItBeforeTheStallDoes) {
     CurlTransfer::SetTimeouts(5, 1);
     EXPECT_EQ(FirstLine(run.Run("0stl")), "Cannot download data from PDB server");
     CurlTransfer::SetTimeouts(30, 60);
+}
+
+// A server that accepts the connection and then sends nothing, over http or as an FTP service
+// that sends no greeting, did not answer: it was connected to. A port where nothing listens cannot
+// be connected to. The timeouts are made short for the test.
+TEST(ArchiveDownload, AServerThatAcceptsAndSendsNothingDidNotAnswer) {
+    CSilentPeer silent;
+    ASSERT_GT(silent.Port(), 0);
+    const CShortTimeouts timeouts(1, 1);
+    const std::string port = std::to_string(silent.Port());
+    const struct {
+        std::string location;
+        std::string message;  // first line
+        std::string reason;   // the second line's start
+    } cases[] = {
+        {"http://127.0.0.1:" + port + "/pdb/", "The PDB server did not answer",
+         "The server accepted the connection, then sent nothing for "},
+        {"ftp://127.0.0.1:" + port + "/pub/pdb/data/structures/divided/pdb/", "The PDB server did not answer",
+         "The server accepted the connection, then sent nothing for "},
+        {"http://127.0.0.1:" + std::to_string(FreePort()) + "/pdb/", "Cannot connect to PDB server", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.location);
+        CArchiveRun run(c.location);
+        const std::string outcome = run.Run("1ubq");
+        EXPECT_EQ(FirstLine(outcome), c.message);
+        const std::string reason = outcome.substr(std::min(outcome.size(), FirstLine(outcome).size() + 1));
+        EXPECT_EQ(reason.substr(0, c.reason.size()), c.reason) << outcome;
+        EXPECT_EQ(run.Molecules(), 0);
+        EXPECT_EQ(run.Entries(), 0);
+    }
 }
 
 TEST(UnzipCommand, UnpacksWholeStreamsOnlyAndLeavesNoFileOtherwise) {

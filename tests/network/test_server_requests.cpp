@@ -1,8 +1,8 @@
 // The CE and Marlind requests against the local stand-in of the server: the results loaded and
-// joined, every failure message, a cancel of a stalled reply, the reply cap and a reply that never
-// ends, a file cut short, a size line claiming far more than the reply holds, a field that would
-// split the request, an upload the request cannot carry or cannot read, and names from the server
-// that are refused before they reach a URL.
+// joined, every failure message, a server that accepts and never answers, a cancel of a stalled
+// reply, the reply cap and a reply that never ends, a file cut short, a size line claiming far more
+// than the reply holds, a field that would split the request, an upload the request cannot carry or
+// cannot read, and names from the server that are refused before they reach a URL.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -280,6 +280,25 @@ TEST(ServerRequests, UnreachableServerBadSettingsAndACancelledStall) {
     // The server stalls for a minute: ending within half of that after the cancel is the cancel,
     // however busy the machine.
     EXPECT_LT(std::chrono::duration<double>(ended - cancelled).count(), 30.0);
+}
+
+// A server that accepts the connection and then sends nothing: the request and a result fetch say
+// that it did, not that no connection could be made. The timeouts are made short for the test.
+TEST(ServerRequests, AServerThatAcceptsAndSendsNothingIsNamedSo) {
+    CSilentPeer silent;
+    ASSERT_GT(silent.Port(), 0);
+    const CShortTimeouts timeouts(1, 1);
+    const std::string silence = "The server accepted the connection, then sent nothing for ";
+    CRequestRun run;
+    const std::string request = run.RunCE("1ubq", silent.Port());
+    EXPECT_EQ(request.substr(0, silence.size()), silence) << request;
+    run.network.SetServer("127.0.0.1");
+    run.network.SetPort(silent.Port());
+    run.network.SetRemoteFile("r1.list");
+    run.network.Process();
+    const std::string fetch = CRequestRun::Outcome(run.network);
+    const std::string expected = "Error obtaining the result list r1.list: " + silence;
+    EXPECT_EQ(fetch.substr(0, expected.size()), expected) << fetch;
 }
 
 TEST(ServerRequests, NetworkLoaderRefusesMissingSettingsAndUnsafeNames) {

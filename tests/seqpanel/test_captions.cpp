@@ -1,5 +1,6 @@
 // Every caption of the sequence windows and their option and visibility windows reads whole at the
-// windows' opening sizes, in the font in use, at the default font and at a larger one.
+// windows' opening sizes, in the font in use, at the default font and at a larger one, and no control
+// of theirs is drawn over a group box's title or frame.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include "seqpanel/SVOptionsDialog.h"
 #include "seqpanel/SeqEditorDialog.h"
 #include "tests/dialogs/CaptionFit.h"
+#include "tests/dialogs/GroupBoxFit.h"
 
 namespace {
 
@@ -44,35 +46,42 @@ struct CSequenceWindows {
     ~CSequenceWindows() { molecules.RemoveAllElements(); }
 };
 
-} // namespace
+// The windows by name, as the user opens them.
+using Window = std::function<QWidget*(CSequenceWindows&)>;
+const std::pair<const char*, Window> kWindows[] = {
+    {"viewer", [](CSequenceWindows& w) -> QWidget* { return w.viewer.get(); }},
+    {"viewer options", [](CSequenceWindows& w) -> QWidget* { return w.viewer->GetOptionsDialog(); }},
+    {"viewer visibility", [](CSequenceWindows& w) -> QWidget* { return w.viewer->GetVisibilityDialog(); }},
+    {"editor", [](CSequenceWindows& w) -> QWidget* { return w.editor.get(); }},
+    {"editor options", [](CSequenceWindows& w) -> QWidget* { return w.editor->GetOptionsDialog(); }},
+    {"editor visibility", [](CSequenceWindows& w) -> QWidget* { return w.editor->GetVisibilityDialog(); }},
+};
 
-TEST(SequenceWindowCaptions, EveryCaptionReadsWholeAtTheOpeningSize) {
-    using Window = std::function<QWidget*(CSequenceWindows&)>;
-    const std::pair<const char*, Window> windows[] = {
-        {"viewer", [](CSequenceWindows& w) -> QWidget* { return w.viewer.get(); }},
-        {"viewer options", [](CSequenceWindows& w) -> QWidget* { return w.viewer->GetOptionsDialog(); }},
-        {"viewer visibility", [](CSequenceWindows& w) -> QWidget* { return w.viewer->GetVisibilityDialog(); }},
-        {"editor", [](CSequenceWindows& w) -> QWidget* { return w.editor.get(); }},
-        {"editor options", [](CSequenceWindows& w) -> QWidget* { return w.editor->GetOptionsDialog(); }},
-        {"editor visibility", [](CSequenceWindows& w) -> QWidget* { return w.editor->GetVisibilityDialog(); }},
-    };
-    const QFont standard = QApplication::font();
-    QFont larger = standard;
-    larger.setPointSizeF(standard.pointSizeF() * 1.3);
-    for (const QFont& font : {standard, larger}) {
-        QApplication::setFont(font);
+// Opens the sequence windows at the default font and at a larger one and expects nothing of what
+// check finds in each (what: the kind of thing, for the message).
+void ExpectNoneInAnyWindow(const char* what, std::vector<std::string> (*check)(QWidget*)) {
+    captiontest::AtTwoFonts([&](const QFont& font) {
         CSequenceWindows sequences;
-        for (const auto& [name, window] : windows) {
+        for (const auto& [name, window] : kWindows) {
             SCOPED_TRACE(std::string(name) + " at " + std::to_string(font.pointSizeF()) + " pt");
             QWidget* shown = window(sequences);
             ASSERT_NE(shown, nullptr);
             EXPECT_TRUE(shown->isVisible());
-            const std::vector<std::string> cut = captiontest::CutOnEveryPage(shown);
-            std::string lines;
-            for (const std::string& line : cut)
-                lines += "\n  " + line;
-            EXPECT_TRUE(cut.empty()) << cut.size() << " cut captions:" << lines;
+            const std::vector<std::string> found = check(shown);
+            EXPECT_TRUE(found.empty()) << captiontest::Listed(found, what);
         }
-    }
-    QApplication::setFont(standard);
+    });
+}
+
+} // namespace
+
+TEST(SequenceWindowCaptions, EveryCaptionReadsWholeAtTheOpeningSize) {
+    ExpectNoneInAnyWindow("cut captions", [](QWidget* window) { return captiontest::CutOnEveryPage(window); });
+}
+
+// Every control in a group box lies below the box's title and inside its frame ("Normal mode" and
+// "Rectangle mode" were drawn over their boxes' top edges), at both fonts.
+TEST(SequenceWindowCaptions, EveryControlInAGroupBoxLiesInsideItsFrame) {
+    ExpectNoneInAnyWindow("controls over a group box's edges",
+                          [](QWidget* window) { return captiontest::OverBoxEdgesOnEveryPage(window); });
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/document/Settings.h"
+#include "app/io/ProgramRunFolder.h"
 #include "app/files/NativePath.h"
 #include "shell/ProteinApp.h"
 #include "shell/StartupPaths.h"
@@ -115,7 +116,11 @@ TEST_F(ProgramConfigFolder, ConfigAndWorkFoldersLiveInFoldersWhoseNamesAreNotUtf
             ASSERT_TRUE(app.InitInstance({"protein"}));
             EXPECT_EQ(app.GetConfigPath(), file);
             EXPECT_EQ(app.m_nPort, 80);
-            EXPECT_EQ(app.m_pszTmpDir, m_base + c.work + "/");
+            // The run's own folder in the work folder.
+            const std::string run = m_base + c.work + "/" + CProgramRunFolder::NamePrefix();
+            EXPECT_EQ(app.m_pszTmpDir.substr(0, run.size()), run);
+            EXPECT_EQ(app.m_pszTmpDir.size(), run.size() + 7) << app.m_pszTmpDir;  // 6 random characters, '/'
+            EXPECT_EQ(::access(app.m_pszTmpDir.c_str(), W_OK), 0);
             app.m_nOpenMode = CProteinApp::OPEN_REPLACE;
             app.OpenDocumentFile(testdata::Pdb("1ubq.pdb").c_str());
             ASSERT_EQ(app.GetMolecules()->Size(), 1);
@@ -126,6 +131,8 @@ TEST_F(ProgramConfigFolder, ConfigAndWorkFoldersLiveInFoldersWhoseNamesAreNotUtf
         ASSERT_EQ(::stat((m_base + c.work).c_str(), &work), 0);
         EXPECT_TRUE(S_ISDIR(work.st_mode));
         EXPECT_EQ(work.st_mode & 07777, 0700u) << "mode " << std::oct << (work.st_mode & 07777);
+        // The run's own folder went with it.
+        EXPECT_EQ(FolderEntries(m_base + c.work), std::vector<std::string>{});
         CSettings written;
         std::string error;
         ASSERT_TRUE(written.ReadFile(file, &error)) << error;
@@ -229,7 +236,13 @@ TEST_F(ProgramConfigFolder, ProgramAndWorkFoldersWhoseNamesAreNotUtf8) {
     CScopedEnv libraries("LD_LIBRARY_PATH", std::string(ZENTRIO_BIN_DIR));
     ASSERT_EQ(RunTestInChild(copy, "ProgramConfigFolder.DISABLED_ReportsTheFoldersItStartedWith"), 0);
 
-    EXPECT_EQ(ReadFile(report), folder + "\n" + m_base + "/c\xE4" "che/ZentrioTests/program_ConfigFolder/tmp/\n1\n");
+    // The work folder is the run's own one in the cache's.
+    const std::string run = m_base + "/c\xE4" "che/ZentrioTests/program_ConfigFolder/tmp/" + CProgramRunFolder::NamePrefix();
+    const std::string reported = ReadFile(report);
+    ASSERT_GE(reported.size(), folder.size() + 1 + run.size());
+    EXPECT_EQ(reported.substr(0, folder.size() + 1 + run.size()), folder + "\n" + run);
+    EXPECT_EQ(reported.substr(folder.size() + 1 + run.size()).size(), std::string("Ab12Cd/\n1\n").size()) << reported;
+    EXPECT_EQ(reported.substr(reported.size() - 4), "/\n1\n");
     EXPECT_EQ(FolderEntries(m_base), (std::vector<std::string>{"c\xE4" "che", "pr\xE4g", "report"}));
     EXPECT_EQ(FolderEntries(m_base + "/c\xE4" "che"), std::vector<std::string>{"ZentrioTests"});
 }
