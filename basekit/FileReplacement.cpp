@@ -118,6 +118,11 @@
 // from one made since under its inode, so it drops the record and removes nothing, and a kill in R2
 // or R3 (or while the .partial has its name) leaves that file for good. A record of an earlier
 // program, without them, is dropped so too.
+//
+// A save that asked the user about the file (ExpectTarget) looks at it once more right before R4, and
+// in place before I1: where another program changed it since the answer (its identity, stamp or
+// bytes), the save fails as one that failed before R4 or I1 does, and the file stays as that program
+// left it.
 #include "basekit/FileReplacement.h"
 
 #include <fcntl.h>
@@ -249,6 +254,8 @@ bool CFileReplacement::Begin(const std::string& path) {
     m_strLeft.clear();
     m_nWriteError = 0;
     m_bKeepMode = false;
+    m_bExpectTarget = false;
+    m_bTargetChanged = false;
     if (path.empty())
         return Fail("no file name");
     m_strTarget = path;
@@ -397,6 +404,9 @@ bool CFileReplacement::Commit() {
     if (m_calls.Close(m_fd) != 0 && errno != EINTR && code == 0)
         code = errno;
     m_fd = -1;
+    // As late as can be: the file the rename replaces is the one the user was asked about.
+    if (code == 0 && !TargetAsExpected())
+        return false;
     if (code == 0 && m_calls.Rename(m_strTemporary.c_str(), m_strTarget.c_str()) != 0) {
         code = errno;
         // A sticky folder lets the user make the temporary file but not put it in another user's
@@ -417,6 +427,26 @@ bool CFileReplacement::Commit() {
     if (code != 0)
         return Fail(std::string(std::strerror(code)) + RENAME_NOT_LASTING);
     return true;
+}
+
+void CFileReplacement::ExpectTarget(const SFileState& state) {
+    m_expectedTarget = state;
+    m_bExpectTarget = true;
+}
+
+bool CFileReplacement::TargetAsExpected() {
+    if (!m_bExpectTarget)
+        return true;
+    // In place, the bytes go to the file opened at Begin, which must be the one the name leads to.
+    struct stat open;
+    const SFileState now = LookAtFile(m_strTarget, m_calls);
+    if (SameFileState(now, m_expectedTarget) &&
+        !(m_fd >= 0 && (m_calls.Stat(m_fd, &open) != 0 || static_cast<uint64_t>(open.st_dev) != now.device ||
+                        static_cast<uint64_t>(open.st_ino) != now.inode)))
+        return true;
+    m_bTargetChanged = true;
+    const std::string reason = "the file was changed by another program since the question about it; it was left as it is";
+    return m_bInPlace ? FailInPlace(reason) : Fail(reason);
 }
 
 bool CFileReplacement::ReadTemporary(std::string* bytes) {
@@ -449,6 +479,8 @@ bool CFileReplacement::ReadTemporary(std::string* bytes) {
 // byte landed. Any failure after that (a disk that filled anyway, an I/O error, a cut or sync that
 // failed) puts the old contents back from the copy and gives back the blocks the save took.
 bool CFileReplacement::WriteInPlace(const std::string& bytes) {
+    if (!TargetAsExpected())
+        return false;
     const off_t size = static_cast<off_t>(bytes.size());
     struct stat old;
     if (m_calls.Stat(m_fd, &old) != 0)

@@ -34,6 +34,7 @@
 #include <utility>
 #include <vector>
 
+#include "basekit/FileState.h"
 #include "basekit/FileSystemCalls.h"
 #include "basekit/UnfinishedFile.h"
 
@@ -71,6 +72,13 @@ public:
     // Drops the temporary file, if any; the old file stays as it was. Where the temporary file cannot
     // be removed and no record tells the next start of it, GetLeftBehind names it.
     void Abandon();
+    // The save goes ahead only while the file the path names is still in state (LookAtFile of the path,
+    // taken when the user was asked about the file, or found none there): Commit looks again right
+    // before the rename, or before a write in place reserves its first block, and where the file was
+    // changed, replaced, made or removed since, fails and leaves it as it is, IsTargetChanged then
+    // true. Set after Begin; the next Begin drops it.
+    void ExpectTarget(const SFileState& state);
+    bool IsTargetChanged() const { return m_bTargetChanged; }
 
     // The reason of the last failure, without the path (callers name the file in their message).
     const std::string& GetError() const { return m_strError; }
@@ -108,6 +116,8 @@ private:
     // write still takes from the free space go to *blocksTheWriteTakes.
     int Reserve(off_t size, const struct stat& old, const std::vector<std::pair<off_t, off_t>>& held,
                 unsigned long long* blocksTheWriteTakes);
+    // Where an expected state was set and the target is no longer in it: fails the save (false).
+    bool TargetAsExpected();
     // The temporary file's contents, once it could not be renamed into place.
     bool ReadTemporary(std::string* bytes);
     void KeepOwner(const struct stat& old);
@@ -139,4 +149,7 @@ private:
     bool m_bInPlace = false;
     // In place: the file system writes every block anew (copy on write).
     bool m_bBlocksAnew = false;
+    bool m_bExpectTarget = false;
+    SFileState m_expectedTarget;
+    bool m_bTargetChanged = false;
 };

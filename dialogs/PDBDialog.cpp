@@ -11,7 +11,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include <sys/stat.h>
 
 #include "app/controls/ControlNotify.h"
 #include "app/controls/DialogUnits.h"
@@ -21,6 +20,7 @@
 #include "app/controls/NotifyEdit.h"
 #include "app/files/FileReplace.h"
 #include "app/files/NativePath.h"
+#include "basekit/AskedReplacement.h"
 #include "model/Molecule.h"
 #include "model/pdb/PDBSaveOver.h"
 
@@ -133,12 +133,17 @@ void CPDBDialog::Search() {
 
 QByteArray CPDBDialog::SavedText() const { return m_pText->toPlainText().toLatin1() + '\n'; }
 
-bool CPDBDialog::SaveTo(const QString& path) {
+bool CPDBDialog::SaveTo(const QString& path, const SFileState* expected, bool* changed) {
     // The old file, if any, is kept whole on failure: the text goes to a temporary file renamed only
     // on success.
     QString error;
-    if (ReplaceFileContents(EncodeNativePath(path), SavedText(), &error))
+    bool otherFile = false;
+    if (ReplaceFileContents(EncodeNativePath(path), SavedText(), &error, expected, &otherFile))
         return true;
+    if (changed)
+        *changed = otherFile;
+    if (otherFile)
+        return false;
     ShowMessage(this, QMessageBox::Warning, "Error:", QString("Cannot save %1:\n%2").arg(path, error));
     return false;
 }
@@ -165,12 +170,13 @@ void CPDBDialog::OnSave() {
     const QString path = m_chooseSaveFile ? m_chooseSaveFile(this) : QString();
     if (path.isEmpty())
         return;
-    struct stat info;
-    if (::stat(EncodeNativePath(path).constData(), &info) == 0 &&
-        ShowMessage(this, QMessageBox::Question, "Save", ReplaceQuestion(path), QMessageBox::Yes | QMessageBox::No,
-                    QMessageBox::No) != QMessageBox::Yes)
-        return;
-    SaveTo(path);
+    SAskedReplacement save;
+    save.ask = [this, &path] {
+        return ShowMessage(this, QMessageBox::Question, "Save", ReplaceQuestion(path),
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    };
+    save.write = [this, &path](const SFileState& expected, bool* changed) { return SaveTo(path, &expected, changed); };
+    ReplaceAfterAsking(EncodeNativePath(path).toStdString(), save);
 }
 
 bool CPDBDialog::event(QEvent* e) {

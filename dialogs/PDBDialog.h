@@ -15,6 +15,7 @@ class CNotifyEdit;
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
+struct SFileState;
 
 class CPDBDialog : public QWidget {
     Q_OBJECT
@@ -35,11 +36,13 @@ public:
     void Search();
     // Writes the shown text to a file, one line per shown line (ReplaceFileContents on the bytes
     // EncodeNativePath gives: through a symbolic link, the old file kept on failure); false (with a
-    // message naming the path) on failure.
-    bool SaveTo(const QString& path);
+    // message naming the path) on failure. With expected, only while the file is still in that state
+    // (see basekit/AskedReplacement.h); where it is not, false without a message, changed set.
+    bool SaveTo(const QString& path, const SFileState* expected = nullptr, bool* changed = nullptr);
 
     // The save-file chooser (tests answer without a window); an empty text cancels. It does not ask
-    // about an existing file: Save... asks, naming what the entry's own file holds that the text does not.
+    // about an existing file: Save... asks, naming what the entry's own file holds that the text does
+    // not, and asks again where another program changes the file before it is replaced.
     std::function<QString(QWidget* parent)> m_chooseSaveFile;
 
     QPlainTextEdit* GetTextEdit() const { return m_pText; }

@@ -5,11 +5,10 @@
 #include <QFrame>
 #include <QPlainTextEdit>
 
-#include <sys/stat.h>
-
 #include "app/document/SeqPanelHost.h"
 #include "app/files/FileReplace.h"
 #include "app/files/NativePath.h"
+#include "basekit/AskedReplacement.h"
 #include "model/align/AlignmentStore.h"
 #include "model/formats/AlignmentFile.h"
 #include "seqpanel/AlignmentSaveFormat.h"
@@ -332,26 +331,29 @@ bool CSeqEditorDialog::OnSave() {
                      "Can't write format\nChoose one of the file types, or give the file one of their extensions.");
         return false;
     }
-    struct stat info;
-    if (::stat(file.c_str(), &info) == 0) {
-        // Over the file the alignment was read from, the question names what the save would change of
-        // it beyond the rows (its format, lines the writer does not give back), when it changes any.
+    SAskedReplacement save;
+    save.ask = [&] {
+        // Over a file the alignment stands for, the question names what the save would change of it
+        // beyond the rows (its format, lines the writer does not give back), when it changes any.
         SAlignmentSaveOver saveOver;
         const std::string change = DescribeSaveOver(*store, file, format, &saveOver) ? SaveOverQuestion(saveOver)
                                                                                      : std::string();
         const QString question = change.empty() ? ReplaceExistingFileQuestion(path)
                                                 : DecodeNativePath(QByteArray::fromStdString(change));
-        if (PanelMessage(m_pHost, this, QMessageBox::Question, "Save", question, QMessageBox::Yes | QMessageBox::No,
-                         QMessageBox::No) != QMessageBox::Yes)
-            return false;
-    }
-    std::string error;
-    if (CAlignmentFile::Write(format.c_str(), file.c_str(), *store, &error)) {
-        GetGrid()->MarkWorkingStoreSaved();
-        return true;
-    }
-    // The message names the file as the chooser gave it, also where its name is not UTF-8.
-    PanelMessage(m_pHost, this, QMessageBox::Warning, "Error:",
-                 QString("Can't save alignment\n%1").arg(DecodeNativePath(QByteArray::fromStdString(error))));
-    return false;
+        return PanelMessage(m_pHost, this, QMessageBox::Question, "Save", question, QMessageBox::Yes | QMessageBox::No,
+                            QMessageBox::No) == QMessageBox::Yes;
+    };
+    save.write = [&](const SFileState& expected, bool* changed) {
+        std::string error;
+        if (CAlignmentFile::Write(format.c_str(), file.c_str(), *store, &error, &expected, changed)) {
+            GetGrid()->MarkWorkingStoreSaved();
+            return true;
+        }
+        // The message names the file as the chooser gave it, also where its name is not UTF-8.
+        if (!*changed)
+            PanelMessage(m_pHost, this, QMessageBox::Warning, "Error:",
+                         QString("Can't save alignment\n%1").arg(DecodeNativePath(QByteArray::fromStdString(error))));
+        return false;
+    };
+    return ReplaceAfterAsking(file, save);
 }

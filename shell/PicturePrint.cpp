@@ -7,8 +7,10 @@
 #include <QPdfWriter>
 #include <QPrinter>
 
+#include "app/controls/MessageSink.h"
 #include "app/files/FileReplace.h"
 #include "app/files/NativePath.h"
+#include "basekit/AskedReplacement.h"
 #include "view/SceneImage.h"
 
 namespace {
@@ -30,7 +32,7 @@ bool WritesPdfFile(QPrinter* printer) {
 
 } // namespace
 
-bool PrintPicture(const QImage& image, QPrinter* printer, QString* problem) {
+bool PrintPicture(const QImage& image, QPrinter* printer, QString* problem, QWidget* parent) {
     if (!WritesPdfFile(printer)) {
         if (DrawPage(image, printer))
             return true;
@@ -40,6 +42,8 @@ bool PrintPicture(const QImage& image, QPrinter* printer, QString* problem) {
     // The same page as the printer would make: its page layout (size, orientation, margins, full
     // page), resolution, PDF version and document name; grey where the printer would print grey.
     const QString file = printer->outputFileName();
+    const QByteArray path = EncodeNativePath(file);
+    const SFileState answered = LookAtFile(path.toStdString());
     QBuffer bytes;
     bytes.open(QIODevice::WriteOnly);
     {
@@ -56,8 +60,19 @@ bool PrintPicture(const QImage& image, QPrinter* printer, QString* problem) {
         }
     }
     QString reason;
-    if (ReplaceFileContents(EncodeNativePath(file), bytes.data(), &reason))
+    bool declined = false;
+    SAskedReplacement save;
+    save.answered = &answered;
+    save.ask = [parent, &file, &declined] {
+        declined = ShowMessage(parent, QMessageBox::Question, "Print", ReplaceExistingFileQuestion(file),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes;
+        return !declined;
+    };
+    save.write = [&path, &bytes, &reason](const SFileState& expected, bool* changed) {
+        return ReplaceFileContents(path, bytes.data(), &reason, &expected, changed);
+    };
+    if (ReplaceAfterAsking(path.toStdString(), save))
         return true;
-    *problem = QString("Cannot print to %1:\n%2").arg(file, reason);
+    *problem = declined ? QString() : QString("Cannot print to %1:\n%2").arg(file, reason);
     return false;
 }

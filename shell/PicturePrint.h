@@ -8,6 +8,10 @@
 #include <QString>
 
 class QPrinter;
+class QWidget;
 
-// False with a message for the user in problem (naming the printer, or the file and the reason).
-bool PrintPicture(const QImage& image, QPrinter* printer, QString* problem);
+// False with a message for the user in problem (naming the printer, or the file and the reason). The
+// print dialog asked about an existing PDF file: the file is replaced only while it is as it was when
+// the picture was handed over, and where another program changed it since, the user is asked again
+// (over parent); problem is empty where the answer is No.
+bool PrintPicture(const QImage& image, QPrinter* printer, QString* problem, QWidget* parent = nullptr);

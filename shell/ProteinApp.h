@@ -69,6 +69,7 @@ class CSettings;
 class CTableView;
 class CWaitDialog;
 class QPrinter;
+struct SFileState;
 
 class CProteinApp : public QObject,
                     public CDisplayPropertiesListener,
@@ -252,8 +253,9 @@ public:
     // View > Save scene to Bitmap: asks for a file, then SaveSceneImage.
     void OnSaveSceneImage();
     // Writes the picture of the view to the path (format by extension); a failure is reported in
-    // a message naming the path.
-    bool SaveSceneImage(const QString& path);
+    // a message naming the path. With expected, only while the file is still in that state (see
+    // basekit/AskedReplacement.h); where it is not, false without a message, changed set.
+    bool SaveSceneImage(const QString& path, const SFileState* expected = nullptr, bool* changed = nullptr);
     // Print (Ctrl+P, with the print dialog), direct print (the default printer) and print preview
     // of the view's picture, fitted to the page.
     void OnFilePrint();

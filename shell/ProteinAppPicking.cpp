@@ -9,12 +9,11 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include <sys/stat.h>
-
 #include "app/controls/MessageSink.h"
 #include "app/files/FileReplace.h"
 #include "app/files/NativePath.h"
 #include "app/document/ProteinDoc.h"
+#include "basekit/AskedReplacement.h"
 #include "shell/MainFrame.h"
 #include "shell/PicturePrint.h"
 #include "dialogs/SetDelayDialog.h"
@@ -196,19 +195,32 @@ void CProteinApp::OnSaveSceneImage() {
     // The chooser asked about the name as typed. A name completed with the filter's extension is
     // another file, which it never saw: an existing one is asked about here before it is replaced.
     const QString path = SceneImage::ResolvePath(chosen, filter);
-    struct stat info;
-    if (path != chosen && ::stat(EncodeNativePath(path).constData(), &info) == 0 &&
-        ShowMessage(parent, QMessageBox::Question, "Save As", ReplaceExistingFileQuestion(path),
-                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
-        return;
-    SaveSceneImage(path);
+    SFileState answered;
+    SAskedReplacement save;
+    if (path == chosen) {
+        answered = LookAtFile(EncodeNativePath(path).toStdString());
+        save.answered = &answered;
+    }
+    save.ask = [parent, &path] {
+        return ShowMessage(parent, QMessageBox::Question, "Save As", ReplaceExistingFileQuestion(path),
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    };
+    save.write = [this, &path](const SFileState& expected, bool* changed) {
+        return SaveSceneImage(path, &expected, changed);
+    };
+    ReplaceAfterAsking(EncodeNativePath(path).toStdString(), save);
 }
 
-bool CProteinApp::SaveSceneImage(const QString& path) {
+bool CProteinApp::SaveSceneImage(const QString& path, const SFileState* expected, bool* changed) {
     CProteinView* view = GetProteinView();
     QString error = "there is no 3D view";
-    if (view && view->SaveSceneImage(path, &error))
+    bool otherFile = false;
+    if (view && view->SaveSceneImage(path, &error, expected, &otherFile))
         return true;
+    if (changed)
+        *changed = otherFile;
+    if (otherFile)
+        return false;
     ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, GetAppTitle(),
                 QString("Cannot save the image to %1:\n%2").arg(path, error));
     return false;
@@ -220,9 +232,11 @@ bool CProteinApp::PrintScene(QPrinter* printer) {
     CProteinView* view = GetProteinView();
     const QImage image = view ? view->GrabSceneImage() : QImage();
     QString problem = "The 3D view holds no picture.";
-    if (!image.isNull() && PrintPicture(image, printer, &problem))
+    if (!image.isNull() && PrintPicture(image, printer, &problem, m_pMainFrame.get()))
         return true;
-    ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, GetAppTitle(), problem);
+    // Nothing to tell where the user chose not to replace the file.
+    if (!problem.isEmpty())
+        ShowMessage(m_pMainFrame.get(), QMessageBox::Warning, GetAppTitle(), problem);
     return false;
 }
 

@@ -298,8 +298,8 @@ QImage CProteinView::GrabSceneImage() {
     return image;
 }
 
-bool CProteinView::SaveSceneImage(const QString& path, QString* error) {
-    return SceneImage::Save(GrabSceneImage(), path, error);
+bool CProteinView::SaveSceneImage(const QString& path, QString* error, const SFileState* expected, bool* changed) {
+    return SceneImage::Save(GrabSceneImage(), path, error, expected, changed);
 }
 
 void CProteinView::mousePressEvent(QMouseEvent* event) {

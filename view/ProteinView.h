@@ -16,6 +16,7 @@
 class CPickListener;
 class CProteinDoc;
 class QRubberBand;
+struct SFileState;
 
 class CProteinView : public QOpenGLWidget, public CDocumentView {
     Q_OBJECT
@@ -55,8 +56,9 @@ public:
     // before the first frame.
     QImage GrabSceneImage();
     // Saves that picture in the format of the path's extension; false with the reason in error
-    // (nothing is left at the path then).
-    bool SaveSceneImage(const QString& path, QString* error);
+    // (nothing is left at the path then). expected and changed as SceneImage::Save takes them.
+    bool SaveSceneImage(const QString& path, QString* error, const SFileState* expected = nullptr,
+                        bool* changed = nullptr);
 
     // One spin step: the scene turns by the spin step about the screen's vertical axis.
     void OnSpinStep();

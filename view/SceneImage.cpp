@@ -75,7 +75,7 @@ QImage ReadFrame(int w, int h) {
     return image;
 }
 
-bool Save(const QImage& image, const QString& path, QString* error) {
+bool Save(const QImage& image, const QString& path, QString* error, const SFileState* expected, bool* changed) {
     auto Fail = [error](const QString& reason) {
         if (error)
             *error = reason;
@@ -106,7 +106,7 @@ bool Save(const QImage& image, const QString& path, QString* error) {
             return Fail(reason.isEmpty() ? QString("the image could not be encoded") : reason);
     }
     QString reason;
-    if (!ReplaceFileContents(EncodeNativePath(path), bytes, &reason))
+    if (!ReplaceFileContents(EncodeNativePath(path), bytes, &reason, expected, changed))
         return Fail(reason);
     return true;
 }

@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QString>
 
+struct SFileState;
+
 namespace SceneImage {
 
 // The save dialog's filter; its entries 1 to 5 give the default extensions bmp, jpg, gif, png, tif.
@@ -29,8 +31,10 @@ QImage ReadFrame(int w, int h);
 // Writes the picture in the format of the path's extension. The file appears whole or not at all
 // (ReplaceFileContents): a full disk, an unwritable place or an encoder failure leaves no partial
 // file and an existing file as it was; a symbolic link is written through. The path's bytes are
-// EncodeNativePath(path). False with the reason in error.
-bool Save(const QImage& image, const QString& path, QString* error);
+// EncodeNativePath(path). False with the reason in error. With expected, the file is written only while it
+// is still in that state (see basekit/AskedReplacement.h); where it is not, false with changed set.
+bool Save(const QImage& image, const QString& path, QString* error, const SFileState* expected = nullptr,
+          bool* changed = nullptr);
 
 // The rectangle of a page that the picture fills: as large as fits with its proportions kept,
 // centred.

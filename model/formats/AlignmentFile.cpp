@@ -165,7 +165,10 @@ bool CAlignmentFile::FindKnownFile(const CAlignmentStore& store, const std::stri
     return false;
 }
 
-bool CAlignmentFile::Write(const char* format, const char* path, CAlignmentStore& store, std::string* error) {
+bool CAlignmentFile::Write(const char* format, const char* path, CAlignmentStore& store, std::string* error,
+                           const SFileState* expected, bool* changed) {
+    if (changed)
+        *changed = false;
     std::unique_ptr<CAlignmentAbstractWriter> writer = CAlignmentAbstractWriter::CreateAlignmentWriter(format);
     if (!writer) {
         SetError(error, "Can't write format");
@@ -188,6 +191,8 @@ bool CAlignmentFile::Write(const char* format, const char* path, CAlignmentStore
         SetError(error, std::string(path) + ": " + file.GetError());
         return false;
     }
+    if (expected)
+        file.ExpectTarget(*expected);
     CReplacementLineSink sink(file);
     writer->SetDestination(&sink);
     writer->SetAlignmentStore(&store);
@@ -203,6 +208,8 @@ bool CAlignmentFile::Write(const char* format, const char* path, CAlignmentStore
         return false;
     }
     if (!file.Commit()) {
+        if (changed)
+            *changed = file.IsTargetChanged();
         SetError(error, std::string(path) + ": " + file.GetError());
         return false;
     }

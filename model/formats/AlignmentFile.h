@@ -8,6 +8,7 @@ class CAlignmentStore;
 class CDataSource;
 struct SAlignmentKnownFile;
 struct SAlignmentSourceFile;
+struct SFileState;
 
 class CAlignmentFile {
 public:
@@ -21,8 +22,10 @@ public:
     // format cannot hold (error names the row and the character). Once written, the file is the newest
     // of the store's known files, with what the writer put in it beyond the rows and its stamp; the
     // file the name held before is known no more where the write freed its inode (a rename over its
-    // only name), which another file may take next.
-    static bool Write(const char* format, const char* path, CAlignmentStore& store, std::string* error = nullptr);
+    // only name), which another file may take next. With expected, the file is replaced only while it
+    // is still in that state (see basekit/AskedReplacement.h); where it is not, false with changed set.
+    static bool Write(const char* format, const char* path, CAlignmentStore& store, std::string* error = nullptr,
+                      const SFileState* expected = nullptr, bool* changed = nullptr);
 
     // The file at path as the source of an alignment read from it: the path made absolute (against the
     // current folder, links kept as named) and the device, inode and stamp the name leads to now. An
