@@ -2,11 +2,12 @@
 // in place where a rename would not keep the file what it is.
 //
 // The order that keeps a save safe: a record before the name it tells of, a record synced before
-// the copy it tells of is named, the copy synced before the file's first byte changes, and each
-// name removed before its lock is let go. Records lie in the spare folder (UnfinishedFile.h,
-// OldContents.h); each file and record is locked (flock) as soon as it is made, so that a start
-// while the save runs takes nothing of it for left. The next start is FindKeptCopies
-// (KeptCopies.h); what it finds where the program was killed:
+// the copy it tells of is named, the copy synced before the file's first byte changes, each name
+// removed before its lock is let go, a copy's removal synced before its record goes, and a save
+// reported done only once what it changed lasts (a power cut then undoes none of it). Records lie
+// in the spare folder (UnfinishedFile.h, OldContents.h); each file and record is locked (flock) as
+// soon as it is made, so that a start while the save runs takes nothing of it for left. The next
+// start is FindKeptCopies (KeptCopies.h); what it finds where the program was killed:
 //
 // step                              | on the disk after it          | killed there: the next start
 // ----------------------------------+-------------------------------+------------------------------
@@ -29,8 +30,12 @@
 //     mode set, the file synced and |                               |
 //     closed.                       |                               |
 // R4  Renamed over the file; its    | the file holds the new text;  | drops the record and removes
-//     folder synced.                | the record names a free name. | nothing (no file of its inode
-//                                   |                               | has the name).
+//     folder synced (where that     | the record names a free name. | nothing (no file of its inode
+//     fails, the save is not        |                               | has the name).
+//     reported done: the reason     |                               |
+//     says that the file holds the  |                               |
+//     new text and that a power cut |                               |
+//     may undo the rename).         |                               |
 // R5  The record's name removed,    | the file alone.               | nothing to do.
 //     then its lock let go.         |                               |
 // ----------------------------------+-------------------------------+------------------------------
@@ -53,8 +58,9 @@
 // I4  MakeBesideRecord: beside the  | the record names a copy not   | as I3, and drops the record.
 //     file only, the copy's record  | there yet.                    |
 //     NAME.old-XXXXXX.beside (the   |                               |
-//     file's full path and the      |                               |
-//     copy's name to be) made in    |                               |
+//     file's full path, the copy's  |                               |
+//     name to be and the copy's     |                               |
+//     identity, as R2's) made in    |                               |
 //     the spare folder, locked,     |                               |
 //     written.                      |                               |
 // I5  FillCopy: the copy filled:    | part of the old text in the   | as I3; drops the record of I2
@@ -62,24 +68,36 @@
 //     (shared, sent or written).    |                               |
 // I6  SyncRecord: the record synced | as I5.                        | as I5.
 //     (beside the file: with the    |                               |
-//     spare folder).                |                               |
+//     spare folder; where that      |                               |
+//     fails, the record is lost, as |                               |
+//     in I4).                       |                               |
 // I7  SyncCopy: the copy synced.    | the whole old text in the     | as I5.
 //                                   | copy, which has no name of    |
 //                                   | its own yet.                  |
 // I8  NameCopy: the copy named      | the complete copy under its   | reports the copy with the
 //     NAME.old-XXXXXX as its record | name, with its record; the    | file it holds ("A save over
 //     says (where that name is      | file as it was.               | this file did not end ... Its
-//     taken, another, written into  |                               | old contents were kept").
-//     the record and synced first); |                               |
-//     its folder synced; the        |                               |
-//     .partial's name removed with  |                               |
-//     its record.                   |                               |
+//     taken, another, written into  |                               | old contents were kept"); a
+//     the record and synced first); |                               | file another program put
+//     the .partial's name removed   |                               | under the copy's name is not
+//     with its record; the copy's   |                               | the copy the record
+//     folder synced (where that     |                               | identifies, and is not
+//     fails, the copy goes as in a  |                               | reported.
+//     failed step).                 |                               |
 // I9  The new text written over the | the file holds part of the    | as I8: the user learns where
 //     file, the file cut to its     | new text and part of the old. | the old text is.
 //     length and synced.            |                               |
-// I10 The copy's name removed, then | the file with its new text.   | drops a record whose copy is
-//     its record's, then their      |                               | gone; nothing is told.
-//     locks let go.                 |                               |
+// I10 Drop: the copy's name         | the file with its new text,   | drops a record whose copy is
+//     removed, its folder synced;   | for good.                     | gone; nothing is told. A
+//     then its record's name        |                               | power cut after it brings
+//     removed, the spare folder     |                               | back neither the copy nor its
+//     synced (where a sync fails,   |                               | record.
+//     the save is not reported      |                               |
+//     done: the reason says that    |                               |
+//     the file holds the new text   |                               |
+//     and that a power cut may      |                               |
+//     bring the copy back); then    |                               |
+//     their locks let go.           |                               |
 //
 // Where a step fails, what the steps made goes, names before their locks. Through the rename the
 // file stays as it was. In place, a failure in I2 to I8 tries the copy in the next folder (but for
@@ -92,9 +110,10 @@
 // I10 and takes no record (a spare folder that cannot keep one refuses nothing); killed in I9, it
 // leaves part of the new text in the file, and the next start tells nothing.
 //
-// Where the file's folder makes no unnamed file (FUSE, NFS, vfat), the temporary file of R2 is made
-// under its name (O_EXCL) and its record written after, as the .partial of I3 always is: killed in
-// between, NAME.XXXXXX or .NAME.old-XXXXXX.partial stays for good. Where the file system keeps
+// Where the file's folder makes no unnamed file (FUSE, NFS, vfat: EOPNOTSUPP, EISDIR, EINVAL), the
+// temporary file of R2 is made under its name (O_EXCL) and its record written after, as the .partial
+// of I3 always is: killed in between, NAME.XXXXXX or .NAME.old-XXXXXX.partial stays for good. Any
+// other failure to make the unnamed file (an input/output error) fails the step. Where the file system keeps
 // neither a birth time nor a generation, nor does a record: the next start cannot tell the file
 // from one made since under its inode, so it drops the record and removes nothing, and a kill in R2
 // or R3 (or while the .partial has its name) leaves that file for good. A record of an earlier
@@ -183,6 +202,13 @@ bool NoReservation(int code) { return code == EOPNOTSUPP || code == ENOSYS || co
 const char* const NO_COPY = "; no copy of the old contents could be kept, so the file was left as it was";
 const char* const NO_RECORD = "; no record of the copy could be kept, so the file was left as it was";
 const char* const NO_MODE = "; the file's mode could not be kept, so the file was left as it was";
+// A save whose last step did not last: the file holds the new text now, but a power cut may undo
+// the rename, or bring back the copy of the old contents with its record.
+const char* const RENAME_NOT_LASTING =
+    "; the file holds the new text, but its folder could not be synced: after a power cut it may hold its old text";
+const char* const REMOVAL_NOT_LASTING =
+    "; the file holds the new text, but the removal of the copy of its old contents could not be synced: after a "
+    "power cut the next start may report that copy as if the save had not ended";
 
 std::mutex& SpareFolderLock() {
     static std::mutex lock;
@@ -396,8 +422,10 @@ bool CFileReplacement::Commit() {
     if (code != 0)
         return Fail(code);
     m_strTemporary.clear();
-    SyncFolderOf(m_calls, m_strTarget);
+    code = SyncFolderOf(m_calls, m_strTarget);
     m_temporaryRecord.DropRecord();
+    if (code != 0)
+        return Fail(std::string(std::strerror(code)) + RENAME_NOT_LASTING);
     return true;
 }
 
@@ -517,12 +545,18 @@ bool CFileReplacement::WriteInPlace(const std::string& bytes) {
     const bool closed = m_calls.Close(m_fd) == 0 || errno == EINTR;
     const int closeCode = errno;
     m_fd = -1;
-    if (code == 0 && closed)
+    if (code == 0 && closed) {
+        if (const int lasting = copy.Drop())
+            return FailInPlace(std::string(std::strerror(lasting)) + REMOVAL_NOT_LASTING);
         return true;
+    }
     if (code == 0 && !copy.Path().empty()) {
         copy.Keep();
         return FailInPlace(std::string(std::strerror(closeCode)) + "; the old contents are kept in " + copy.Path());
     }
+    if (code == 0 && old.st_size == 0)
+        return FailInPlace(std::string(std::strerror(closeCode)) + "; the file was empty, and may hold the new text "
+                                                                    "now, or part of it");
     if (code == 0 || putBack == 0)
         return FailInPlace(std::string(std::strerror(code ? code : closeCode)) + held);
     const std::string reason = std::string(std::strerror(code)) + "; putting the old contents back failed too (" +

@@ -62,12 +62,15 @@ public:
     // Appends bytes, going on after short writes and interruptions. False once a write failed, with
     // the reason in GetError (Commit then fails with it too).
     bool Write(const char* data, std::size_t size);
-    // Syncs and closes the temporary file and renames it over the target (or writes the file in
-    // place, see above). False with the reason when any step (or an earlier write) failed; the old
-    // file then holds its old contents, or, where putting them back failed, the reason names the
-    // copy that holds them.
+    // Syncs and closes the temporary file and renames it over the target, then syncs its folder (or
+    // writes the file in place, see above, and removes the copy of its old contents, each removal
+    // synced). True only once the new text lasts: false with the reason when any step (or an
+    // earlier write) failed; the old file then holds its old contents, or, where putting them back
+    // failed, the reason names the copy that holds them. Where only the last sync failed, the file
+    // holds the new text, and the reason says so and what a power cut may undo.
     bool Commit();
-    // Drops the temporary file, if any; the old file stays as it was.
+    // Drops the temporary file, if any; the old file stays as it was. Where the temporary file cannot
+    // be removed and no record tells the next start of it, GetLeftBehind names it.
     void Abandon();
     // The save goes ahead only while the file the path names is still in state (LookAtFile of the path,
     // taken when the user was asked about the file, or found none there): Commit looks again right
@@ -79,6 +82,10 @@ public:
 
     // The reason of the last failure, without the path (callers name the file in their message).
     const std::string& GetError() const { return m_strError; }
+    // What this save left beside the file that no record tells the next start of, for a caller's
+    // reason of its own (a save it gave up: GetError holds it already for a failure of the save):
+    // "; the temporary file PATH could not be removed (REASON)", or empty for nothing.
+    const std::string& GetLeftBehind() const { return m_strLeft; }
     // The file the path named once its links were followed.
     const std::string& GetTarget() const { return m_strTarget; }
     // Whether the file is being written in place rather than replaced.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 int CFileSystemCalls::Open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 ssize_t CFileSystemCalls::Read(int fd, void* data, std::size_t size) { return ::read(fd, data, size); }
@@ -67,13 +68,18 @@ int CFileSystemCalls::BirthTime(int fd, struct timespec* time) {
     time->tv_nsec = static_cast<long>(info.stx_btime.tv_nsec);
     return 0;
 }
-// The request is declared for a long, while file systems answer with an int (some, through FUSE,
-// with the declared size): read from a long that starts zeroed, the number comes out the same at
-// every call, which is all that comparing two of them needs.
+// The request is declared for a long, while file systems answer with an int at its address (ext2
+// to ext4, XFS, btrfs); a FUSE file system is handed as many bytes as the request declares. So the
+// answer gets a long's room, zeroed, and the generation is the int at its start: the file system's
+// own number whatever the machine's byte order (read as a long, it would be 0 for every file on a
+// big-endian machine). What a FUSE file system puts in a long's room comes out the same at every
+// call, which is all that comparing two of them needs.
 int CFileSystemCalls::Generation(int fd, unsigned* generation) {
-    long value = 0;
-    if (::ioctl(fd, FS_IOC_GETVERSION, &value) != 0)
+    alignas(long) unsigned char answer[sizeof(long)] = {};
+    if (::ioctl(fd, FS_IOC_GETVERSION, answer) != 0)
         return -1;
+    int value = 0;
+    std::memcpy(&value, answer, sizeof value);
     *generation = static_cast<unsigned>(value);
     return 0;
 }

@@ -69,17 +69,19 @@ class CSearch {
 public:
     CSearch(const std::string& folder, CFileSystemCalls& calls) : m_folder(folder), m_calls(calls) {}
 
-    // Opens a regular file, not following a link; -1 where it is not one (errno ENOENT where it is
-    // not there).
+    // Opens a regular file, not following a link; -1 where it is not one or cannot be looked at,
+    // errno telling why: ENOENT where it is not there, ELOOP for a link, EINVAL for another kind.
     int Open(const std::string& path) {
         const int fd = m_calls.Open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0);
-        struct stat info;
-        if (fd >= 0 && (m_calls.Stat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-            m_calls.Close(fd);
-            errno = EINVAL;
+        if (fd < 0)
             return -1;
-        }
-        return fd;
+        struct stat info;
+        const int code = m_calls.Stat(fd, &info) != 0 ? errno : S_ISREG(info.st_mode) ? 0 : EINVAL;
+        if (code == 0)
+            return fd;
+        m_calls.Close(fd);
+        errno = code;
+        return -1;
     }
 
     // Takes the file's shared lock, which it keeps until it is closed; false where a running save
@@ -105,19 +107,19 @@ public:
         m_calls.Close(fd);
     }
 
-    // The text of a record, open at fd: at most a few paths.
-    std::string Read(int fd) {
-        std::string text;
+    // The text of a record, open at fd (at most a few paths) into *text: false where it could not be
+    // read (an input/output error), or is longer than any record.
+    bool Read(int fd, std::string* text) {
         char buffer[4096];
         ssize_t n;
-        while ((n = m_calls.Read(fd, buffer, sizeof buffer)) != 0 && text.size() < 65536) {
+        while ((n = m_calls.Read(fd, buffer, sizeof buffer)) != 0 && text->size() < 65536) {
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
-                return std::string();
-            text.append(buffer, static_cast<std::size_t>(n));
+                return false;
+            text->append(buffer, static_cast<std::size_t>(n));
         }
-        return n == 0 ? text : std::string();
+        return n == 0;
     }
 
     // The file a copy in the folder holds, from its record; empty where the record is missing or
@@ -126,9 +128,10 @@ public:
         const int fd = Open(m_folder + '/' + copy + COldContents::SOURCE_END);
         if (fd < 0)
             return std::string();
-        const std::string text = Read(fd);
+        std::string text;
+        const bool read = Read(fd, &text);
         m_calls.Close(fd);
-        return IsFullPath(text) ? text : std::string();
+        return read && IsFullPath(text) ? text : std::string();
     }
 
     // A copy in the folder, unless a running save holds it.
@@ -143,21 +146,40 @@ public:
 
     // A copy beside its file, told of by the record named: reported while it is there, the record
     // removed where it tells of nothing (it holds no file and copy, or the copy's folder is there
-    // without it), and left alone while a running save holds it or the copy's folder cannot be
-    // reached.
+    // without it, or the copy's name holds another file, which stays), and left alone while a
+    // running save holds it or the copy's folder cannot be reached or the file under the copy's name
+    // cannot be looked at now. The record names the copy by its identity; one of an earlier program,
+    // which held the two paths alone, names it by its name.
     void CopyBeside(const std::string& name, std::vector<CKeptCopy>* copies) {
         JudgeRecord(name, [&](const std::string& text) {
-            const std::size_t zero = text.find('\0');
-            const std::string source = text.substr(0, zero);
-            const std::string copy = zero == std::string::npos ? std::string() : text.substr(zero + 1);
+            CUnfinishedRecord record;
+            const bool identified = record.Read(text);
+            if (!identified) {
+                const std::size_t zero = text.find('\0');
+                record.saved = text.substr(0, zero);
+                record.file = zero == std::string::npos ? std::string() : text.substr(zero + 1);
+            }
+            const std::string& source = record.saved;
+            const std::string& copy = record.file;
             if (!IsFullPath(source) || !IsFullPath(copy) || !IsCopyName(LastNameOf(copy)))
                 return true;
-            if (Exists(copy)) {
-                const std::string copyName = LastNameOf(copy);
-                copies->push_back({copy, source, copyName.substr(0, copyName.size() - 11)});
-                return false;
+            if (identified) {
+                const int fd = Open(copy);
+                if (fd < 0)  // a link or no regular file under the name is no copy
+                    return errno == ELOOP || errno == EINVAL || (errno == ENOENT && IsFolder(FolderOf(copy)));
+                CFileIdentity now;
+                const int looked = now.Read(m_calls, fd);
+                m_calls.Close(fd);
+                if (looked != 0)
+                    return false;  // a later start looks again
+                if (!IsRecordedFile(record.made, now))
+                    return true;  // another file has the copy's name: it stays, unreported
+            } else if (!Exists(copy)) {
+                return errno == ENOENT && IsFolder(FolderOf(copy));
             }
-            return errno == ENOENT && IsFolder(FolderOf(copy));
+            const std::string copyName = LastNameOf(copy);
+            copies->push_back({copy, source, copyName.substr(0, copyName.size() - 11)});
+            return false;
         });
     }
 
@@ -180,14 +202,25 @@ public:
 
 private:
     // A record in the folder, unless a running save holds it: removed where goes(its text) tells so.
+    // A record that cannot be read now stays for a later start.
     void JudgeRecord(const std::string& name, const std::function<bool(const std::string&)>& goes) {
         const std::string path = m_folder + '/' + name;
         const int fd = Open(path);
         if (fd < 0)
             return;
-        if (Lock(fd) && goes(Read(fd)))
+        std::string text;
+        if (Lock(fd) && Read(fd, &text) && goes(text))
             m_calls.Unlink(path.c_str());
         m_calls.Close(fd);
+    }
+
+    // Whether the file now (a regular file under the copy's name) is the one whose identity the
+    // record holds: by its birth time or generation where the record holds one, else by its device
+    // and inode alone (a file system that keeps neither), which tells a file put there while the
+    // copy was held, though not one made under the copy's inode after a kill freed it.
+    static bool IsRecordedFile(const CFileIdentity& recorded, const CFileIdentity& now) {
+        return recorded.IsLasting() ? recorded.IsSameFile(now)
+                                    : recorded.device == now.device && recorded.inode == now.inode;
     }
 
     // Whether the record's file has its name still: a regular file, not a link, of the device and

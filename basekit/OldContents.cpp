@@ -20,10 +20,6 @@ namespace {
 
 constexpr std::size_t CHUNK = 1 << 16;
 
-// An unnamed file (O_TMPFILE) that the folder's file system cannot make (FUSE, NFS, vfat) or that
-// the kernel does not know (EISDIR from kernels before 3.11).
-bool NoUnnamedFile(int code) { return code == EOPNOTSUPP || code == EISDIR || code == EINVAL; }
-
 }  // namespace
 
 COldContents::~COldContents() {
@@ -111,9 +107,15 @@ int COldContents::MakeIn(CAttempt& attempt) {
         const std::string why = std::strerror(errno);
         m_strLeft += "; the unfinished copy " + FullPath(attempt.partial) + " could not be removed (" + why + ")";
     }
-    if (code == 0)
-        SyncFolderOf(m_calls, m_strPath);
-    else
+    // The copy's name lasts before the file's first byte changes: where its folder cannot be synced,
+    // a power cut while the file is written could take the name, and with it the old text. The
+    // folders are kept for the removals at the end, which must not allocate once the file changed.
+    if (code == 0) {
+        m_strCopyFolder = FolderOf(m_strPath);
+        m_strRecordFolder = m_strRecord.empty() ? std::string() : FolderOf(m_strRecord);
+        code = SyncFolder(m_calls, m_strCopyFolder);
+    }
+    if (code != 0)
         Remove();
     return code;
 }
@@ -171,12 +173,15 @@ int COldContents::OpenCopy(CAttempt& attempt) {
 }
 
 // Beside the file, the copy's record in the spare folder, open and locked while the copy is held,
-// naming the copy's name to be: the record's own, without its end, in the copy's folder. None where
-// the file lies in the spare folder (the search finds the copy there by its name) or its full path
-// is not known (the copy is then not reported).
+// naming the copy's name to be (the record's own, without its end, in the copy's folder) and the
+// copy by its identity, so that a file another program put under that name is never reported for
+// it. None where the file lies in the spare folder (the search finds the copy there by its name) or
+// its full path is not known (the copy is then not reported).
 int COldContents::MakeBesideRecord(CAttempt& attempt) {
     if (attempt.away || m_strSpare.empty() || m_strSource.empty())
         return 0;
+    if (const int code = m_copyIdentity.Read(m_calls, m_fd))
+        return LostRecord(code);
     m_record = CreateLocked(m_strSpare + '/' + m_strName + ".old-", O_WRONLY, &m_strRecord, BESIDE_END);
     if (m_record < 0)
         return LostRecord(errno);
@@ -205,11 +210,11 @@ int COldContents::FillCopy(CAttempt& attempt) {
 int COldContents::SyncRecord(CAttempt& attempt) {
     if (m_record < 0)
         return 0;
-    const int code = SyncFully(m_calls, m_record);
+    int code = SyncFully(m_calls, m_record);
     if (attempt.away)
         return code;
     if (code == 0)
-        SyncFolderOf(m_calls, m_strRecord);
+        code = SyncFolderOf(m_calls, m_strRecord);
     return LostRecord(code);
 }
 
@@ -221,14 +226,18 @@ std::string COldContents::RecordedName(const std::string& folder, bool away) con
     return folder + '/' + LastNameOf(m_strRecord.substr(0, m_strRecord.size() - end));
 }
 
-// The record of a copy beside the file: the file's full path and the copy's. 0, or the errno.
+// The record of a copy beside the file: the file's full path, the copy's and the copy's identity.
+// 0, or the errno.
 int COldContents::WriteBesideRecord(const std::string& copy) {
-    const std::string copyPath = FullPath(copy);
-    if (copyPath.empty())
-        return ENOENT;
     std::string text;
     try {
-        text = m_strSource + '\0' + copyPath;
+        CUnfinishedRecord record;
+        record.saved = m_strSource;
+        record.file = FullPath(copy);
+        record.made = m_copyIdentity;
+        if (record.file.empty())
+            return ENOENT;
+        text = record.Text();
     } catch (const std::bad_alloc&) {
         return ENOMEM;
     }
@@ -462,16 +471,32 @@ void COldContents::DropRecord() {
     }
 }
 
+int COldContents::Drop() { return Remove(true); }
+
 // The copy's name goes first, then its record (a record without its copy tells of nothing), and
 // the locks only after both: a search that found either sees it held until it is gone. A copy whose
-// name cannot be removed keeps its record, so that the next start reports it with its file.
-void COldContents::Remove() {
-    if (!m_strPath.empty() && m_calls.Unlink(m_strPath.c_str()) != 0 && errno != ENOENT)
-        m_strRecord.clear();
+// name cannot be removed keeps its record, so that the next start reports it with its file. Where
+// the removals must last (a save that ended), each folder is synced right after its removal: a
+// power cut would otherwise bring back the copy and its record, and the next start report the old
+// text of a save that ended. The record goes only once the copy's removal lasts, so that no power
+// cut leaves a copy without its record; where that sync fails, the record stays for the next start
+// to drop (its copy gone) or to report the copy with (the copy back after a power cut).
+int COldContents::Remove(bool lasting) {
+    int code = 0;
+    if (!m_strPath.empty()) {
+        if (m_calls.Unlink(m_strPath.c_str()) != 0 && errno != ENOENT)
+            m_strRecord.clear();
+        else if (lasting && (code = SyncFolder(m_calls, m_strCopyFolder)) != 0)
+            m_strRecord.clear();
+    }
     m_strPath.clear();
+    const bool recorded = !m_strRecord.empty();
     DropRecord();
+    if (lasting && code == 0 && recorded)
+        code = SyncFolder(m_calls, m_strRecordFolder);
     if (m_fd >= 0) {
         m_calls.Close(m_fd);
         m_fd = -1;
     }
+    return code;
 }

@@ -10,11 +10,14 @@
 // interrupted save left is found at the next start (see KeptCopies.h), a record made before the copy
 // is named tells which file it holds: beside a copy in the spare folder, NAME.old-XXXXXX.source with
 // the file's full path; for a copy beside the file, NAME.old-XXXXXX.beside in the spare folder with
-// the file's full path and the copy's, a zero byte between them (the copy takes the record's letters
-// where no file beside it has that name). A copy whose record cannot be kept is not made: a kill
-// would leave it unreported. While a save holds a copy and its record, both are locked (flock), and
-// they go before their locks do, so that no other program run takes them for left. The order of
-// these steps, and what a kill between them leaves, is the table in FileReplacement.cpp.
+// the file's full path, the copy's and the copy's identity, as a record of an unfinished file holds
+// them (CUnfinishedRecord: the copy takes the record's letters where no file beside it has that
+// name, and a file found under that name that is not the copy is not reported). A copy whose record
+// cannot be kept is not made: a kill would leave it unreported. While a save holds a copy and its
+// record, both are locked (flock), and they go before their locks do, so that no other program run
+// takes them for left. Once the save ended, their removals are synced, so that a power cut brings
+// neither back. The order of these steps, and what a kill between them leaves, is the table in
+// FileReplacement.cpp.
 #pragma once
 
 #include <sys/stat.h>
@@ -91,6 +94,13 @@ public:
     void GiveBackUnused(int file, off_t changed);
     // Keeps the copy when it is all that holds the old contents.
     void Keep() { m_bKeep = true; }
+    // Removes the copy once the file holds its new contents, synced: the copy's name, then its
+    // record's, each removal synced with its folder before the next step, so that a power cut after
+    // a save that ended brings back no copy for the next start to report. 0, or the errno where a
+    // folder could not be synced: the copy, or its record, may come back after a power cut (the
+    // copy keeps its record then). A copy whose name cannot be removed stays with its record, as in
+    // the destructor.
+    int Drop();
     // The copy's full path; empty when none was made.
     const std::string& Path() const { return m_strPath; }
 
@@ -136,7 +146,8 @@ private:
     // Punches the old holes from the offset from on (the reservation filled them).
     void PunchOldHoles(int file, off_t from);
     void DropRecord();
-    void Remove();
+    // The copy and its record go (see Drop); lasting: each removal synced. 0, or the errno of a sync.
+    int Remove(bool lasting = false);
 
     CFileSystemCalls& m_calls;
     std::string m_strPath;
@@ -146,6 +157,9 @@ private:
     std::string m_strRecord;  // the copy's record, in the spare folder
     std::string m_strWhyNot;
     std::string m_strLeft;
+    CFileIdentity m_copyIdentity;  // beside the file: the copy's, for its record
+    std::string m_strCopyFolder;   // the complete copy's folder
+    std::string m_strRecordFolder;  // its record's; empty for none
     int m_from = -1;    // the file, open to read
     int m_fd = -1;      // the copy
     int m_record = -1;  // the record, open and locked while the copy is held

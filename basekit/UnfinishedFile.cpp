@@ -29,7 +29,18 @@ bool ReadNumber(const std::string& digits, unsigned long long* value) {
     return errno == 0;
 }
 
+// Why a look at a birth time or generation found none, where the file system keeps none: no birth
+// time in the answer (ENODATA), a kernel or a seccomp filter without statx (ENOSYS, EPERM), no such
+// request for the file system (ENOTTY, EOPNOTSUPP, ENOSYS, EINVAL). Any other reason is a look that
+// failed, and tells nothing of the file.
+bool KeepsNone(int code) {
+    return code == ENODATA || code == ENOSYS || code == EPERM || code == ENOTTY || code == EOPNOTSUPP ||
+           code == ENOTSUP || code == EINVAL;
+}
+
 }  // namespace
+
+bool NoUnnamedFile(int code) { return code == EOPNOTSUPP || code == EISDIR || code == EINVAL; }
 
 int CFileIdentity::Read(CFileSystemCalls& calls, int fd) {
     struct stat info;
@@ -38,9 +49,13 @@ int CFileIdentity::Read(CFileSystemCalls& calls, int fd) {
     device = info.st_dev;
     inode = info.st_ino;
     // A birth time before 1970 (a clock set wrong) is left out, as one the file system does not keep.
-    hasBirth = calls.BirthTime(fd, &birth) == 0 && birth.tv_sec >= 0 && birth.tv_nsec >= 0 &&
-               birth.tv_nsec < 1000000000;
+    hasBirth = calls.BirthTime(fd, &birth) == 0;
+    if (!hasBirth && !KeepsNone(errno))
+        return errno;
+    hasBirth = hasBirth && birth.tv_sec >= 0 && birth.tv_nsec >= 0 && birth.tv_nsec < 1000000000;
     hasGeneration = calls.Generation(fd, &generation) == 0;
+    if (!hasGeneration && !KeepsNone(errno))
+        return errno;
     return 0;
 }
 
@@ -109,12 +124,12 @@ int CUnfinishedFile::Create(const std::string& recordFolder, const std::string& 
         if (m_record < 0)
             m_nRecordError = errno;
     }
-    if (unnamedFirst) {
-        const int fd = CreateUnnamed(start, flags, mode, name, end);
-        if (fd >= 0)
-            return fd;
-    }
-    const int fd = CreateLockedFile(m_calls, start, flags, mode, name, end);
+    bool named = !unnamedFirst;
+    int fd = named ? -1 : CreateUnnamed(start, flags, mode, name, end, &named);
+    if (fd >= 0)
+        return fd;
+    if (named)
+        fd = CreateLockedFile(m_calls, start, flags, mode, name, end);
     if (fd < 0) {
         const int code = errno;
         DropRecord();
@@ -131,13 +146,16 @@ int CUnfinishedFile::Create(const std::string& recordFolder, const std::string& 
 // No one else sees a file without a name, so its lock is free, and its name will share it. Each
 // name is written into the record before the file is given it: a kill before leaves no file, and a
 // name found taken (EEXIST) is named by a record whose identity no file there has. Where the folder's
-// file system makes no such file, or there is no /proc to name it through, or the name cannot be
-// given for another reason, the file goes and the caller makes it named, which tells why not.
+// file system makes no such file, or there is no /proc to name it through (ENOENT), the file goes and
+// the caller makes it named; any other failure (an input/output error, a full disk) is the step's,
+// as a named file would reopen the moment in which a kill leaves a file that no record tells of.
 int CUnfinishedFile::CreateUnnamed(const std::string& start, int flags, mode_t mode, std::string* name,
-                                   const std::string& end) {
+                                   const std::string& end, bool* named) {
     const int fd = m_calls.Open(FolderOf(start).c_str(), flags | O_TMPFILE | O_CLOEXEC, mode);
-    if (fd < 0)
+    if (fd < 0) {
+        *named = NoUnnamedFile(errno);
         return -1;
+    }
     m_calls.Lock(fd, LOCK_EX | LOCK_NB);
     Identify(fd);
     const std::string from = "/proc/self/fd/" + std::to_string(fd);
@@ -147,7 +165,10 @@ int CUnfinishedFile::CreateUnnamed(const std::string& start, int flags, mode_t m
     });
     if (!name->empty())
         return fd;
+    const int code = errno;
+    *named = code == ENOENT;
     m_calls.Close(fd);
+    errno = code;
     return -1;
 }
 

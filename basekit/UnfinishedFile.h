@@ -33,8 +33,9 @@ struct CFileIdentity {
     bool hasGeneration = false;
     unsigned generation = 0;
 
-    // Reads the open file's: 0, or the errno of the look at it (a birth time or generation that the
-    // file system does not keep is only left out).
+    // Reads the open file's: 0, or the errno of a look at it that failed (an input/output error, no
+    // memory), its birth time's and generation's included; a birth time or generation that the file
+    // system does not keep (see KeepsNone) is only left out.
     int Read(CFileSystemCalls& calls, int fd);
     // Whether it tells the file from a later one given the same inode: a birth time or generation.
     bool IsLasting() const { return hasBirth || hasGeneration; }
@@ -45,7 +46,8 @@ struct CFileIdentity {
 };
 
 // What a record tells: the full path of the saved file, that of the file made beside it (each with
-// its folder's links, "." and ".." resolved), and that file's identity.
+// its folder's links, "." and ".." resolved), and that file's identity. A copy of old contents beside
+// the file has such a record too (see OldContents.h).
 struct CUnfinishedRecord {
     std::string saved, file;
     CFileIdentity made;
@@ -58,6 +60,12 @@ struct CUnfinishedRecord {
     // program, which named the two files alone or with the device and inode only, or one cut short).
     bool Read(const std::string& text);
 };
+
+// Whether an unnamed file (O_TMPFILE) that could not be made (code) is one the folder's file system
+// cannot make (FUSE, NFS, vfat) or the kernel does not know (EISDIR from kernels before 3.11): only
+// then is the file made under its name instead, which a kill before its record leaves for good. Any
+// other failure (an input/output error, a full disk) is the step's.
+bool NoUnnamedFile(int code);
 
 class CUnfinishedFile {
 public:
@@ -74,8 +82,9 @@ public:
     // Creates start + six random letters + end in the folder of saved (the file being saved), open
     // with flags (O_WRONLY or O_RDWR) and mode, and locked, its record in recordFolder first, written
     // with the file's identity before the file has its name: made without a name (O_TMPFILE) where
-    // unnamedFirst and the file system can, and given one through its /proc entry after its record;
-    // else made under its name (O_EXCL, O_CLOEXEC added) and recorded after. Where no record is asked
+    // unnamedFirst, and given one through its /proc entry after its record; made under its name
+    // (O_EXCL, O_CLOEXEC added) and recorded after where not unnamedFirst, or where the file system
+    // cannot make an unnamed file (NoUnnamedFile) or there is no /proc to name it through. Where no record is asked
     // for (recordFolder empty: the file lies in the spare folder, whose search knows it by its name)
     // or none can name the file (the current folder of a relative name removed), or the record cannot
     // be made or written (RecordError tells why), the file is made all the same: only its removal
@@ -93,9 +102,10 @@ public:
     int RecordError() const { return m_nRecordError; }
 
 private:
-    // The file made without a name, then named after its record: the descriptor, or -1 where it
-    // cannot be made so (the file is then made named).
-    int CreateUnnamed(const std::string& start, int flags, mode_t mode, std::string* name, const std::string& end);
+    // The file made without a name, then named after its record: the descriptor, or -1 with errno
+    // set; *named then tells whether the file is to be made under its name instead (see Create).
+    int CreateUnnamed(const std::string& start, int flags, mode_t mode, std::string* name, const std::string& end,
+                      bool* named);
     // Reads the identity of the file made (fd) into the record, which goes where it cannot: whether
     // the record is still kept.
     bool Identify(int fd);

@@ -89,12 +89,15 @@ int CreateLockedFile(CFileSystemCalls& calls, const std::string& start, int flag
     return -1;
 }
 
-void SyncFolderOf(CFileSystemCalls& calls, const std::string& path) {
-    const int fd = calls.Open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd >= 0) {
-        calls.Sync(fd);
-        calls.Close(fd);
-    }
+int SyncFolderOf(CFileSystemCalls& calls, const std::string& path) { return SyncFolder(calls, FolderOf(path)); }
+
+int SyncFolder(CFileSystemCalls& calls, const std::string& folder) {
+    const int fd = calls.Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0)
+        return errno;
+    const int code = SyncFully(calls, fd);
+    calls.Close(fd);
+    return code;
 }
 
 std::string CutName(const std::string& name, std::size_t most) {

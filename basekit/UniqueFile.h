@@ -35,9 +35,13 @@ int CreateLockedFile(CFileSystemCalls& calls, const std::string& start, int flag
                      const std::string& end = std::string(),
                      const std::function<void(const std::string&)>& naming = nullptr);
 
-// Syncs the folder that holds path, so that a new name or a rename in it lasts (a failure changes
-// nothing about the file itself).
-void SyncFolderOf(CFileSystemCalls& calls, const std::string& path);
+// Syncs the folder that holds path, so that a new name, a rename or a removal in it lasts: 0, or the
+// errno where the folder could not be opened or synced (the change may then be lost to a power cut;
+// nothing about the file itself changes). A folder whose file system offers no such sync is no
+// failure (see SyncFully).
+int SyncFolderOf(CFileSystemCalls& calls, const std::string& path);
+// As SyncFolderOf, for the folder itself.
+int SyncFolder(CFileSystemCalls& calls, const std::string& folder);
 
 // The first bytes of a name, at most most of them: where the cut would fall inside a UTF-8 character,
 // it falls before it, so that a name in UTF-8 stays one.

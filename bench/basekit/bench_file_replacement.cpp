@@ -3,20 +3,32 @@
 // temporary file renamed over it, each save synced to the disk. Beside them, the peer in the same
 // run: vim with 'backupcopy' set writes the same file in place after a copy of the old file (which it
 // does not sync), removed after the write; its figure is vim's run with the write less its run
-// without one.
-// Counters: MB (the file's size), peer_s (vim's write), ratio (ours / peer).
+// without one. Then what the last two syncs of a save in place cost (the copy's folder once the copy
+// is removed, the spare folder once its record is: so that a power cut after the save brings
+// neither back), timed inside the same saves of the same text, and set beside vim's write in that
+// run. Run pinned to the same cores as a whole (taskset -c 6,7 ...), so that vim, a child, runs on
+// them too.
+// Counters: MB (the file's size), peer_s (vim's write), ratio (ours / peer); for the last syncs
+// save_ms (the whole save), syncs_ms (the two syncs, with the opening and closing of their folders),
+// syncs_share (of the whole save), peer_ms (vim's write) and syncs_vs_peer (the syncs / vim's write).
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "PeerRun.h"
 #include "ProteinLikeAlignment.h"
+#include "basekit/FileReplacement.h"
+#include "basekit/FileSystemCalls.h"
 #include "model/align/AlignmentStore.h"
 #include "model/formats/AlignmentFile.h"
 
@@ -101,7 +113,77 @@ void BM_Save(benchmark::State& state, bool inPlace) {
     }
 }
 
+// The system's calls, timing what a save in place does to folders once it removes what it made (the
+// copy's name, then its record's): each folder's open, sync and close.
+class CTimedLastSyncs : public CFileSystemCalls {
+public:
+    int Open(const char* path, int flags, mode_t mode) override {
+        const bool folder = m_removing && (flags & O_DIRECTORY) && (flags & O_TMPFILE) != O_TMPFILE;
+        const auto start = std::chrono::steady_clock::now();
+        const int fd = CFileSystemCalls::Open(path, flags, mode);
+        if (folder && fd >= 0) {
+            m_folder = fd;
+            Add(start);
+        }
+        return fd;
+    }
+    int Unlink(const char* path) override {
+        m_removing = true;
+        return CFileSystemCalls::Unlink(path);
+    }
+    int Sync(int fd) override {
+        const auto start = std::chrono::steady_clock::now();
+        const int result = CFileSystemCalls::Sync(fd);
+        if (fd == m_folder)
+            Add(start);
+        return result;
+    }
+    int Close(int fd) override {
+        const auto start = std::chrono::steady_clock::now();
+        const int result = CFileSystemCalls::Close(fd);
+        if (fd == m_folder) {
+            m_folder = -1;
+            Add(start);
+        }
+        return result;
+    }
+    double seconds = 0;
+
+private:
+    void Add(std::chrono::steady_clock::time_point start) {
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    bool m_removing = false;
+    int m_folder = -1;
+};
+
+// The save in place of the file's own text, through the timed calls.
+void BM_LastSyncsInPlace(benchmark::State& state) {
+    const std::string path = Target(true);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    double total = 0, syncs = 0;
+    for (auto _ : state) {
+        CTimedLastSyncs calls;
+        const auto start = std::chrono::steady_clock::now();
+        CFileReplacement file(calls);
+        if (!(file.Begin(path) && file.Write(bytes.data(), bytes.size()) && file.Commit()))
+            state.SkipWithError(file.GetError().c_str());
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        syncs += calls.seconds;
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    const double peer = VimWriteSeconds(path);
+    state.counters["MB"] = FileMB(path);
+    state.counters["save_ms"] = total / iterations * 1e3;
+    state.counters["syncs_ms"] = syncs / iterations * 1e3;
+    state.counters["syncs_share"] = total > 0 ? syncs / total : 0.0;
+    state.counters["peer_ms"] = peer * 1e3;
+    state.counters["syncs_vs_peer"] = peer > 0 ? syncs / iterations / peer : 0.0;
+}
+
 BENCHMARK_CAPTURE(BM_Save, InPlace, true)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Save, ThroughARename, false)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+BENCHMARK(BM_LastSyncsInPlace)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 }  // namespace

@@ -260,9 +260,12 @@ bool CAlignmentFile::Write(const char* format, const char* path, CAlignmentStore
     const bool written = writer->Extract() != 0;
     sink.Close();
     if (!written) {
+        // The reason names a temporary file that could not be removed and that no record tells the
+        // next start of, as the replacement's own reasons do.
         file.Abandon();
         SetError(error, std::string(path) + ": " +
-                            (writer->GetErrorText().empty() ? std::string("writing stopped") : writer->GetErrorText()));
+                            (writer->GetErrorText().empty() ? std::string("writing stopped") : writer->GetErrorText()) +
+                            file.GetLeftBehind());
         return false;
     }
     if (!file.Commit()) {

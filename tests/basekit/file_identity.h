@@ -10,6 +10,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 
 // The identity of the file at path (not following a link) as the record's text holds it: device,
@@ -23,9 +24,12 @@ inline std::string Identity(const std::string& path) {
             ::close(fd);
         return std::string();
     }
-    long generation = 0;
-    const bool hasGeneration = ::ioctl(fd, FS_IOC_GETVERSION, &generation) == 0;
+    // The file systems answer with an int at the start of the room the request declares (a long).
+    alignas(long) unsigned char answer[sizeof(long)] = {};
+    const bool hasGeneration = ::ioctl(fd, FS_IOC_GETVERSION, answer) == 0;
     ::close(fd);
+    int generation = 0;
+    std::memcpy(&generation, answer, sizeof generation);
     const std::string birth = info.stx_mask & STATX_BTIME ? std::to_string(info.stx_btime.tv_sec) + '.' +
                                                                 std::to_string(info.stx_btime.tv_nsec)
                                                           : std::string();

@@ -64,9 +64,10 @@ inline std::string Run(const std::vector<std::string>& argv) {
 }
 
 // Makes an image of size bytes (a sparse file) with a file system of type ("ext2", "ext3", "ext4",
-// "btrfs") and blocks of blockSize bytes (ext only). Empty, or why not.
+// "btrfs") and blocks of blockSize bytes (ext only); inodeSize, where not 0, is the size of ext's
+// inodes (128 bytes leave no room for a birth time). Empty, or why not.
 inline std::string MakeImage(const std::string& image, const std::string& type, unsigned blockSize,
-                             unsigned long long size) {
+                             unsigned long long size, unsigned inodeSize = 0) {
     const int fd = ::open(image.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(size)) != 0) {
         const std::string why = std::strerror(errno);
@@ -80,6 +81,8 @@ inline std::string MakeImage(const std::string& image, const std::string& type, 
         return "mkfs." + type + " is not installed";
     if (type == "btrfs")
         return Run({mkfs, "-q", "-f", "-m", "single", "-d", "single", image});
+    if (inodeSize)
+        return Run({mkfs, "-q", "-F", "-b", std::to_string(blockSize), "-I", std::to_string(inodeSize), image});
     return Run({mkfs, "-q", "-F", "-b", std::to_string(blockSize), image});
 }
 

@@ -53,6 +53,14 @@ std::string LinkedFile(const CFolder& dir, const std::string& text) {
     return ::link(path.c_str(), (dir / "second").c_str()) == 0 ? path : std::string();
 }
 
+// A file holding text in dir, with a second name where linked (see LinkedFile): its path.
+std::string FileToSave(const CFolder& dir, const std::string& text, bool linked) {
+    if (linked)
+        return LinkedFile(dir, text);
+    WriteFile(dir / "file", text);
+    return dir / "file";
+}
+
 // The whole save: Begin, Write, Commit; empty when it worked, else the reason.
 std::string Save(const std::string& path, const std::string& bytes, CFileSystemCalls& calls = CFileSystemCalls::System()) {
     CFileReplacement file(calls);
@@ -218,21 +226,26 @@ TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
 
     // Written in place (the file has a second name): a copy of the old text made beside it (room for
     // the new length would be reserved first, but the shorter text needs none), its record in the
-    // spare folder (the file's path and the copy's, 80 bytes) written before the copy's bytes; the
-    // record is synced with its name, then the copy, before the copy is named, and the copy's name is
-    // synced before the text is written and the file cut to it; the copy goes once the file is
-    // synced, then its record, each before its lock is let go.
+    // spare folder (the file's path, the copy's and the copy's identity) written before the copy's
+    // bytes; the record is synced with its name, then the copy, before the copy is named, and the
+    // copy's name is synced before the text is written and the file cut to it; once the file is
+    // synced, the copy's name goes and its folder is synced, then its record's name goes and the
+    // spare folder is synced, each name before its lock is let go, so that a power cut after the
+    // save brings back neither.
     ASSERT_EQ(::link(target.c_str(), (dir / "second").c_str()), 0);
     CRecordingCalls inPlace(target, spare.Path());
     ASSERT_EQ(Save(target, "text", inPlace), "");
+    const std::string besideRecord = std::to_string(inPlace.m_recordText.size());
     EXPECT_EQ(inPlace.m_calls,
               (std::vector<std::string>{"open target", "open target", "open folder", "close folder",
-                                        "open copy", "open record", "write record 80", "truncate record 80",
-                                        "truncate copy 8", "send copy 8", "sync record", "open spare",
-                                        "sync spare", "close spare", "sync copy", "link copy copy", "open folder",
-                                        "sync folder", "close folder", "close target", "write target 4",
-                                        "truncate target 4", "sync target", "close target", "unlink copy",
-                                        "unlink record", "close record", "close copy"}));
+                                        "open copy", "open record", "write record " + besideRecord,
+                                        "truncate record " + besideRecord, "truncate copy 8", "send copy 8",
+                                        "sync record", "open spare", "sync spare", "close spare", "sync copy",
+                                        "link copy copy", "open folder", "sync folder", "close folder",
+                                        "close target", "write target 4", "truncate target 4", "sync target",
+                                        "close target", "unlink copy", "open folder", "sync folder",
+                                        "close folder", "unlink record", "close record", "open spare",
+                                        "sync spare", "close spare", "close copy"}));
     EXPECT_EQ(inPlace.m_openFlags["copy"] & O_TMPFILE, O_TMPFILE);
     // A sync that fails after the bytes went over the old ones: the old text is put back.
     CRecordingCalls failingInPlace(target, spare.Path());
@@ -257,6 +270,159 @@ TEST(FileReplacement, SyncsTheFileBeforeItTakesTheOldOnesPlace) {
     EXPECT_EQ(ReadFile(target), "text");
     EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"target"});
     EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
+}
+
+// A save is reported done only once what it changed lasts, so that a power cut after it undoes
+// nothing (see SyncsTheFileBeforeItTakesTheOldOnesPlace for the order): through the rename the
+// file's folder is synced after the rename; in place the copy's removal is synced with its folder
+// before its record goes, and the record's with the spare folder. Where such a sync fails, the file
+// holds the new text, and the save is not reported done: the reason says so and what a power cut
+// may undo; a record whose removal did not last (or that stays, its copy's removal unsure) is
+// dropped by the next start, which reports nothing. A folder that cannot be synced while the copy
+// is made ends the copy there as any failed step does: the copy's own folder (its name would not
+// last) sends it to the spare folder, and the spare folder beside the file (the copy's record would
+// not last) refuses the save.
+TEST(FileReplacement, ASaveIsReportedDoneOnlyOnceWhatItChangedLasts) {
+    // The syncs of one folder fail (EIO), from the start or only once the save removes what it made;
+    // the file's folder may take no new file (so the copy goes to the spare folder).
+    struct CFolderSyncFails : CRecordingCalls {
+        using CRecordingCalls::CRecordingCalls;
+        std::string folder, failing;
+        bool atRemoval = false, refuseBeside = false, removing = false;
+        std::map<int, std::string> folders;  // the folders open, by descriptor
+        int Open(const char* path, int flags, mode_t mode) override {
+            const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
+            if (refuseBeside && ((flags & O_CREAT) || unnamed) && (path == folder || FolderOf(path) == folder))
+                return FailWith(EACCES);
+            const int fd = CRecordingCalls::Open(path, flags, mode);
+            if (fd >= 0 && (flags & O_DIRECTORY) && !unnamed)
+                folders[fd] = path;
+            return fd;
+        }
+        int Unlink(const char* path) override {
+            removing = true;
+            return CRecordingCalls::Unlink(path);
+        }
+        int Sync(int fd) override {
+            const auto open = folders.find(fd);
+            if (open != folders.end() && open->second == failing && (!atRemoval || removing))
+                return FailWith(EIO);
+            return CRecordingCalls::Sync(fd);
+        }
+        int Close(int fd) override {
+            folders.erase(fd);
+            return CRecordingCalls::Close(fd);
+        }
+    };
+    enum class Failing { FilesFolder, SpareFolder };
+    struct Case {
+        const char* what;
+        bool linked;  // the file has a second name, so it is written in place
+        Failing failing;
+        bool atRemoval, refuseBeside;
+        const char* error;      // {spare} put in
+        const char* text;       // what the file holds after
+        const char* spareLeft;  // the end of the one record left in the spare folder; empty: none
+        bool copyAway = false;  // the copy was given up beside the file and named in the spare folder
+    };
+    const char* const renameNotLasting =
+        "Input/output error; the file holds the new text, but its folder could not be synced: after a power cut it "
+        "may hold its old text";
+    const char* const removalNotLasting =
+        "Input/output error; the file holds the new text, but the removal of the copy of its old contents could "
+        "not be synced: after a power cut the next start may report that copy as if the save had not ended";
+    const std::vector<Case> cases = {
+        {"through the rename, the file's folder", false, Failing::FilesFolder, false, false, renameNotLasting,
+         "new text", ""},
+        {"in place, the copy's folder as the copy goes", true, Failing::FilesFolder, true, false, removalNotLasting,
+         "new text", ".beside"},
+        {"in place, the spare folder as the copy's record goes", true, Failing::SpareFolder, true, false,
+         removalNotLasting, "new text", ""},
+        {"in place, the copy in the spare folder as it goes", true, Failing::SpareFolder, true, true,
+         removalNotLasting, "new text", ".source"},
+        {"in place, the file's folder as the copy is named", true, Failing::FilesFolder, false, false, "", "new text",
+         "", true},
+        {"in place, the spare folder as the record of the copy beside the file is synced", true,
+         Failing::SpareFolder, false, false,
+         "Input/output error in {spare}; no record of the copy could be kept, so the file was left as it was",
+         "old text", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFolder dir;
+        CSpareFolder spare;
+        const std::string path = FileToSave(dir, "old text", c.linked);
+        ASSERT_NE(path, "");
+        CFolderSyncFails calls(path, spare.Path());
+        calls.folder = dir.Path();
+        calls.failing = c.failing == Failing::FilesFolder ? dir.Path() : spare.Path();
+        calls.atRemoval = c.atRemoval;
+        calls.refuseBeside = c.refuseBeside;
+        std::string error = c.error;
+        if (error.find("{spare}") != std::string::npos)
+            error.replace(error.find("{spare}"), 7, spare.Path());
+        EXPECT_EQ(Save(path, "new text", calls), error);
+        EXPECT_EQ(ReadFile(path), c.text);
+        const std::vector<std::string> left = FolderEntries(spare.Path());
+        if (*c.spareLeft) {
+            EXPECT_TRUE(left.size() == 1 && left[0].size() > 7 &&
+                        left[0].compare(left[0].size() - 7, 7, c.spareLeft) == 0)
+                << left.size() << " entries, the first " << (left.empty() ? "" : left[0]);
+        } else {
+            EXPECT_EQ(left, std::vector<std::string>{});
+        }
+        const auto named = [&](const std::string& call) {
+            return std::find(calls.m_calls.begin(), calls.m_calls.end(), call) != calls.m_calls.end();
+        };
+        if (c.copyAway) {
+            EXPECT_TRUE(named("link copy copy") && named("link copy record"))
+                << "the copy named beside the file, given up, and named in the spare folder";
+        }
+        EXPECT_EQ(FindKeptCopies(spare.Path()).size(), 0u);
+        EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
+        EXPECT_EQ(FolderEntries(dir.Path()),
+                  c.linked ? (std::vector<std::string>{"file", "second"}) : (std::vector<std::string>{"file"}));
+    }
+}
+
+// The rename's temporary file is made without a name, and made under its name (where a kill before
+// its record tells of it leaves it for good) only where the folder's file system cannot make an
+// unnamed file: EOPNOTSUPP (FUSE, NFS, vfat), EISDIR and EINVAL (kernels without O_TMPFILE). Any
+// other failure (an input/output error, a full disk) fails the save as any failed step does: the
+// file as it was, nothing made beside it.
+TEST(FileReplacement, ATemporaryFileIsMadeNamedOnlyWhereNoUnnamedFileCanBe) {
+    struct CUnnamedFails : CFileSystemCalls {
+        int code = 0;
+        std::string folder;
+        bool madeNamed = false;
+        int Open(const char* path, int flags, mode_t mode) override {
+            if ((flags & O_TMPFILE) == O_TMPFILE)
+                return FailWith(code);
+            if ((flags & O_CREAT) && FolderOf(path) == folder)
+                madeNamed = true;
+            return CFileSystemCalls::Open(path, flags, mode);
+        }
+    };
+    struct Case {
+        int code;
+        const char* error;  // empty: saved
+    };
+    for (const Case& c : {Case{EOPNOTSUPP, ""}, Case{EISDIR, ""}, Case{EINVAL, ""}, Case{EIO, "Input/output error"},
+                          Case{ENOSPC, "No space left on device"}}) {
+        SCOPED_TRACE(std::strerror(c.code));
+        CFolder dir;
+        CSpareFolder spare;
+        const std::string path = dir / "file";
+        WriteFile(path, "old text");
+        CUnnamedFails calls;
+        calls.code = c.code;
+        calls.folder = dir.Path();
+        EXPECT_EQ(Save(path, "new text", calls), c.error);
+        EXPECT_EQ(calls.madeNamed, !*c.error) << "a temporary file made under its name";
+        EXPECT_EQ(ReadFile(path), *c.error ? "old text" : "new text");
+        EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"file"});
+        EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
+    }
 }
 
 // Every name of the file sees the new text, shorter or longer than the old, also one long enough to
@@ -679,16 +845,31 @@ TEST(FileReplacement, InPlaceTheCopyStaysWherePuttingTheOldTextBackFails) {
         EXPECT_EQ(kept[0].path, copy);
         EXPECT_EQ(kept[0].source, path);
     }
-    // An empty file has no copy: the reason says what the file held.
-    CFolder dir;
-    CSpareFolder spare;
-    const std::string path = LinkedFile(dir, "");
-    CFileSystemWithout calls(path);
-    calls.failsAfter = 10;
-    calls.failingCut = true;
-    EXPECT_EQ(Save(path, std::string(100, 'n'), calls),
-              "Input/output error; putting the old contents back failed too (Input/output error): the file was empty");
-    EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"file", "second"}));
+    // An empty file has no copy: the reason says what the file held, and, where the close failed
+    // once the new text was written and synced (as NFS reports a write-back that failed), that the
+    // file may hold the new text: it was not left as it was.
+    struct EmptyCase {
+        const char* what;
+        void (*set)(CFileSystemWithout&);
+        const char* error;
+    };
+    for (const EmptyCase& c :
+         {EmptyCase{"the write fails part-way, and so does putting back",
+                    [](CFileSystemWithout& calls) { calls.failsAfter = 10, calls.failingCut = true; },
+                    "Input/output error; putting the old contents back failed too (Input/output error): the file "
+                    "was empty"},
+          EmptyCase{"the close fails", [](CFileSystemWithout& calls) { calls.failingClose = true; },
+                    "Input/output error; the file was empty, and may hold the new text now, or part of it"}}) {
+        SCOPED_TRACE(std::string("an empty file: ") + c.what);
+        CFolder dir;
+        CSpareFolder spare;
+        const std::string path = LinkedFile(dir, "");
+        CFileSystemWithout calls(path);
+        c.set(calls);
+        EXPECT_EQ(Save(path, std::string(100, 'n'), calls), c.error);
+        EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"file", "second"}));
+        EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{});
+    }
 }
 
 // The copy goes beside the file where its folder takes a new file with room for it, else to the
@@ -944,10 +1125,8 @@ TEST(FileReplacement, ARefusalNamesAFileItLeftThatNoRecordTellsOf) {
         SCOPED_TRACE(c.what);
         CFolder dir;
         CSpareFolder spare;
-        const std::string path = c.linked ? LinkedFile(dir, "old text") : dir / "file";
+        const std::string path = FileToSave(dir, "old text", c.linked);
         ASSERT_NE(path, "");
-        if (!c.linked)
-            WriteFile(path, "old text");
         CNothingGoes calls;
         calls.folder = dir.Path();
         calls.spare = spare.Path();
@@ -1001,9 +1180,14 @@ TEST(FileReplacement, InPlaceTheCopyIsNamedAsItsSyncedRecordNamesIt) {
                 WriteFile(to, "another file");
             }
             named = true;
+            std::vector<std::string> texts;
             for (const std::string& name : FolderEntries(spare))
-                recorded.push_back(ReadFile(spare + '/' + name) + " | " + to);
-            return CRecordingCalls::Link(from, to);
+                texts.push_back(ReadFile(spare + '/' + name));
+            const int result = CRecordingCalls::Link(from, to);
+            // The copy's identity, once the name holds it.
+            for (const std::string& text : texts)
+                recorded.push_back(text + " | " + to + " | " + (result == 0 ? Identity(to) : "taken"));
+            return result;
         }
         ssize_t Write(int fd, const void* data, std::size_t size) override {
             if (named && rewrite == Rewrite::WriteFails && records.count(fd))
@@ -1056,17 +1240,24 @@ TEST(FileReplacement, InPlaceTheCopyIsNamedAsItsSyncedRecordNamesIt) {
         ASSERT_NE(synced, calls.m_calls.end());
         const std::vector<std::string> named(synced, synced + (c.taken ? 8 : 4));
         std::vector<std::string> expected{"sync copy", "link copy copy"};
-        // The file's path, a zero byte and the copy's path (the file's and ".old-XXXXXX").
-        const std::string length = std::to_string(2 * path.size() + 12);
+        // The file's path, a zero byte, the copy's path (the file's and ".old-XXXXXX") and the copy's
+        // identity after a zero byte.
+        const std::string length = std::to_string(calls.m_recordText.size());
+        EXPECT_EQ(calls.m_recordText.substr(0, 2 * path.size() + 13),
+                  path + '\0' + path + ".old-" + calls.m_recordText.substr(2 * path.size() + 6, 6) + '\0');
         if (c.taken)
             expected.insert(expected.end(),
                             {"write record " + length, "truncate record " + length, "sync record", "link copy copy"});
         expected.insert(expected.end(), {"open folder", "sync folder"});
         EXPECT_EQ(named, expected);
         ASSERT_EQ(calls.recorded.size(), c.taken ? 2u : 1u);
+        // Whenever the copy is given a name, its record names it by that name and its identity.
+        const std::string copyIdentity = calls.recorded.back().substr(calls.recorded.back().rfind(" | ") + 3);
+        EXPECT_NE(copyIdentity, "taken");
         for (const std::string& record : calls.recorded) {
-            const std::string copy = record.substr(record.find(" | ") + 3);
-            EXPECT_EQ(record, path + '\0' + copy + " | " + copy);
+            const std::size_t bar = record.find(" | ");
+            const std::string name = record.substr(bar + 3, record.find(" | ", bar + 3) - bar - 3);
+            EXPECT_EQ(record.substr(0, bar), path + '\0' + name + '\0' + copyIdentity);
         }
         EXPECT_EQ(ReadFile(path), "new text");
     }

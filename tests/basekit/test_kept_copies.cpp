@@ -688,6 +688,133 @@ TEST(KeptCopies, AFileASaveCouldNotRemoveIsRemovedAtTheNextStart) {
     }
 }
 
+// A look that fails at a start (the record cannot be read, or the birth time or generation of the
+// file it names cannot be had: an input/output error) tells nothing of that file, and is no file
+// system that keeps neither: the record stays for a later start, which removes the temporary file
+// a killed save left, or reports the copy of old contents it kept beside the file.
+TEST(KeptCopies, ALookThatFailsAtAStartLeavesTheRecordForALaterStart) {
+    enum class Fails { RecordRead, BirthTime, Generation };
+    // The first start's calls: a record's read, or every look at a birth time or generation, fails.
+    struct CLookFails : CFileSystemCalls {
+        Fails fails = Fails::RecordRead;
+        std::set<int> records;
+        int Open(const char* path, int flags, mode_t mode) override {
+            const int fd = CFileSystemCalls::Open(path, flags, mode);
+            if (fd >= 0 && std::regex_match(path, std::regex(".*\\.(unfinished|beside)")))
+                records.insert(fd);
+            return fd;
+        }
+        ssize_t Read(int fd, void* data, std::size_t size) override {
+            if (fails == Fails::RecordRead && records.count(fd)) {
+                errno = EIO;
+                return -1;
+            }
+            return CFileSystemCalls::Read(fd, data, size);
+        }
+        int BirthTime(int fd, struct timespec* time) override {
+            if (fails != Fails::BirthTime)
+                return CFileSystemCalls::BirthTime(fd, time);
+            errno = EIO;
+            return -1;
+        }
+        int Generation(int fd, unsigned* generation) override {
+            if (fails != Fails::Generation)
+                return CFileSystemCalls::Generation(fd, generation);
+            errno = EIO;
+            return -1;
+        }
+        int Close(int fd) override {
+            records.erase(fd);
+            return CFileSystemCalls::Close(fd);
+        }
+    };
+    struct Case {
+        const char* what;
+        bool inPlace;  // killed writing the file in place (a copy beside it), else its temporary file
+        Fails fails;
+    };
+    const std::vector<Case> cases = {
+        {"a temporary file, its record's read fails", false, Fails::RecordRead},
+        {"a temporary file, the look at its birth time fails", false, Fails::BirthTime},
+        {"a temporary file, the look at its generation fails", false, Fails::Generation},
+        {"a copy beside the file, its record's read fails", true, Fails::RecordRead},
+        {"a copy beside the file, the look at its birth time fails", true, Fails::BirthTime},
+        {"a copy beside the file, the look at its generation fails", true, Fails::Generation},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFolder dir, spare("zentrio-spare");
+        const std::string path = dir / "file";
+        WriteFile(path, std::string(100000, 'o'));
+        if (c.inPlace) {
+            ASSERT_EQ(::link(path.c_str(), (dir / "second").c_str()), 0);
+        }
+        CKilledSave killed(path, spare.Path(), c.inPlace ? When::WritingTheFile : When::WritingTheTemporary, false,
+                           false, Search::None);
+        const CChildResult result = SaveInChild(path, spare.Path(), killed);
+        ASSERT_TRUE(WIFSIGNALED(result.status)) << result.How() << ": " << result.text;
+        const std::vector<std::string> folderLeft = Entries(dir.Path()), spareLeft = Entries(spare.Path());
+        EXPECT_EQ(folderLeft, c.inPlace ? (std::vector<std::string>{"file", "file.old-XXXXXX", "second"})
+                                        : (std::vector<std::string>{"file", "file.XXXXXX"}));
+        EXPECT_EQ(spareLeft.size(), 1u) << "the record";
+        CLookFails failing;
+        failing.fails = c.fails;
+        EXPECT_EQ(FindKeptCopies(spare.Path(), failing).size(), 0u);
+        EXPECT_EQ(Entries(dir.Path()), folderLeft);
+        EXPECT_EQ(Entries(spare.Path()), spareLeft) << "the record stays";
+        // A start that can look.
+        const std::vector<CKeptCopy> kept = FindKeptCopies(spare.Path());
+        EXPECT_EQ(Report(kept), c.inPlace ? "file.old-" + kept.at(0).path.substr(kept.at(0).path.size() - 6) +
+                                                " holds " + path + "; "
+                                          : "");
+        EXPECT_EQ(Entries(dir.Path()), c.inPlace ? folderLeft : std::vector<std::string>{"file"});
+        EXPECT_EQ(Entries(spare.Path()), c.inPlace ? spareLeft : std::vector<std::string>{});
+    }
+}
+
+// A file put under the name that the copy of old contents beside the file is to take, while the
+// copy had none yet (another program took the name the copy's record holds), is not the copy: where
+// the save is killed before the copy had its name (at the first name tried, or at the second where
+// the first was found taken and the record written anew), the next start does not report that file
+// as the old contents; it drops the record, which tells of no copy, and the file stays.
+TEST(KeptCopies, AFileUnderTheCopysNameThatIsNotTheCopyIsNotReported) {
+    // The copy's name is taken by another file just before the save gives it to the copy, at the
+    // first name or at the first two; the save is killed at the last of them.
+    struct CNameTaken : CFileSystemCalls {
+        int names = 1;
+        std::string folder;
+        int Link(const char* from, const char* to) override {
+            if (FolderOf(to) == folder && std::regex_match(LastNameOf(to), std::regex(".*\\.old-[A-Za-z0-9]{6}"))) {
+                WriteFile(to, "another program's");
+                if (--names == 0)
+                    ::kill(::getpid(), SIGKILL);
+            }
+            return CFileSystemCalls::Link(from, to);
+        }
+    };
+    for (const int names : {1, 2}) {
+        SCOPED_TRACE(names == 1 ? "killed at the first name" : "killed at the second name");
+        CFolder dir, spare("zentrio-spare");
+        const std::string path = dir / "file";
+        WriteFile(path, std::string(100000, 'o'));
+        ASSERT_EQ(::link(path.c_str(), (dir / "second").c_str()), 0);
+        CNameTaken calls;
+        calls.names = names;
+        calls.folder = dir.Path();
+        const CChildResult result = SaveInChild(path, spare.Path(), calls);
+        ASSERT_TRUE(WIFSIGNALED(result.status)) << result.How() << ": " << result.text;
+        ASSERT_EQ(Entries(spare.Path()), std::vector<std::string>{"file.old-XXXXXX.beside"});
+        EXPECT_EQ(Report(FindKeptCopies(spare.Path())), "");
+        EXPECT_EQ(FolderEntries(spare.Path()), std::vector<std::string>{}) << "the record goes";
+        const std::vector<std::string> left = FolderEntries(dir.Path());
+        EXPECT_EQ(left.size(), 2u + names);
+        for (const std::string& name : left)
+            EXPECT_EQ(ReadFile(dir / name), name == "file" || name == "second" ? std::string(100000, 'o')
+                                                                                : "another program's")
+                << name;
+    }
+}
+
 // A record of a file left unfinished removes that file only where it is the one a save made: named
 // by a normal full path, beside the saved file under a name a save gives, with the identity the save
 // wrote once it had made the file (its device and inode, birth time and generation). A record from
@@ -904,7 +1031,8 @@ TEST(KeptCopies, AFileThatTakesTheNameOfALeftFileAsItIsRemovedStays) {
 // A kill left the rename's temporary file and its record; the user removed that file and made one of
 // the same name (from a backup, or a sync). ext4 gives the new file the inode of the removed one: the
 // next start tells them apart by the birth time or the generation, either of which is enough alone,
-// and removes only the file the save made. Where the file system keeps neither, no record can tell a
+// and removes only the file the save made, also on an ext4 whose 128-byte inodes keep no birth time
+// (the generation alone tells there). Where the file system keeps neither, no record can tell a
 // file made since from the save's, so the start removes nothing. The record goes in every case.
 TEST(KeptCopies, AFileMadeSinceUnderTheInodeOfALeftFileStays) {
     if (::geteuid() != 0)
@@ -931,16 +1059,20 @@ TEST(KeptCopies, AFileMadeSinceUnderTheInodeOfALeftFileStays) {
     };
     struct Case {
         const char* what;
-        bool birth, generation;  // what the file system keeps
+        bool birth, generation;  // what the file system keeps (as far as the calls tell)
         bool replaced;           // the user made a file under the temporary file's name
         bool removed;            // the start removes the file under that name
+        unsigned inodeSize = 0;  // the size of the disk's inodes; 0: mkfs's own choice
     };
     const std::vector<Case> cases = {
         {"a file made since", true, true, true, false},
         {"a file made since, the generation alone kept", false, true, true, false},
         {"a file made since, the birth time alone kept", true, false, true, false},
         {"the save's own file", true, true, false, true},
+        {"the save's own file, the generation alone kept", false, true, false, true},
         {"the save's own file, neither kept", false, false, false, false},
+        {"the save's own file, 128-byte inodes", true, true, false, true, 128},
+        {"a file made since, 128-byte inodes", true, true, true, false, 128},
     };
     // The birth time of the file at path, in nanoseconds; -1 where it is not known.
     const auto birth = [](const std::string& path) {
@@ -959,7 +1091,7 @@ TEST(KeptCopies, AFileMadeSinceUnderTheInodeOfALeftFileStays) {
         // the disk cannot be made here.
         const CChildResult result = RunInChild([&](int pipe) {
             const std::string image = dir / "image", disk = dir / "disk";
-            std::string problem = loopdisk::MakeImage(image, "ext4", 4096, 8 << 20);
+            std::string problem = loopdisk::MakeImage(image, "ext4", 4096, 8 << 20, c.inodeSize);
             if (problem.empty())
                 problem = loopdisk::PrivateMounts();
             if (problem.empty() && ::mkdir(disk.c_str(), 0755) != 0)
@@ -978,6 +1110,8 @@ TEST(KeptCopies, AFileMadeSinceUnderTheInodeOfALeftFileStays) {
             if (!WIFSIGNALED(killed.status) || left.size() != 2)
                 return Tell(pipe, "the save was not killed with its temporary file left: " + killed.text);
             const std::string temporary = folder + '/' + left[1];
+            if (c.inodeSize == 128 && birth(temporary) >= 0)
+                return Tell(pipe, "128-byte inodes that keep a birth time");
             struct stat made {}, now {};
             ::lstat(temporary.c_str(), &made);
             if (c.replaced) {
