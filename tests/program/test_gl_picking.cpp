@@ -23,7 +23,10 @@
 #include "model/Chain.h"
 #include "model/Molecule.h"
 #include "model/Residue.h"
+#include "tests/app/answers_in_turn.h"
+#include "tests/app/file_helpers.h"
 #include "tests/app/recorded_messages.h"
+#include "tests/basekit/other_program.h"
 #include "tests/program/ViewFrames.h"
 #include "tests/shell/program_app_fixture.h"
 #include "tests/view/ViewProjection.h"
@@ -352,6 +355,24 @@ TEST_F(ProgramGLPicking, AnImageNameCompletedIntoAnExistingFileAsksFirst) {
             EXPECT_EQ(QImage::fromData(bytes).size(), m_pView->GrabSceneImage().size()) << c.file;
         }
     }
+}
+
+// Another program writes the picture's file while the question about it is open: the question is asked
+// again, and No keeps that program's bytes.
+TEST_F(ProgramGLPicking, AnImageFileChangedWhileAskedIsAskedAboutAgain) {
+    const std::string file = m_dir.filePath("shot.bmp").toStdString();
+    WriteFile(file, "MY OLD PICTURE\n");
+    m_app->m_chooseImageFile = [this](QWidget*, int* index) {
+        *index = 1;
+        return m_dir.filePath("shot");
+    };
+    COtherProgram program(file, EOtherChange::IN_PLACE);
+    CAnswersInTurn answers({{QMessageBox::Yes, [&program] { program.Make(); }}, {QMessageBox::No}});
+    m_app->OnCommand(ID_VIEW_SAVE_BITMAP);
+    ASSERT_EQ(answers.m_messages.size(), 2u);
+    for (const CMessage& asked : answers.m_messages)
+        EXPECT_EQ(asked.text, m_dir.filePath("shot.bmp") + " already exists.\nDo you want to replace it?");
+    EXPECT_EQ(ReadFile(file), "MY OLD PICTURE\nadded by another program\n");
 }
 
 // The view's own buffer holds no transparent pixel where smoothed lines and the translucent marker

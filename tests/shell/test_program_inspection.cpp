@@ -23,8 +23,10 @@
 #include "model/Residue.h"
 #include "app/controls/MessageSink.h"
 #include "app/controls/NotifyButton.h"
+#include "tests/app/answers_in_turn.h"
 #include "tests/app/file_helpers.h"
 #include "tests/app/program_fixtures.h"
+#include "tests/basekit/other_program.h"
 #include "tests/shell/program_app_fixture.h"
 
 using namespace ZentrioCommands;
@@ -165,6 +167,49 @@ TEST_F(ProgramInspection, SavingTheTextOverItsEntrysFileNamesTheModelsItWouldDro
     EXPECT_TRUE(ReadFile(ubq) == ubqText);
     EXPECT_TRUE(save(0, "new.pdb", QMessageBox::No).empty());
     EXPECT_TRUE(ReadFile(m_dir.filePath("new.pdb").toStdString()) == ubqText);
+}
+
+// Another program writes the file while Save...'s question is open (in place, or a new file renamed
+// over the name): the question is asked again about the file as it is then, and No keeps that
+// program's text. Over the entry's own file, the question then names what that file holds now.
+TEST_F(ProgramInspection, SavingTheTextAsksAgainWhereTheFileChangedWhileAsked) {
+    const std::string ubq = m_dir.filePath("1ubq.pdb").toStdString(), other = m_dir.filePath("other.pdb").toStdString();
+    const std::string ubqText = ReadFile(testdata::Pdb("1ubq.pdb"));
+    const auto remark = [](std::string text) { return text.insert(0, "REMARK 999 WRITTEN BY ANOTHER PROGRAM\n"); };
+    const QString replace = "Do you want to replace it?";
+    const QString otherExists = m_dir.filePath("other.pdb") + " already exists.\n" + replace;
+    const QString ubqExists = m_dir.filePath("1ubq.pdb") + " already exists.\n" + replace;
+    const struct {
+        const char* saved;
+        EOtherChange change;
+        std::vector<QString> questions;
+    } cases[] = {
+        {"other.pdb", EOtherChange::IN_PLACE, {otherExists, otherExists}},
+        {"other.pdb", EOtherChange::RENAMED_OVER, {otherExists, otherExists}},
+        {"1ubq.pdb", EOtherChange::RENAMED_OVER,
+         {ubqExists, "The line of 1ubq.pdb missing from the text shown would not be written back.\n" + replace}},
+    };
+    WriteFile(ubq, ubqText);
+    Start({"protein", QString::fromStdString(ubq)});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.saved) + ", " + Name(c.change));
+        WriteFile(ubq, ubqText);
+        WriteFile(other, "REMARK   1 ANOTHER FILE\n");
+        const std::string path = m_dir.filePath(c.saved).toStdString();
+        COtherProgram program(path, c.change, remark);
+        const std::string changed = remark(ReadFile(path));
+        CPDBDialog* window = m_app->OnWindowViewPDBFile();
+        window->m_chooseSaveFile = [&](QWidget*) { return m_dir.filePath(c.saved); };
+        CAnswersInTurn answers({{QMessageBox::Yes, [&program] { program.Make(); }}, {QMessageBox::No}});
+        window->GetSaveButton()->click();
+        window->close();
+        ASSERT_EQ(answers.m_messages.size(), c.questions.size());
+        for (size_t k = 0; k < c.questions.size(); ++k) {
+            EXPECT_EQ(answers.m_messages[k].text.toStdString(), c.questions[k].toStdString()) << k;
+            EXPECT_EQ(answers.m_messages[k].defaultButton, QMessageBox::No) << k;
+        }
+        EXPECT_TRUE(ReadFile(path) == changed) << "the other program's text was replaced";
+    }
 }
 
 TEST_F(ProgramInspection, SavedSelectionsRoundTrip) {
