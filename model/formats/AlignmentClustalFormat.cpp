@@ -104,9 +104,9 @@ int CAlignmentClustalReader::InternalRead() {
     // The header names the program that made the text and its version: the clustal writer gives it back.
     Notes().m_clustalHeader = line;
 
-    std::unordered_map<std::string, int> rowOfId;
     // The IDs of the first block in row order (as the store keeps them), which every later block
-    // must repeat line by line.
+    // must repeat line by line. An ID may come twice (clustalo writes so when its input repeats one):
+    // its lines go to its rows by their place in the block.
     std::vector<std::string> ids;
     const int firstRow = m_pStore->GetRowsNum();
     int rows = 0;           // N, fixed by the first block
@@ -147,7 +147,6 @@ int CAlignmentClustalReader::InternalRead() {
         if (symbols.Size() != blockWidth) return 0;
         int row;
         if (firstBlock) {
-            if (!rowOfId.emplace(id, m_pStore->GetRowsNum()).second) return 0;
             row = m_pStore->GetRowsNum();
             m_pStore->SetSequenceID(id.c_str(), row);
             ids.emplace_back(id.c_str());

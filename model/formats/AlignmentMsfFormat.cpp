@@ -116,10 +116,15 @@ int CAlignmentMsfReader::InternalRead() {
     OnProgress("Reading MSF format...", "");
     std::string line, name;
     std::vector<char> symbols;  // scratch for the symbols of a line
-    std::unordered_map<std::string, int> rowOfName;
-    // The header's names in order, each with the row a lookup of it gives: block lines mostly come
-    // in this order, so the k-th line is checked against the k-th name before the map is asked.
+    // The rows of each name, in header order: two Name lines may give one name (as clustalo and EMBOSS
+    // write them when their input repeats an ID), and then the k-th line of that name in a block goes
+    // to its k-th row.
+    std::unordered_map<std::string, std::vector<int>> rowsOfName;
+    // The header's names in order, each with its row: block lines mostly come in this order, so the
+    // k-th line is checked against the k-th name before the map is asked.
     std::vector<std::pair<std::string, int>> names;
+    // Per name, the lines of it the current block has had, counted once a line comes out of order.
+    std::unordered_map<std::string, size_t> seenInBlock;
     std::vector<long long> lengths;  // each row's declared Len, else the header's MSF length, else -1
     long long alignmentLength = -1;
     int rows = 0;
@@ -159,7 +164,8 @@ int CAlignmentMsfReader::InternalRead() {
         AlignmentText::StripBlanks(id);
         const int row = m_pStore->GetRowsNum();
         m_pStore->SetSequenceID(id.c_str(), row);
-        names.emplace_back(id, rowOfName.emplace(id, row).first->second);
+        rowsOfName[id].push_back(row);
+        names.emplace_back(id, row);
         if (line.find_first_not_of(" \t") < name || !HasOnlyFields(line, end, {"Len:", "Check:", "Weight:"}))
             Notes().AddLineText("The text beside the Name: fields");
         const long long declared = DeclaredLength(line, "Len:", end);
@@ -175,6 +181,8 @@ int CAlignmentMsfReader::InternalRead() {
             if (!ReadLine(line)) return finish(completeBlocks);
         } while (line.empty() || IsRulerLine(line));
         int width = 0;
+        // While the block's lines come in the header's order, the k-th is the k-th row.
+        bool inOrder = true;
         for (int k = 0; k < rows; ++k) {
             if (k > 0) {
                 if (IsStopped()) return 0;
@@ -188,20 +196,30 @@ int CAlignmentMsfReader::InternalRead() {
             const size_t length = static_cast<size_t>(end - p);
             const std::pair<std::string, int>& expected = names[static_cast<size_t>(k)];
             int row;
-            if (expected.first.size() == length && expected.first.compare(0, length, p, length) == 0) {
+            if (inOrder && expected.first.size() == length && expected.first.compare(0, length, p, length) == 0) {
                 row = expected.second;
             } else {
+                if (inOrder) {
+                    // The lines before this one were the header's first k names.
+                    inOrder = false;
+                    seenInBlock.clear();
+                    for (int before = 0; before < k; ++before) ++seenInBlock[names[static_cast<size_t>(before)].first];
+                }
                 name.assign(p, length);
-                auto found = rowOfName.find(name);
-                if (found == rowOfName.end()) return Fail("\"" + name + "\" is no name of the header");
-                row = found->second;
+                auto found = rowsOfName.find(name);
+                if (found == rowsOfName.end()) return Fail("\"" + name + "\" is no name of the header");
+                size_t& seen = seenInBlock[name];
+                if (seen == found->second.size())
+                    return Fail("\"" + name + "\" has more lines in a block than Name lines in the header");
+                row = found->second[seen++];
             }
             // The groups of the line joined, then placed in one call.
             symbols.resize(std::max(symbols.size(), static_cast<size_t>(lineEnd - end) + AlignmentText::kCopySlack));
             const char* last = AlignmentText::CopyWords(symbols.data(), end, lineEnd);
             if (!SetSymbols(blockStart, row, symbols.data(), last)) return 0;
             if (last == symbols.data()) return 0;
-            width = static_cast<int>(last - symbols.data());
+            // A row may end inside the last block, with a shorter line.
+            width = std::max(width, static_cast<int>(last - symbols.data()));
         }
         blockStart += width;
         ++completeBlocks;

@@ -1,11 +1,13 @@
 // PFAM and POSTAL: one row per line, an ID word and then the symbols. Both skip '#' annotation lines
-// and end at a "//" line, so Stockholm files read too; pfam continues a row whose ID comes back
-// (Stockholm blocks), postal adds a row per line. The pfam reader keeps Stockholm markup (the header,
-// #=GF, #=GS, #=GR and #=GC lines, comments and "//") and the pfam writer gives it back.
+// and end at a "//" line, so Stockholm files read too; pfam continues a row whose ID comes back in a
+// later block (Stockholm blocks, which blank lines part), postal adds a row per line. The pfam reader
+// keeps Stockholm markup (the header, #=GF, #=GS, #=GR and #=GC lines, comments and "//") and the pfam
+// writer gives it back.
 #include "model/formats/AlignmentPfamFormat.h"
 
 #include <algorithm>
 #include <unordered_set>
+#include <vector>
 
 #include "model/align/AlignmentStore.h"
 #include "model/formats/AlignmentReadNotes.h"
@@ -15,11 +17,24 @@ int CAlignmentOneLineRowReader::ReadRows(const char* progress, bool mergeRepeate
     const int state = BeginRead(0);
     if (state >= 0) return state;
     OnProgress(progress, "");
-    std::unordered_map<std::string, int> rows;
+    // The rows of each ID in the order they came, and how many lines of it the current block has had:
+    // the k-th line of an ID in a block continues its k-th row, so that two rows of one name (as
+    // clustalo and EMBOSS write them when their input repeats an ID) stay two rows; a line beyond the
+    // rows of its ID so far begins a row.
+    struct SRowsOfId {
+        std::vector<int> rows;
+        size_t seen = 0;      // lines of the ID in block
+        long long block = 0;  // the block seen counts in
+    };
+    std::unordered_map<std::string, SRowsOfId> rows;
+    long long block = 0;
     std::string line, id, lastId;
     while (ReadLine(line)) {
         if (IsStopped()) return 0;
-        if (line.empty()) continue;
+        if (line.empty()) {
+            ++block;
+            continue;
+        }
         if (line[0] == '#') {
             OnMarkupLine(line, lastId);
             continue;
@@ -39,13 +54,18 @@ int CAlignmentOneLineRowReader::ReadRows(const char* progress, bool mergeRepeate
         id.assign(line, 0, static_cast<size_t>(idEnd - line.data()));
         lastId = id;
         if (mergeRepeatedIds) {
-            auto found = rows.find(id);
-            if (found != rows.end()) {
-                const int row = found->second;
+            SRowsOfId& ofId = rows[id];
+            if (ofId.block != block) {
+                ofId.block = block;
+                ofId.seen = 0;
+            }
+            if (ofId.seen < ofId.rows.size()) {
+                const int row = ofId.rows[ofId.seen++];
                 if (!SetSymbols(m_pStore->GetRowLength(row), row, first, last)) return 0;
                 continue;
             }
-            rows.emplace(id, m_pStore->GetRowsNum());
+            ofId.rows.push_back(m_pStore->GetRowsNum());
+            ++ofId.seen;
         }
         BeginNewSequenceLine();
         m_pStore->SetCurrentSequenceID(id.c_str());
