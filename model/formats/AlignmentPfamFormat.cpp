@@ -215,20 +215,20 @@ int CAlignmentPfamWriter::WriteStockholm() {
     const CAlignmentReadNotes& notes = *m_pStore->GetReadNotes();
     // Only what is written goes into the notes of the file, from empty ones: what a reader notes
     // besides is none of this file's.
-    auto written = std::make_shared<CAlignmentReadNotes>();
+    CAlignmentReadNotes& written = WrittenNotes();
     for (const std::string& line : notes.m_fileLines) WriteLine(line);
     if (!notes.m_fileLines.empty()) WriteLine("");
-    written->m_fileLines = notes.m_fileLines;
+    written.m_fileLines = notes.m_fileLines;
     const bool columnLines = !notes.m_columnLines.empty() && notes.ColumnLinesFit(*m_pStore);
     if (columnLines) {
         // The lines that fit, each written once, in one block.
         for (const SStockholmColumnLine& line : notes.m_columnLines)
             if (line.misfit == SStockholmColumnLine::FITS) {
-                written->m_columnLines.push_back(line);
-                written->m_columnLines.back().fileLines = 1;
+                written.m_columnLines.push_back(line);
+                written.m_columnLines.back().fileLines = 1;
             }
-        written->m_bColumnLinesRead = true;
-        written->m_rowsAsRead = notes.m_rowsAsRead;
+        written.m_bColumnLinesRead = true;
+        written.m_rowsAsRead = notes.m_rowsAsRead;
     }
     // The texts start in one column, after the longest name or label, as Stockholm files lay them out.
     size_t width = static_cast<size_t>(m_maxIdLength);
@@ -243,7 +243,7 @@ int CAlignmentPfamWriter::WriteStockholm() {
         std::string line = annotation.Label();
         line.append(width + 1 - line.size(), ' ');
         WriteLine(line + annotation.text);
-        ++written->m_columnLineCount;
+        ++written.m_columnLineCount;
     };
     std::string line;
     std::vector<const SStockholmColumnLine*> under;
@@ -266,8 +266,7 @@ int CAlignmentPfamWriter::WriteStockholm() {
         for (const SStockholmColumnLine& annotation : notes.m_columnLines)
             if (annotation.row.empty() && annotation.misfit == SStockholmColumnLine::FITS) writeColumnLine(annotation);
     if (notes.m_bEnd) WriteLine("//");
-    written->m_bEnd = notes.m_bEnd;
-    m_pWrittenNotes = std::move(written);
+    written.m_bEnd = notes.m_bEnd;
     return 1;
 }
 
