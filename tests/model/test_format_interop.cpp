@@ -128,7 +128,7 @@ TEST_F(Interop, StockholmSavedAsPfamReadsAsTheFileItself) {
 
 // Real files of each format Biopython reads, saved unedited in their own format over a copy of
 // themselves: Biopython reads the same rows from the copy (names and residues, each gap with its own
-// character: hmmalign's and Pfam's '.' insert columns, clustalo's '~' and '.' MSF gaps), and EMBOSS
+// character where it keeps them: hmmalign's '.' insert columns in FASTA), and EMBOSS
 // reads the same sequences from the MSF and CLUSTAL files (their checksums and residue counts those of
 // the rows). PIR rows are compared without the gaps that fill the shorter records up to the
 // alignment's width, which the question before such a save names.
@@ -165,6 +165,9 @@ TEST_F(Interop, RealFilesSavedUneditedReadAsTheFilesThemselves) {
         {testdata::Aln("DMA_nuc.pir"), "pir", "pir", nullptr},
         {testdata::Aln("DMB_prot.pir"), "pir", "pir", nullptr},
         {testdata::Aln("jalview_uniref50.fa"), "fasta", "fasta", nullptr},
+        // Biopython keeps the '.' of hmmalign's insert columns in FASTA (it makes them '-' in MSF and
+        // Stockholm).
+        {own + "hmmalign_fn3.afa", "fasta", "fasta", nullptr},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.path);
