@@ -92,8 +92,9 @@ protected:
     bool RequireColumns();
     // The characters written for the cells of a row, m_columns of them: a gap cell's own gap character
     // ('-', '.' or '~', as the file read had it, or '-' for a gap without one), else the cell's
-    // character. Peers tell '.' and '~' from '-' (Stockholm's insert columns, the ends of MSF rows), so
-    // a save keeps them; a format whose peers take '-' alone (m_bDashGapsOnly) writes '-' for each. A
+    // character. They mark Stockholm's insert columns and the ends of MSF rows, and peers read them
+    // apart from '-' (Biopython in FASTA and PIR, HMMER takes '~' for missing data), so a save keeps
+    // them; a format whose programs write '-' alone (m_bDashGapsOnly) writes '-' for each. A
     // row shorter than the alignment is filled up to its width with gaps: its last cell's gap character
     // where it ends in '.' or '~' (which readers take for the row's end gaps), else '-'.
     const char* RowCells(int row) const { return m_cells.get() + static_cast<size_t>(row) * static_cast<size_t>(m_columns); }
