@@ -108,6 +108,32 @@ SLacked LinesTheSaveLacks(const CAlignmentReadNotes& file, const CAlignmentReadN
     return lacked;
 }
 
+// The same for the layout a writer makes again or gives back where the text it was read from had it:
+// the clustal writer's conservation lines and residue counts, the msf writer's marker line, "PileUp"
+// and sequence type, the blc writer's iteration line. Per kind, on how many lines of the file it stands.
+std::vector<CAlignmentReadNotes::SLineText> LayoutTheSaveLacks(const CAlignmentReadNotes& file,
+                                                               const CAlignmentReadNotes* saved,
+                                                               const std::string& format) {
+    std::vector<CAlignmentReadNotes::SLineText> texts;
+    if (format == "clustal") {
+        if (file.m_clustalMarks > 0 && !(saved && saved->m_clustalMarks > 0))
+            texts.push_back({"The conservation marks", file.m_clustalMarks});
+        if (file.m_clustalCounts > 0 && !(saved && saved->m_clustalCounts > 0))
+            texts.push_back({"The residue counts", file.m_clustalCounts});
+    } else if (format == "msf") {
+        if (!file.m_msfMarker.empty() && !(saved && saved->m_msfMarker == file.m_msfMarker))
+            texts.push_back({"The format's marker (" + file.m_msfMarker + ")", 1});
+        if (file.m_msfPileUp && !(saved && saved->m_msfPileUp))
+            texts.push_back({"The word PileUp", 1});
+        if (file.m_msfType && !(saved && saved->m_msfType == file.m_msfType))
+            texts.push_back({"The sequence type (Type: " + std::string(1, file.m_msfType) + ")", 1});
+    } else if (format == "blc") {
+        if (!file.m_blcHeader.empty() && !(saved && saved->m_blcHeader == file.m_blcHeader))
+            texts.push_back({"The iteration line (" + file.m_blcHeader + ")", 1});
+    }
+    return texts;
+}
+
 // Whether two alignments hold the same cells, row by row (every gap alike), whatever their names.
 bool SameCells(const CAlignmentStore& a, const CAlignmentStore& b) {
     const int columns = a.GetColsNum();
@@ -163,12 +189,17 @@ bool DescribeSaveOver(const CAlignmentStore& store, const std::string& path, con
         if (changed && facts.writeFormat == "pfam")
             loss.columnLines = 0;
         if (changed) {
-            const SLacked lacked =
-                LinesTheSaveLacks(*notes, NotesOfSave(store, facts.writeFormat).get(), store, facts.writeFormat);
+            const std::shared_ptr<const CAlignmentReadNotes> saved = NotesOfSave(store, facts.writeFormat);
+            const SLacked lacked = LinesTheSaveLacks(*notes, saved.get(), store, facts.writeFormat);
             loss.annotationLines += lacked.annotationLines;
             loss.columnLines += lacked.columnLines;
+            for (const CAlignmentReadNotes::SLineText& text : LayoutTheSaveLacks(*notes, saved.get(), facts.writeFormat))
+                loss.lineTexts.push_back(text);
         }
         facts.annotationLines = loss.annotationLines;
+        facts.descriptions = loss.descriptions;
+        facts.shortRows = loss.shortRows;
+        facts.otherGaps = loss.otherGaps;
         facts.columnLines = loss.columnLines;
         facts.textAfterEnd = loss.textAfterEnd;
         facts.rowWeights = loss.rowWeights;
@@ -218,6 +249,10 @@ std::string SaveOverQuestion(const SAlignmentSaveOver& s) {
     if (s.annotationLines > 0)
         text += Lines(s.annotationLines, "annotation or comment", "annotation and comment") + " of " + s.file +
                 " would not be written back.\n";
+    if (s.descriptions > 0)
+        text += (s.descriptions == 1 ? std::string("The description")
+                                     : "The " + std::to_string(s.descriptions) + " descriptions") +
+                " of " + s.file + " would not be written back.\n";
     if (s.columnLines > 0)
         text += Lines(s.columnLines, "column annotation", "column annotation") + " (#=GR, #=GC) of " + s.file +
                 (s.columnLines == 1 ? " no longer fits" : " no longer fit") +
@@ -260,6 +295,13 @@ std::string SaveOverQuestion(const SAlignmentSaveOver& s) {
             text += (i ? ", " : "") + Quoted(s.renamed[i].from) + " to " + Quoted(s.renamed[i].to);
         text += shown < s.renamed.size() ? ", and " + std::to_string(s.renamed.size() - shown) + " more.\n" : ".\n";
     }
+    if (s.shortRows > 0)
+        text += (s.shortRows == 1 ? std::string("The row") : "The " + std::to_string(s.shortRows) + " rows") + " of " +
+                s.file + " shorter than the alignment would be filled up with gaps to its width.\n";
+    if (s.otherGaps > 0)
+        text += (s.otherGaps == 1 ? std::string("The '.' or '~' gap")
+                                  : "The " + std::to_string(s.otherGaps) + " '.' and '~' gaps") +
+                " of " + s.file + " would be saved as '-': " + Upper(s.writeFormat) + " writes no other.\n";
     if (s.textAfterEnd)
         text += "The text after the alignment's end (" + s.endMark + ") in " + s.file + " would not be written back.\n";
     return text.empty() ? text : text + "Do you want to replace it?";

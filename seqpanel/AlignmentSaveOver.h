@@ -48,6 +48,9 @@ struct SAlignmentSaveOver {
     bool readNow = false;
     bool unreadable = false;
     bool otherRows = false;    // read again, its rows' cells are not the alignment's
+    int descriptions = 0;      // PIR and LOCAL descriptions that would not be written back
+    int shortRows = 0;         // rows shorter than the alignment that the save fills up with gaps
+    int otherGaps = 0;         // gaps written '.' or '~' that the save writes as '-'
 };
 
 // Fills saveOver for a save of store in format to path, when path names one of the files store stands

@@ -136,6 +136,15 @@ char CAlignmentStore::GetCharacter(int column, int row, int* kind) const {
 }
 
 void CAlignmentStore::GetCharacters(int column, int row, char* text, int count, char gapCharacter) const {
+    CopyCharacters(column, row, text, count, gapCharacter, false);
+}
+
+void CAlignmentStore::GetCellCharacters(int column, int row, char* text, int count) const {
+    CopyCharacters(column, row, text, count, '\0', true);
+}
+
+void CAlignmentStore::CopyCharacters(int column, int row, char* text, int count, char gapCharacter,
+                                     bool keepGaps) const {
     if (count <= 0) return;
     if (row < 0 || row >= GetRowsNum()) {
         std::memset(text, gapCharacter, static_cast<size_t>(count));
@@ -153,16 +162,25 @@ void CAlignmentStore::GetCharacters(int column, int row, char* text, int count, 
             const unsigned char* bytes = cells.segments[static_cast<size_t>(c >> kShift)] + (c & kMask);
             const int run = std::min(last - c, CAlignmentCellPool::SEGMENT_SIZE - (c & kMask));
             char* out = text + (c - column);
-            for (int i = 0; i < run; ++i) {
-                const unsigned char b = bytes[i];
-                out[i] = (b == '-' || b == '.' || b == '~') ? gapCharacter : static_cast<char>(b);
+            if (keepGaps) {
+                std::memcpy(out, bytes, static_cast<size_t>(run));
+            } else {
+                for (int i = 0; i < run; ++i) {
+                    const unsigned char b = bytes[i];
+                    out[i] = (b == '-' || b == '.' || b == '~') ? gapCharacter : static_cast<char>(b);
+                }
             }
             c += run;
         }
     } else {
         for (; c < last; ++c) {
             const int word = cells.cells[static_cast<size_t>(c)];
-            text[c - column] = IsGapWord(word) ? gapCharacter : static_cast<char>(word & CHARACTER_MASK);
+            const char character = static_cast<char>(word & CHARACTER_MASK);
+            if (!IsGapWord(word))
+                text[c - column] = character;
+            else
+                text[c - column] = keepGaps && (character == '-' || character == '.' || character == '~') ? character
+                                                                                                         : gapCharacter;
         }
     }
     for (; c < column + count; ++c) text[c - column] = gapCharacter;

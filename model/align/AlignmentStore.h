@@ -105,6 +105,9 @@ public:
     // Bulk form of GetCharacter for the cells [column, column + count) of a row: each cell's character,
     // gapCharacter for a gap cell and for a cell outside the store.
     void GetCharacters(int column, int row, char* text, int count, char gapCharacter) const;
+    // The same with each gap cell's own character where it is a gap character ('-', '.' or '~', as
+    // the file read gave it), and 0 for a gap cell without one and for a cell outside the store.
+    void GetCellCharacters(int column, int row, char* text, int count) const;
     int GetSymbolType(int column, int row) const;
     static int GetSymbolType(int symbol) { return symbol & KIND_MASK; }
     bool IsElementSatisfyCondition(int column, int row, int mask, int value) const;
@@ -276,6 +279,8 @@ private:
     // Gives every row cells over the full width, so the editing operations can address any cell.
     void MaterializeRows();
     int WordAt(const SRow& row, int column) const;
+    // GetCharacters, or with keepGaps GetCellCharacters.
+    void CopyCharacters(int column, int row, char* text, int count, char gapCharacter, bool keepGaps) const;
     bool IsGapColumn(int column) const;
     int LastNonGapColumn() const;
     void SetMark(int column, int row, int state);

@@ -30,7 +30,9 @@ void CAlignmentAbstractReader::Read() {
     m_iLine = 0;
     m_bHighBytes = false;
     m_pNotes.reset();
+    const int firstRow = m_pStore ? m_pStore->GetRowsNum() : 0;
     const bool read = InternalRead() && m_strError.empty();
+    if (read && m_pStore && !IsStopped()) NoteRowEnds(firstRow);
     // A source whose reading failed ended its lines early: what the format made of them is not the
     // file's alignment, and a failure at the first line is no empty file.
     const std::string readError = m_pSource && m_pStore ? m_pSource->GetReadError() : std::string();
@@ -68,6 +70,25 @@ CAlignmentReadNotes& CAlignmentAbstractReader::Notes() {
 
 void CAlignmentAbstractReader::NoteSkippedLine(const std::string& line, size_t from) {
     if (line.find_first_not_of(" \t", from) != std::string::npos) ++Notes().m_skippedLines;
+}
+
+void CAlignmentAbstractReader::NoteDescription(const std::string& line, size_t from) {
+    if (line.find_first_not_of(" \t", from) != std::string::npos) ++Notes().m_descriptions;
+}
+
+void CAlignmentAbstractReader::NoteRowEnds(int firstRow) {
+    const int columns = m_pStore->GetColsNum();
+    std::vector<char> cells(static_cast<size_t>(columns));
+    int shortRows = 0, otherGaps = 0;
+    for (int r = std::max(firstRow, 0); r < m_pStore->GetRowsNum(); ++r) {
+        const int length = std::min(m_pStore->GetRowLength(r), columns);
+        if (length < columns) ++shortRows;
+        m_pStore->GetCellCharacters(0, r, cells.data(), length);
+        otherGaps += static_cast<int>(std::count_if(cells.begin(), cells.begin() + length,
+                                                    [](char c) { return c == '.' || c == '~'; }));
+    }
+    if (shortRows > 0) Notes().m_shortRows = shortRows;
+    if (otherGaps > 0) Notes().m_otherGaps = otherGaps;
 }
 
 void CAlignmentAbstractReader::NoteLineText(const char* what, const std::string& line, size_t from, size_t to) {

@@ -83,6 +83,8 @@ protected:
     // Counts a line that was skipped, from position from on, although it holds text the rows do not:
     // when it is not blank there.
     void NoteSkippedLine(const std::string& line, size_t from = 0);
+    // The same for a description line (from from on), which the notes count apart.
+    void NoteDescription(const std::string& line, size_t from = 0);
     // Counts text beside the rows on a line read, of the kind what ("The text after '*'"), which no
     // writer gives back: when [from, to) of line is not blank.
     void NoteLineText(const char* what, const std::string& line, size_t from, size_t to = std::string::npos);
@@ -153,6 +155,9 @@ private:
     };
 
     bool CheckHighBytes(const char* begin, const char* end);
+    // After a read that added rows [firstRow, the store's end): notes those shorter than the alignment
+    // and the gap cells written '.' or '~', which writers do not all give back as they are.
+    void NoteRowEnds(int firstRow);
     // For a line given up at a DOS end-of-file mark (0x1A): true when nothing but at most one line
     // end follows the mark, and the input then ends there; the line is left without the mark.
     bool IsFinalEndOfFileMark(std::string& line);

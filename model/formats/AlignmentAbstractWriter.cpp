@@ -10,6 +10,7 @@
 #include "model/align/AlignmentStore.h"
 #include "model/formats/AlignmentAbstractReader.h"
 #include "model/formats/AlignmentFormatTable.h"
+#include "model/formats/AlignmentReadNotes.h"
 #include "model/formats/AlignmentTextScan.h"
 
 std::vector<CAlignmentAbstractWriter*>* CAlignmentAbstractWriter::m_vWriters = nullptr;
@@ -26,13 +27,30 @@ void CAlignmentAbstractWriter::SetAlignmentStore(CAlignmentStore* store) { m_pSt
 
 int CAlignmentAbstractWriter::Extract() {
     m_pWrittenNotes.reset();
+    m_pWriting.reset();
     const int result = InternalWrite();
+    if (result) {
+        // The file keeps the gap characters a format writes as they are (see RowCells).
+        const char* const cells = m_cells.get();
+        const size_t count = static_cast<size_t>(m_rows) * static_cast<size_t>(m_columns);
+        const int otherGaps = cells ? static_cast<int>(std::count_if(cells, cells + count, [](char c) {
+            return c == '.' || c == '~';
+        })) : 0;
+        if (otherGaps > 0) WrittenNotes().m_otherGaps = otherGaps;
+        m_pWrittenNotes = std::move(m_pWriting);
+    }
+    m_pWriting.reset();
     m_cells.reset();
     if (m_pDestination) m_pDestination->Close();
     return result;
 }
 
 void CAlignmentAbstractWriter::Stop() { m_bStop.store(true); }
+
+CAlignmentReadNotes& CAlignmentAbstractWriter::WrittenNotes() {
+    if (!m_pWriting) m_pWriting = std::make_shared<CAlignmentReadNotes>();
+    return *m_pWriting;
+}
 
 bool CAlignmentAbstractWriter::IsAlignmentExtracted() { return !m_bStop.load(); }
 
@@ -95,7 +113,11 @@ bool CAlignmentAbstractWriter::BeginWrite() {
     for (int r = 0; r < m_rows; ++r) {
         if (IsStopped()) return false;
         char* row = m_cells.get() + static_cast<size_t>(r) * static_cast<size_t>(m_columns);
-        m_pStore->GetCharacters(0, r, row, m_columns, '-');
+        m_pStore->GetCellCharacters(0, r, row, m_columns);
+        const int length = std::min(m_pStore->GetRowLength(r), m_columns);
+        const char endGap = length > 0 && (row[length - 1] == '.' || row[length - 1] == '~') ? row[length - 1] : '-';
+        std::fill(row + length, row + m_columns, endGap);
+        if (m_bDashGapsOnly) std::replace_if(row, row + m_columns, [](char c) { return c == '.' || c == '~'; }, '-');
         for (char ch : m_ids[static_cast<size_t>(r)]) {
             const unsigned char c = static_cast<unsigned char>(ch);
             if ((c < 0x20 && c != '\t') || c == 0x7F) {

@@ -90,8 +90,13 @@ protected:
     // For the formats that read a row back only with at least one cell on its line (or that name no
     // rows): refuses rows without any column; true otherwise.
     bool RequireColumns();
-    // The characters written for the cells of a row, m_columns of them: '-' for a gap cell, else the
-    // cell's character.
+    // The characters written for the cells of a row, m_columns of them: a gap cell's own gap character
+    // ('-', '.' or '~', as the file read had it, or '-' for a gap without one), else the cell's
+    // character. They mark Stockholm's insert columns and the ends of MSF rows, and peers read them
+    // apart from '-' (Biopython in FASTA and PIR, HMMER takes '~' for missing data), so a save keeps
+    // them; a format whose programs write '-' alone (m_bDashGapsOnly) writes '-' for each. A
+    // row shorter than the alignment is filled up to its width with gaps: its last cell's gap character
+    // where it ends in '.' or '~' (which readers take for the row's end gaps), else '-'.
     const char* RowCells(int row) const { return m_cells.get() + static_cast<size_t>(row) * static_cast<size_t>(m_columns); }
     char CellCharacter(int row, int column) const { return RowCells(row)[column]; }
     // For the formats that write blank and tab cells: refuses the first of rows [firstRow, lastRow)
@@ -107,7 +112,7 @@ protected:
     // takes for something else (what: "digits, a column ruler"); true when there is none.
     bool RefuseBlockLinesOf(const char* set, int width, const char* what);
     bool IsStopped() const { return m_bStop.load(std::memory_order_relaxed); }
-    // Appends the cells [first, last) of a row; every gap cell is written as '-'.
+    // Appends the cells [first, last) of a row, as RowCells has them.
     void AppendCells(std::string& line, int row, int first, int last) const;
     // Blanks that fill the ID of row up to the longest ID.
     void AppendFill(std::string& line, int row, char fill = ' ') const;
@@ -120,6 +125,8 @@ protected:
     bool m_bWritesBlankCells = false;
     // Cleared by a format that writes no names.
     bool m_bWritesNames = true;
+    // Set by a format whose programs write and read '-' as the one gap character (see RowCells).
+    bool m_bDashGapsOnly = false;
     bool m_bHasBlankCells = false;
     int m_iSize = 0;
     CDataDestination* m_pDestination = nullptr;
@@ -127,8 +134,9 @@ protected:
     std::string m_name;
     EIdRule m_idRule = ID_LINE;
     std::string m_strError;
-    // Set by a format that writes more than the rows; cleared when a write begins.
-    std::shared_ptr<const CAlignmentReadNotes> m_pWrittenNotes;
+    // What the write puts in the file beyond the rows, made on first use (by a format that writes
+    // more than the rows, and for the gaps written '.' or '~'); GetWrittenNotes once the write ended.
+    CAlignmentReadNotes& WrittenNotes();
 
     // Filled by BeginWrite.
     std::vector<std::string> m_ids;
@@ -139,4 +147,8 @@ protected:
     // rather than cell by cell from the store. Left uninitialised until BeginWrite fills it (a save
     // would otherwise clear every byte once more); freed when the write ends.
     std::unique_ptr<char[]> m_cells;
+
+private:
+    std::shared_ptr<CAlignmentReadNotes> m_pWriting;
+    std::shared_ptr<const CAlignmentReadNotes> m_pWrittenNotes;
 };

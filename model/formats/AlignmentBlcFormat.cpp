@@ -1,6 +1,7 @@
 // BLC: '>' lines name the rows; after the "* iteration" line each line is one alignment column, the
 // symbol of row r at the position of the star plus r; a line with a star at the same place ends it.
-// Text before the star's column, and after a star, is noted: no writer gives it back.
+// The writer gives the iteration line back; text before the star's column, and after a star but for
+// the iteration, is noted: no writer gives it back.
 #include "model/formats/AlignmentBlcFormat.h"
 
 #include <algorithm>
@@ -33,6 +34,18 @@ bool IsIterationText(const std::string& line, size_t from) {
     const size_t number = line.find_first_not_of(" \t", from + 9);
     if (number == std::string::npos) return true;
     return number > from + 9 && line.find_first_not_of("0123456789", number) == std::string::npos;
+}
+
+// The star line as the writer writes it back: the star, and the iteration text after it (from from on)
+// with one blank between its words.
+std::string IterationLine(const std::string& line, size_t from) {
+    std::string text = "*";
+    for (size_t p = line.find_first_not_of(" \t", from); p != std::string::npos; p = line.find_first_not_of(" \t", p)) {
+        const size_t end = std::min(line.find_first_of(" \t", p), line.size());
+        text += " " + line.substr(p, end - p);
+        p = end;
+    }
+    return text;
 }
 
 #if defined(__SSE2__)
@@ -103,6 +116,7 @@ int CAlignmentBlcReader::InternalRead() {
             if (start == std::string::npos) return 0;
             NoteLineText(kBeforeColumns, line, 0, start);
             if (!IsIterationText(line, start + 1)) Notes().AddLineText(kAfterStar);
+            else Notes().m_blcHeader = IterationLine(line, start + 1);
             break;
         }
         BeginNewSequenceLine();
@@ -186,7 +200,11 @@ int CAlignmentBlcWriter::InternalWrite() {
         if (IsStopped()) return 0;
         WriteLine(">" + m_ids[static_cast<size_t>(r)]);
     }
-    WriteLine("* iteration");
+    // The iteration line the text was read with, or the format's own.
+    const std::shared_ptr<const CAlignmentReadNotes>& read = m_pStore->GetReadNotes();
+    CAlignmentReadNotes& written = WrittenNotes();
+    written.m_blcHeader = read && !read->m_blcHeader.empty() ? read->m_blcHeader : "* iteration";
+    WriteLine(written.m_blcHeader);
     // Each line is a column, so the rows' characters are turned round a band of columns at a time:
     // every row's characters for the band are read once, in order, into the band's lines.
     std::vector<std::string> lines(std::min(static_cast<size_t>(m_columns), kBlock),

@@ -29,7 +29,7 @@ int CAlignmentLocalReader::InternalRead() {
     const size_t nameEnd = line.find(' ');
     m_pStore->SetSequenceID(line.substr(0, nameEnd).c_str(), firstRow + rows++);
     // The subject's description after its name ("subject 120 aa") is held by no row.
-    NoteSkippedLine(line, nameEnd);
+    NoteDescription(line, nameEnd);
     std::vector<std::string> block(static_cast<size_t>(rows));
     int blockStart = 0;
     for (;;) {

@@ -1,11 +1,13 @@
 // PFAM and POSTAL: one row per line, an ID word and then the symbols. Both skip '#' annotation lines
-// and end at a "//" line, so Stockholm files read too; pfam continues a row whose ID comes back
-// (Stockholm blocks), postal adds a row per line. The pfam reader keeps Stockholm markup (the header,
-// #=GF, #=GS, #=GR and #=GC lines, comments and "//") and the pfam writer gives it back.
+// and end at a "//" line, so Stockholm files read too; pfam continues a row whose ID comes back in a
+// later block (Stockholm blocks, which blank lines part), postal adds a row per line. The pfam reader
+// keeps Stockholm markup (the header, #=GF, #=GS, #=GR and #=GC lines, comments and "//") and the pfam
+// writer gives it back.
 #include "model/formats/AlignmentPfamFormat.h"
 
 #include <algorithm>
 #include <unordered_set>
+#include <vector>
 
 #include "model/align/AlignmentStore.h"
 #include "model/formats/AlignmentReadNotes.h"
@@ -15,11 +17,24 @@ int CAlignmentOneLineRowReader::ReadRows(const char* progress, bool mergeRepeate
     const int state = BeginRead(0);
     if (state >= 0) return state;
     OnProgress(progress, "");
-    std::unordered_map<std::string, int> rows;
+    // The rows of each ID in the order they came, and how many lines of it the current block has had:
+    // the k-th line of an ID in a block continues its k-th row, so that two rows of one name (as
+    // clustalo and EMBOSS write them when their input repeats an ID) stay two rows; a line beyond the
+    // rows of its ID so far begins a row.
+    struct SRowsOfId {
+        std::vector<int> rows;
+        size_t seen = 0;      // lines of the ID in block
+        long long block = 0;  // the block seen counts in
+    };
+    std::unordered_map<std::string, SRowsOfId> rows;
+    long long block = 0;
     std::string line, id, lastId;
     while (ReadLine(line)) {
         if (IsStopped()) return 0;
-        if (line.empty()) continue;
+        if (line.empty()) {
+            ++block;
+            continue;
+        }
         if (line[0] == '#') {
             OnMarkupLine(line, lastId);
             continue;
@@ -39,13 +54,18 @@ int CAlignmentOneLineRowReader::ReadRows(const char* progress, bool mergeRepeate
         id.assign(line, 0, static_cast<size_t>(idEnd - line.data()));
         lastId = id;
         if (mergeRepeatedIds) {
-            auto found = rows.find(id);
-            if (found != rows.end()) {
-                const int row = found->second;
+            SRowsOfId& ofId = rows[id];
+            if (ofId.block != block) {
+                ofId.block = block;
+                ofId.seen = 0;
+            }
+            if (ofId.seen < ofId.rows.size()) {
+                const int row = ofId.rows[ofId.seen++];
                 if (!SetSymbols(m_pStore->GetRowLength(row), row, first, last)) return 0;
                 continue;
             }
-            rows.emplace(id, m_pStore->GetRowsNum());
+            ofId.rows.push_back(m_pStore->GetRowsNum());
+            ++ofId.seen;
         }
         BeginNewSequenceLine();
         m_pStore->SetCurrentSequenceID(id.c_str());
@@ -195,20 +215,20 @@ int CAlignmentPfamWriter::WriteStockholm() {
     const CAlignmentReadNotes& notes = *m_pStore->GetReadNotes();
     // Only what is written goes into the notes of the file, from empty ones: what a reader notes
     // besides is none of this file's.
-    auto written = std::make_shared<CAlignmentReadNotes>();
+    CAlignmentReadNotes& written = WrittenNotes();
     for (const std::string& line : notes.m_fileLines) WriteLine(line);
     if (!notes.m_fileLines.empty()) WriteLine("");
-    written->m_fileLines = notes.m_fileLines;
+    written.m_fileLines = notes.m_fileLines;
     const bool columnLines = !notes.m_columnLines.empty() && notes.ColumnLinesFit(*m_pStore);
     if (columnLines) {
         // The lines that fit, each written once, in one block.
         for (const SStockholmColumnLine& line : notes.m_columnLines)
             if (line.misfit == SStockholmColumnLine::FITS) {
-                written->m_columnLines.push_back(line);
-                written->m_columnLines.back().fileLines = 1;
+                written.m_columnLines.push_back(line);
+                written.m_columnLines.back().fileLines = 1;
             }
-        written->m_bColumnLinesRead = true;
-        written->m_rowsAsRead = notes.m_rowsAsRead;
+        written.m_bColumnLinesRead = true;
+        written.m_rowsAsRead = notes.m_rowsAsRead;
     }
     // The texts start in one column, after the longest name or label, as Stockholm files lay them out.
     size_t width = static_cast<size_t>(m_maxIdLength);
@@ -223,7 +243,7 @@ int CAlignmentPfamWriter::WriteStockholm() {
         std::string line = annotation.Label();
         line.append(width + 1 - line.size(), ' ');
         WriteLine(line + annotation.text);
-        ++written->m_columnLineCount;
+        ++written.m_columnLineCount;
     };
     std::string line;
     std::vector<const SStockholmColumnLine*> under;
@@ -246,8 +266,7 @@ int CAlignmentPfamWriter::WriteStockholm() {
         for (const SStockholmColumnLine& annotation : notes.m_columnLines)
             if (annotation.row.empty() && annotation.misfit == SStockholmColumnLine::FITS) writeColumnLine(annotation);
     if (notes.m_bEnd) WriteLine("//");
-    written->m_bEnd = notes.m_bEnd;
-    m_pWrittenNotes = std::move(written);
+    written.m_bEnd = notes.m_bEnd;
     return 1;
 }
 

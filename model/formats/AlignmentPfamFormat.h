@@ -13,7 +13,8 @@ struct SStockholmColumnLine;
 // The parse both one-line-per-row formats share.
 class CAlignmentOneLineRowReader : public CAlignmentAbstractReader {
 protected:
-    // mergeRepeatedIds: a line whose ID names an earlier row continues that row.
+    // mergeRepeatedIds: a line whose ID names an earlier row of an earlier block continues that row
+    // (the k-th line of the ID in a block its k-th row).
     int ReadRows(const char* progress, bool mergeRepeatedIds);
     // A '#' line, which holds no row; lastId names the row of the last row line before it.
     virtual void OnMarkupLine(const std::string& line, const std::string& lastId) = 0;

@@ -64,7 +64,7 @@ int CAlignmentPirReader::ReadRecords(std::vector<std::string>& codes) {
         codes.resize(static_cast<size_t>(m_pStore->GetRowsNum()), "P1");
         codes.back().assign(line, 1, semicolon - 1);
         if (!ReadLine(line)) return 1;  // the description line, which the writer leaves empty
-        NoteSkippedLine(line);
+        NoteDescription(line);
         if (!ReadLine(line)) return 1;
         if (line.empty()) continue;     // a record without symbols
         for (;;) {
@@ -121,15 +121,13 @@ int CAlignmentPirWriter::InternalWrite() {
     // Each record gets the sequence-type code it was read with (peers take a DNA record for one by
     // it); a row that was not read from PIR text gets "P1". The file's notes say which it got.
     const std::shared_ptr<const CAlignmentReadNotes>& read = m_pStore->GetReadNotes();
-    std::shared_ptr<CAlignmentReadNotes> written;
-    if (read && !read->m_typeCodes.empty()) {
-        written = std::make_shared<CAlignmentReadNotes>();
-        for (int r = 0; r < m_rows; ++r) written->m_typeCodes.push_back(read->TypeCode(r));
-    }
+    std::vector<std::string> codes;
+    if (read && !read->m_typeCodes.empty())
+        for (int r = 0; r < m_rows; ++r) codes.push_back(read->TypeCode(r));
     std::string line;
     for (int r = 0; r < m_rows; ++r) {
         if (IsStopped()) return 0;
-        WriteLine(">" + (written ? written->m_typeCodes[static_cast<size_t>(r)] : std::string("P1")) + ";" +
+        WriteLine(">" + (codes.empty() ? std::string("P1") : codes[static_cast<size_t>(r)]) + ";" +
                   m_ids[static_cast<size_t>(r)]);
         WriteLine("");
         line.clear();
@@ -151,6 +149,6 @@ int CAlignmentPirWriter::InternalWrite() {
         WriteLine("");
         OnProgress("Writing PIR format...", 1);
     }
-    m_pWrittenNotes = std::move(written);
+    if (!codes.empty()) WrittenNotes().m_typeCodes = std::move(codes);
     return 1;
 }

@@ -83,11 +83,15 @@ CAlignmentReadNotes::SLoss CAlignmentReadNotes::NotWrittenBack(const CAlignmentS
                                                                const std::string& format) const {
     SLoss loss;
     loss.annotationLines = m_skippedLines;
+    loss.descriptions = m_descriptions;
+    loss.shortRows = m_shortRows;
     loss.textAfterEnd = m_textAfterEnd;
     loss.rowWeights = m_rowWeights;
     loss.lineTexts = m_lineTexts;
     loss.endMark = m_endMark;
     const std::string lower = AlignmentText::Lower(format.c_str());
+    // The clustal writer writes every gap as '-'; the others keep the file's.
+    if (lower == "clustal") loss.otherGaps = m_otherGaps;
     // The pir writer writes the codes store was read with; another format none, which loses every code
     // but "P1", the one the pir writer gives a row without any.
     const CAlignmentReadNotes* written = lower == "pir" ? store.GetReadNotes().get() : nullptr;

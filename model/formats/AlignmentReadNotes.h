@@ -1,9 +1,13 @@
 // What a reader noted of a file beyond its rows: the lines of text it skipped that the rows do not
-// hold, the text beside the rows on the lines it read, MSF row weights, PIR sequence-type codes, and,
-// for Stockholm text read as pfam, the markup the pfam writer gives back. A store keeps the notes with
-// its alignment, so that a save over the file can say what it would not give back. Every line of a
-// file is accounted for: it goes into the rows, into these notes, or it is layout that the writers
-// make again from the rows (headers, rulers, conservation marks, lengths, blank lines).
+// hold, the text beside the rows on the lines it read, MSF row weights, PIR sequence-type codes, rows
+// shorter than the alignment and gaps written '.' or '~', and what the writers give back: the header
+// of CLUSTAL text and whether it had conservation lines and residue counts, the words that name MSF
+// text, the Stockholm markup of text read as pfam. A store keeps the notes with its alignment, so that
+// a save over the file can say what it would not give back. Every line of a file is accounted for: it
+// goes into the rows, into these notes, or it is layout that the writers make again from the rows
+// (format words and versions, rulers, conservation marks, residue counts, lengths, checksums, blank
+// lines); marks, counts, lengths and checksums of the file that do not fit its rows are noted as text
+// beside the rows.
 #pragma once
 
 #include <cstdint>
@@ -28,10 +32,19 @@ struct SStockholmColumnLine {
 
 class CAlignmentReadNotes {
 public:
-    // Lines the reader skipped that hold text the rows do not (annotations, comments, descriptions),
-    // which no writer gives back. Layout the writers make again (headers, rulers, conservation marks,
-    // blank lines) is not counted.
+    // Lines the reader skipped that hold text the rows do not (annotations, comments), which no writer
+    // gives back. Layout the writers make again (headers, rulers, conservation marks, blank lines) is
+    // not counted.
     int m_skippedLines = 0;
+    // Description lines that hold text (PIR's line after each header, LOCAL's text after the subject's
+    // name), which no writer gives back.
+    int m_descriptions = 0;
+    // Rows shorter than the alignment (their record or line ended early), which every writer fills up
+    // to the alignment's width.
+    int m_shortRows = 0;
+    // Gap cells written '.' or '~' (Stockholm's insert columns, the end gaps of MSF rows), which the
+    // clustal writer writes as '-'.
+    int m_otherGaps = 0;
     // Text beside the rows on lines the reader read (the rows' lines, or the format's header and name
     // lines), which no writer gives back: per kind, what it is ("The text after '*'") and on how many
     // lines it stands.
@@ -57,6 +70,19 @@ public:
     // The header line of CLUSTAL text as read ("CLUSTAL O(1.2.4) multiple sequence alignment"), which
     // the clustal writer writes back; empty for other text.
     std::string m_clustalHeader;
+    // The conservation lines (marks under a block) and the residue counts (a number after a row's
+    // symbols) of CLUSTAL text: where it had any, the clustal writer makes them from the rows.
+    int m_clustalMarks = 0;
+    int m_clustalCounts = 0;
+    // The words that name MSF text, which the msf writer writes back: its marker line as read
+    // ("!!NA_MULTIPLE_ALIGNMENT 1.0"; empty without one), whether a "PileUp" line stood in its header,
+    // and the sequence type of its MSF line ('N', 'P'; 0 without one).
+    std::string m_msfMarker;
+    bool m_msfPileUp = false;
+    char m_msfType = 0;
+    // The line with the star that starts BLC text's columns, as the format has it ("* iteration 1"; empty
+    // for other text), which the blc writer writes back.
+    std::string m_blcHeader;
 
     // ---- Stockholm markup, kept by the pfam reader for the pfam writer
     // The '#' lines that are not bound to columns, in file order: "# STOCKHOLM 1.0", #=GF, #=GS, comments.
@@ -79,6 +105,9 @@ public:
     // What a save of store in format (any case) would not give back of the file it was read from.
     struct SLoss {
         int annotationLines = 0;  // annotation and comment lines
+        int descriptions = 0;     // PIR and LOCAL descriptions
+        int shortRows = 0;        // rows shorter than the alignment, filled up with gaps
+        int otherGaps = 0;        // gaps written '.' or '~' that the save writes as '-'
         int columnLines = 0;      // Stockholm column annotations that no longer fit the edited columns
         bool textAfterEnd = false;
         int rowWeights = 0;       // MSF row weights other than 1

@@ -100,3 +100,31 @@ TEST(AlignmentStoreBulk, CharacterRunsMatchCellByCellReading) {
         EXPECT_EQ(bulk, single) << "column " << run.column << " row " << run.row << " count " << run.count;
     }
 }
+
+// The cells as a file had them: each gap cell with its own gap character, packed or not; 0 for a gap
+// cell without one (the store's bare gap, a gap-kind 'X'), for a cell the row has not received and
+// outside the grid.
+TEST(AlignmentStoreBulk, CellCharactersKeepTheGapCharacters) {
+    CAlignmentStore store;
+    store.BeginNewSymbolLine();
+    store.AddCharacters("AC-D.E~FG", 9);
+    store.BeginNewSymbolLine();
+    store.AddCharacters("K.M~PQ", 6);
+    store.SetSymbol(1, 1, CAlignmentStore::KIND_ALIGNED | '-');
+    store.SetSymbol(2, 1, CAlignmentStore::BARE_GAP_SYMBOL);
+    store.SetSymbol(4, 1, CAlignmentStore::KIND_GAP | 'X');
+    const struct {
+        int column, row, count;
+        std::string cells;
+    } cases[] = {
+        {0, 0, 9, "AC-D.E~FG"},
+        {-1, 0, 11, std::string(1, '\0') + "AC-D.E~FG" + std::string(1, '\0')},
+        {0, 1, 9, std::string("K-\0~\0Q\0\0\0", 9)},
+        {0, 2, 2, std::string(2, '\0')},
+    };
+    for (const auto& c : cases) {
+        std::string cells(static_cast<size_t>(c.count), '?');
+        store.GetCellCharacters(c.column, c.row, cells.data(), c.count);
+        EXPECT_EQ(cells, c.cells) << "row " << c.row << " column " << c.column;
+    }
+}

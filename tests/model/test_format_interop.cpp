@@ -109,20 +109,74 @@ TEST_F(Interop, HmmbuildReadsOurFiles) {
 
 // A Stockholm file read as pfam and saved as pfam over a copy of itself reads in Biopython as the file
 // does (rows, names, accessions, cross-references, descriptions, per-residue and per-column
-// annotations; '.' and '-' are both gaps), and hmmbuild builds a model from it.
+// annotations, '.' gaps apart from '-'), and hmmbuild builds a model from it.
 TEST_F(Interop, StockholmSavedAsPfamReadsAsTheFileItself) {
     ASSERT_EQ(Shell("/usr/bin/python3 -c 'import Bio'"), 0) << "python3-biopython" << INSTALL;
     ASSERT_TRUE(Have("hmmbuild")) << "hmmbuild (hmmer)" << INSTALL;
     const std::string program = SameInBiopython(
         "def seen(path):\n"
         "    a = AlignIO.read(path, 'stockholm')\n"
-        "    return repr([(r.id, str(r.seq).replace('.', '-'), r.description, sorted(r.annotations.items()),\n"
+        "    return repr([(r.id, str(r.seq), r.description, sorted(r.annotations.items()),\n"
         "                  r.dbxrefs, sorted(r.letter_annotations.items())) for r in a]) + repr(sorted(a.column_annotations.items()))\n");
     for (const char* name : {"1a0q_LH.sto", "fn3_cut.sto"}) {
         const std::string original = testdata::Aln(name), saved = m_dir + "/" + name;
         ASSERT_NO_FATAL_FAILURE(Resave("pfam", original, saved));
         EXPECT_EQ(Shell("/usr/bin/python3 " + program + " " + original + " " + saved), 0) << name;
         EXPECT_EQ(Shell("hmmbuild --amino --informat stockholm " + m_dir + "/out.hmm " + saved), 0) << name;
+    }
+}
+
+// Real files of each format Biopython reads, saved unedited in their own format over a copy of
+// themselves: Biopython reads the same rows from the copy (names and residues, each gap with its own
+// character where it keeps them: hmmalign's '.' insert columns in FASTA), and EMBOSS
+// reads the same sequences from the MSF and CLUSTAL files (their checksums and residue counts those of
+// the rows). PIR rows are compared without the gaps that fill the shorter records up to the
+// alignment's width, which the question before such a save names.
+TEST_F(Interop, RealFilesSavedUneditedReadAsTheFilesThemselves) {
+    ASSERT_EQ(Shell("/usr/bin/python3 -c 'import Bio'"), 0) << "python3-biopython" << INSTALL;
+    ASSERT_TRUE(Have("seqret")) << "seqret (emboss)" << INSTALL;
+    const std::string program = SameInBiopython(
+        "def seen(path):\n"
+        "    kind = sys.argv[3]\n"
+        "    if kind == 'pir':\n"
+        "        return [(r.id, str(r.seq).rstrip('-')) for r in SeqIO.parse(path, 'pir')]\n"
+        "    return [(r.id, str(r.seq)) for r in AlignIO.read(path, kind)]\n");
+    const std::string own = std::string(ZENTRIO_SOURCE_DIR) + "/tests/model/data/formats/";
+    const struct {
+        std::string path;
+        const char* ours;
+        const char* biopython;
+        const char* emboss;  // null: EMBOSS is not asked
+    } files[] = {
+        {testdata::Aln("opuntia.aln"), "clustal", "clustal", "clustal"},
+        {testdata::Aln("clustalw.aln"), "clustal", "clustal", "clustal"},
+        {testdata::Aln("odd_consensus.aln"), "clustal", "clustal", "clustal"},
+        {own + "clustalo_resno.aln", "clustal", "clustal", "clustal"},
+        {own + "mafft.aln", "clustal", "clustal", "clustal"},
+        // EMBOSS reads the four rows this file has shorter as they are; the save fills them up, which
+        // the question names (Biopython fills them up too).
+        {testdata::Aln("bio_W_prot.msf"), "msf", "msf", nullptr},
+        {own + "clustalo.msf", "msf", "msf", "msf"},
+        {own + "emboss.msf", "msf", "msf", "msf"},
+        {testdata::Aln("1a0q_LH.sto"), "pfam", "stockholm", nullptr},
+        {testdata::Aln("fn3_cut.sto"), "pfam", "stockholm", nullptr},
+        {testdata::Aln("globins4.sto"), "pfam", "stockholm", nullptr},
+        {own + "clustalo.sto", "pfam", "stockholm", nullptr},
+        {testdata::Aln("DMA_nuc.pir"), "pir", "pir", nullptr},
+        {testdata::Aln("DMB_prot.pir"), "pir", "pir", nullptr},
+        {testdata::Aln("jalview_uniref50.fa"), "fasta", "fasta", nullptr},
+        // Biopython keeps the '.' of hmmalign's insert columns in FASTA (it makes them '-' in MSF and
+        // Stockholm).
+        {own + "hmmalign_fn3.afa", "fasta", "fasta", nullptr},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.path);
+        const std::string saved = m_dir + "/saved";
+        ASSERT_NO_FATAL_FAILURE(Resave(f.ours, f.path, saved));
+        EXPECT_EQ(Shell("/usr/bin/python3 " + program + " " + f.path + " " + saved + " " + f.biopython), 0);
+        if (!f.emboss) continue;
+        const std::string read = "seqret -auto -sformat " + std::string(f.emboss) + " -osformat fasta -stdout ";
+        EXPECT_EQ(Shell("test \"$(" + read + f.path + " 2>&1)\" = \"$(" + read + saved + " 2>&1)\""), 0);
     }
 }
 

@@ -11,6 +11,11 @@
 #include "tests/TestData.h"
 #include "tests/app/file_helpers.h"
 
+// Found by gtest beside the type, to print a note's kind and lines.
+inline void PrintTo(const CAlignmentReadNotes::SLineText& text, std::ostream* os) {
+    *os << "\"" << text.what << "\" x" << text.lines;
+}
+
 namespace {
 
 const std::string kOwn = std::string(ZENTRIO_SOURCE_DIR) + "/tests/model/data/formats/";
@@ -43,24 +48,25 @@ TEST(ReadNotes, WhatEachReaderSkipsAndKeeps) {
     } cases[] = {
         {"fasta without comment", "fasta", {">a", "AC", "", ">b", "GT"}, false},
         {"fasta comment before the first record", "fasta", {"; made by hand", "  ", ">a", "AC", ">b", "GT"}, true, 1},
-        // '#' and "C;" lines, and the descriptions (the writer leaves them empty); an empty one is nothing.
+        // '#' and "C;" lines (the descriptions are counted apart: see WhatTheReadersNoteOfTheLayout).
         {"pir", "pir", {"# comment", "C;Four ferredoxins", ">P1;a", "ferredoxin, 2 bases", "AC*", "", ">P1;b", "", "GT*"},
-         true, 3},
+         true, 2},
         // Each record's sequence-type code, by row, where one is not "P1"; the text after its '*' and
         // before its name after a blank.
         {"pir: codes and text beside the rows", "pir", {">DL;x a", "", "AC* reviewed 2024", ">P1;b", "", "GT*"}, true, 0,
          false, {}, {}, 0, false, 0,
          {{"The text between ';' and the name", 1}, {"The text after '*'", 1}}, {"DL", "P1"}},
-        // The marker and the fields of the MSF line are the format's, made anew; free text before the
-        // names is not, nor a file name or a date on the MSF line, nor words among a Name line's fields.
+        // The marker and the fields of the MSF line are the format's, given back or made anew; free text
+        // before the names is not, nor a file name or a date on the MSF line, nor words among a Name
+        // line's fields.
         {"msf", "msf",
          {"!!AA_MULTIPLE_ALIGNMENT 1.0", "PileUp", "Two ferredoxins", "", " x.msf  MSF: 2  Type: P  ..",
           " Name: a Len: 2", " Name: b Len: 2", "//", "a AC", "b GT"},
          true, 1, false, {}, {}, 0, false, 0, {{"The text beside the header's fields", 1}}},
         {"msf: the format's own words", "msf",
-         {"!!NA_MULTIPLE_ALIGNMENT", "", "  MSF: 2  Type: N  Check: 1234  ..", " Name: a  Len: 2  Check: 12  Weight: 1.00",
+         {"!!NA_MULTIPLE_ALIGNMENT", "", "  MSF: 2  Type: N  Check: 438  ..", " Name: a  Len: 2  Check: 199  Weight: 1.00",
           " Name: b Len: 2", "//", "", "     1  2", "a AC", "b GT"},
-         false},
+         true},
         {"msf: text on the marker and Name lines", "msf",
          {"!!AA_MULTIPLE_ALIGNMENT 1.0 by hand", "MSF: 2 Type: Protein ..", "x Name: a Len: 2", " Name: b Len: 2 ok",
           "//", "a AC", "b GT"},
@@ -70,15 +76,15 @@ TEST(ReadNotes, WhatEachReaderSkipsAndKeeps) {
         {"msf: text after //", "msf",
          {"PileUp", " MSF: 2  ..", " Name: a Len: 2", " Name: b Len: 2", "// end", "a AC", "b GT"}, true, 1},
         {"msf: weights", "msf",
-         {" MSF: 2  ..", " Name: a Len: 2 Weight: 0.50", " Name: b Len: 2 Check: 0 Weight: 1.00",
+         {" MSF: 2  ..", " Name: a Len: 2 Weight: 0.50", " Name: b Len: 2 Check: 239 Weight: 1.00",
           " Name: c Len: 2 Weight: -1.00", " Name: d Len: 2 Weight: 1", " Name: e Len: 2 Weight: 10", "//", "a AC",
           "b GT", "c KL", "d MN", "e PQ"},
          true, 0, false, {}, {}, 0, false, 3},
         {"msf: weights of 1", "msf",
          {" MSF: 2  ..", " Name: a Len: 2 Weight: 1.0", " Name: b Len: 2", "//", "a AC", "b GT"}, false},
-        // The subject's description after its name, a first line that names no query row, the lines
-        // around a block and a row line's first word that is not the row's name.
-        {"local", "local", {">query", "subject 120 aa", "x", "y", "q ACDE", "s AC-E", "z"}, true, 4, false, {}, {}, 0,
+        // A first line that names no query row, the lines around a block and a row line's first word that
+        // is not the row's name (the subject's description after its name is counted apart).
+        {"local", "local", {">query", "subject 120 aa", "x", "y", "q ACDE", "s AC-E", "z"}, true, 3, false, {}, {}, 0,
          false, 0, {{"The text before the residues", 2}}},
         {"local without query", "local", {"a title", "subject", "x", "y", "s AC-E", "z"}, true, 4, false, {}, {}, 0,
          false, 0, {{"The text before the residues", 1}}},
@@ -88,11 +94,12 @@ TEST(ReadNotes, WhatEachReaderSkipsAndKeeps) {
         {"quorvane", "quorvane", {"two rows", "0.  a  ...  AC", "12. b  ...  GT", "  . c  ...  KL"}, true, 1, false, {},
          {}, 0, false, 0, {{"The text in the number field", 1}}},
         // The header goes into the notes for the clustal writer; the conservation line is layout.
-        {"clustal header and conservation line", "clustal", {"CLUSTAL W (1.83)", "", "a AC", "b GT", "  *"}, true, 0,
+        {"clustal header and conservation line", "clustal", {"CLUSTAL W (1.83)", "", "a KL", "b KM", "  *:"}, true, 0,
          false, {}, {}, 0, false, 0, {}, {}, "CLUSTAL W (1.83)"},
-        // The iteration line and a star at the line's start are the format's; text before the star's
-        // column, after a star, and after the closing star's line is not.
-        {"blc layout", "blc", {">a", ">b", "* iteration 1", "AC", "", "-D", "*"}, false},
+        // The iteration line (which the writer gives back: see WhatTheReadersNoteOfTheLayout) and a star
+        // at the line's start are the format's; text before the star's column, after a star, and after
+        // the closing star's line is not.
+        {"blc layout", "blc", {">a", ">b", "* iteration 1", "AC", "", "-D", "*"}, true},
         {"blc text beside the columns", "blc", {">a", ">b", "x* iteration 1 by hand", "xAC", " -D", "x* end", "", "more"},
          true, 0, true, {}, {}, 0, false, 0,
          {{"The text before the alignment's columns", 3}, {"The text after '*'", 2}}, {}, "", "*"},
@@ -145,6 +152,138 @@ TEST(ReadNotes, WhatEachReaderSkipsAndKeeps) {
     }
 }
 
+// What the readers note of the layout that the writers make again or fill in: the descriptions, rows
+// shorter than the alignment and gaps written '.' or '~'; CLUSTAL's conservation lines and residue
+// counts, and those that differ from what clustal makes of the rows (clustalo's weak groups lack
+// "STPA"; clustalw gives no count after a line without residues, clustalo gives one after every line;
+// nucleotides get '*' alone); the words that name MSF text, and checksums and lengths that do not fit
+// the rows.
+TEST(ReadNotes, WhatTheReadersNoteOfTheLayout) {
+    using Texts = std::vector<CAlignmentReadNotes::SLineText>;
+    const Texts otherMarks1 = {{"The conservation marks that differ from CLUSTAL's", 1}};
+    const Texts otherCounts1 = {{"The residue counts that do not count the row's residues", 1}};
+    const struct {
+        const char* name;
+        const char* format;
+        std::vector<std::string> lines;
+        int descriptions = 0, shortRows = 0, otherGaps = 0, clustalMarks = 0, clustalCounts = 0;
+        std::string msfMarker = "";
+        bool msfPileUp = false;
+        char msfType = 0;
+        Texts lineTexts = {};
+        std::string blcHeader = "";
+    } cases[] = {
+        {"pir descriptions", "pir", {">P1;a", "ferredoxin", "AC*", ">P1;b", "", "GT*", ">P1;c", "x", "KL*"}, 2},
+        {"local description", "local", {">query", "subject 120 aa", "x", "y", "q ACDE", "s AC-E", "z"}, 1, 0, 0, 0, 0, "",
+         false, 0, {{"The text before the residues", 2}}},
+        {"short rows and other gaps", "fasta", {">a", "AC.D~", ">b", "AC", ">c", "A-", ">d", "A.CDE"}, 0, 2, 3},
+        // STPA is a weak group of clustalw, not of clustalo.
+        {"clustalw marks", "clustal", {"CLUSTAL W (1.83) multiple sequence alignment", "", "a   ASVKT", "b   PSIKT", "c   PS-KT",
+                                       "    .* **"},
+         0, 0, 0, 1},
+        {"clustalo marks", "clustal", {"CLUSTAL O(1.2.4) multiple sequence alignment", "", "a   ASVKT", "b   PSIKT", "c   PS-KT",
+                                       "     * **"},
+         0, 0, 0, 1},
+        {"clustalo marks as clustalw's", "clustal", {"CLUSTAL O(1.2.4) multiple sequence alignment", "", "a   ASVKT",
+                                                     "b   PSIKT", "c   PS-KT", "    .* **"},
+         0, 0, 0, 1, 0, "", false, 0, otherMarks1},
+        // Strong and weak groups, case, a block without marks (no line), marks of nucleotides.
+        {"marks over blocks", "clustal",
+         {"CLUSTAL 2.1 multiple sequence alignment", "", "a   MSnDf", "b   ITnEY", "    ::*::", "", "a   W-", "b   WA",
+          "    *", "", "a   KL", "b   PQ", ""},
+         0, 0, 0, 2},
+        {"marks of nucleotides", "clustal", {"CLUSTAL W", "", "a   ACGTN", "b   ACGAN", "    *** *"}, 0, 0, 0, 1},
+        {"marks where none are made", "clustal", {"CLUSTAL W", "", "a   ACGTN", "b   ACGAN", "    ***:*"}, 0, 0, 0, 1, 0, "",
+         false, 0, otherMarks1},
+        {"marks beside the column", "clustal", {"CLUSTAL W", "", "a   AC", "b   AC", "   ***"}, 0, 0, 0, 1, 0, "", false, 0,
+         otherMarks1},
+        {"clustalw counts", "clustal",
+         {"CLUSTAL 2.1", "", "a   AC-G 3", "b   ---- ", "", "a   TT 5", "b   -G 1"}, 0, 0, 0, 0, 3},
+        {"clustalo counts", "clustal",
+         {"CLUSTAL O(1.2.4)", "", "a   AC-G\t3", "b   ----\t0", "", "a   TT\t5", "b   -G\t1"}, 0, 0, 0, 0, 4},
+        {"clustalo counts missing", "clustal", {"CLUSTAL O(1.2.4)", "", "a   AC-G\t3", "b   ----", "", "a   TT\t5", "b   -G\t1"},
+         0, 0, 0, 0, 3, "", false, 0, otherCounts1},
+        {"counts that do not count", "clustal", {"CLUSTAL 2.1", "", "a   AC-G 4", "b   AC-G 3"}, 0, 0, 0, 0, 2, "", false, 0,
+         otherCounts1},
+        {"msf words", "msf",
+         {"!!NA_MULTIPLE_ALIGNMENT 1.0 made by hand", "PileUp", "  MSF: 2  Type: N  Check: 438  ..", " Name: a Len: 2 Check: 199",
+          " Name: b Len: 2 Check: 239", "//", "a AC", "b GT"},
+         0, 0, 0, 0, 0, "!!NA_MULTIPLE_ALIGNMENT 1.0", true, 'N', {{"The text beside the header's fields", 1}}},
+        // GCG checksums of the rows as the file has them, '.' and '~' gaps included; a header Check of 0
+        // (as Biopython's test file has) and a length that is not the alignment's.
+        {"msf checksums", "msf",
+         {"!!AA_MULTIPLE_ALIGNMENT", "  MSF: 3  Type: P  Check: 0  ..", " Name: a Len: 2 Check: 199", " Name: b Len: 2 Check: 1",
+          " Name: c Len: 2 Check: 218", "//", "a AC", "b GT", "c ~."},
+         0, 0, 2, 0, 0, "!!AA_MULTIPLE_ALIGNMENT", false, 'P',
+         {{"The checksums (Check:) that do not match the rows", 2},
+          {"The length (MSF:) that does not count the alignment's columns", 1}}},
+        {"blc iteration", "blc", {">a", ">b", "  *   iteration 12", "  AC", "  *"}, 0, 0, 0, 0, 0, "", false, 0, {},
+         "* iteration 12"},
+        {"blc star alone", "blc", {">a", ">b", "*", "AC", "*"}, 0, 0, 0, 0, 0, "", false, 0, {}, "*"},
+        {"blc other text after the star", "blc", {">a", ">b", "* by hand", "AC", "*"}, 0, 0, 0, 0, 0, "", false, 0,
+         {{"The text after '*'", 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CAlignmentStore store;
+        ASSERT_TRUE(ReadText(c.format, Lines(c.lines), store));
+        const std::shared_ptr<const CAlignmentReadNotes>& notes = store.GetReadNotes();
+        ASSERT_NE(notes, nullptr);
+        EXPECT_EQ(notes->m_descriptions, c.descriptions);
+        EXPECT_EQ(notes->m_shortRows, c.shortRows);
+        EXPECT_EQ(notes->m_otherGaps, c.otherGaps);
+        EXPECT_EQ(notes->m_clustalMarks, c.clustalMarks);
+        EXPECT_EQ(notes->m_clustalCounts, c.clustalCounts);
+        EXPECT_EQ(notes->m_msfMarker, c.msfMarker);
+        EXPECT_EQ(notes->m_msfPileUp, c.msfPileUp);
+        EXPECT_EQ(notes->m_msfType, c.msfType);
+        EXPECT_EQ(notes->m_lineTexts, c.lineTexts);
+        EXPECT_EQ(notes->m_blcHeader, c.blcHeader);
+    }
+}
+
+// The files of the tools of the field have the conservation marks, residue counts and checksums the
+// writers make of their rows: an unedited save gives them back. (Biopython's MSF file has a header
+// Check of 0.)
+TEST(ReadNotes, RealFilesHaveTheMarksCountsAndChecksumsOfTheirRows) {
+    const struct {
+        std::string path;
+        const char* format;
+        int clustalMarks, clustalCounts;
+        CAlignmentReadNotes::SLineText otherText = {};
+    } cases[] = {
+        {testdata::Aln("opuntia.aln"), "clustal", 4, 0},
+        {testdata::Aln("clustalw.aln"), "clustal", 12, 25},
+        {testdata::Aln("odd_consensus.aln"), "clustal", 5, 17},
+        {testdata::Aln("muscle.aln"), "clustal", 6, 0},
+        {testdata::Aln("1a0q_LH.aln"), "clustal", 4, 0},
+        {testdata::Aln("4JSV_AB.aln"), "clustal", 18, 0},
+        {testdata::Aln("1a0q_LH_1tii_1ubq.aln"), "clustal", 2, 0},
+        {kOwn + "clustalo_resno.aln", "clustal", 3, 12},
+        {kOwn + "clustalw_seqnos.aln", "clustal", 3, 12},
+        {kOwn + "mafft.aln", "clustal", 3, 0},
+        {kOwn + "kalign.aln", "clustal", 0, 0},
+        {kOwn + "clustalo_repeated.aln", "clustal", 3, 0},
+        {kOwn + "clustalo.msf", "msf", 0, 0},
+        {kOwn + "emboss.msf", "msf", 0, 0},
+        {kOwn + "clustalo_repeated.msf", "msf", 0, 0},
+        {kOwn + "seqret_repeated.msf", "msf", 0, 0},
+        {testdata::Aln("bio_W_prot.msf"), "msf", 0, 0, {"The checksums (Check:) that do not match the rows", 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        CAlignmentStore store;
+        std::string error;
+        ASSERT_TRUE(CAlignmentFile::Read(c.format, c.path.c_str(), store, &error)) << error;
+        const std::shared_ptr<const CAlignmentReadNotes>& notes = store.GetReadNotes();
+        ASSERT_NE(notes, nullptr);
+        EXPECT_EQ(notes->m_clustalMarks, c.clustalMarks);
+        EXPECT_EQ(notes->m_clustalCounts, c.clustalCounts);
+        for (const CAlignmentReadNotes::SLineText& text : notes->m_lineTexts)
+            EXPECT_TRUE(text.what == "The text beside the header's fields" || text == c.otherText) << text.what;
+    }
+}
+
 TEST(ReadNotes, AFailedReadLeavesNoNotes) {
     CAlignmentStore store;
     ASSERT_TRUE(ReadText("pfam", Lines(kStockholm), store));
@@ -172,6 +311,7 @@ TEST(ReadNotes, WhatASaveInEachFormatWouldNotGiveBack) {
         int otherWidthLines = 0;
         int rowWeights = 0;
         std::vector<std::string> lostTypeCodes = {};
+        int descriptions = 0;
     } cases[] = {
         // pfam gives every line back while the columns are as read, and none of the column lines after an edit.
         {"stockholm as pfam", stockholm, "PFAM", false, 0, 0},
@@ -180,8 +320,8 @@ TEST(ReadNotes, WhatASaveInEachFormatWouldNotGiveBack) {
         // and the four column lines.
         {"stockholm as fasta", stockholm, "fasta", false, 7, 0},
         {"stockholm as postal", stockholm, "postal", false, 7, 0},
-        {"pir description", pir, "pir", false, 1, 0},
-        {"pir description as pfam", pir, "pfam", true, 1, 0},
+        {"pir description", pir, "pir", false, 0, 0, 0, 0, 0, {}, 1},
+        {"pir description as pfam", pir, "pfam", true, 0, 0, 0, 0, 0, {}, 1},
         // A #=GR line of no row and a short #=GC line are never given back, whatever was edited; the
         // line that fits is given back until an edit.
         {"misfits as pfam", misfits, "pfam", false, 0, 0, 1, 1},
@@ -207,6 +347,7 @@ TEST(ReadNotes, WhatASaveInEachFormatWouldNotGiveBack) {
         EXPECT_EQ(loss.rowWeights, c.rowWeights);
         EXPECT_EQ(loss.lostTypeCodes, c.lostTypeCodes);
         EXPECT_EQ(loss.typeCodes, static_cast<int>(c.lostTypeCodes.size()));
+        EXPECT_EQ(loss.descriptions, c.descriptions);
         EXPECT_FALSE(loss.textAfterEnd);
     }
 }

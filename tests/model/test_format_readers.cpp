@@ -83,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         SReadCase{"MuscleHeader", "clustal", {"MUSCLE (3.8) multiple sequence alignment", "", "a   AC", "b   GT"},
                   {"a=AC", "b=GT"}},
         SReadCase{"ClustalWithoutHeader", "clustal", {"a   AC", "b   GT"}, {}},
-        SReadCase{"ClustalRepeatedId", "clustal", {"CLUSTAL", "", "a   AC", "a   GT"}, {}},
+        // A repeated name is a row of its own (see RepeatedNames).
+        SReadCase{"ClustalRepeatedId", "clustal", {"CLUSTAL", "", "a   AC", "a   GT"}, {"a=AC", "a=GT"}},
         SReadCase{"ClustalIdsOutOfOrder", "clustal", {"CLUSTAL", "", "a   AC", "b   GT", "", "b   AC", "a   GT"}, {}},
         SReadCase{"ClustalUnequalLengths", "clustal", {"CLUSTAL", "", "a   AC", "b   GTT"}, {}},
         SReadCase{"ClustalIncompleteLastBlock", "clustal", {"CLUSTAL", "", "a   AC", "b   GT", "", "a   TT"}, {}},
@@ -121,6 +122,60 @@ INSTANTIATE_TEST_SUITE_P(
         SReadCase{"LocalNothingRead", "local", {">query", "subject"}, {}},
         SReadCase{"SimpleBlocks", "simple", {"ACGT", "AC", "", "GG", "TT"}, {"=ACGTGG", "=AC--TT"}}),
     [](const ::testing::TestParamInfo<SReadCase>& info) { return std::string(info.param.name); });
+
+// Rows that share a name, as clustalo and EMBOSS seqret write them when their input repeats an ID:
+// within a block the k-th line of a repeated name goes to the k-th row of that name, and a later block
+// continues the rows in the same order; a format with a record or a line per row gives each its own
+// row. The rows are those EMBOSS 6.6 seqret reads from the Stockholm, PIR and FASTA texts; it joins the
+// lines of a repeated name in MSF and CLUSTAL (where Biopython refuses the MSF and reads the CLUSTAL
+// text by the same rule). Saved unedited in every writer's format, each file holds every sequence.
+// (SIMPLE names no rows; CE and LOCAL place their two rows by position.)
+TEST(RepeatedNames, EachLineOfARepeatedNameKeepsItsRow) {
+    const struct {
+        const char* format;
+        std::vector<std::string> lines;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"clustal",
+         {"CLUSTAL W (1.83) multiple sequence alignment", "", "a   AC-D", "a   ACGD", "b   AC-E", "    ** .", "",
+          "a   KL", "a   MN", "b   PQ"},
+         {"a=AC-DKL", "a=ACGDMN", "b=AC-EPQ"}},
+        // The second block in another order.
+        {"msf",
+         {"PileUp", "", "   MSF: 6  Type: P  Check: 0  ..", "", " Name: a  Len: 6", " Name: a  Len: 6",
+          " Name: b  Len: 6", "", "//", "", "a  AC-D", "a  ACGD", "b  AC-E", "", "b  PQ", "a  KL", "a  MN"},
+         {"a=AC-DKL", "a=ACGDMN", "b=AC-EPQ"}},
+        {"msf",
+         {" MSF: 4  ..", " Name: a  Len: 4", " Name: b  Len: 4", " Name: a  Len: 4", "//", "b  AC-E", "a  AC-D",
+          "a  ACGD"},
+         {"a=AC-D", "b=AC-E", "a=ACGD"}},
+        {"pfam", {"# STOCKHOLM 1.0", "a AC-D", "a ACGD", "b AC-E", "", "a KL", "a MN", "b PQ", "//"},
+         {"a=AC-DKL", "a=ACGDMN", "b=AC-EPQ"}},
+        // A later block in another order continues each row of the name in turn.
+        {"pfam", {"a AC-D", "b AC-E", "a ACGD", "", "b PQ", "a KL", "a MN"}, {"a=AC-DKL", "b=AC-EPQ", "a=ACGDMN"}},
+        {"postal", {"a AC-D", "#=GC a_acc", "a ACGD", "#=GC a_acc", "b AC-E", "#=GC b_acc"},
+         {"a=AC-D", "a=ACGD", "b=AC-E"}},
+        {"quorvane", {"0.  a  ...  AC-D", "0.  a  ...  ACGD", "0.  b  ...  AC-E"}, {"a=AC-D", "a=ACGD", "b=AC-E"}},
+        {"blc", {">a", ">a", ">b", "* iteration", "AAA", "CCC", "-G-", "DDE", "*"}, {"a=AC-D", "a=ACGD", "b=AC-E"}},
+        {"pir", {">P1;a", "", "AC-D*", ">P1;a", "", "ACGD*", ">P1;b", "", "AC-E*"}, {"a=AC-D", "a=ACGD", "b=AC-E"}},
+        {"fasta", {">a", "AC-D", ">a", "ACGD", ">b", "AC-E"}, {"a=AC-D", "a=ACGD", "b=AC-E"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + "\n" + Lines(c.lines));
+        CAlignmentStore store;
+        ASSERT_TRUE(ReadText(c.format, Lines(c.lines), store));
+        EXPECT_EQ(RowsOf(store), c.rows);
+        std::vector<std::string> sequences;
+        for (const std::string& row : c.rows) sequences.push_back(row.substr(row.find('=') + 1));
+        for (const std::string& format : CAlignmentAbstractWriter::GetFormatNames()) {
+            CAlignmentStore back;
+            ASSERT_TRUE(ReadText(format.c_str(), Lines(WriteLines(format.c_str(), store)), back)) << format;
+            std::vector<std::string> written;
+            for (const std::string& row : RowsOf(back)) written.push_back(row.substr(row.find('=') + 1));
+            EXPECT_EQ(written, sequences) << format;
+        }
+    }
+}
 
 // Short column lines leave holes (gap cells) inside a row and end it early, also across the point
 // where a long alignment is placed in parts.

@@ -1,4 +1,4 @@
-// Files written by the tools of the field read as Biopython reads them: same rows, IDs and symbols.
+// Files written by the tools of the field read as Biopython (or EMBOSS) reads them: same rows, IDs and symbols.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,7 +18,7 @@ const std::string kOwn = std::string(ZENTRIO_SOURCE_DIR) + "/tests/model/data/fo
 struct SRealFile {
     std::string path;
     const char* format;
-    std::string expected;  // the rows as Biopython reads them, as FASTA
+    std::string expected;  // the rows as Biopython (or, where it refuses the file, EMBOSS) reads them, as FASTA
 };
 
 void PrintTo(const SRealFile& c, std::ostream* os) { *os << c.path; }
@@ -110,7 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
         SRealFile{kShared + "DMB_prot.pir", "pir", "DMB_prot.pir.expected.fa"},
         SRealFile{kShared + "DMA_nuc.pir", "pir", "DMA_nuc.pir.expected.fa"},
         SRealFile{kOwn + "emboss.pir", "pir", "emboss.pir.expected.fa"},
-        SRealFile{kOwn + "pir_comments.pir", "pir", "emboss.pir.expected.fa"}),
+        SRealFile{kOwn + "pir_comments.pir", "pir", "emboss.pir.expected.fa"},
+        // Two rows of one name, in every block: each keeps its own row.
+        SRealFile{kOwn + "clustalo_repeated.aln", "clustal", "repeated.expected.fa"},
+        SRealFile{kOwn + "clustalo_repeated.msf", "msf", "repeated.expected.fa"},
+        SRealFile{kOwn + "seqret_repeated.msf", "msf", "repeated.expected.fa"},
+        SRealFile{kOwn + "clustalo_repeated.sto", "pfam", "repeated.expected.fa"},
+        SRealFile{kOwn + "seqret_repeated.selex", "pfam", "repeated.expected.fa"},
+        SRealFile{kOwn + "seqret_repeated.pir", "pir", "repeated.expected.fa"}),
     [](const ::testing::TestParamInfo<SRealFile>& info) {
         std::string name = info.param.path.substr(info.param.path.rfind('/') + 1);
         for (char& ch : name)

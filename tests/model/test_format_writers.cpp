@@ -50,22 +50,23 @@ TEST_P(WriterLayouts, WritesExampleStore) {
     EXPECT_EQ(WriteLines(GetParam().format, store), GetParam().lines);
 }
 
-// Every gap cell is written as '-', whatever character it holds.
+// Every gap cell is written with its own gap character, but in clustal, whose programs write '-'
+// alone. The MSF checksums are GCG's (as EMBOSS and clustalo compute them) of the rows as written.
 INSTANTIATE_TEST_SUITE_P(
     Formats, WriterLayouts,
     ::testing::Values(
-        SLayout{"fasta", {">seq1", "ACD-E", ">s2", "AC-GE"}},
-        SLayout{"pfam", {"seq1 ACD-E", "s2 AC-GE"}},
-        SLayout{"postal", {"seq1 ACD-E", "#=GC seq1_acc", "s2   AC-GE", "#=GC s2_acc"}},
-        SLayout{"quorvane", {"0.  seq1  ...  ACD-E", "0.  s2  .....  AC-GE"}},
+        SLayout{"fasta", {">seq1", "ACD-E", ">s2", "AC.GE"}},
+        SLayout{"pfam", {"seq1 ACD-E", "s2 AC.GE"}},
+        SLayout{"postal", {"seq1 ACD-E", "#=GC seq1_acc", "s2   AC.GE", "#=GC s2_acc"}},
+        SLayout{"quorvane", {"0.  seq1  ...  ACD-E", "0.  s2  .....  AC.GE"}},
         SLayout{"clustal", {"CLUSTAL multiple sequence alignment", "", "seq1  ACD-E", "s2    AC-GE", ""}},
         SLayout{"msf",
-                {"PileUp", "", "   MSF: 5   Type: P   Check: 0   ..", "", "",
-                 " Name: seq1  Len:  5  Check:  0  Weight:  1.0", " Name: s2    Len:  5  Check:  0  Weight:  1.0", "", "",
-                 "//", "", "seq1  ACD-E", "s2    AC-GE", ""}},
-        SLayout{"blc", {">seq1", ">s2", "* iteration", "AA", "CC", "D-", "-G", "EE", "*"}},
-        SLayout{"simple", {"ACD-E", "AC-GE", ""}},
-        SLayout{"pir", {">P1;seq1", "", "ACD-E*", "", ">P1;s2", "", "AC-GE*", ""}}),
+                {"PileUp", "", "   MSF: 5   Type: P   Check: 1894   ..", "", "",
+                 " Name: seq1  Len:  5  Check:  928  Weight:  1.0", " Name: s2    Len:  5  Check:  966  Weight:  1.0",
+                 "", "", "//", "", "seq1  ACD-E", "s2    AC.GE", ""}},
+        SLayout{"blc", {">seq1", ">s2", "* iteration", "AA", "CC", "D.", "-G", "EE", "*"}},
+        SLayout{"simple", {"ACD-E", "AC.GE", ""}},
+        SLayout{"pir", {">P1;seq1", "", "ACD-E*", "", ">P1;s2", "", "AC.GE*", ""}}),
     [](const ::testing::TestParamInfo<SLayout>& info) { return std::string(info.param.format); });
 
 TEST(WriterLayouts, PirGroupsOfTenPerLineDependOnIdLength) {
@@ -109,10 +110,53 @@ TEST(WriterLayouts, MsfBlocksOfFiftyInGroupsOfTen) {
     AddRow(store, "a", std::string(55, 'A'));
     AddRow(store, "b", std::string(55, 'C'));
     const auto lines = WriteLines("msf", store);
-    EXPECT_EQ(lines[2], "   MSF: 55   Type: N   Check: 0   ..");
+    EXPECT_EQ(lines[2], "   MSF: 55   Type: N   Check: 3280   ..");
+    EXPECT_EQ(lines[5], " Name: a  Len:  55  Check:  100  Weight:  1.0");
+    EXPECT_EQ(lines[6], " Name: b  Len:  55  Check:  3180  Weight:  1.0");
     ASSERT_EQ(lines.size(), 11u + 3 + 3);
     EXPECT_EQ(lines[11], "a  AAAAAAAAAA AAAAAAAAAA AAAAAAAAAA AAAAAAAAAA AAAAAAAAAA");
     EXPECT_EQ(lines[14], "a  AAAAA");
+}
+
+// A text saved in its own format keeps what the writer makes again from the rows where the text had
+// it: CLUSTAL's conservation lines (clustalo's groups under its header, clustalw's under another,
+// '*' alone for nucleotides) and residue counts (after every line with a tab under clustalo's header,
+// after a line with residues otherwise), MSF's marker line, "PileUp" and sequence type, with GCG
+// checksums of the rows as written, BLC's iteration line. A row shorter than the others is filled up
+// with its end gap.
+TEST(WriterLayouts, TheLayoutOfTheTextReadComesBack) {
+    const struct {
+        const char* format;
+        std::vector<std::string> read, written;
+    } cases[] = {
+        {"clustal",
+         {"CLUSTAL 2.1 multiple sequence alignment", "", "a   ASVKT 5", "b   PSIKT 5", "c   PS-KT 4", "    .* **"},
+         {"CLUSTAL 2.1 multiple sequence alignment", "", "a  ASVKT 5", "b  PSIKT 5", "c  PS-KT 4", "   .* **", ""}},
+        {"clustal",
+         {"CLUSTAL O(1.2.4) multiple sequence alignment", "", "a   ASVKT\t5", "b   PSIKT\t5", "c   PS-KT\t4", "     * **",
+          "", "a   --\t5", "b   -W\t6", "c   -W\t5", ""},
+         {"CLUSTAL O(1.2.4) multiple sequence alignment", "", "a  ASVKT--\t5", "b  PSIKT-W\t6", "c  PS-KT-W\t5",
+          "    * **  ", ""}},
+        {"clustal", {"CLUSTAL W", "", "a   ACGTN", "b   ACGAN", "    *** *"},
+         {"CLUSTAL W", "", "a  ACGTN", "b  ACGAN", "   *** *", ""}},
+        // No conservation line where the text had none; no count after a line without residues.
+        {"clustal", {"MUSCLE (3.8)", "", "a   AC 2", "b   -- ", "", "a   GT 4", "b   GA 2"},
+         {"MUSCLE (3.8)", "", "a  ACGT 4", "b  --GA 2", ""}},
+        {"msf",
+         {"!!NA_MULTIPLE_ALIGNMENT 1.0", "", " MSF: 4  Type: N  ..", " Name: a Len: 4", " Name: b Len: 4", "//",
+          "a  AC.G", "b  RCTG"},
+         {"!!NA_MULTIPLE_ALIGNMENT 1.0", "", "   MSF: 4   Type: N   Check: 1373   ..", "", "",
+          " Name: a  Len:  4  Check:  621  Weight:  1.0", " Name: b  Len:  4  Check:  752  Weight:  1.0", "", "", "//", "",
+          "a  AC.G", "b  RCTG", ""}},
+        {"fasta", {">a", "AC~~", ">b", "ACGTAA", ">c", "A."}, {">a", "AC~~~~", ">b", "ACGTAA", ">c", "A.....", }},
+        {"blc", {">a", ">b", "* iteration 3", "AC", "-D", "*"}, {">a", ">b", "* iteration 3", "AC", "-D", "*"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Lines(c.read));
+        CAlignmentStore store;
+        ASSERT_TRUE(ReadText(c.format, Lines(c.read), store));
+        EXPECT_EQ(WriteLines(c.format, store), c.written);
+    }
 }
 
 // A store with what real alignments bring: IDs with blanks and '|', '.', ':', a row without ID, two
@@ -386,7 +430,7 @@ TEST_F(WriterFiles, LinksAreWrittenThrough) {
         char text[4096] = {};
         EXPECT_EQ(readlink(link.c_str(), text, sizeof text - 1), static_cast<ssize_t>(c.text.size())) << c.link;
         EXPECT_EQ(text, c.text) << c.link;
-        EXPECT_EQ(FileText(file), ">seq1\nACD-E\n>s2\nAC-GE\n") << c.link;
+        EXPECT_EQ(FileText(file), ">seq1\nACD-E\n>s2\nAC.GE\n") << c.link;
         struct stat info {};
         ASSERT_EQ(stat(file.c_str(), &info), 0);
         if (std::string(c.file) != "new.fa") {

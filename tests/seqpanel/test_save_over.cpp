@@ -65,6 +65,9 @@ void ExpectSameChanges(const SAlignmentSaveOver& got, const SAlignmentSaveOver& 
     EXPECT_EQ(got.typeCodes, expected.typeCodes);
     EXPECT_EQ(got.lostTypeCodes, expected.lostTypeCodes);
     EXPECT_EQ(got.endMark, expected.endMark);
+    EXPECT_EQ(got.descriptions, expected.descriptions);
+    EXPECT_EQ(got.shortRows, expected.shortRows);
+    EXPECT_EQ(got.otherGaps, expected.otherGaps);
     ASSERT_EQ(got.lineTexts.size(), expected.lineTexts.size());
     for (size_t k = 0; k < got.lineTexts.size(); ++k) {
         EXPECT_EQ(got.lineTexts[k].what, expected.lineTexts[k].what);
@@ -134,9 +137,16 @@ TEST(SaveOver, TheQuestionNamesWhatTheSaveWouldChange) {
 }
 
 // The question's lines for what a reader counted beside the rows, the PIR codes a save would lose,
-// the names a format without names drops, and the end mark of a format other than Stockholm.
+// the names a format without names drops, the end mark of a format other than Stockholm, descriptions,
+// rows a save fills up and gaps it writes as '-'.
 TEST(SaveOver, TheQuestionNamesTextCodesAndNamesThatGo) {
     using S = SAlignmentSaveOver;
+    auto with = [](S s, int descriptions, int shortRows, int otherGaps) {
+        s.descriptions = descriptions;
+        s.shortRows = shortRows;
+        s.otherGaps = otherGaps;
+        return s;
+    };
     const struct {
         SAlignmentSaveOver saveOver;
         std::string question;
@@ -159,6 +169,20 @@ TEST(SaveOver, TheQuestionNamesTextCodesAndNamesThatGo) {
          "The 5 sequence-type codes (>DL;, >XX;) of mixed.pir would not be written back.\n"},
         {{"fab.blc", "blc", "blc", 0, 0, true, 0, 0, 0, false, {}, 0, {}, 0, {}, "*"},
          "The text after the alignment's end (*) in fab.blc would not be written back.\n"},
+        {with({"fab.pir", "pir", "pir", 2}, 1, 0, 0),
+         "The 2 annotation and comment lines of fab.pir would not be written back.\n"
+         "The description of fab.pir would not be written back.\n"},
+        {with({"DMB.pir", "pir", "pir"}, 6, 5, 0),
+         "The 6 descriptions of DMB.pir would not be written back.\n"
+         "The 5 rows of DMB.pir shorter than the alignment would be filled up with gaps to its width.\n"},
+        {with({"W.msf", "msf", "msf"}, 0, 1, 0),
+         "The row of W.msf shorter than the alignment would be filled up with gaps to its width.\n"},
+        {with({"fn3.sto", "pfam", "clustal"}, 0, 0, 99),
+         "fn3.sto was read as PFAM: it would be saved as CLUSTAL.\n"
+         "The 99 '.' and '~' gaps of fn3.sto would be saved as '-': CLUSTAL writes no other.\n"},
+        {with({"one.fa", "fasta", "clustal"}, 0, 0, 1),
+         "one.fa was read as FASTA: it would be saved as CLUSTAL.\n"
+         "The '.' or '~' gap of one.fa would be saved as '-': CLUSTAL writes no other.\n"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SaveOverQuestion(c.saveOver), c.question + "Do you want to replace it?") << c.question;
@@ -185,7 +209,8 @@ TEST(SaveOver, TheQuestionNamesWhatTheReaderNoted) {
          "The text beside the header's fields on one line of clustalo.msf would not be written back.\n"},
         {"fab.local", ">query\nsubject 120 aa\nx\ny\nq ACDE\ns AC-E\nz\n", "local", "fasta", false,
          "fab.local was read as LOCAL, which cannot be written: it would be saved as FASTA.\n"
-         "The 4 annotation and comment lines of fab.local would not be written back.\n"
+         "The 3 annotation and comment lines of fab.local would not be written back.\n"
+         "The description of fab.local would not be written back.\n"
          "The text before the residues on 2 lines of fab.local would not be written back.\n"},
         // Unedited, the #=GR line of row a comes back; the text after "//" is counted as a comment.
         {"fab.sto", stockholm, "pfam", "pfam", false,
@@ -251,13 +276,77 @@ TEST(SaveOver, ASaveOverTheFileNamesTheRowNamesItWouldChange) {
     }
 }
 
-// Real files saved over themselves: what the question is built from.
+// Files whose rows share a name, as clustalo writes them when its input repeats an ID, saved unedited
+// over themselves: the question names each name the save makes unique, and the file then holds every
+// sequence, in its place.
+TEST(SaveOver, ASaveOverAFileWithARepeatedNameNamesTheRenameAndKeepsEveryRow) {
+    QTemporaryDir dir;
+    const std::string own = std::string(ZENTRIO_SOURCE_DIR) + "/tests/model/data/formats/";
+    const std::string replace = "Do you want to replace it?";
+    const std::string rename = ", \"FER_CAPAA\", would be saved as \"FER_CAPAA_2\".\n";
+    const struct {
+        const char* file;
+        std::string text;
+        const char* format;
+        std::string question;
+    } cases[] = {
+        {"fab.msf",
+         "PileUp\n\n   MSF: 4  Type: P  ..\n\n Name: a  Len: 4\n Name: a  Len: 4\n Name: b  Len: 4\n\n//\n\n"
+         "a  AC-D\na  ACGD\nb  AC-E\n",
+         "msf", "The name of row 2 of fab.msf, \"a\", would be saved as \"a_2\".\n" + replace},
+        {"fab.sto", "a AC-D\na ACGD\nb AC-E\n", "pfam",
+         "The name of row 2 of fab.sto, \"a\", would be saved as \"a_2\".\n" + replace},
+        {"clustalo_repeated.sto", ReadFile(own + "clustalo_repeated.sto"), "pfam",
+         "The name of row 2 of clustalo_repeated.sto" + rename + replace},
+        {"clustalo_repeated.aln", ReadFile(own + "clustalo_repeated.aln"), "clustal",
+         "The name of row 2 of clustalo_repeated.aln" + rename + replace},
+        // clustalo weighs every row -1.00 and puts a file name and a date beside the header's fields.
+        {"clustalo_repeated.msf", ReadFile(own + "clustalo_repeated.msf"), "msf",
+         "The 4 row weights (Weight:) of clustalo_repeated.msf would not be written back.\n"
+         "The text beside the header's fields on one line of clustalo_repeated.msf would not be written back.\n"
+         "The name of row 2 of clustalo_repeated.msf" + rename + replace},
+        {"seqret_repeated.selex", ReadFile(own + "seqret_repeated.selex"), "pfam",
+         "The name of row 2 of seqret_repeated.selex" + rename + replace},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = dir.path().toStdString() + "/" + c.file;
+        CAlignmentStore store;
+        SAlignmentSaveOver saveOver;
+        ASSERT_NO_FATAL_FAILURE(DescribeSaveOverCopy(path, c.text, c.format, -1, c.format, store, saveOver));
+        EXPECT_EQ(SaveOverQuestion(saveOver), c.question);
+        std::vector<std::string> sequences;
+        for (const std::string& row : RowsOf(store)) sequences.push_back(row.substr(row.find('=') + 1));
+        std::string error;
+        CAlignmentStore back;
+        ASSERT_TRUE(CAlignmentFile::Write(c.format, path.c_str(), store, &error)) << error;
+        ASSERT_TRUE(CAlignmentFile::Read(c.format, path.c_str(), back, &error)) << error;
+        std::vector<std::string> written;
+        for (const std::string& row : RowsOf(back)) written.push_back(row.substr(row.find('=') + 1));
+        EXPECT_EQ(written, sequences);
+    }
+}
+
+// Real files saved over themselves: what the question is built from. Unedited, the conservation lines,
+// residue counts and checksums the writers make from the rows are those of the files.
 TEST(SaveOver, ASaveOverTheFileReadDescribesWhatItChanges) {
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString();
     // The chain letters after the second ':' of both Chain lines of the CE file, which no writer gives.
     SAlignmentSaveOver ce{"1a0q_LH.ce", "ce", "fasta"};
     ce.lineTexts = {{"The text after the second ':'", 2}};
+    // The description line of each of the six records, which the pir writer leaves empty, and the five
+    // records shorter than the longest.
+    SAlignmentSaveOver dmb{"DMB_prot.pir", "pir", "pir"};
+    dmb.descriptions = 6;
+    dmb.shortRows = 5;
+    // The date beside the MSF line's fields, its Check of 0, and four rows shorter than the others.
+    SAlignmentSaveOver w{"bio_W_prot.msf", "msf", "msf"};
+    w.lineTexts = {{"The text beside the header's fields", 1}, {"The checksums (Check:) that do not match the rows", 1}};
+    w.shortRows = 4;
+    // The 99 '.' gaps of the Pfam seed, which CLUSTAL writes as '-'.
+    SAlignmentSaveOver fn3{"fn3_cut.sto", "pfam", "clustal", 54};
+    fn3.otherGaps = 99;
     const struct {
         const char* file;
         const char* readAs;
@@ -270,8 +359,13 @@ TEST(SaveOver, ASaveOverTheFileReadDescribesWhatItChanges) {
         // Every line of the Pfam seed that starts with "#=G" (#=GF, #=GS, #=GR and #=GC).
         {"fn3_cut.sto", "pfam", "fasta", false, {"fn3_cut.sto", "pfam", "fasta", 54}},
         {"1a0q_LH.ce", "CE", "fasta", false, ce},
-        // The description line of each of the six records, which the pir writer leaves empty.
-        {"DMB_prot.pir", "pir", "pir", false, {"DMB_prot.pir", "pir", "pir", 6}},
+        {"DMB_prot.pir", "pir", "pir", false, dmb},
+        {"bio_W_prot.msf", "msf", "msf", false, w},
+        {"fn3_cut.sto", "pfam", "clustal", false, fn3},
+        // clustalw's residue counts and conservation lines, which its writer makes again.
+        {"clustalw.aln", "clustal", "clustal", false, {"clustalw.aln", "clustal", "clustal"}},
+        {"odd_consensus.aln", "clustal", "clustal", false, {"odd_consensus.aln", "clustal", "clustal"}},
+        {"4JSV_AB.aln", "clustal", "clustal", false, {"4JSV_AB.aln", "clustal", "clustal"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -367,7 +461,8 @@ TEST(SaveOver, ASaveOverAFileSavedBeforeDescribesWhatItHoldsNow) {
 // How much a question counts: every line, row, name and code it names as not written back.
 int CountedByTheQuestion(const SAlignmentSaveOver& s) {
     int count = s.annotationLines + s.columnLines + s.rowWeights + s.noRowLines + s.otherWidthLines +
-                (s.textAfterEnd ? 1 : 0) + static_cast<int>(s.renamed.size()) + s.namesDropped + s.typeCodes;
+                (s.textAfterEnd ? 1 : 0) + static_cast<int>(s.renamed.size()) + s.namesDropped + s.typeCodes +
+                s.descriptions + s.shortRows + s.otherGaps;
     for (const SAlignmentSaveOver::SLineText& text : s.lineTexts) count += text.lines;
     return count;
 }
@@ -553,6 +648,51 @@ TEST(SaveOver, ASaveOverAFileChangedSinceDescribesWhatItHoldsNow) {
         ASSERT_EQ(after.st_ino, before.st_ino);
         SAlignmentSaveOver saveOver;
         ASSERT_TRUE(DescribeSaveOver(store, path, c.saveAs, &saveOver));
+        EXPECT_TRUE(saveOver.readNow);
+        EXPECT_EQ(SaveOverQuestion(saveOver), c.question);
+    }
+}
+
+// Another program gave the file read, in place, layout that a save makes only where the text it was
+// read from had it: conservation lines and residue counts, MSF's marker and sequence type. Read again,
+// the file is described with them, and the question names them.
+TEST(SaveOver, LayoutAnotherProgramAddedIsNamed) {
+    QTemporaryDir dir;
+    const std::string replace = "Do you want to replace it?";
+    const struct {
+        const char* file;
+        const char* format;
+        std::string before, after;
+        std::string question;
+    } cases[] = {
+        {"fab.aln", "clustal", "CLUSTAL W (1.83) multiple sequence alignment\n\na   KL\nb   KM\n",
+         "CLUSTAL W (1.83) multiple sequence alignment\n\na   KL 2\nb   KM 2\n    *:\n",
+         "The conservation marks on one line of fab.aln would not be written back.\n"
+         "The residue counts on 2 lines of fab.aln would not be written back.\n" + replace},
+        {"fab.msf", "msf", "PileUp\n\n MSF: 2  Type: P  ..\n\n Name: a Len: 2\n Name: b Len: 2\n//\na KL\nb KM\n",
+         "!!NA_MULTIPLE_ALIGNMENT 1.0\n\n MSF: 2  Type: N  ..\n\n Name: a Len: 2\n Name: b Len: 2\n//\na KL\nb KM\n",
+         "The format's marker (!!NA_MULTIPLE_ALIGNMENT 1.0) on one line of fab.msf would not be written back.\n"
+         "The sequence type (Type: N) on one line of fab.msf would not be written back.\n" + replace},
+        {"fab.blc", "blc", ">a\n>b\n* iteration 1\nAC\n*\n", ">a\n>b\n* iteration 2\nAC\n*\n",
+         "The iteration line (* iteration 2) on one line of fab.blc would not be written back.\n" + replace},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = dir.path().toStdString() + "/" + c.file;
+        WriteFile(path, c.before);
+        CAlignmentStore store;
+        std::string error;
+        ASSERT_TRUE(CAlignmentFile::Read(c.format, path.c_str(), store, &error)) << error;
+        store.SetFormat(c.format);
+        SAlignmentSaveOver saveOver;
+        ASSERT_TRUE(DescribeSaveOver(store, path, c.format, &saveOver));
+        EXPECT_EQ(SaveOverQuestion(saveOver), "");
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        WriteFile(path, c.after);
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {before.st_mtim.tv_sec - 10, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        ASSERT_TRUE(DescribeSaveOver(store, path, c.format, &saveOver));
         EXPECT_TRUE(saveOver.readNow);
         EXPECT_EQ(SaveOverQuestion(saveOver), c.question);
     }
