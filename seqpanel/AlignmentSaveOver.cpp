@@ -134,16 +134,22 @@ std::vector<CAlignmentReadNotes::SLineText> LayoutTheSaveLacks(const CAlignmentR
     return texts;
 }
 
-// Whether two alignments hold the same cells, row by row (every gap alike), whatever their names.
-bool SameCells(const CAlignmentStore& a, const CAlignmentStore& b) {
+// Whether two alignments hold the same cells, row by row, whatever their names: each gap with its
+// own character ('-', '.', '~') where the save keeps them (keepGaps), else every gap alike.
+bool SameCells(const CAlignmentStore& a, const CAlignmentStore& b, bool keepGaps) {
     const int columns = a.GetColsNum();
     if (a.GetRowsNum() != b.GetRowsNum() || columns != b.GetColsNum())
         return false;
     std::string rowA(static_cast<size_t>(columns), '-'), rowB = rowA;
     for (int r = 0; r < a.GetRowsNum() && columns > 0; ++r) {
-        a.GetCharacters(0, r, &rowA[0], columns, '-');
-        b.GetCharacters(0, r, &rowB[0], columns, '-');
-        // A cell holding character 0 is written as a gap.
+        if (keepGaps) {
+            a.GetCellCharacters(0, r, &rowA[0], columns);
+            b.GetCellCharacters(0, r, &rowB[0], columns);
+        } else {
+            a.GetCharacters(0, r, &rowA[0], columns, '-');
+            b.GetCharacters(0, r, &rowB[0], columns, '-');
+        }
+        // A cell holding character 0 (a gap without a character of its own) is written as '-'.
         std::replace(rowA.begin(), rowA.end(), '\0', '-');
         std::replace(rowB.begin(), rowB.end(), '\0', '-');
         if (rowA != rowB)
@@ -180,7 +186,8 @@ bool DescribeSaveOver(const CAlignmentStore& store, const std::string& path, con
             return true;
         }
         notes = now.GetReadNotes();
-        facts.otherRows = !SameCells(now, store);
+        const auto writer = CAlignmentAbstractWriter::CreateAlignmentWriter(facts.writeFormat.c_str());
+        facts.otherRows = !SameCells(now, store, writer && !writer->WritesDashGapsOnly());
     }
     if (notes) {
         CAlignmentReadNotes::SLoss loss = notes->NotWrittenBack(store, facts.writeFormat);

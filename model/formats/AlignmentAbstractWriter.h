@@ -46,6 +46,8 @@ public:
     // Whether the format writes the rows' names at all (simple writes none: WrittenIds then only names
     // the rows in messages).
     bool WritesNames() const { return m_bWritesNames; }
+    // Whether the format writes every gap as '-', whatever gap character the cell has (see RowCells).
+    bool WritesDashGapsOnly() const { return m_bDashGapsOnly; }
 
     // ---- registry: one shared writer per format
     static void InitStatic();

@@ -698,6 +698,30 @@ TEST(SaveOver, LayoutAnotherProgramAddedIsNamed) {
     }
 }
 
+// Another program turns a '.' gap of a Stockholm file into a '-': a save in a format that keeps each
+// gap's character would turn it back, which the question says of the rows; CLUSTAL, which writes
+// every gap as '-', names the '.' gaps it converts instead.
+TEST(SaveOver, AGapCharacterAnotherProgramChangedIsARowChange) {
+    QTemporaryDir dir;
+    const std::string path = dir.path().toStdString() + "/fn3.sto";
+    const std::string text = ReadFile(testdata::Aln("fn3_cut.sto"));
+    for (const char* saveAs : {"pfam", "fasta", "clustal"}) {
+        SCOPED_TRACE(saveAs);
+        WriteFile(path, text);
+        CAlignmentStore store;
+        std::string error;
+        ASSERT_TRUE(CAlignmentFile::Read("pfam", path.c_str(), store, &error)) << error;
+        store.SetFormat("pfam");
+        std::string changed = text;
+        changed[changed.find("EAP.FDL") + 3] = '-';
+        WriteFile(path, changed);
+        SAlignmentSaveOver saveOver;
+        ASSERT_TRUE(DescribeSaveOver(store, path, saveAs, &saveOver));
+        EXPECT_TRUE(saveOver.readNow);
+        EXPECT_EQ(saveOver.otherRows, std::string(saveAs) != "clustal");
+    }
+}
+
 // A file deleted after a save wrote it lends its inode to the next new file, which the entry of the
 // deleted one then seems to name: the stamp tells them apart, and the new file is described as it
 // reads now, never as the file the save wrote. (The kernel's choice of inode is left to chance in a
