@@ -172,6 +172,7 @@ bool DescribeSaveOver(const CAlignmentStore& store, const std::string& path, con
     facts.readFormat = AlignmentText::Lower(known.format.c_str());
     facts.writeFormat = AlignmentText::Lower(format.c_str());
     facts.written = known.written;
+    const auto writer = CAlignmentAbstractWriter::CreateAlignmentWriter(facts.writeFormat.c_str());
     // A file whose stamp changed since it was read or written is no longer what was noted of it:
     // another program wrote it, or another file took its inode. It is read again, in the format
     // noted, and described from what it holds now; where it does not read in that format, nothing of
@@ -186,16 +187,15 @@ bool DescribeSaveOver(const CAlignmentStore& store, const std::string& path, con
             return true;
         }
         notes = now.GetReadNotes();
-        const auto writer = CAlignmentAbstractWriter::CreateAlignmentWriter(facts.writeFormat.c_str());
         facts.otherRows = !SameCells(now, store, writer && !writer->WritesDashGapsOnly());
     }
     if (notes) {
         CAlignmentReadNotes::SLoss loss = notes->NotWrittenBack(store, facts.writeFormat);
-        // NotWrittenBack judges the column lines of a file read again by the alignment's rows, which may
-        // not be the file's: what the save writes tells instead.
-        if (changed && facts.writeFormat == "pfam")
-            loss.columnLines = 0;
         if (changed) {
+            // NotWrittenBack judges the column lines of a file read again by the alignment's rows, which
+            // may not be the file's: what the save writes tells instead.
+            if (facts.writeFormat == "pfam")
+                loss.columnLines = 0;
             const std::shared_ptr<const CAlignmentReadNotes> saved = NotesOfSave(store, facts.writeFormat);
             const SLacked lacked = LinesTheSaveLacks(*notes, saved.get(), store, facts.writeFormat);
             loss.annotationLines += lacked.annotationLines;
@@ -224,7 +224,6 @@ bool DescribeSaveOver(const CAlignmentStore& store, const std::string& path, con
         changed ? NamesInFormat(now, std::string())
                 : NamesInFormat(store, known.written ? facts.readFormat : std::string());
     // A format that writes no names has none to compare: the names the file holds go.
-    const auto writer = CAlignmentAbstractWriter::CreateAlignmentWriter(facts.writeFormat.c_str());
     if (writer && !writer->WritesNames()) {
         facts.namesDropped = static_cast<int>(
             std::count_if(held.begin(), held.end(), [](const std::string& name) { return !name.empty(); }));
